@@ -466,7 +466,6 @@ public:
 
     // ---- the form's data ----
     TOrderSetupFlags OrderSetup;
-    bool ScaleOrderMode = false;
     bool Standalone = false;
     bool PasswordConfirmed = false;
     std::unique_ptr<TOrdSym> CurrentOrdSym;
@@ -477,10 +476,8 @@ public:
     std::unique_ptr<TTicketKitInterface> TicketKitLink;
     HMODULE SetupDialogLibrary = 0;
     std::unique_ptr<TBookKeepInterface> BookKeepLink;
-    std::unique_ptr<TScaleTradeInterface> ScaleTradeLink;
     // The account lists and combos, their notices, the tabs an account shows (orderformaccounts*.cpp).
     std::unique_ptr<TOrderFormAccounts> FAccounts;
-    std::unique_ptr<TItemList> ExchangeCategories;
     std::int32_t ChildStatus = 0;
     // The futures panel of the chosen layout; the order road uses these, never the A or B controls.
     TPanel* FutPanel = nullptr;
@@ -495,14 +492,11 @@ public:
     TPendingTradeContents PendingState;
     TLabel* RiskLabel = nullptr;
     TTabSheetes* PreviousSheet = nullptr;
-    std::unique_ptr<TRCOption> RiskOption;
-    std::unique_ptr<TRcdSymInfo> RecordLines;
     // The margin trial (orderformmargin.cpp).
     std::unique_ptr<TOrderFormMargin> FMargin;
     // The language texts, the kept message texts, the hint lines and the stock hints
     // (orderformtexts.h).
     std::unique_ptr<TOrderFormTexts> FTexts;
-    bool FocusMovesOn = false;
     TComboBox* AuxCombo = nullptr; // hidden auxiliary combo box
 
     // ---- object, data and set-up launchers ----
@@ -630,9 +624,6 @@ public:
     // What the panels' composing asks of this form: its texts, its order boxes, the order set-up
     // and the log-in account.
     orderpanels::TComposeWindow& ComposeWindow();
-    std::unique_ptr<orderpanels::TComposeWindow> FComposeWindow;
-    // The language library's binding, made on the first text asked for.
-    std::shared_ptr<TTongueBoxInterface> LanguageLink;
 
     // ==== Order execution, window messages, order data notices and account lists ====
     //   accountform_execute.cpp       the order button, the order road and the account-type check
@@ -672,8 +663,6 @@ public:
     void UpdateCurrentExchange();
     // The current exchange of the active tab (UpdateCurrentExchange).
     records::ExchangeInfoRecord* CurrentExchange = nullptr;
-    // Set once the odd-lot notice of the order button has been shown in this process.
-    static bool OddLotNoticeShown;
     // ==== end of order execution, window messages, notices and account lists ====
 
     // ---- product tabs, window-sync records, side buttons and side colours ----
@@ -768,6 +757,10 @@ private:
     void BindHandlers();
 
     bool batchChipOn_ = false;
+    // What the panels' composing asks of this form (ComposeWindow), made on first use.
+    std::unique_ptr<orderpanels::TComposeWindow> composeWindow_;
+    // The language library's binding, made on the first text asked for.
+    std::shared_ptr<TTongueBoxInterface> languageLink_;
     // The form gave the conditional-order bar's room back (once a form).
     bool conditionBarShrunk_ = false;
     // Set while a refused tab change puts the previous tab back.

@@ -30,6 +30,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/scaleorderbar.h"
 
 #include <cstring>
 #include <memory>
@@ -129,7 +130,7 @@ bool TTAccountForm::EmergingOddLotRefused()
 
 void TTAccountForm::ShowOddLotNotice()
 {
-    if (!OrderSetup.BitsConfirmOn || OddLotNoticeShown)
+    if (!OrderSetup.BitsConfirmOn || TStockTab::OddLotNoticeShown)
         return;
     const char* text = nullptr;
     if (CfgCover && CfgCover->GetStkTradeMode() == 1) {
@@ -144,7 +145,7 @@ void TTAccountForm::ShowOddLotNotice()
                "欲下盤後零股委託單，請於下午 1 時 40 分至下午 2 時 30 分下單。\r\r2.手續費說明：\r"
                "本公司零股單筆手續費調整為最低 1 元，若總額不足 1 元，則以 1 元計收。";
     }
-    OddLotNoticeShown = true;
+    TStockTab::OddLotNoticeShown = true;
     MessageBox(Handle(), text, "下單訊息(M) - 零股委託提示", MB_OK | MB_TOPMOST);
 }
 
@@ -225,7 +226,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             return false;
         }
         // The confirmation ticket; declining it sends nothing and leaves the panel as it is.
-        if (OrderSetup.ShowTicket && !ScaleOrderMode) {
+        if (OrderSetup.ShowTicket && !FScaleOrderBar->ScaleOrderMode) {
             if (!TicketKitLink)
                 TicketKitLink = std::make_unique<TTicketKitInterface>();
             if (!ticketkit::CreateGenEntrustForm) {
@@ -245,7 +246,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
 
         std::int32_t code = 0;
         records::TOrderRecord record{};
-        if (ScaleOrderMode) {
+        if (FScaleOrderBar->ScaleOrderMode) {
             void* item = ComboBoxScaleItem->ItemIndex() >= 0 ? ComboBoxScaleItem->SelectedObject() : nullptr;
             if (orderSymbol && tierfill::ScaleOrder) {
                 const TOrdSym symbol(orderSymbol);

@@ -34,6 +34,7 @@
 #include "platform/ui/updown.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/scaleorderbar.h"
 
 #include <cstdlib>
 #include <variant>
@@ -341,7 +342,7 @@ void TTAccountForm::InitLayout()
     // Scale trading.
     OrderSetup.ScaleTradeEnabled = CfgCover->GetEnableScaleTrade();
     if (OrderSetup.ScaleTradeEnabled) {
-        ScaleTradeLink = std::make_unique<TScaleTradeInterface>(std::string());
+        FScaleOrderBar->ScaleTradeLink = std::make_unique<TScaleTradeInterface>(std::string());
         TScaleTradeInterface::OpenNotice(this, &TTAccountForm::ScaleNoticeCallback, this);
     }
     // Margin trial.

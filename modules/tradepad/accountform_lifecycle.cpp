@@ -35,6 +35,9 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/scaleorderbar.h"
+#include "modules/tradepad/orderformlinks.h"
 
 #include <algorithm>
 #include <variant>
@@ -43,7 +46,7 @@ void TTAccountForm::MDIChildCreate()
 {
     FFuturesTab->LastFuturesProduct = nullptr;
     FOptionTab->LastOptionProduct = nullptr;
-    ScaleOrderMode = false;
+    FScaleOrderBar->ScaleOrderMode = false;
     FStockTab->StockRiskAnswer = 0;
     FStockTab->QuantitySelectionLength = 0;
     hotkeyHookOn_ = false;
@@ -55,8 +58,8 @@ void TTAccountForm::MDIChildCreate()
     EnsureBookKeep();
     EnsureTicketKit();
     // The texts follow every language change the user makes.
-    if (!LanguageLink)
-        LanguageLink = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
+    if (!languageLink_)
+        languageLink_ = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
     if (tonguebox::OpenTongueBoxEx)
         tonguebox::OpenTongueBoxEx(this, &TTAccountForm::LanguageChangedCallback, this);
     FTexts->ApplyLanguage();
@@ -65,7 +68,7 @@ void TTAccountForm::MDIChildCreate()
         InitLayout();
     }
     FForeignLists->LoadForeignExchanges();
-    FocusMovesOn = true;
+    FLinks->FocusMovesOn = true;
     // The panel of the first tab, whether or not the order link is up yet.
     ShowPagePanel(this);
     FTexts->ApplyTabCaptions();
@@ -221,9 +224,9 @@ void TTAccountForm::MDIChildDestroy()
 void TTAccountForm::ReleaseResources()
 {
     FMargin->MarginQuery.reset();
-    if (ScaleTradeLink) {
+    if (FScaleOrderBar->ScaleTradeLink) {
         TScaleTradeInterface::CloseNotice(this);
-        ScaleTradeLink.reset();
+        FScaleOrderBar->ScaleTradeLink.reset();
     }
     if (SetupDialogLibrary) {
         ::FreeLibrary(SetupDialogLibrary);
@@ -246,7 +249,7 @@ void TTAccountForm::ReleaseResources()
     FOptionTab->StrategyTypes.clear();
     FOptionTab->OptionPolicies.clear();
     FSync->SyncIn.reset();
-    ExchangeCategories.reset();
+    FForeignLists->ExchangeCategories.reset();
     TicketKitLink.reset();
     OrderConfig.reset();
     CfgCover.reset();
@@ -254,8 +257,8 @@ void TTAccountForm::ReleaseResources()
     SetupCover.reset();
     FSync->SyncOut.reset();
     FOptionTab->OptionSortList.clear();
-    RiskOption.reset();
-    RecordLines.reset();
+    FTexts->RiskOption.reset();
+    FEmergingTab->RecordLines.reset();
     FFuturesTab->AdvSymbols.clear();
     if (deskapi::CloseHotkeyNotice)
         deskapi::CloseHotkeyNotice(this);

@@ -92,11 +92,13 @@ bool IsAuCode(const records::SymbolRecord* symbol)
 
 } // namespace
 
-TEmergingTab::TEmergingTab(TTAccountForm& form) : form_(form)
+TEmergingTab::TEmergingTab(TTAccountForm& form) : RecordLines(std::make_unique<TRcdSymInfo>()), form_(form)
 {
     // The emerging tab starts on buy.
     Side = 0;
 }
+
+TEmergingTab::~TEmergingTab() = default;
 
 bool TEmergingTab::ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code)
 {
@@ -338,17 +340,17 @@ void TEmergingTab::FillRecommendedBrokers(const records::TSymbolKey& key)
     RecommendInfos.clear();
     RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
     f.cbbHolder1->AddItem("000T 全市場", RecommendInfos.back().get());
-    if (!f.RecordLines || !brokerlink::FindRecommendSymbol)
+    if (!RecordLines || !brokerlink::FindRecommendSymbol)
         return;
-    f.RecordLines->Attach(brokerlink::FindRecommendSymbol(&key));
-    f.RecordLines->OnRecord = [this](const records::CodePageText& code, const records::CodePageText& name,
-                                     const records::CodePageText& f2, const records::CodePageText& f3,
-                                     const records::CodePageText& f4) {
+    RecordLines->Attach(brokerlink::FindRecommendSymbol(&key));
+    RecordLines->OnRecord = [this](const records::CodePageText& code, const records::CodePageText& name,
+                                   const records::CodePageText& f2, const records::CodePageText& f3,
+                                   const records::CodePageText& f4) {
         AddRecommendedBroker(code.bytes, name.bytes, f2.bytes, f3.bytes, f4.bytes);
     };
-    f.RecordLines->EnumRecords(std::string());
-    f.RecordLines->OnRecord = nullptr;
-    f.RecordLines->Attach(nullptr);
+    RecordLines->EnumRecords(std::string());
+    RecordLines->OnRecord = nullptr;
+    RecordLines->Attach(nullptr);
 }
 
 void TEmergingTab::AddRecommendedBroker(const std::string& code, const std::string& name, const std::string& f2,

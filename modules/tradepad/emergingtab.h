@@ -10,6 +10,7 @@
 #include <vector>
 
 class TComboBox;
+class TRcdSymInfo;
 class TComponent;
 class TTAccountForm;
 
@@ -20,6 +21,7 @@ struct TSymbolKey;
 class TEmergingTab final : public orderpanels::TProductTab {
 public:
     explicit TEmergingTab(TTAccountForm& form);
+    ~TEmergingTab() override;
 
     // The emerging-stock order of the tab's panel.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
@@ -50,6 +52,9 @@ public:
     bool FClearEmergingPrice = false;
     // Set while a symbol from a linked window is applied: the panel does not send it back.
     bool FSymbolFromLink = false;
+
+    // The order link's recommended-broker lines, until the window is released.
+    std::unique_ptr<TRcdSymInfo> RecordLines;
 
 private:
     void FillRecommendedBrokers(const records::TSymbolKey& key);

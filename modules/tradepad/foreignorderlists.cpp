@@ -112,12 +112,12 @@ void TForeignOrderLists::WatchOrderTypeKeys()
 
 void TForeignOrderLists::LoadForeignExchanges()
 {
-    if (!form_.ExchangeCategories)
-        form_.ExchangeCategories = std::make_unique<TItemList>();
+    if (!ExchangeCategories)
+        ExchangeCategories = std::make_unique<TItemList>();
     void* exchange = form_.ComboBox300->ItemIndex() >= 0 ? form_.ComboBox300->SelectedObject() : nullptr;
     const std::string orderType = form_.ComboBox304->Text(), linked = form_.ComboBox305->Text(),
                       method = form_.ComboBox306->Text();
-    form_.ExchangeCategories->clear();
+    ExchangeCategories->clear();
     form_.ComboBox306->Clear();
     form_.ComboBox304->Clear();
     form_.ComboBox305->Clear();
@@ -126,11 +126,11 @@ void TForeignOrderLists::LoadForeignExchanges()
     typeRows_.clear();
     linkedRows_.clear();
     if (brokerlink::ListExchCategory)
-        brokerlink::ListExchCategory(&AddItem, form_.ExchangeCategories.get());
+        brokerlink::ListExchCategory(&AddItem, ExchangeCategories.get());
     // With no categories the exchange and product boxes keep what they list.
-    if (form_.ExchangeCategories->empty())
+    if (ExchangeCategories->empty())
         return;
-    FillForeignExchanges(*form_.ExchangeCategories);
+    FillForeignExchanges(*ExchangeCategories);
     if (exchange) {
         const int index = form_.ComboBox300->IndexOfObject(exchange);
         if (index >= 0) {
@@ -182,7 +182,7 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
     form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
     void* product = form_.ComboBox302->ItemIndex() >= 0 ? form_.ComboBox302->SelectedObject() : nullptr;
     const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
-    FillForeignProducts(exchange.GetId(), form_.ExchangeCategories.get());
+    FillForeignProducts(exchange.GetId(), ExchangeCategories.get());
     if (form_.ComboBox302->ItemCount() > 0) {
         const std::string method = form_.ComboBox306->Text();
         std::string contract;

@@ -25,6 +25,7 @@
 #include "platform/ui/panel.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformlinks.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -130,13 +131,13 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
         TItemList pairs;
         if (brokerlink::ListAccountPair)
             brokerlink::ListAccountPair(&TTAccountForm::AppendToListCallback, &pairs);
-        const bool focusMoves = form_.FocusMovesOn;
-        form_.FocusMovesOn = false;
+        const bool focusMoves = form_.FLinks->FocusMovesOn;
+        form_.FLinks->FocusMovesOn = false;
         struct Restore {
             bool& flag;
             bool previous;
             ~Restore() { flag = previous; }
-        } restore{form_.FocusMovesOn, focusMoves};
+        } restore{form_.FLinks->FocusMovesOn, focusMoves};
         ReloadAccountLists();
         PutBackKeptEntries();
         if (pairs.empty()) {
@@ -314,7 +315,7 @@ void TOrderFormAccounts::ClearAccountState()
     FReportAccount = nullptr;
     OrderAccounts.clear();
     firstLoginAccount_ = nullptr;
-    TTAccountForm::OddLotNoticeShown = false;
+    TStockTab::OddLotNoticeShown = false;
     for (TComboBox* combo : {form_.ComboBox1, form_.ComboBox2, form_.ComboBox3}) {
         combo->Clear();
         combo->SetTag(0);

@@ -447,8 +447,8 @@ bool FillNightFuture(TTAccountForm& f, TFillContext& c)
 
 bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
 {
-    records::TExchCateData* top = c.order && f.ExchangeCategories
-        ? TTAccountForm::FindTopCategoryOfSymbol(c.order, *f.ExchangeCategories)
+    records::TExchCateData* top = c.order && f.FForeignLists->ExchangeCategories
+        ? TTAccountForm::FindTopCategoryOfSymbol(c.order, *f.FForeignLists->ExchangeCategories)
         : nullptr;
     const int exchangeIndex = top ? f.ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(f.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
@@ -571,7 +571,7 @@ bool TOrderFormLinks::FillPanelFromQuote(records::TQuoteSymbolRecord* record, st
     const TRoute route = FindRoute(c.key.exc, c.key.sexc, form_.FutLayoutB(), HasStrike(c.order));
     if (!route(form_, c))
         return false;
-    if (c.focus && form_.FocusMovesOn)
+    if (c.focus && FocusMovesOn)
         c.focus->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -626,8 +626,9 @@ bool TOrderFormLinks::SelectForeignContract(std::uint16_t, records::SymbolRecord
     const std::string match = byCommodity ? commodity : std::string(records::FieldView(record->Key.sno));
     const std::string month = Utf8(order.GetContractMonthText().bytes);
 
-    records::TExchCateData* top =
-        form_.ExchangeCategories ? form_.FindTopCategoryOfSymbol(record, *form_.ExchangeCategories) : nullptr;
+    records::TExchCateData* top = form_.FForeignLists->ExchangeCategories
+        ? form_.FindTopCategoryOfSymbol(record, *form_.FForeignLists->ExchangeCategories)
+        : nullptr;
     const int exchangeIndex = top ? form_.ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(form_.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
     form_.FForeignLists->ComboBox300Change(form_.ComboBox300);

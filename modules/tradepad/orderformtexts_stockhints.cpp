@@ -95,28 +95,28 @@ void TOrderFormTexts::ShowStockRiskNotes()
 void TOrderFormTexts::ConfirmRiskAlarms()
 {
     form_.EnsureBookKeep();
-    if (form_.BookKeepLink && form_.RiskOption)
+    if (form_.BookKeepLink && RiskOption)
         if (TRiskCtrlSetup* setup = form_.BookKeepLink->GetRiskCtrlPtr()) {
             setup->Load();
-            setup->GetOption(form_.RiskOption.get());
+            setup->GetOption(RiskOption.get());
         }
     std::vector<std::string> terms;
     if (brokerlink::ListRiskAlarmTerm)
         brokerlink::ListRiskAlarmTerm(&AppendTerm, &terms);
     auto* record = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
     std::string prompt;
-    if (record && form_.RiskOption && brokerlink::GetRiskAlarmStatus) {
+    if (record && RiskOption && brokerlink::GetRiskAlarmStatus) {
         const records::TSymbolKey key = TOrdSym(record).GetKey();
         // Bit i of the mask switches term i; a term past the mask's 32 bits has no switch.
-        const auto enabled = static_cast<std::uint32_t>(form_.RiskOption->Enabled);
+        const auto enabled = static_cast<std::uint32_t>(RiskOption->Enabled);
         for (std::size_t i = 0; i < terms.size() && i < 32; ++i) {
             if (!(enabled & (1u << i)))
                 continue;
             std::int32_t value = 0;
             if (i == 2)
-                value = LimitValue(form_.RiskOption->MarginPieces);
+                value = LimitValue(RiskOption->MarginPieces);
             else if (i == 3)
-                value = LimitValue(form_.RiskOption->ShortPieces);
+                value = LimitValue(RiskOption->ShortPieces);
             if (brokerlink::GetRiskAlarmStatus(&key, terms[i].c_str(), value) != 1)
                 continue;
             char message[260] = {};

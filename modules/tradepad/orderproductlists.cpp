@@ -236,7 +236,7 @@ void TOrderProductLists::RebuildProductLists()
             form_.ComboBox302->SetItemIndex(0);
         form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
         const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
-        form_.FForeignLists->FillForeignProducts(exchange.GetId(), form_.ExchangeCategories.get());
+        form_.FForeignLists->FillForeignProducts(exchange.GetId(), form_.FForeignLists->ExchangeCategories.get());
         const int index = form_.ComboBox302->IndexOf(form_.FForeignFuturesTab->LastForeignProductText);
         if (index >= 0) {
             form_.ComboBox302->SetItemIndex(index);

@@ -36,6 +36,10 @@ private:
 
 } // namespace
 
+TScaleOrderBar::TScaleOrderBar(TTAccountForm& form) : form_(form) { }
+
+TScaleOrderBar::~TScaleOrderBar() = default;
+
 bool TScaleOrderBar::ScaleOrderApplicable()
 {
     // The tab switch enables only the active tab's panel.
@@ -101,7 +105,7 @@ void TScaleOrderBar::BitBtnScaleOrderClick(TComponent*)
         form_.ShowOrderBox(form_.LanguageText(177), form_.LanguageText(149), MB_OK, false);
         return;
     }
-    const TScaleModeGuard mode(form_.ScaleOrderMode);
+    const TScaleModeGuard mode(ScaleOrderMode);
     form_.BtnOrderClick(form_.BtnOrder);
 }
 

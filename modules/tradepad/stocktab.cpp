@@ -88,6 +88,8 @@ orderpanels::TPriceMarks PriceMarks(TTAccountForm& f)
 
 } // namespace
 
+bool TStockTab::OddLotNoticeShown = false;
+
 TStockTab::TStockTab(TTAccountForm& form) : form_(form) { }
 
 // ---- sessions and trade methods ----

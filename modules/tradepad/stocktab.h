@@ -72,6 +72,8 @@ public:
     // The selection length of the quantity edit when the stock symbol's Enter selected it.
     std::int32_t QuantitySelectionLength = 0;
     bool LinkedIsStock = false;
+    // Set once the odd-lot notice of the order button has been shown in this process.
+    static bool OddLotNoticeShown;
 
 private:
     TTAccountForm& form_;

@@ -28,6 +28,8 @@
 #include "platform/ui/updown.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/scaleorderbar.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -370,7 +372,7 @@ TEST_F(TradePadSetup, EmergingStocksAndScaleTradingFollowTheirSettings)
     EXPECT_EQ(form->lblDollar1->Left(), 577 + 14 + 2);
 
     EXPECT_TRUE(form->OrderSetup.ScaleTradeEnabled);
-    ASSERT_NE(form->ScaleTradeLink, nullptr);
+    ASSERT_NE(form->FScaleOrderBar->ScaleTradeLink, nullptr);
     EXPECT_EQ(std::string(control("")), "OpenScaleNotice\n");
     // A notice of kind 1 reaches the form as a posted message and reloads the scale items (none
     // without an account: the panel stays hidden and offers " -- ").
@@ -549,7 +551,7 @@ TEST_F(TradePadObject, ConstructionStartsTheIndexesAndEnsureBookKeepBindsOnce)
     EXPECT_EQ(fresh->FSideButtons->OwnerCaptionTab, -1);
     EXPECT_EQ(fresh->PendingState.PageIndex, -1);
     EXPECT_EQ(fresh->FLinks->LinkedSymbol.Valid, 0);
-    EXPECT_EQ(fresh->ExchangeCategories, nullptr);
+    EXPECT_EQ(fresh->FForeignLists->ExchangeCategories, nullptr);
     EXPECT_EQ(fresh->BookKeepLink, nullptr);
     fresh->Free();
 

@@ -375,11 +375,11 @@ TEST_F(TradePadLinked, AFillWithoutFocusLeaveKeepsTheFocus)
     Form->Show();
     Form->ComboBox1->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return Form->focusWidget() == Form->ComboBox1; }));
-    Form->FocusMovesOn = false;
+    Form->FLinks->FocusMovesOn = false;
     ASSERT_TRUE(Form->FLinks->FillPanelFromQuote(Quote(1, 0, "2330"), 0, nullptr));
     EXPECT_EQ("2330 台積電", Form->ComboBox004->Text());
     EXPECT_EQ(Form->focusWidget(), Form->ComboBox1);
-    Form->FocusMovesOn = true;
+    Form->FLinks->FocusMovesOn = true;
     ASSERT_TRUE(Form->FLinks->FillPanelFromQuote(Quote(1, 0, "2330"), 0, nullptr));
     EXPECT_EQ(Form->focusWidget(), Form->Edit001);
 }

@@ -368,10 +368,10 @@ TEST_F(TradePadAccounts, AccountListChangesClearOnlyWithoutAccounts)
 TEST_F(TradePadAccounts, FunctionElevenWithoutPairAndFormOwnerOnlyReloads)
 {
     ListThree();
-    ASSERT_TRUE(Form->FocusMovesOn);
+    ASSERT_TRUE(Form->FLinks->FocusMovesOn);
     // The order link is off line here: nothing to reload, and no form owns this one.
     Form->Perform(WM_BOOKKEEPNOTICE, NoticeKind(9, 11), 0);
-    EXPECT_TRUE(Form->FocusMovesOn) << "switched off for the reload only";
+    EXPECT_TRUE(Form->FLinks->FocusMovesOn) << "switched off for the reload only";
     EXPECT_EQ(3, Form->ComboBox1->ItemCount());
 }
 
