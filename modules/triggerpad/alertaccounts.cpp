@@ -18,6 +18,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include <QtGui/QFontMetrics>
 
@@ -126,9 +127,9 @@ bool TAlertAccounts::ActivateSelectedAccount(records::SymbolRecord* orderSymbol,
     rememberedTab_ = static_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
     // One account change after a futures symbol keeps the futures tab.
     if (pair && TAcctPair(pair).GetAccountType() == 'F' && form_.CfgCover->GetOptionFixed() &&
-        form_.TabSheet3->TabVisible() && !form_.FuturesSymbolApplied && !keepTab)
+        form_.TabSheet3->TabVisible() && !form_.FSymbols->FuturesSymbolApplied && !keepTab)
         form_.PageControl1->SetActivePage(form_.TabSheet3);
-    form_.FuturesSymbolApplied = false;
+    form_.FSymbols->FuturesSymbolApplied = false;
     SelectTabForSymbol(pair, orderSymbol, true);
     return true;
 }

@@ -74,6 +74,10 @@ public:
     void Edit1Exit(TComponent* sender);
     void SearchAccount(const std::string& text);
 
+    // Set while the account lists are rebuilt, and when a container switched the account.
+    bool Reloading = false;
+    bool SwitchedByContainer = false;
+
 private:
     void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
     void RefreshAccountTabs();

@@ -21,6 +21,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alertmessages.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QApplication>
@@ -66,11 +67,11 @@ void TAlertAccounts::SortAccountPairs(std::vector<void*>& pairs)
 
 void TAlertAccounts::RefreshAccounts()
 {
-    form_.Reloading = true;
+    Reloading = true;
     ReloadAccountLists();
     RefreshAccountTabs();
     form_.FForeignPanel->LoadForeignExchanges();
-    form_.Reloading = false;
+    Reloading = false;
     SwitchToOptionTab();
     form_.BroadcastAccountSync(false);
     form_.BroadcastTabChange();
@@ -78,11 +79,11 @@ void TAlertAccounts::RefreshAccounts()
 
 void TAlertAccounts::SwitchToOptionTab()
 {
-    if (form_.SwitchedByContainer && form_.PageControl1->ActivePageIndex() != 3) {
+    if (SwitchedByContainer && form_.PageControl1->ActivePageIndex() != 3) {
         form_.PageControl1->SetActivePageIndex(3);
         form_.PageControl1Change(form_.PageControl1);
     }
-    form_.SwitchedByContainer = false;
+    SwitchedByContainer = false;
 }
 
 void TAlertAccounts::ReloadAccountLists()
@@ -148,7 +149,7 @@ void TAlertAccounts::ClearAccountLists()
     form_.LeaderList.clear();
     if (form_.Edit1->Visible())
         form_.Edit1->SetVisible(false);
-    form_.ReportedTab = -1;
+    form_.FMessages->ReportedTab = -1;
     form_.TabSheet4->SetTabVisible(false);
     form_.BookKeepLink->RemoveMsgBox(0);
 }

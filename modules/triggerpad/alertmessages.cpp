@@ -145,8 +145,8 @@ bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& recor
     const std::string orderType = foreign ? form_.ComboBox304->Text() : std::string();
     if (!form_.FSymbols->ApplySymbol(quote, 0))
         return false;
-    if (form_.CurrentSymbol && form_.CurrentSymbol != form_.RequestSymbol)
-        form_.RequestSymbol = form_.CurrentSymbol;
+    if (form_.FSymbols->CurrentSymbol && form_.FSymbols->CurrentSymbol != form_.RequestSymbol)
+        form_.RequestSymbol = form_.FSymbols->CurrentSymbol;
     form_.FSides->ApplySideAndPrice(record.Detail);
     if (deskapi::SetChildFormFocus)
         deskapi::SetChildFormFocus(&form_);
@@ -168,9 +168,9 @@ void TAlertMessages::NotifyOwnerCaption(int tab)
     if (form_.ChildStatus != 4 || form_.ComboBoxAccount->ItemCount() == 0 ||
         tab != form_.PageControl1->ActivePageIndex())
         return;
-    if (form_.Reloading && tab == form_.ReportedTab)
+    if (form_.FAccounts->Reloading && tab == ReportedTab)
         return;
-    form_.ReportedTab = tab;
+    ReportedTab = tab;
     std::string caption;
     if (!form_.ComboBoxAccount->Text().empty())
         caption = form_.ComboBoxAccount->Text() + " : ";

@@ -113,7 +113,7 @@ void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
     if (sender) {
         Side = static_cast<int>(sender->Tag());
         for (std::size_t i = 0; i < 4; ++i)
-            if (CBITBTNCOLORHOOK* hook = form_.SideButtonHooks[kFirstOptionHook + i].get())
+            if (CBITBTNCOLORHOOK* hook = form_.FHints->SideButtonHooks[kFirstOptionHook + i].get())
                 hook->SetColor(static_cast<int>(i) == Side ? ordercolors::SelectedSideFace : clBtnFace);
     }
     const bool optionsTab = form_.PageControl1->ActivePageIndex() == kOptionPage;

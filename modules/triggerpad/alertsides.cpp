@@ -26,6 +26,8 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -45,8 +47,8 @@ namespace triggerpad {
 
 void TAlertSides::PressSideHooks(std::size_t buyHook, std::intptr_t side)
 {
-    form_.SideButtonHooks[buyHook]->SetColor(side == 0 ? ordercolors::SelectedSideFace : clBtnFace);
-    form_.SideButtonHooks[buyHook + 1]->SetColor(side == 0 ? clBtnFace : ordercolors::SelectedSideFace);
+    form_.FHints->SideButtonHooks[buyHook]->SetColor(side == 0 ? ordercolors::SelectedSideFace : clBtnFace);
+    form_.FHints->SideButtonHooks[buyHook + 1]->SetColor(side == 0 ? clBtnFace : ordercolors::SelectedSideFace);
 }
 
 void TAlertSides::PaintAroundPanel(TColor color)
@@ -57,7 +59,7 @@ void TAlertSides::PaintAroundPanel(TColor color)
 
 void TAlertSides::ApplySideAndPrice(const std::uint8_t (&block)[16])
 {
-    records::TQuoteSymbolRecord* symbol = form_.CurrentSymbol;
+    records::TQuoteSymbolRecord* symbol = form_.FSymbols->CurrentSymbol;
     if (!symbol || (form_.BookKeepLink && form_.BookKeepLink->bIsIndexSymbol(symbol, 1)) ||
         form_.ComboBoxAccount->ItemIndex() < 0 || form_.ComboBoxAccount->ItemCount() == 0)
         return;

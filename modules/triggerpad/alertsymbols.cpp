@@ -129,7 +129,7 @@ void TAlertSymbols::RegisterQuote(records::TQuoteSymbolRecord* quote)
 {
     form_.EnsureBookKeep();
     if (quote && bookkeep::ActivateSymbol)
-        bookkeep::ActivateSymbol(&form_.CurrentSymbol, quote, 0);
+        bookkeep::ActivateSymbol(&CurrentSymbol, quote, 0);
 }
 
 void TAlertSymbols::FocusFuturesCombo(TComboBox* combo)
@@ -171,7 +171,7 @@ bool TAlertSymbols::ResolveStockSymbol(TComboBox* combo, char session, std::stri
         return false;
     }
     records::TQuoteSymbolRecord* quote = FindQuoteFor(key);
-    if (quote && quote != form_.CurrentSymbol)
+    if (quote && quote != CurrentSymbol)
         RegisterQuote(quote);
     combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     return true;
@@ -231,7 +231,7 @@ bool TAlertSymbols::ResolveComboSymbol(TComboBox* combo, const std::string& text
     }
     code = CodeOf(form_.OrdSym->GetKey());
     records::TQuoteSymbolRecord* quote = FindQuoteFor(form_.OrdSym->GetKey());
-    if (quote && quote != form_.CurrentSymbol)
+    if (quote && quote != CurrentSymbol)
         RegisterQuote(quote);
     combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     return true;

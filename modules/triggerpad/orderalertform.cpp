@@ -45,8 +45,6 @@
 TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
 {
     SetName("OrderAlertForm");
-    for (auto& hook : SideButtonHooks)
-        hook = std::make_unique<CBITBTNCOLORHOOK>();
     OrdSym = std::make_unique<TOrdSym>();
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
@@ -58,6 +56,8 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     FSymbols = std::make_unique<triggerpad::TAlertSymbols>(*this);
     FMessages = std::make_unique<triggerpad::TAlertMessages>(*this);
     FHints = std::make_unique<triggerpad::TAlertHints>(*this);
+    for (auto& hook : FHints->SideButtonHooks)
+        hook = std::make_unique<CBITBTNCOLORHOOK>();
 
     CreateControls();
     SetCaption("設定警示下單");
@@ -115,8 +115,8 @@ void TOrderAlertForm::MDIChildCreate()
     CallList = std::make_unique<std::vector<void*>>();
     PutList = std::make_unique<std::vector<void*>>();
     ComplexTab = std::make_unique<triggerpad::TAlertComplexPanel>(*this);
-    if (!RiskOption)
-        RiskOption = std::make_unique<TRCOption>();
+    if (!FHints->RiskOption)
+        FHints->RiskOption = std::make_unique<TRCOption>();
     EnsureConfigCovers();
     EnsureBookKeep();
     EnsureTicketKit();
@@ -257,7 +257,7 @@ void TOrderAlertForm::ReleaseResources()
     FutSpreadProducts.reset();
     if (OrderAlertForm == this)
         OrderAlertForm = nullptr;
-    RiskOption.reset();
+    FHints->RiskOption.reset();
 }
 
 void TOrderAlertForm::MDIChildHandleChanged(TComponent*, HWND oldHandle, HWND newHandle)
@@ -278,7 +278,7 @@ void TOrderAlertForm::PlaceClearButton()
 
 void TOrderAlertForm::PageControl1Enter(TComponent*)
 {
-    TabPosition = orderpanels::VisibleTabPosition(PageControl1);
+    FInput->TabPosition = orderpanels::VisibleTabPosition(PageControl1);
 }
 
 void TOrderAlertForm::PageControl1Exit(TComponent*)

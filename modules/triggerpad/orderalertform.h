@@ -303,7 +303,6 @@ public:
     std::unique_ptr<COrderCfgTypeCover> CfgCover;
     std::unique_ptr<COrderLayoutCover> LayoutCover;
     std::unique_ptr<COrderSetupCfgCover> SetupCover;
-    std::unique_ptr<TRCOption> RiskOption;
     std::unique_ptr<TSyncCtrl> SyncCtrl;
     // Owns the run-time objects the set-up makes.
     std::unique_ptr<TComponent> RunTimeOwner;
@@ -329,15 +328,8 @@ public:
     std::unique_ptr<std::vector<TComboItem>> FutProducts, FutSpreadProducts;
     TComboBox* SpareCombo = nullptr;
 
-    // Side-button colour hooks (stock buy and sell, futures buy and sell, the four option sides).
-    std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 8> SideButtonHooks;
-
     // Complex option leg rules: kind code to strategy numbers.
     std::map<std::int32_t, std::vector<std::int32_t>> LegRules;
-
-    // The link record: a linked window's symbol and side and price as they arrive, in the
-    // layout of message 1032.
-    TOrderFormSymbolMessage LinkRecord{};
 
     // Mode: the MDI status (4 embedded in a container) and the not-embedded flag.
     std::int32_t ChildStatus = 0;
@@ -349,19 +341,12 @@ public:
     bool FirstContract = false;
     TLabel* HintLabel = nullptr;
 
-    // The current symbol slot.
-    records::TQuoteSymbolRecord* CurrentSymbol = nullptr;
-
     // The product and session chosen (each tab keeps its side, orderpanels::TProductTab).
     // The day-trade row the trade methods last listed: 1 "現沖賣" (sell first), 2 "現沖".
     std::int32_t StockDayTradeMode = 0;
     int ProductChoice = -1;
     int SessionChoice = -1;
-    int ReportedTab = -1;
-    int TabPosition = -1;
     int Edit001Mark = 0;
-    bool Reloading = false;
-    bool SwitchedByContainer = false;
     bool SavedMonth = false;
     std::string RememberedOptionProduct;
     std::string TextBuffer;
@@ -489,9 +474,6 @@ public:
     std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
     // The sides and colours of every tab and the side and price of other windows (alertsides.cpp).
     std::unique_ptr<triggerpad::TAlertSides> FSides;
-    // The foreign products of the chosen exchange, in ComboBox302's order, and its index.
-    std::unique_ptr<std::vector<void*>> ForeignProducts;
-    int ForeignExchangeIndex = -1;
 
     // The panels' handlers whose work comes with later groups.
     void BtnClearClick(TComponent* sender);
@@ -553,13 +535,9 @@ public:
     bool SplitRequestPrice(const std::string& text, records::SymbolRecord* orderSymbol, std::string& whole,
                            std::string& fraction);
     void SetupFractionEdits(records::SymbolRecord* orderSymbol, bool force);
-    records::SymbolRecord* FractionSymbol = nullptr;
-    bool FractionSymbolSet = false;
 
     // The account strip, the account lists and the tabs an account trades (alertaccounts.h).
     std::unique_ptr<triggerpad::TAlertAccounts> FAccounts;
-    // Set by each futures symbol applied; the next account change keeps the futures tab.
-    bool FuturesSymbolApplied = false;
 
     // Messages with other windows, tab moves and the futures layout B lists (alertmessages.h);
     // the stock hint lines, the risk prompt and the colours (alerthints.h).

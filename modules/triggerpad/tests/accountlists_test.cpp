@@ -7,6 +7,7 @@
 #include "components/controls/pages.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alertmessages.h"
 
 namespace accountlists_test {
 
@@ -62,7 +63,7 @@ TEST_F(AlertFormAccounts, TheListsFollowTheOrderLinkAndItsNotices)
         EXPECT_TRUE(form->PairList.empty());
         EXPECT_TRUE(form->AccountList.empty());
         EXPECT_EQ(0, form->ComboBoxAccount->ItemCount());
-        EXPECT_EQ(-1, form->ReportedTab);
+        EXPECT_EQ(-1, form->FMessages->ReportedTab);
         EXPECT_FALSE(form->TabSheet4->TabVisible());
         // Function 11 loads them again.
         form->Perform(WM_ORDERNOTICE, NoticeKind(9, 11), 0);

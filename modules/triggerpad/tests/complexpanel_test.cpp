@@ -20,6 +20,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/triggerpad/alerthints.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
@@ -410,8 +411,8 @@ TEST_F(AlertFormStrategies, OneLegFillsTheSimplePanel)
         TRequest request(4, 0, put, nullptr, 3, 0.5f);
         Send(form, request);
         EXPECT_EQ(3, form->FOptionPanel->Side);
-        EXPECT_EQ(0x8C8C8C, form->SideButtonHooks[7]->Color());
-        EXPECT_EQ(clBtnFace, form->SideButtonHooks[4]->Color());
+        EXPECT_EQ(0x8C8C8C, form->FHints->SideButtonHooks[7]->Color());
+        EXPECT_EQ(clBtnFace, form->FHints->SideButtonHooks[4]->Color());
         EXPECT_EQ("台指選", form->ComboBox200->Text());
         EXPECT_EQ("202404", form->ComboBox212->Text());
         EXPECT_EQ("18000", form->ComboBox213->Text());
