@@ -96,19 +96,13 @@ orderpanels::TComplexOptionRules AlertComplexRules(orderpanels::TComplexLegLists
 TAlertComplexPanel::TAlertComplexPanel(TOrderAlertForm& form)
     : form_(form),
       services_(std::make_unique<TAlertComplexServices>(form, *this)),
-      legLists_(ComplexControls(form), Lists(), services_.get()),
-      panel_(ComplexControls(form), Lists(), services_.get(), AlertComplexRules(&legLists_))
+      ComplexLegLists(ComplexControls(form), Lists(), services_.get()),
+      ComplexPanel(ComplexControls(form), Lists(), services_.get(), AlertComplexRules(&ComplexLegLists))
 {
     // The control table binds the tab's handlers to these two.
-    form_.ComplexPanel = &panel_;
-    form_.ComplexLegLists = &legLists_;
 }
 
-TAlertComplexPanel::~TAlertComplexPanel()
-{
-    form_.ComplexPanel = nullptr;
-    form_.ComplexLegLists = nullptr;
-}
+TAlertComplexPanel::~TAlertComplexPanel() { }
 
 orderpanels::TComplexOptionLists TAlertComplexPanel::Lists()
 {

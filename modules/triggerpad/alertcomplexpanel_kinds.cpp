@@ -47,7 +47,7 @@ namespace triggerpad {
 
 bool TAlertComplexPanel::ComboBox500ChangeEx2(TComponent* sender)
 {
-    legLists_.StrategyLists(sender);
+    ComplexLegLists.StrategyLists(sender);
     return true;
 }
 

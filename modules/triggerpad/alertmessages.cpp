@@ -431,9 +431,9 @@ void TAlertMessages::SpeedButton1Click(TComponent*)
 
 void TAlertMessages::ComboBox500Change(TComponent*)
 {
-    if (!form_.ComplexLegLists || !form_.ComplexLegLists->ProductListsBuilt(form_.ComboBox500))
+    if (!form_.ComplexLegLists() || !form_.ComplexLegLists()->ProductListsBuilt(form_.ComboBox500))
         return;
-    form_.ComplexPanel->LegChanged(form_.ComboBox511);
+    form_.ComplexPanel()->LegChanged(form_.ComboBox511);
     NotifyOwnerCaption(3);
     form_.ComplexTab->Edit501Change(form_.Edit501);
 }

@@ -97,6 +97,16 @@ LRESULT TOrderAlertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     return FInput ? FInput->WndProc(msg, wParam, lParam, inherited) : inherited(msg, wParam, lParam);
 }
 
+orderpanels::TComplexOptionPanel* TOrderAlertForm::ComplexPanel() const
+{
+    return ComplexTab ? &ComplexTab->ComplexPanel : nullptr;
+}
+
+orderpanels::TFirstItemLegLists* TOrderAlertForm::ComplexLegLists() const
+{
+    return ComplexTab ? &ComplexTab->ComplexLegLists : nullptr;
+}
+
 void TOrderAlertForm::MDIChildCreate()
 {
     FStockPanel->PaintPriceButtons(true);

@@ -460,11 +460,11 @@ public:
 
     // The complex option tab (alertcomplexpanel.cpp, alertcomplexpanel_kinds.cpp): the shared
     // panel and its leg lists under this form's rules, made with the option lists; while it lives
-    // ComplexPanel and ComplexLegLists point at the shared panel and its leg lists, as the control
-    // table binds them (their handlers do nothing while there is none).
+    // The complex option tab, made on creation; its shared panel and leg lists are bound by the
+    // control table (their handlers do nothing while there is none), null while it is not made.
     std::unique_ptr<triggerpad::TAlertComplexPanel> ComplexTab;
-    orderpanels::TComplexOptionPanel* ComplexPanel = nullptr;
-    orderpanels::TFirstItemLegLists* ComplexLegLists = nullptr;
+    orderpanels::TComplexOptionPanel* ComplexPanel() const;
+    orderpanels::TFirstItemLegLists* ComplexLegLists() const;
     // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
     // whose handlers the control table binds to it.
     std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;

@@ -253,7 +253,7 @@ void TOrderAlertForm::InitLayout()
             if (rule != LegRuleTable.end())
                 LegRules[kind] = rule->second;
         }
-        ComplexPanel->KindChanged(ComboBox501);
+        ComplexPanel()->KindChanged(ComboBox501);
     }
     // The stock sessions and trade types.
     FillFromTable(ComboBox002, StockSessionTable, nullptr);

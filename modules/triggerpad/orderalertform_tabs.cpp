@@ -169,8 +169,8 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
             BtnMarket->SetVisible(true);
             BtnMktToLmt->SetVisible(true);
             PanelOptComplex->raise();
-            if (ComplexPanel)
-                ComplexPanel->PaintLegColors();
+            if (ComplexPanel())
+                ComplexPanel()->PaintLegColors();
             PageControl1->repaint();
             break;
         }
