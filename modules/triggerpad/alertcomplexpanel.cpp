@@ -107,9 +107,9 @@ TAlertComplexPanel::~TAlertComplexPanel() { }
 orderpanels::TComplexOptionLists TAlertComplexPanel::Lists()
 {
     orderpanels::TComplexOptionLists lists;
-    lists.StrategyTypes = &form_.LegRules;
+    lists.StrategyTypes = &form_.FOptionPanel->LegRules;
     lists.Rules = &LegPolicies;
-    lists.Chain = &form_.OptionList;
+    lists.Chain = &form_.FOptionPanel->OptionList;
     lists.LegSymbol1 = &LegSymbol1;
     lists.LegSymbol2 = &LegSymbol2;
     lists.Calls = form_.CallList.get();

@@ -37,6 +37,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include <QtCore/QTimer>
 
@@ -110,7 +111,7 @@ orderpanels::TFirstItemLegLists* TOrderAlertForm::ComplexLegLists() const
 void TOrderAlertForm::MDIChildCreate()
 {
     FStockPanel->PaintPriceButtons(true);
-    Edit001Mark = 0;
+    FStockPanel->Edit001Mark = 0;
     FutProducts = std::make_unique<std::vector<TComboItem>>();
     FutSpreadProducts = std::make_unique<std::vector<TComboItem>>();
     SpareCombo = new TComboBox(this);
@@ -256,7 +257,7 @@ void TOrderAlertForm::ReleaseResources()
     LeaderList.clear();
     OrdSym.reset();
     SyncCtrl.reset();
-    OptionList.clear();
+    FOptionPanel->OptionList.clear();
     TicketKitLink.reset();
     OrderConfig.reset();
     CfgCover.reset();

@@ -309,7 +309,6 @@ public:
 
     // Account lists (order accounts, account pairs, groups, leaders) and the current choices.
     std::vector<void*> AccountList, PairList, GroupList, LeaderList;
-    int GroupIndex = -1;
 
     // The exchange record the current exchange information was built from.
     void* CurrentExchange = nullptr;
@@ -318,7 +317,6 @@ public:
     std::unique_ptr<TOrdSym> OrdSym;
     std::unique_ptr<TOrdSym> SetupOrdSym;
     std::unique_ptr<std::vector<void*>> CallList, PutList;
-    std::vector<void*> OptionList;
     // The first futures layout's single-futures and spread products, each kept while the other
     // list shows in ComboBox102.
     struct TComboItem {
@@ -327,9 +325,6 @@ public:
     };
     std::unique_ptr<std::vector<TComboItem>> FutProducts, FutSpreadProducts;
     TComboBox* SpareCombo = nullptr;
-
-    // Complex option leg rules: kind code to strategy numbers.
-    std::map<std::int32_t, std::vector<std::int32_t>> LegRules;
 
     // Mode: the MDI status (4 embedded in a container) and the not-embedded flag.
     std::int32_t ChildStatus = 0;
@@ -342,14 +337,8 @@ public:
     TLabel* HintLabel = nullptr;
 
     // The product and session chosen (each tab keeps its side, orderpanels::TProductTab).
-    // The day-trade row the trade methods last listed: 1 "現沖賣" (sell first), 2 "現沖".
-    std::int32_t StockDayTradeMode = 0;
     int ProductChoice = -1;
     int SessionChoice = -1;
-    int Edit001Mark = 0;
-    bool SavedMonth = false;
-    std::string RememberedOptionProduct;
-    std::string TextBuffer;
 
     // Creation, release and request.
     void MDIChildCreate();

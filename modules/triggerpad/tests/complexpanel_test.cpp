@@ -250,7 +250,7 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
     WithOptions([&](TOrderAlertForm* form) {
         ChooseKind(form, "時間價差");
         ChooseProduct(form);
-        ASSERT_EQ(18u, form->OptionList.size()) << "ATXO18000C4 holds TXO elsewhere than at its start";
+        ASSERT_EQ(18u, form->FOptionPanel->OptionList.size()) << "ATXO18000C4 holds TXO elsewhere than at its start";
         EXPECT_EQ((std::vector<std::string>{"202403", "202404"}), Items(form->ComboBox512));
         EXPECT_EQ("202403", form->ComboBox512->Text());
         EXPECT_TRUE(form->ComboBox522->Visible());
@@ -282,11 +282,11 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
         form->ComboBox500->AddItem("ZZO", &none);
         ChooseText(form->ComboBox500, "TX");
         form->ComplexTab->ComboBox500ChangeEx2(form);
-        EXPECT_GT(form->OptionList.size(), 18u) << "TXO's contracts and the other TX ones";
+        EXPECT_GT(form->FOptionPanel->OptionList.size(), 18u) << "TXO's contracts and the other TX ones";
         const std::vector<std::string> months = Items(form->ComboBox512);
         ChooseText(form->ComboBox500, "ZZO");
         form->ComplexTab->ComboBox500ChangeEx2(form);
-        EXPECT_TRUE(form->OptionList.empty());
+        EXPECT_TRUE(form->FOptionPanel->OptionList.empty());
         EXPECT_EQ(months, Items(form->ComboBox512));
         EXPECT_TRUE(form->ComplexLegLists()->EnableByProduct());
         EXPECT_EQ(0, form->ComboBox512->ItemCount());

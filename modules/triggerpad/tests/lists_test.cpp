@@ -10,6 +10,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include <functional>
 #include <optional>
@@ -166,9 +167,9 @@ TEST_F(AlertFormLists, QuantityLimitsAndSelection)
         EXPECT_EQ(0, form->Edit201->Tag());
         form->Edit001->SetText("3");
         form->FStockPanel->Edit001MouseUp(form->Edit001, mbLeft, TShiftState(), 0, 0);
-        EXPECT_EQ(1, form->Edit001Mark);
+        EXPECT_EQ(1, form->FStockPanel->Edit001Mark);
         form->FStockPanel->Edit001Exit(form->Edit001);
-        EXPECT_EQ(0, form->Edit001Mark);
+        EXPECT_EQ(0, form->FStockPanel->Edit001Mark);
     });
 }
 
