@@ -32,7 +32,7 @@ void TAlertAccounts::ComboBoxLeaderChange(TComponent*)
     const std::string kept = form_.ComboBoxGroup->Text();
     form_.ComboBoxGroup->Clear();
     const bool showLoginGroup = !form_.CfgCover || form_.CfgCover->GetShowLoginGroup();
-    for (void* item : form_.GroupList) {
+    for (void* item : GroupList) {
         const TAcctGroup group(static_cast<records::AccountGroupRecord*>(item));
         const std::string id = group.GetGroupId().bytes;
         if (id.empty()) {
@@ -57,7 +57,7 @@ void TAlertAccounts::ComboBoxGroupChange(TComponent*)
         ? static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->SelectedObject())
         : nullptr;
     const std::string groupId = groupRecord ? TAcctGroup(groupRecord).GetGroupId().bytes : std::string();
-    for (void* item : form_.PairList) {
+    for (void* item : PairList) {
         auto* pair = static_cast<records::AccountPairRecord*>(item);
         if (groupRecord && TAcctPair(pair).GetGroupId().bytes != groupId)
             continue;

@@ -78,6 +78,9 @@ public:
     bool Reloading = false;
     bool SwitchedByContainer = false;
 
+    // Account lists (order accounts, account pairs, groups, leaders).
+    std::vector<void*> AccountList, PairList, GroupList, LeaderList;
+
 private:
     void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
     void RefreshAccountTabs();

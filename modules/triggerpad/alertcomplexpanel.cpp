@@ -112,8 +112,8 @@ orderpanels::TComplexOptionLists TAlertComplexPanel::Lists()
     lists.Chain = &form_.FOptionPanel->OptionList;
     lists.LegSymbol1 = &LegSymbol1;
     lists.LegSymbol2 = &LegSymbol2;
-    lists.Calls = form_.CallList.get();
-    lists.Puts = form_.PutList.get();
+    lists.Calls = form_.FOptionPanel->CallList.get();
+    lists.Puts = form_.FOptionPanel->PutList.get();
     lists.TypeChangePending = &typeChangePending_;
     return lists;
 }

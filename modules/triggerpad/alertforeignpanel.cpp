@@ -358,7 +358,7 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
     if (auto* product = static_cast<records::ProductRecord*>(form_.ComboBox302->SelectedObject())) {
         form_.FillContractMonths(product, form_.ComboBox303, false);
         if (form_.ComboBox303->ItemCount() > 0) {
-            const int index = form_.FirstContract ? 0 : form_.ComboBox303->IndexOf(kept);
+            const int index = form_.SetupFlags.FirstContract ? 0 : form_.ComboBox303->IndexOf(kept);
             form_.ComboBox303->SetItemIndex(index >= 0 ? index : 0);
             form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox303->SelectedObject()));
         }

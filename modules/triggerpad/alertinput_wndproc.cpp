@@ -291,13 +291,13 @@ void TAlertInput::ReceiveLinkItem(TSyncItem* item)
     constexpr std::int32_t kDetailSize = sizeof LinkRecord.Detail;
     switch (kind) {
     case 0:
-        if (subKind != 0 || !form_.AcceptLinkedSymbols || item->Size < kKeySize)
+        if (subKind != 0 || !form_.SetupFlags.AcceptLinkedSymbols || item->Size < kKeySize)
             return;
         LinkRecord.Valid = 0;
         std::memcpy(LinkRecord.Key, data, kKeySize);
         return;
     case 1:
-        if (subKind != 0 || !form_.AcceptLinkedSymbols || item->Size < kDetailSize)
+        if (subKind != 0 || !form_.SetupFlags.AcceptLinkedSymbols || item->Size < kDetailSize)
             return;
         LinkRecord.Valid = 1;
         std::memcpy(LinkRecord.Detail, data, kDetailSize);

@@ -402,7 +402,7 @@ void TAlertMessages::ComboBox102BChange(TComponent*)
         return;
     form_.FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
                              form_.ComboBox103, true);
-    const int index = form_.FirstContract ? -1 : form_.ComboBox103->IndexOf(kept);
+    const int index = form_.SetupFlags.FirstContract ? -1 : form_.ComboBox103->IndexOf(kept);
     if (form_.ComboBox103->ItemCount() > 0)
         form_.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
     ComboBox103Change(form_.ComboBox103);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     // The option product and month kept over a list rebuild.
     std::string RememberedOptionProduct;
     bool SavedMonth = false;
+
+    // The calls and puts of the chosen option month.
+    std::unique_ptr<std::vector<void*>> CallList, PutList;
 
 private:
     // The complex panel's items (its mode bit back to the simple panel, whose items follow) and the

@@ -71,7 +71,7 @@ void TAlertSides::ApplySideAndPrice(const std::uint8_t (&block)[16])
     // The price text is read within its 8 bytes, terminated or not.
     const char* raw = reinterpret_cast<const char*>(block + 8);
     const std::string blockText = records::FieldString(raw, 8);
-    if (form_.ReverseSide && (side == 1 || side == 2))
+    if (form_.SetupFlags.ReverseSide && (side == 1 || side == 2))
         side = side == 1 ? 2 : 1;
     const std::uint16_t market = symbol->Key.exc;
     const std::uint16_t kind = symbol->Key.sexc;

@@ -22,6 +22,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include <cctype>
 #include <cerrno>
@@ -333,7 +334,9 @@ bool TAlertSymbols::ComposeOptionContract(TComboBox* product, TComboBox* month, 
         return false;
     }
     const bool put = side == 1 || side == 3;
-    std::vector<void*>* contracts = side == 0 || side == 2 ? form_.CallList.get() : put ? form_.PutList.get() : nullptr;
+    std::vector<void*>* contracts = side == 0 || side == 2 ? form_.FOptionPanel->CallList.get()
+        : put                                              ? form_.FOptionPanel->PutList.get()
+                                                           : nullptr;
     records::SymbolRecord* symbol = nullptr;
     records::TSymbolKey key{};
     if (contracts) {

@@ -112,8 +112,8 @@ void TOrderAlertForm::MDIChildCreate()
 {
     FStockPanel->PaintPriceButtons(true);
     FStockPanel->Edit001Mark = 0;
-    FutProducts = std::make_unique<std::vector<TComboItem>>();
-    FutSpreadProducts = std::make_unique<std::vector<TComboItem>>();
+    FFuturesPanel->FutProducts = std::make_unique<std::vector<triggerpad::TAlertFuturesPanel::TComboItem>>();
+    FFuturesPanel->FutSpreadProducts = std::make_unique<std::vector<triggerpad::TAlertFuturesPanel::TComboItem>>();
     SpareCombo = new TComboBox(this);
     SpareCombo->setParent(this);
     SpareCombo->SetVisible(false);
@@ -123,8 +123,8 @@ void TOrderAlertForm::MDIChildCreate()
     SetupCover.reset();
     BookKeepLink.reset();
     TicketKitLink.reset();
-    CallList = std::make_unique<std::vector<void*>>();
-    PutList = std::make_unique<std::vector<void*>>();
+    FOptionPanel->CallList = std::make_unique<std::vector<void*>>();
+    FOptionPanel->PutList = std::make_unique<std::vector<void*>>();
     ComplexTab = std::make_unique<triggerpad::TAlertComplexPanel>(*this);
     if (!FHints->RiskOption)
         FHints->RiskOption = std::make_unique<TRCOption>();
@@ -239,8 +239,8 @@ void TOrderAlertForm::MDIChildDestroy()
         BookKeepLink->RemoveMsgBox(0);
     ReleaseResources();
     ComplexTab.reset();
-    CallList.reset();
-    PutList.reset();
+    FOptionPanel->CallList.reset();
+    FOptionPanel->PutList.reset();
 }
 
 void TOrderAlertForm::ReleaseResources()
@@ -251,10 +251,10 @@ void TOrderAlertForm::ReleaseResources()
         RequestSymbol = nullptr;
     }
     SetupOrdSym.reset();
-    AccountList.clear();
-    PairList.clear();
-    GroupList.clear();
-    LeaderList.clear();
+    FAccounts->AccountList.clear();
+    FAccounts->PairList.clear();
+    FAccounts->GroupList.clear();
+    FAccounts->LeaderList.clear();
     OrdSym.reset();
     SyncCtrl.reset();
     FOptionPanel->OptionList.clear();
@@ -264,8 +264,8 @@ void TOrderAlertForm::ReleaseResources()
     LayoutCover.reset();
     SetupCover.reset();
     ReleaseBookKeep();
-    FutProducts.reset();
-    FutSpreadProducts.reset();
+    FFuturesPanel->FutProducts.reset();
+    FFuturesPanel->FutSpreadProducts.reset();
     if (OrderAlertForm == this)
         OrderAlertForm = nullptr;
     FHints->RiskOption.reset();

@@ -307,33 +307,24 @@ public:
     // Owns the run-time objects the set-up makes.
     std::unique_ptr<TComponent> RunTimeOwner;
 
-    // Account lists (order accounts, account pairs, groups, leaders) and the current choices.
-    std::vector<void*> AccountList, PairList, GroupList, LeaderList;
-
     // The exchange record the current exchange information was built from.
     void* CurrentExchange = nullptr;
 
     // Symbol holders and lists of the panels.
     std::unique_ptr<TOrdSym> OrdSym;
     std::unique_ptr<TOrdSym> SetupOrdSym;
-    std::unique_ptr<std::vector<void*>> CallList, PutList;
-    // The first futures layout's single-futures and spread products, each kept while the other
-    // list shows in ComboBox102.
-    struct TComboItem {
-        std::string Text;
-        void* Object = nullptr;
-    };
-    std::unique_ptr<std::vector<TComboItem>> FutProducts, FutSpreadProducts;
     TComboBox* SpareCombo = nullptr;
 
     // Mode: the MDI status (4 embedded in a container) and the not-embedded flag.
     std::int32_t ChildStatus = 0;
     bool NotEmbedded = true;
 
-    // Set-up values read from the order data store.
-    bool AcceptLinkedSymbols = false;
-    bool ReverseSide = false;
-    bool FirstContract = false;
+    // Set-up values read from the order data store (ReadSetupValues).
+    struct TAlertSetupFlags {
+        bool AcceptLinkedSymbols = false;
+        bool ReverseSide = false;
+        bool FirstContract = false;
+    } SetupFlags;
     TLabel* HintLabel = nullptr;
 
     // The product and session chosen (each tab keeps its side, orderpanels::TProductTab).

@@ -158,9 +158,10 @@ void TOrderAlertForm::ChooseFuturesLayout()
 
 void TOrderAlertForm::ReadSetupValues()
 {
-    AcceptLinkedSymbols = BookKeepLink && IsSet(BookKeepLink->GetOrderSetupData(ItemLinkedWindows, FieldEnabled));
-    ReverseSide = BookKeepLink && BookKeepLink->GetOrderSetupValues(ItemLinkedWindows, "C") != "0";
-    FirstContract = BookKeepLink && IsSet(BookKeepLink->GetOrderSetupData(ItemFirstContract, FieldEnabled));
+    SetupFlags.AcceptLinkedSymbols =
+        BookKeepLink && IsSet(BookKeepLink->GetOrderSetupData(ItemLinkedWindows, FieldEnabled));
+    SetupFlags.ReverseSide = BookKeepLink && BookKeepLink->GetOrderSetupValues(ItemLinkedWindows, "C") != "0";
+    SetupFlags.FirstContract = BookKeepLink && IsSet(BookKeepLink->GetOrderSetupData(ItemFirstContract, FieldEnabled));
 }
 
 void TOrderAlertForm::ApplyQuantityLimits()

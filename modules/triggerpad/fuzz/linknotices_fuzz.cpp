@@ -30,7 +30,7 @@ TOrderAlertForm* Form()
         static char* argv[] = {name, nullptr};
         static plat::QtApplication app(argc, argv);
         TOrderAlertForm* created = CreateForm<TOrderAlertForm>(nullptr);
-        created->AcceptLinkedSymbols = true;
+        created->SetupFlags.AcceptLinkedSymbols = true;
         return created;
     }();
     return form;

@@ -164,10 +164,10 @@ TEST_F(AlertFormSetUp, LinkItemsShorterThanTheirCopyAreDropped)
         std::uint8_t key[24] = {1, 0, 0, 0, '2', '3', '3', '0'};
         std::uint8_t detail[16] = {1, 0, 7};
         TSyncItem item{SyncItemId(0, 0), 24, key};
-        form->AcceptLinkedSymbols = false;
+        form->SetupFlags.AcceptLinkedSymbols = false;
         form->FInput->ReceiveLinkItem(&item);
         EXPECT_EQ(0, form->FInput->LinkRecord.Key[4]);
-        form->AcceptLinkedSymbols = true;
+        form->SetupFlags.AcceptLinkedSymbols = true;
         item.Size = 23;
         form->FInput->ReceiveLinkItem(&item);
         EXPECT_EQ(0, form->FInput->LinkRecord.Key[4]);

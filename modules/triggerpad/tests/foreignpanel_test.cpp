@@ -217,10 +217,10 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         EXPECT_EQ("12.5", form->Edit202->Text());
         EXPECT_EQ("18000", form->ComboBox213->Text());
         // Reversed, a buy sells: "賣出Put"; not reversed, "買進Put".
-        form->ReverseSide = true;
+        form->SetupFlags.ReverseSide = true;
         apply(block(1, -1, "1"));
         EXPECT_EQ(3, form->FOptionPanel->Side);
-        form->ReverseSide = false;
+        form->SetupFlags.ReverseSide = false;
         apply(block(1, -1, "1"));
         EXPECT_EQ(1, form->FOptionPanel->Side);
         // An 8-byte price text without its terminator is read within its 8 bytes, also from a
@@ -247,12 +247,12 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         EXPECT_EQ(std::string(TSymbol(&es).GetText(6).bytes), form->Edit303->Text());
         EXPECT_EQ("5012.25", form->Edit303->Text());
         // Reversed, a sell buys; no side leaves the side alone.
-        form->ReverseSide = true;
+        form->SetupFlags.ReverseSide = true;
         apply(block(2, 6, ""));
         EXPECT_TRUE(form->RadioButton9->Checked());
         apply(block(0, 6, ""));
         EXPECT_TRUE(form->RadioButton9->Checked());
-        form->ReverseSide = false;
+        form->SetupFlags.ReverseSide = false;
 
         // Field 6 without decimals: BookKeep's whole part to the price, the fraction to Edit305.
         ticked.tick.DecimalPoint = 0;
@@ -298,7 +298,7 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         TTickedQuote zbQuote(16, 0, "2ZBM4", 0, 32);
         zbQuote.quote.BID = 112.5;
         form->FSymbols->CurrentSymbol = &zbQuote.quote;
-        form->ReverseSide = false;
+        form->SetupFlags.ReverseSide = false;
         std::uint8_t b[16] = {1, 0, 0, 0, 6};
         form->FSides->ApplySideAndPrice(b);
         EXPECT_TRUE(form->RadioButton9->Checked());
