@@ -21,7 +21,8 @@
 //   orderformlinks*.cpp              TOrderFormLinks: what the form takes from linked windows
 //   orderformsync.cpp                TOrderFormSync: the window-sync records it sends them
 //   orderformmessages.cpp            TOrderFormMessages: the window procedure
-//   accountform_params.cpp           the saved state ([TRADECONTENTS])
+//   accountform_params.cpp           the saved state ([TRADECONTENTS]); each product tab writes its
+//                                    own lines (orderpanels::TProductTab::WriteState)
 //   orderformkeys*.cpp               TOrderFormKeys: hot keys, the form's key handlers, the wheel
 //                                    and the panels' own keys
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups
@@ -47,6 +48,7 @@
 #include "common/records/optpolicy.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/coderow.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/shared/producttab.h"
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -143,14 +145,6 @@ struct SymbolRecord;
 struct TConditionRecord;
 struct TExchCateData;
 } // namespace records
-
-// A code table row: the code an order carries and the name a list shows; a row whose code
-// starts with a zero byte ends its table. List items keep a pointer to their row.
-struct TCodeRow {
-    char Code[30];
-    char Name[32];
-};
-static_assert(sizeof(TCodeRow) == 62, "a 30-byte code and a 32-byte name");
 
 // Saved trade contents waiting to be applied (read from the view file by ImportParam). Every
 // text keeps a terminating zero inside its field; a longer saved text is cut at a character
@@ -736,11 +730,6 @@ public:
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
 
 private:
-    // The key lines of the futures, options and foreign futures tabs; false ends the text after
-    // "Account=". The tab's order symbol, when there is one, goes to symbol.
-    bool WriteFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
-    bool WriteOptionContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
-    bool WriteForeignFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
     // The key of the quote symbol the form is registered for, or null.
     const records::TSymbolKey* CurrentQuoteKey() const;
     static void HotkeyHookProc(TWMKey* key, bool* handled, void* form);

@@ -22,6 +22,8 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+    // The tab's lines of the form's saved state (orderpanels::TProductTab).
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
 
     // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
     // and the foreign futures order types in ComboBox304's order (trust types), when loaded.

@@ -35,6 +35,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include "modules/tradepad/savedstate.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -629,4 +630,25 @@ void TFuturesTab::ClearRows(int rows)
                              f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultFutStoreType()) : nullptr, true);
     if (rows & 16)
         kit.ResetComboToFirst(f.FutConditionBox, true);
+}
+
+bool TFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    TTAccountForm& f = form_;
+    TComboBox* orderKind = f.FutLayoutB() ? f.ComboBox105B : f.ComboBox105;
+    if (f.FutLayoutB()) {
+        std::string code;
+        if (!f.FSymbolResolver->ComposeFuturesSymbol(f.ComboBox102B, f.ComboBox103, 0, code, f.ComboBox105B))
+            return false;
+        symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox102B->Tag());
+    } else {
+        symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox102->Tag());
+    }
+    lines.push_back("BSTYPE=" + std::to_string(Side));
+    lines.push_back("FutCombineOrd=" + savedstate::FirstCharText(savedstate::SelectedCode(orderKind)));
+    lines.push_back("OrdType=" + savedstate::FirstCharText(savedstate::SelectedCode(f.FutOpenCloseBox)));
+    lines.push_back("FutOrdCondition=" + savedstate::FirstCharText(savedstate::SelectedCode(f.FutConditionBox)));
+    lines.push_back("Count=" + f.FutQtyEdit->Text());
+    lines.push_back("Price=" + f.FutPriceEdit->Text());
+    return true;
 }

@@ -30,6 +30,8 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+    // The tab's lines of the form's saved state (orderpanels::TProductTab).
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
 
     // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
     // case, the two bytes of a double-byte character as they stand.

@@ -30,6 +30,7 @@
 #include "platform/ui/edit.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/savedstate.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
@@ -333,4 +334,56 @@ void TOptionTab::ClearSimple(int mask)
         f.RadioButtonSimple->SetChecked(true);
         f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
     }
+}
+
+bool TOptionTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    TTAccountForm& f = form_;
+    const bool complex = f.RadioButtonComplex->Checked();
+    lines.push_back(std::string("OptionType=") + (complex ? "1" : "0"));
+    if (!complex) {
+        if (f.ComboBox213->Text().empty())
+            return true;
+        if (!f.ComboBox200->SelectedObject() && f.ComboBox200->ItemCount() > 0)
+            f.ComboBox200->SetItemIndex(0);
+        std::string code;
+        if (!f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, Side, f.ComboBox213))
+            return true;
+        symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox213->Tag());
+        lines.push_back("BSTYPE=" + std::to_string(Side));
+        lines.push_back("OptOpenClose=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox202)));
+        lines.push_back("Fordt=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox203)));
+        lines.push_back("Count=" + f.Edit201->Text());
+        lines.push_back("Price=" + f.Edit202->Text());
+        return true;
+    }
+    // Complex: a strategy type with its strategy number, or a strategy of its own code.
+    if (f.ComboBox501->SelectedObject()) {
+        lines.push_back("Regulator=0");
+        lines.push_back("OptCombineOrd=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox501)));
+        lines.push_back("OptionStrategy=" +
+                        std::to_string(reinterpret_cast<std::intptr_t>(f.ComboBox504->SelectedObject())));
+    } else {
+        lines.push_back("Regulator=1");
+        lines.push_back("OptCombineOrd=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox504)));
+        lines.push_back("OptionStrategy=");
+    }
+    lines.push_back("Fordt=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox503)));
+    lines.push_back("OptOpenClose=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox502)));
+    lines.push_back("BSTYPE=" + std::to_string(f.ComboBox511->ItemIndex()));
+    lines.push_back("BSTYPE2=" + std::to_string(f.ComboBox521->ItemIndex()));
+    lines.push_back("Count=" + f.Edit501->Text());
+    lines.push_back("Price=" + f.Edit502->Text());
+    records::SymbolRecord* leg1 = nullptr;
+    records::SymbolRecord* leg2 = nullptr;
+    std::string composed;
+    f.ComposeComplexLegs(leg1, leg2, composed);
+    if (leg1) {
+        lines.push_back("Symbol=" + savedstate::SymbolCode(leg1->Key));
+        lines.push_back("MExch=" + std::to_string(leg1->Key.exc));
+        lines.push_back("SExch=" + std::to_string(leg1->Key.sexc));
+    }
+    // The second leg's code, or the last code the composition wrote when it has no symbol.
+    lines.push_back("Symbol2=" + (leg2 ? savedstate::SymbolCode(leg2->Key) : composed));
+    return false;
 }

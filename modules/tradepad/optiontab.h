@@ -27,6 +27,8 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+    // The tab's lines of the form's saved state (orderpanels::TProductTab).
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
 
     // The product changed: its months (the month kept where the product lists it, the default
     // month after a clear), then the default quantity.

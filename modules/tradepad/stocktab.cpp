@@ -40,6 +40,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/tradepad/savedstate.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -590,4 +591,16 @@ void TStockTab::Clear(TClearCause cause, int mask)
         if (f.ComboBox002->ItemCount() > 0 && TPanelClear::RowLetter(f.ComboBox002) == 'F')
             f.Edit002->SetText(f.LanguageText(3373));
     }
+}
+
+bool TStockTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    TTAccountForm& f = form_;
+    lines.push_back("BSTYPE=" + std::to_string(Side));
+    lines.push_back("StkTradeType=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox002)));
+    lines.push_back("StkOpenCloseV1=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox003)));
+    lines.push_back("Count=" + f.Edit001->Text());
+    lines.push_back("Price=" + f.Edit002->Text());
+    symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox004->Tag());
+    return true;
 }

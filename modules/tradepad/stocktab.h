@@ -31,6 +31,8 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+    // The tab's lines of the form's saved state (orderpanels::TProductTab).
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
 
     // The stock panel over the form's stock controls (the price buttons' words are its own).
     static std::unique_ptr<orderpanels::TStockPanel> MakePanel(TTAccountForm& form);

@@ -7,6 +7,12 @@
 #include "modules/tradepad/shared/ordercompose.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+namespace records {
+struct SymbolRecord;
+}
 
 namespace orderpanels {
 
@@ -23,6 +29,16 @@ public:
     enum class TClearCause { AfterOrder, Button };
     // The tab's items the mask names reset for cause.
     virtual void Clear(TClearCause cause, int mask) = 0;
+
+    // The tab's key lines of its window's saved state, after the account line; false ends the
+    // state there. The tab's order symbol, when its entry resolved to one, goes to symbol. A tab
+    // that keeps nothing writes nothing.
+    virtual bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+    {
+        (void)lines;
+        (void)symbol;
+        return true;
+    }
 
     // The side the tab's side buttons (or a linked window) chose: futures and stock 0 buy, 1 sell;
     // options 0 to 3 (buy call, buy put, sell call, sell put); -1 none.
