@@ -19,6 +19,9 @@
 //                           formbuilder::PanelHandlers(&TSampleForm::Prices,
 //                               formbuilder::Handler("Edit1Change", &TPricePanel::Edit1Change)));
 //
+// A panel that an object of the form holds (a product tab's panel) is named through both members:
+// PanelHandlers(&TSampleForm::Tab, &TSampleTab::Panel, handlers...).
+//
 // The panel is looked up when the event comes (a form may make it after its controls); while the
 // form holds none, the event does nothing.
 //
