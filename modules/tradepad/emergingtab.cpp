@@ -444,3 +444,13 @@ void TEmergingTab::Clear(TClearCause cause, int mask)
     if ((mask & 32) && (f.cbbShare1->ItemIndex() == 0 || f.cbbShare1->ItemIndex() == 1))
         f.edtPrice1->SetText(std::string());
 }
+
+orderpanels::TProductTab::TLinkedPriceEntry
+TEmergingTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey&, const std::string&)
+{
+    if (side == 1 || side == 2) {
+        Side = side == 1 ? 0 : 1;
+        form_.PaintPanelsBySide(form_.PanelNtcStk, Side);
+    }
+    return {form_.edtPrice1};
+}

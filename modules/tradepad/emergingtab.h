@@ -27,6 +27,9 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+    // A linked window's side, and where its price goes (orderpanels::TProductTab).
+    TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                      const std::string& strike) override;
 
     // The typed code of combo as an emerging stock of the session letter: its order symbol into
     // combo's Tag and its code (code page 950) into code; false after a message.

@@ -120,3 +120,24 @@ bool TForeignFuturesTab::WriteState(std::vector<std::string>& lines, records::Sy
     lines.push_back("TouchPriceDenominator=" + (f.Edit306->isHidden() ? std::string("0") : f.Edit306->Text()));
     return true;
 }
+
+orderpanels::TProductTab::TLinkedPriceEntry
+TForeignFuturesTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey&, const std::string&)
+{
+    TTAccountForm& f = form_;
+    if (side == 1 || side == 2) {
+        TRadioButton* button = side == 1 ? f.RadioButton9 : f.RadioButton10;
+        button->SetChecked(true);
+        if (side == 1)
+            f.FSideButtons->RadioButton9Click(button);
+        else
+            f.FSideButtons->RadioButton10Click(button);
+    }
+    return {f.Edit303, f.Edit305};
+}
+
+orderpanels::TProductTab::TLinkedPriceEntry
+TForeignOptionTab::ApplyLinkedSide(std::int16_t, char, const records::TSymbolKey&, const std::string&)
+{
+    return {form_.edt602};
+}

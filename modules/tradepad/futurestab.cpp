@@ -228,8 +228,8 @@ void TFuturesTab::ComboBox105Change(TComponent*)
     if (spread) {
         SetPriceLabel(f.Label1, true);
         if (first && (firstKind == 6 || firstKind == 2))
-            SaveItems(f.ComboBox102, f.FFuturesTab->FFutSingleItems);
-        ShowItems(f.ComboBox102, f.FFuturesTab->FFutSpreadItems);
+            SaveItems(f.ComboBox102, FFutSingleItems);
+        ShowItems(f.ComboBox102, FFutSpreadItems);
         if (f.CfgCover->GetFCMPSShowDT())
             ShowDayTradeItem(true);
         else
@@ -239,8 +239,8 @@ void TFuturesTab::ComboBox105Change(TComponent*)
     } else {
         SetPriceLabel(f.Label1, false);
         if (first && (firstKind == 7 || firstKind == 5))
-            SaveItems(f.ComboBox102, f.FFuturesTab->FFutSpreadItems);
-        ShowItems(f.ComboBox102, f.FFuturesTab->FFutSingleItems);
+            SaveItems(f.ComboBox102, FFutSpreadItems);
+        ShowItems(f.ComboBox102, FFutSingleItems);
         if (f.CfgCover->TestFutStoreType(3))
             ShowDayTradeItem(true);
     }
@@ -254,8 +254,8 @@ void TFuturesTab::SwitchFuturesProductGroup()
     f.ComboBox102->SetText(std::string());
     records::SymbolRecord* first = FirstContract(f.ComboBox102);
     if (first && (first->Key.sexc == 7 || first->Key.sexc == 5))
-        SaveItems(f.ComboBox102, f.FFuturesTab->FFutSpreadItems);
-    ShowItems(f.ComboBox102, f.FFuturesTab->FFutSingleItems);
+        SaveItems(f.ComboBox102, FFutSpreadItems);
+    ShowItems(f.ComboBox102, FFutSingleItems);
 }
 
 std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool spread)
@@ -651,4 +651,15 @@ bool TFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRec
     lines.push_back("Count=" + f.FutQtyEdit->Text());
     lines.push_back("Price=" + f.FutPriceEdit->Text());
     return true;
+}
+
+orderpanels::TProductTab::TLinkedPriceEntry TFuturesTab::ApplyLinkedSide(std::int16_t side, char,
+                                                                         const records::TSymbolKey&, const std::string&)
+{
+    TTAccountForm& f = form_;
+    if (side == 1)
+        f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
+    else if (side == 2)
+        f.FSideButtons->KVSpeedButton8Click(f.FutSellButton);
+    return {f.FutPriceEdit};
 }

@@ -387,3 +387,28 @@ bool TOptionTab::WriteState(std::vector<std::string>& lines, records::SymbolReco
     lines.push_back("Symbol2=" + (leg2 ? savedstate::SymbolCode(leg2->Key) : composed));
     return false;
 }
+
+orderpanels::TProductTab::TLinkedPriceEntry
+TOptionTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey& key, const std::string& strike)
+{
+    TTAccountForm& f = form_;
+    const std::string_view code = records::FieldView(key.sno);
+    const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
+    TBitBtn* button = nullptr;
+    if (side == 1)
+        button = put ? f.SpeedButton17 : f.SpeedButton16;
+    else if (side == 2)
+        button = put ? f.SpeedButton19 : f.SpeedButton18;
+    else if (put)
+        button = Side == 2 || Side == 3 ? f.SpeedButton19 : f.SpeedButton17;
+    else if (Side == 1)
+        button = f.SpeedButton16;
+    else if (Side == 2 || Side == 3)
+        button = f.SpeedButton18;
+    if (button)
+        f.FSideButtons->SpeedButton17Click(button);
+    const int index = f.ComboBox213->IndexOf(plat::Cp950ToUtf8(strike));
+    if (index >= 0)
+        f.ComboBox213->SetItemIndex(index);
+    return {f.Edit202};
+}

@@ -27,6 +27,9 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+    // A linked window's side, and where its price goes (orderpanels::TProductTab).
+    TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                      const std::string& strike) override;
     // The tab's lines of the form's saved state (orderpanels::TProductTab).
     bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
 

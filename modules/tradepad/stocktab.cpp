@@ -604,3 +604,25 @@ bool TStockTab::WriteState(std::vector<std::string>& lines, records::SymbolRecor
     symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox004->Tag());
     return true;
 }
+
+orderpanels::TProductTab::TLinkedPriceEntry
+TStockTab::ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key, const std::string&)
+{
+    TTAccountForm& f = form_;
+    if (session == 'D')
+        SelectDefaultStockSession();
+    else if (f.ComboBox002->ItemCount() > 0)
+        f.ComboBox002->SetItemIndex(0);
+    ComboBox002Change(f.ComboBox002);
+    PresetStockMethod(side);
+    if (side == 1)
+        f.FSideButtons->KVSpeedButton3Click(f.KVSpeedButton3);
+    else if (side == 2)
+        f.FSideButtons->KVSpeedButton4Click(f.KVSpeedButton4);
+    f.FSymbolResolver->FSkipSymbolExit = true;
+    f.Edit001->SetFocus();
+    f.Edit001->SelectAll();
+    // The fixed-price session of the regular markets shows its price word.
+    const bool fixedSession = (key.sexc == 0 || key.sexc == 1) && f.ComboBox002->ItemIndex() == 1;
+    return {f.Edit002, nullptr, fixedSession};
+}

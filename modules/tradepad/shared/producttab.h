@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+class TEdit;
+
 namespace records {
 struct SymbolRecord;
-}
+struct TSymbolKey;
+} // namespace records
 
 namespace orderpanels {
 
@@ -38,6 +41,27 @@ public:
         (void)lines;
         (void)symbol;
         return true;
+    }
+
+    // Where a linked window's price goes in the tab: the price edit, the fraction edit beside it
+    // (foreign prices), and whether the session shows its price word rather than a number.
+    struct TLinkedPriceEntry {
+        TEdit* Price = nullptr;
+        TEdit* Fraction = nullptr;
+        bool PriceWord = false;
+    };
+    // A linked window's order hint for a symbol of the tab: side 1 buy, 2 sell, 0 none; session
+    // the hint's session letter; strike the symbol's strike text (code page 950, empty for none).
+    // The tab takes the side and what goes with it and answers where the price goes; a tab that
+    // takes none answers no edit.
+    virtual TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                              const std::string& strike)
+    {
+        (void)side;
+        (void)session;
+        (void)key;
+        (void)strike;
+        return {};
     }
 
     // The side the tab's side buttons (or a linked window) chose: futures and stock 0 buy, 1 sell;
