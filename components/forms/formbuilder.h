@@ -19,6 +19,9 @@
 //                           formbuilder::PanelHandlers(&TSampleForm::Prices,
 //                               formbuilder::Handler("Edit1Change", &TPricePanel::Edit1Change)));
 //
+// A panel that an object of the form holds (a product tab's panel) is named through both members:
+// PanelHandlers(&TSampleForm::Tab, &TSampleTab::Panel, handlers...).
+//
 // The panel is looked up when the event comes (a form may make it after its controls); while the
 // form holds none, the event does nothing.
 //
@@ -91,6 +94,22 @@ template <class Form, class Holder, class... Methods>
 constexpr TPanelHandlers<Form, Holder, Methods...> PanelHandlers(Holder Form::*panel, THandler<Methods>... handlers)
 {
     return {panel, {handlers...}};
+}
+
+// The handlers of a panel held in member Inner of the object the form holds in its member Outer
+// (a product tab's panel), looked up through both when the event comes.
+template <class Form, class Outer, class Mid, class Inner, class... Methods>
+struct TNestedPanelHandlers {
+    Outer Form::*Panel;
+    Inner Mid::*Member;
+    std::tuple<THandler<Methods>...> Entries;
+};
+
+template <class Form, class Outer, class Mid, class Inner, class... Methods>
+constexpr TNestedPanelHandlers<Form, Outer, Mid, Inner, Methods...>
+PanelHandlers(Outer Form::*panel, Inner Mid::*member, THandler<Methods>... handlers)
+{
+    return {panel, member, {handlers...}};
 }
 
 // The form's own handlers (THandler) and its panels' (TPanelHandlers), in one table.
@@ -370,6 +389,26 @@ bool BindNamed(Form* form, T* control, std::string_view event, std::string_view 
     using TTarget = typename PanelHolder<Holder>::type;
     const auto holder = panel.Panel;
     const auto target = [form, holder]() -> TTarget* { return PanelHolder<Holder>::Get(form->*holder); };
+    bool bound = false;
+    std::apply(
+        [&](const auto&... h) {
+            ((bound = bound || (h.Name == name && BindEvent<TTarget>(target, control, event, h.Fn))), ...);
+        },
+        panel.Entries);
+    return bound;
+}
+
+template <class Form, class T, class Outer, class Mid, class Inner, class... Methods>
+bool BindNamed(Form* form, T* control, std::string_view event, std::string_view name,
+               const TNestedPanelHandlers<Form, Outer, Mid, Inner, Methods...>& panel)
+{
+    using TTarget = typename PanelHolder<Inner>::type;
+    const auto outer = panel.Panel;
+    const auto member = panel.Member;
+    const auto target = [form, outer, member]() -> TTarget* {
+        Mid* holder = PanelHolder<Outer>::Get(form->*outer);
+        return holder ? PanelHolder<Inner>::Get(holder->*member) : nullptr;
+    };
     bool bound = false;
     std::apply(
         [&](const auto&... h) {

@@ -51,8 +51,6 @@
 
 #include <cstdlib>
 
-bool TTAccountForm::OddLotNoticeShown = false;
-
 TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
 {
     SetName("TAccountForm");
@@ -60,16 +58,14 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     FProductLists = std::make_unique<TOrderProductLists>(*this);
     FSymbolResolver = std::make_unique<TOrderSymbolResolver>(*this);
     PendingState.PageIndex = -1;
-    for (auto& hook : SideButtonHooks)
-        hook = std::make_unique<CBITBTNCOLORHOOK>();
-    RiskOption = std::make_unique<TRCOption>();
-    RecordLines = std::make_unique<TRcdSymInfo>();
     FKeys = std::make_unique<TOrderFormKeys>(*this);
     FLinks = std::make_unique<TOrderFormLinks>(*this);
     FMessages = std::make_unique<TOrderFormMessages>(*this);
     FSync = std::make_unique<TOrderFormSync>(*this);
     FScaleOrderBar = std::make_unique<TScaleOrderBar>(*this);
     FSideButtons = std::make_unique<TOrderSideButtons>(*this);
+    for (auto& hook : FSideButtons->SideButtonHooks)
+        hook = std::make_unique<CBITBTNCOLORHOOK>();
     FTexts = std::make_unique<TOrderFormTexts>(*this);
     FQuantities = std::make_unique<TQuantityEdits>(*this);
     FAccounts = std::make_unique<TOrderFormAccounts>(*this);
@@ -217,8 +213,8 @@ void TTAccountForm::resizeEvent(QResizeEvent* event)
 std::string TTAccountForm::LanguageText(std::int32_t number)
 {
     // Each form holds the library while it lives, so the texts stay bound as long as it asks.
-    if (!LanguageLink)
-        LanguageLink = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
+    if (!languageLink_)
+        languageLink_ = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
     const char* text = tonguebox::GetString ? tonguebox::GetString(number, 0) : nullptr;
     return text ? std::string(text) : std::string();
 }

@@ -21,7 +21,8 @@
 //   orderformlinks*.cpp              TOrderFormLinks: what the form takes from linked windows
 //   orderformsync.cpp                TOrderFormSync: the window-sync records it sends them
 //   orderformmessages.cpp            TOrderFormMessages: the window procedure
-//   accountform_params.cpp           the saved state ([TRADECONTENTS])
+//   accountform_params.cpp           the saved state ([TRADECONTENTS]); each product tab writes its
+//                                    own lines (orderpanels::TProductTab::WriteState)
 //   orderformkeys*.cpp               TOrderFormKeys: hot keys, the form's key handlers, the wheel
 //                                    and the panels' own keys
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups
@@ -47,6 +48,7 @@
 #include "common/records/optpolicy.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/coderow.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/shared/producttab.h"
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -144,14 +146,6 @@ struct TConditionRecord;
 struct TExchCateData;
 } // namespace records
 
-// A code table row: the code an order carries and the name a list shows; a row whose code
-// starts with a zero byte ends its table. List items keep a pointer to their row.
-struct TCodeRow {
-    char Code[30];
-    char Name[32];
-};
-static_assert(sizeof(TCodeRow) == 62, "a 30-byte code and a 32-byte name");
-
 // Saved trade contents waiting to be applied (read from the view file by ImportParam). Every
 // text keeps a terminating zero inside its field; a longer saved text is cut at a character
 // boundary.
@@ -199,6 +193,25 @@ public:
 private:
     std::int32_t& depth_;
     std::int32_t previous_;
+};
+
+// The order set-up's switches the form reads on its set-up and again on the set-up notice
+// (ReadOrderSetup, InitLayout).
+struct TOrderSetupFlags {
+    // The side swap of another window's order (its switch, swap and price word).
+    bool BSConvertOn = false;
+    bool BSConvertSwap = false;
+    std::string BSConvertPrice;
+    bool ShowTicket = false;
+    bool ClearAfterOrderOn = false;
+    bool AddSubOrderOn = false;
+    bool CondMode2On = false;
+    bool CondMode2MouseOnly = false;
+    bool UnselectBuySellOn = false;
+    bool BitsConfirmOn = false;
+    bool ScaleTradeEnabled = false;
+    // Read by the panels' handlers: set false, false, true by the set-up.
+    std::array<bool, 3> PanelFlags{};
 };
 
 class TTAccountForm : public TMDIChild {
@@ -446,18 +459,10 @@ public:
     TNMHTTP* NMHttpQuery = nullptr; // the margin trial's HTTP client, owned
 
     // ---- the form's data ----
-    bool ScaleOrderMode = false;
-    bool ScaleTradeEnabled = false;
+    TOrderSetupFlags OrderSetup;
     bool Standalone = false;
     bool PasswordConfirmed = false;
-    bool ShowTicket = false;
-    bool CondMode2On = false;
-    bool CondMode2MouseOnly = false;
-    bool UnselectBuySellOn = false;
-    bool BitsConfirmOn = false;
     std::unique_ptr<TOrdSym> CurrentOrdSym;
-    std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
-    std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
     std::unique_ptr<TOrderConfigInterface> OrderConfig;
     std::unique_ptr<COrderCfgTypeCover> CfgCover;
     std::unique_ptr<COrderLayoutCover> LayoutCover;
@@ -465,32 +470,9 @@ public:
     std::unique_ptr<TTicketKitInterface> TicketKitLink;
     HMODULE SetupDialogLibrary = 0;
     std::unique_ptr<TBookKeepInterface> BookKeepLink;
-    std::unique_ptr<TScaleTradeInterface> ScaleTradeLink;
     // The account lists and combos, their notices, the tabs an account shows (orderformaccounts*.cpp).
     std::unique_ptr<TOrderFormAccounts> FAccounts;
-    // The chosen foreign option category's contracts, and of its chosen month the calls and puts.
-    TItemList ForeignOptionContracts;
-    TItemList ForeignOptionCalls;
-    TItemList ForeignOptionPuts;
-    TItemList CallContracts;
-    TItemList PutContracts;
-    // The product tabs keep their sides (orderpanels::TProductTab).
-    std::int32_t ForeignExchangeIndex = -1;
-    // The tab last reported to the owner window.
-    std::int32_t OwnerCaptionTab = -1;
-    std::unique_ptr<TSyncCtrl> SyncIn;
-    std::unique_ptr<TSyncCtrl> SyncOut;
-    TItemList OptionSortList;
-    std::map<std::int32_t, std::vector<std::int32_t>> StrategyTypes;
-    // The leg rules of the strategies of a kind, by kind (SetupStrategyLegs).
-    std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> OptionPolicies;
-    std::unique_ptr<TItemList> ExchangeCategories;
     std::int32_t ChildStatus = 0;
-    bool BSConvertOn = false;
-    bool BSConvertSwap = false;
-    std::string BSConvertPrice;
-    bool ClearAfterOrderOn = false;
-    bool AddSubOrderOn = false;
     // The futures panel of the chosen layout; the order road uses these, never the A or B controls.
     TPanel* FutPanel = nullptr;
     TEdit* FutQtyEdit = nullptr;
@@ -502,33 +484,14 @@ public:
     TBitBtn* FutSellButton = nullptr;
     TSpeedButton* FutRefPriceButton = nullptr;
     TPendingTradeContents PendingState;
-    bool LinkedIsStock = false;
-    std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
     TLabel* RiskLabel = nullptr;
-    std::int32_t SyncDepth = 0;
-    std::int32_t StockDayTradeMode = 0;
-    records::ProductRecord* LastFuturesProduct = nullptr;
-    records::ProductRecord* LastOptionProduct = nullptr;
-    std::string LastForeignProductText;
     TTabSheetes* PreviousSheet = nullptr;
-    bool SwitchToOptionPending = false;
-    std::unique_ptr<TRCOption> RiskOption;
-    std::unique_ptr<TRcdSymInfo> RecordLines;
-    TItemList AdvSymbols;
     // The margin trial (orderformmargin.cpp).
     std::unique_ptr<TOrderFormMargin> FMargin;
     // The language texts, the kept message texts, the hint lines and the stock hints
     // (orderformtexts.h).
     std::unique_ptr<TOrderFormTexts> FTexts;
-    // Read by the panels' handlers: set false, false, true by the set-up.
-    std::array<bool, 3> PanelFlags{};
-    // Set by the clear button; a strike change then marks the contract as chosen.
-    bool ClearedFlag = false;
-    bool ContractChosenFlag = false;
-    bool FocusMovesOn = false;
     TComboBox* AuxCombo = nullptr; // hidden auxiliary combo box
-    // The item objects of cbbHolder1, alive as long as their items.
-    std::vector<std::unique_ptr<TAG_RECOMMANDINFO>> RecommendInfos;
 
     // ---- object, data and set-up launchers ----
     // Binds the order data library once.
@@ -597,10 +560,6 @@ public:
     // symbol's category (0 when none does).
     int FindAccountForActiveTab(records::AccountPairRecord* pair);
     int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
-    // The keep-once rule of a clear: set while a clear runs, and then by a handler that writes the
-    // default quantity after a programmatic change, which the next default quantity spares.
-    bool FKeepQuantityOnce = false;
-    bool FClearing = false;
     // The quantity edits, their defaults, limits and picker (quantityedits.h).
     std::unique_ptr<TQuantityEdits> FQuantities;
     // The foreign tabs' lists: the foreign futures boxes from the exchange categories, the
@@ -612,21 +571,11 @@ public:
     // The stock tab's handlers (sessions, trade methods, trading unit, price-type buttons, its
     // rows' drawing), bound by the table; the stock panel itself is FStockPanel.
     std::unique_ptr<TStockTab> FStockTab;
-    // Set by code that puts a symbol into the box by program: its next exit is not sent to the
-    // linked windows through the Sync path.
-    bool FSkipSymbolExit = false;
     // The emerging-stock tab's handlers and its recommended brokers, bound by the table.
     std::unique_ptr<TEmergingTab> FEmergingTab;
-    // Set while a symbol from a linked window is applied: the panel does not send it back.
-    bool FSymbolFromLink = false;
-    // Set when the emerging price is to be emptied again after the next incoming request.
-    bool FClearEmergingPrice = false;
     // The futures tab's handlers (both layouts) and its product and contract lists, bound by the
     // table.
     std::unique_ptr<TFuturesTab> FFuturesTab;
-    // Panel A's contract items of the kind not shown (single contracts, spreads).
-    std::vector<std::pair<std::string, void*>> FFutSingleItems;
-    std::vector<std::pair<std::string, void*>> FFutSpreadItems;
 
     // ---- symbol resolving and order composition ----
     // The order symbol of a panel's entry: resolved, picked from the symbol list, typed into the
@@ -669,9 +618,6 @@ public:
     // What the panels' composing asks of this form: its texts, its order boxes, the order set-up
     // and the log-in account.
     orderpanels::TComposeWindow& ComposeWindow();
-    std::unique_ptr<orderpanels::TComposeWindow> FComposeWindow;
-    // The language library's binding, made on the first text asked for.
-    std::shared_ptr<TTongueBoxInterface> LanguageLink;
 
     // ==== Order execution, window messages, order data notices and account lists ====
     //   accountform_execute.cpp       the order button, the order road and the account-type check
@@ -709,12 +655,8 @@ public:
     int RestoredQuantity(const char* lotKey, int fallback);
     bool ComposeComplexLegs(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code);
     void UpdateCurrentExchange();
-    // Set while the account notice or the reload rebuilds the account lists.
-    bool AccountsReloading = false;
     // The current exchange of the active tab (UpdateCurrentExchange).
     records::ExchangeInfoRecord* CurrentExchange = nullptr;
-    // Set once the odd-lot notice of the order button has been shown in this process.
-    static bool OddLotNoticeShown;
     // ==== end of order execution, window messages, notices and account lists ====
 
     // ---- product tabs, window-sync records, side buttons and side colours ----
@@ -729,17 +671,8 @@ public:
     // True when the selected account has no trading right for the tab of that index.
     bool SyncAccountWithTab(int tab);
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
-    // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
-    // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
-    TItemList ForeignProducts;
-    std::int32_t ForeignProductIndex = -1;
-    std::unique_ptr<TItemList> ForeignOrderTypes;
     // The input panel of the active tab, null until the first panel switch.
     TPanel* ActivePanel = nullptr;
-    // Refreshing the stock hint line on a tab change names the flag it runs with.
-    bool StockHintFlag = false;
-    // The hosted form applies a single account (sent with the account record).
-    bool SingleAcctApplying = false;
     // The window-sync records sent to linked windows (orderformsync.h).
     std::unique_ptr<TOrderFormSync> FSync;
     // ---- end of product tabs, window-sync records, side buttons and side colours ----
@@ -748,8 +681,6 @@ public:
     // The single option tab's handlers (product, strike, the option price edits, both option
     // panels' product groups), bound by the table.
     std::unique_ptr<TOptionTab> FOptionTab;
-    // The strategy type whose leg template was read last.
-    std::int32_t StrategyCode = 0;
     // ---- end of option panel, option conditions and strategy legs, account selection ----
 
     // ---- symbols and order requests from linked windows ----
@@ -773,12 +704,6 @@ public:
     // (orderformkeys.h).
     std::unique_ptr<TOrderFormKeys> FKeys;
     friend class TOrderFormKeys;
-    // The visible tabs counted on applying an account.
-    std::int32_t VisibleTabCount = 0;
-    // The last answer to the stock risk question: 0 none, 1 yes, 2 no.
-    std::int32_t StockRiskAnswer = 0;
-    // The selection length of the quantity edit when the stock symbol's Enter selected it.
-    std::int32_t QuantitySelectionLength = 0;
     // accountform_defaults.cpp: ApplyPanelDefaults.
 
     // ---- batch add, combo drawing, the conditional-order bar and scale orders ----
@@ -795,39 +720,16 @@ public:
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
     // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----
-    // The complex option panel, made with the controls: the table binds its kind, strategy, leg
-    // and list handlers to it (StrategyTypes holds each category's strategies, OptionPolicies the
-    // rules of one category at a time).
-    std::unique_ptr<orderpanels::TComplexOptionPanel> FComplexOptionPanel;
-    // Set by the type change just before it runs the leg logic, which reads and clears it.
-    bool FTypeChangePending = false;
-    // The chosen product's live option contracts (order-link records, never freed here), and
-    // the legs' symbols as last resolved.
-    TItemList FOptionChain;
-    void* FLegSymbol1 = nullptr;
-    void* FLegSymbol2 = nullptr;
-    // The lists the complex panel's handlers keep, and what they need of this form
-    // (accountform_panelservices.cpp).
-    orderpanels::TComplexOptionLists ComplexLists{&StrategyTypes, &OptionPolicies, &FOptionChain, &FLegSymbol1,
-                                                  &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
-    std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices = MakeComplexServices(*this);
+    // What the complex option panel's handlers need of this form (accountform_panelservices.cpp).
     static std::unique_ptr<orderpanels::TComplexOptionServices> MakeComplexServices(TTAccountForm& form);
     // The foreign product tabs, made with the form: the foreign option panel's lists below hold
     // its tab's side.
     std::unique_ptr<TForeignFuturesTab> FForeignFuturesTab = std::make_unique<TForeignFuturesTab>(*this);
     std::unique_ptr<TForeignOptionTab> FForeignOptionTab = std::make_unique<TForeignOptionTab>(*this);
-    // The same for the foreign option panel (its handlers are bound to FForeignOptionPanel).
-    orderpanels::TForeignOptionLists ForeignOptionLists{&ForeignOptionContracts, &ForeignOptionCalls,
-                                                        &ForeignOptionPuts, &FForeignOptionTab->Side};
-    std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices = MakeForeignOptionServices(*this);
+    // What the foreign option panel's handlers need of this form (accountform_panelservices.cpp).
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
 
 private:
-    // The key lines of the futures, options and foreign futures tabs; false ends the text after
-    // "Account=". The tab's order symbol, when there is one, goes to symbol.
-    bool WriteFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
-    bool WriteOptionContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
-    bool WriteForeignFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
     // The key of the quote symbol the form is registered for, or null.
     const records::TSymbolKey* CurrentQuoteKey() const;
     static void HotkeyHookProc(TWMKey* key, bool* handled, void* form);
@@ -844,6 +746,10 @@ private:
     void BindHandlers();
 
     bool batchChipOn_ = false;
+    // What the panels' composing asks of this form (ComposeWindow), made on first use.
+    std::unique_ptr<orderpanels::TComposeWindow> composeWindow_;
+    // The language library's binding, made on the first text asked for.
+    std::shared_ptr<TTongueBoxInterface> languageLink_;
     // The form gave the conditional-order bar's room back (once a form).
     bool conditionBarShrunk_ = false;
     // Set while a refused tab change puts the previous tab back.

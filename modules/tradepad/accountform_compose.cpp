@@ -76,9 +76,9 @@ private:
 
 orderpanels::TComposeWindow& TTAccountForm::ComposeWindow()
 {
-    if (!FComposeWindow)
-        FComposeWindow = std::make_unique<TFormComposeWindow>(*this);
-    return *FComposeWindow;
+    if (!composeWindow_)
+        composeWindow_ = std::make_unique<TFormComposeWindow>(*this);
+    return *composeWindow_;
 }
 
 std::string TTAccountForm::FillText(const std::string& text, std::initializer_list<FormatArg> args)

@@ -1,6 +1,7 @@
 // The futures and option tabs over their controls, and the order composition of the complex
 // option tab (the futures and single-option orders are their panels').
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/composeslots.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
@@ -63,5 +64,5 @@ orderpanels::TComplexOptionPanel TTAccountForm::ComplexOptionPanel() const
     controls.QuantityStep = UpDown501;
     controls.ListButton = SpeedButton3;
     controls.LegPanel = PanelComplex;
-    return orderpanels::TComplexOptionPanel(controls, ComplexLists, ComplexServices.get());
+    return orderpanels::TComplexOptionPanel(controls, FOptionTab->ComplexLists, FOptionTab->ComplexServices.get());
 }

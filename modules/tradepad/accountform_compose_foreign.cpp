@@ -5,6 +5,7 @@
 
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <string>
 
@@ -24,8 +25,8 @@ orderpanels::TForeignFuturesPanel TTAccountForm::ForeignFuturesPanel() const
 
 orderpanels::TForeignOptionPanel& TTAccountForm::ForeignOptionPanel()
 {
-    if (FForeignOptionPanel)
-        return *FForeignOptionPanel;
+    if (FForeignOptionTab->FForeignOptionPanel)
+        return *FForeignOptionTab->FForeignOptionPanel;
     orderpanels::TForeignOptionControls controls;
     controls.Product = cbx600;
     controls.Strike = cbx613;
@@ -36,7 +37,7 @@ orderpanels::TForeignOptionPanel& TTAccountForm::ForeignOptionPanel()
     controls.Quantity = edt601;
     controls.Price = edt602;
     controls.Sides = {spbtnBC, spbtnBP, spbtnSC, spbtnSP};
-    FForeignOptionPanel =
-        std::make_unique<orderpanels::TForeignOptionPanel>(controls, ForeignOptionLists, ForeignOptionServices.get());
-    return *FForeignOptionPanel;
+    FForeignOptionTab->FForeignOptionPanel = std::make_unique<orderpanels::TForeignOptionPanel>(
+        controls, FForeignOptionTab->ForeignOptionLists, FForeignOptionTab->ForeignOptionServices.get());
+    return *FForeignOptionTab->FForeignOptionPanel;
 }

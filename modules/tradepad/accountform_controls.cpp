@@ -575,13 +575,13 @@ void TTAccountForm::BindHandlers()
     using FM = TOrderFormMargin;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
-    FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FOptionTab = std::make_unique<TOptionTab>(*this);
+    FOptionTab->FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FConditionBar = std::make_unique<TConditionBar>(*this);
     FPanelClear = std::make_unique<TPanelClear>(*this);
     FFuturesTab = std::make_unique<TFuturesTab>(*this);
     FStockTab = std::make_unique<TStockTab>(*this);
-    FStockPanel = TStockTab::MakePanel(*this);
+    FStockTab->FStockPanel = TStockTab::MakePanel(*this);
     FEmergingTab = std::make_unique<TEmergingTab>(*this);
     formbuilder::BindEvents(
         this, "TAccountForm", ControlRows,
@@ -639,7 +639,7 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("KVSpeedButton9Click", &FS::KVSpeedButton9Click),
                                        formbuilder::Handler("KVSpeedButton15Click", &FS::KVSpeedButton15Click),
                                        formbuilder::Handler("KVSpeedButton20Click", &FS::KVSpeedButton20Click)),
-            formbuilder::PanelHandlers(&F::FComplexOptionPanel,
+            formbuilder::PanelHandlers(&F::FOptionTab, &TOptionTab::FComplexOptionPanel,
                                        formbuilder::Handler("ComboBox500Change", &FC::ProductChanged),
                                        formbuilder::Handler("ComboBox501Change", &FC::KindChanged),
                                        formbuilder::Handler("ComboBox504Change", &FC::StrategyChanged),
@@ -648,7 +648,7 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("ComboBox513Change", &FC::StrikeChanged),
                                        formbuilder::Handler("ComboBox500Exit", &FC::ProductTyped)),
             formbuilder::PanelHandlers(&F::FMargin, formbuilder::Handler("SBtnMarginClick", &FM::SBtnMarginClick)),
-            formbuilder::PanelHandlers(&F::FForeignOptionPanel,
+            formbuilder::PanelHandlers(&F::FForeignOptionTab, &TForeignOptionTab::FForeignOptionPanel,
                                        formbuilder::Handler("cbx600Change", &FO::ProductChanged),
                                        formbuilder::Handler("cbx612Change", &FO::MonthChanged),
                                        formbuilder::Handler("cbx613Change", &FO::StrikeChanged),
@@ -745,7 +745,8 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("ComboBox003DrawItem", &TStockTab::ComboBox003DrawItem),
                                        formbuilder::Handler("ComboBox005DrawItem", &TStockTab::ComboBox005DrawItem)),
             formbuilder::PanelHandlers(
-                &F::FStockPanel, formbuilder::Handler("SpeedButton6Click", &orderpanels::TStockPanel::PutLastPrice),
+                &F::FStockTab, &TStockTab::FStockPanel,
+                formbuilder::Handler("SpeedButton6Click", &orderpanels::TStockPanel::PutLastPrice),
                 formbuilder::Handler("SpeedButton20Click", &orderpanels::TStockPanel::PutMarketWord)),
             formbuilder::PanelHandlers(&F::FSymbolResolver,
                                        formbuilder::Handler("ComboBox004Exit", &FS::ComboBox004Exit),

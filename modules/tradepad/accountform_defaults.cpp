@@ -15,6 +15,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
 #include <string>
@@ -154,16 +155,16 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     SelectFirst(ComboBox200);
     FOptionTab->ComboBox200Change(ComboBox200);
     SelectFirst(ComboBox500);
-    FComplexOptionPanel->ProductChanged(ComboBox500);
+    FOptionTab->FComplexOptionPanel->ProductChanged(ComboBox500);
     if (ComboBox202->ItemCount() > 0)
         TOrderProductLists::SelectConfiguredRow(ComboBox202, RowName(CfgCover->GetDefaultOptStoreType()));
     if (ComboBox502->ItemCount() > 0)
         TOrderProductLists::SelectConfiguredRow(ComboBox502, RowName(CfgCover->GetDefaultOptCxStoreType()));
     SelectFirst(ComboBox203);
-    const std::int32_t depth = SyncDepth;
-    SyncDepth = 9999;
+    const std::int32_t depth = FSync->SyncDepth;
+    FSync->SyncDepth = 9999;
     orderpanels::SelectDefaultMonth(ComboBox212);
-    SyncDepth = depth;
+    FSync->SyncDepth = depth;
     if (ComboBox213->ItemCount() > 0)
         ComboBox213->SetItemIndex(ComboBox213->ItemCount() / 2);
     SelectFirst(ComboBox302);

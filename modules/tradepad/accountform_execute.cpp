@@ -30,6 +30,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/scaleorderbar.h"
 
 #include <cstring>
 #include <memory>
@@ -92,7 +93,7 @@ void TTAccountForm::BtnOrderClick(TComponent*)
 bool TTAccountForm::ConfirmCoveredSide(int page)
 {
     // Only while the stock panels preset no side and the side cover is still up.
-    if ((page != 0 && page != 1 && page != 6) || !UnselectBuySellOn || !PanelUnselectBuySell->Visible())
+    if ((page != 0 && page != 1 && page != 6) || !OrderSetup.UnselectBuySellOn || !PanelUnselectBuySell->Visible())
         return true;
     const std::int32_t side = page == 1 ? FEmergingTab->Side : FStockTab->Side;
     const std::string caption = LanguageText(31170);
@@ -129,7 +130,7 @@ bool TTAccountForm::EmergingOddLotRefused()
 
 void TTAccountForm::ShowOddLotNotice()
 {
-    if (!BitsConfirmOn || OddLotNoticeShown)
+    if (!OrderSetup.BitsConfirmOn || TStockTab::OddLotNoticeShown)
         return;
     const char* text = nullptr;
     if (CfgCover && CfgCover->GetStkTradeMode() == 1) {
@@ -144,7 +145,7 @@ void TTAccountForm::ShowOddLotNotice()
                "欲下盤後零股委託單，請於下午 1 時 40 分至下午 2 時 30 分下單。\r\r2.手續費說明：\r"
                "本公司零股單筆手續費調整為最低 1 元，若總額不足 1 元，則以 1 元計收。";
     }
-    OddLotNoticeShown = true;
+    TStockTab::OddLotNoticeShown = true;
     MessageBox(Handle(), text, "下單訊息(M) - 零股委託提示", MB_OK | MB_TOPMOST);
 }
 
@@ -225,7 +226,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             return false;
         }
         // The confirmation ticket; declining it sends nothing and leaves the panel as it is.
-        if (ShowTicket && !ScaleOrderMode) {
+        if (OrderSetup.ShowTicket && !FScaleOrderBar->ScaleOrderMode) {
             if (!TicketKitLink)
                 TicketKitLink = std::make_unique<TTicketKitInterface>();
             if (!ticketkit::CreateGenEntrustForm) {
@@ -245,7 +246,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
 
         std::int32_t code = 0;
         records::TOrderRecord record{};
-        if (ScaleOrderMode) {
+        if (FScaleOrderBar->ScaleOrderMode) {
             void* item = ComboBoxScaleItem->ItemIndex() >= 0 ? ComboBoxScaleItem->SelectedObject() : nullptr;
             if (orderSymbol && tierfill::ScaleOrder) {
                 const TOrdSym symbol(orderSymbol);
@@ -269,7 +270,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             ShowOrderBox(LanguageText(30097), LanguageText(30173), MB_OK, false);
             break;
         case 5:
-            if (StockDayTradeMode == 1 && record.TradeType == '7' && record.Side == 'B')
+            if (FStockTab->StockDayTradeMode == 1 && record.TradeType == '7' && record.Side == 'B')
                 ShowOrderBox("未提供當沖買進，該筆委託資料有錯誤，請清除所有委託資訊，重新委託下單。",
                              LanguageText(30173), MB_OK, false);
             break;
@@ -292,7 +293,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         if (control)
             control->setFocus(Qt::OtherFocusReason);
     };
-    if (ClearAfterOrderOn) {
+    if (OrderSetup.ClearAfterOrderOn) {
         FPanelClear->ClearAfterOrder();
         switch (page) {
         case 1:
@@ -347,7 +348,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         }
     }
     // A condition set by mouse only goes back to its first entry once the order is out.
-    if (CondMode2On && CondMode2MouseOnly) {
+    if (OrderSetup.CondMode2On && OrderSetup.CondMode2MouseOnly) {
         ComboBox005->SetItemIndex(0);
         ComboBox005Change(ComboBox005);
     }

@@ -32,6 +32,9 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/scaleorderbar.h"
 
 #include <cstdlib>
 #include <variant>
@@ -77,16 +80,16 @@ void TTAccountForm::ReadOrderSetup()
     const auto value = [this](BYTE item, const char* key) {
         return BookKeepLink ? BookKeepLink->GetOrderSetupValues(item, key) : std::string();
     };
-    BSConvertOn = enabled(ItemBSConvert);
-    BSConvertSwap = value(ItemBSConvert, "C") != "0";
-    BSConvertPrice = value(ItemBSConvert, "P");
-    ShowTicket = !enabled(ItemNoEntrustPrompt);
-    ClearAfterOrderOn = enabled(ItemClearAfterOrder);
+    OrderSetup.BSConvertOn = enabled(ItemBSConvert);
+    OrderSetup.BSConvertSwap = value(ItemBSConvert, "C") != "0";
+    OrderSetup.BSConvertPrice = value(ItemBSConvert, "P");
+    OrderSetup.ShowTicket = !enabled(ItemNoEntrustPrompt);
+    OrderSetup.ClearAfterOrderOn = enabled(ItemClearAfterOrder);
     batchChipOn_ = enabled(ItemBatchChip);
-    AddSubOrderOn = enabled(ItemAddSubOrder);
-    CondMode2On = enabled(ItemOrderCondMode2);
-    CondMode2MouseOnly = std::atoi(value(ItemOrderCondMode2, "MouseOnly").c_str()) != 0;
-    UnselectBuySellOn = enabled(ItemUnselectBuySell);
+    OrderSetup.AddSubOrderOn = enabled(ItemAddSubOrder);
+    OrderSetup.CondMode2On = enabled(ItemOrderCondMode2);
+    OrderSetup.CondMode2MouseOnly = std::atoi(value(ItemOrderCondMode2, "MouseOnly").c_str()) != 0;
+    OrderSetup.UnselectBuySellOn = enabled(ItemUnselectBuySell);
 }
 
 void TTAccountForm::ApplyAccountComboPlacement()
@@ -142,7 +145,7 @@ void TTAccountForm::InitLayout()
         PanelFutureB->SetVisible(false);
     }
     FStockTab->Side = FEmergingTab->Side = FFuturesTab->Side = FForeignFuturesTab->Side = 0;
-    ForeignExchangeIndex = FOptionTab->Side = FForeignOptionTab->Side = 0;
+    FForeignFuturesTab->ForeignExchangeIndex = FOptionTab->Side = FForeignOptionTab->Side = 0;
     Panel3->SetVisible(false);
     Panel3->SetParent(Panel4);
     PageControl1->setParent(Panel4);
@@ -178,8 +181,8 @@ void TTAccountForm::InitLayout()
     }
     // A hosted form receives link items from its container directly.
     if (Standalone) {
-        SyncIn = std::make_unique<TSyncCtrl>(this);
-        SyncIn->OnSyncData = [this](TSyncItem* item) { FLinks->ReceiveSyncItem(item); };
+        FSync->SyncIn = std::make_unique<TSyncCtrl>(this);
+        FSync->SyncIn->OnSyncData = [this](TSyncItem* item) { FLinks->ReceiveSyncItem(item); };
     }
     if (!CfgCover->GetShowNightTrade())
         for (TComboBox* group : {ComboBox107B, ComboBox299, ComboBox599})
@@ -232,9 +235,9 @@ void TTAccountForm::InitLayout()
     Edit202->Clear();
     Edit201->Clear();
     PasswordConfirmed = true;
-    PanelFlags = {false, false, true};
+    OrderSetup.PanelFlags = {false, false, true};
     ReadOrderSetup();
-    BitsConfirmOn = CfgCover->GetEnableOrderBitsConfirmed();
+    OrderSetup.BitsConfirmOn = CfgCover->GetEnableOrderBitsConfirmed();
     const bool packets = ChildStatus == 4 && batchChipOn_ && (CfgCover->GetPacketOrderType() & 1) != 0;
     ComboBoxPacket->SetVisible(packets);
     BtnBulkTicket->SetVisible(packets);
@@ -337,9 +340,9 @@ void TTAccountForm::InitLayout()
     }
     FQuantities->SetQuantityLimits();
     // Scale trading.
-    ScaleTradeEnabled = CfgCover->GetEnableScaleTrade();
-    if (ScaleTradeEnabled) {
-        ScaleTradeLink = std::make_unique<TScaleTradeInterface>(std::string());
+    OrderSetup.ScaleTradeEnabled = CfgCover->GetEnableScaleTrade();
+    if (OrderSetup.ScaleTradeEnabled) {
+        FScaleOrderBar->ScaleTradeLink = std::make_unique<TScaleTradeInterface>(std::string());
         TScaleTradeInterface::OpenNotice(this, &TTAccountForm::ScaleNoticeCallback, this);
     }
     // Margin trial.

@@ -30,37 +30,45 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/scaleorderbar.h"
+#include "modules/tradepad/orderformlinks.h"
 
 #include <algorithm>
 #include <variant>
 
 void TTAccountForm::MDIChildCreate()
 {
-    LastFuturesProduct = nullptr;
-    LastOptionProduct = nullptr;
-    ScaleOrderMode = false;
-    StockRiskAnswer = 0;
-    QuantitySelectionLength = 0;
+    FFuturesTab->LastFuturesProduct = nullptr;
+    FOptionTab->LastOptionProduct = nullptr;
+    FScaleOrderBar->ScaleOrderMode = false;
+    FStockTab->StockRiskAnswer = 0;
+    FStockTab->QuantitySelectionLength = 0;
     hotkeyHookOn_ = false;
     if (!FAccounts->FavorAccounts)
         FAccounts->FavorAccounts = std::make_unique<TFavorAccountList>();
-    if (!SyncOut)
-        SyncOut = std::make_unique<TSyncCtrl>(this);
+    if (!FSync->SyncOut)
+        FSync->SyncOut = std::make_unique<TSyncCtrl>(this);
     EnsureConfigCovers();
     EnsureBookKeep();
     EnsureTicketKit();
     // The texts follow every language change the user makes.
-    if (!LanguageLink)
-        LanguageLink = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
+    if (!languageLink_)
+        languageLink_ = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
     if (tonguebox::OpenTongueBoxEx)
         tonguebox::OpenTongueBoxEx(this, &TTAccountForm::LanguageChangedCallback, this);
     FTexts->ApplyLanguage();
     {
-        const TSyncDepthGuard depth(SyncDepth);
+        const TSyncDepthGuard depth(FSync->SyncDepth);
         InitLayout();
     }
     FForeignLists->LoadForeignExchanges();
-    FocusMovesOn = true;
+    FLinks->FocusMovesOn = true;
     // The panel of the first tab, whether or not the order link is up yet.
     ShowPagePanel(this);
     FTexts->ApplyTabCaptions();
@@ -175,7 +183,7 @@ void TTAccountForm::MDIChildResize()
 void TTAccountForm::MDIChildDeactivate()
 {
     // The first click into a quantity edit after the window is active again selects its text.
-    QuantitySelectionLength = 0;
+    FStockTab->QuantitySelectionLength = 0;
     for (TEdit* edit : {Edit101B, Edit101A, Edit501, Edit301, Edit201})
         edit->SetTag(0);
 }
@@ -216,9 +224,9 @@ void TTAccountForm::MDIChildDestroy()
 void TTAccountForm::ReleaseResources()
 {
     FMargin->MarginQuery.reset();
-    if (ScaleTradeLink) {
+    if (FScaleOrderBar->ScaleTradeLink) {
         TScaleTradeInterface::CloseNotice(this);
-        ScaleTradeLink.reset();
+        FScaleOrderBar->ScaleTradeLink.reset();
     }
     if (SetupDialogLibrary) {
         ::FreeLibrary(SetupDialogLibrary);
@@ -230,27 +238,28 @@ void TTAccountForm::ReleaseResources()
     CurrentOrdSym.reset();
     FAccounts->FavorAccounts.reset();
     for (TItemList* list :
-         {&ForeignOptionContracts, &ForeignOptionCalls, &ForeignOptionPuts, &CallContracts, &PutContracts,
+         {&FForeignOptionTab->ForeignOptionContracts, &FForeignOptionTab->ForeignOptionCalls,
+          &FForeignOptionTab->ForeignOptionPuts, &FOptionTab->CallContracts, &FOptionTab->PutContracts,
           &FAccounts->OrderAccounts, &FAccounts->AccountPairs, &FAccounts->AccountGroups, &FAccounts->AccountLeaders})
         list->clear();
     if (AuxCombo) {
         delete AuxCombo;
         AuxCombo = nullptr;
     }
-    StrategyTypes.clear();
-    OptionPolicies.clear();
-    SyncIn.reset();
-    ExchangeCategories.reset();
+    FOptionTab->StrategyTypes.clear();
+    FOptionTab->OptionPolicies.clear();
+    FSync->SyncIn.reset();
+    FForeignLists->ExchangeCategories.reset();
     TicketKitLink.reset();
     OrderConfig.reset();
     CfgCover.reset();
     LayoutCover.reset();
     SetupCover.reset();
-    SyncOut.reset();
-    OptionSortList.clear();
-    RiskOption.reset();
-    RecordLines.reset();
-    AdvSymbols.clear();
+    FSync->SyncOut.reset();
+    FOptionTab->OptionSortList.clear();
+    FTexts->RiskOption.reset();
+    FEmergingTab->RecordLines.reset();
+    FFuturesTab->AdvSymbols.clear();
     if (deskapi::CloseHotkeyNotice)
         deskapi::CloseHotkeyNotice(this);
     if (tonguebox::CloseTongueBoxEx)

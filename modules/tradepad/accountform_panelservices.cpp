@@ -23,6 +23,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include <cstring>
 
@@ -61,8 +63,8 @@ public:
     }
     void ProductQuantity() override
     {
-        if (form_.FClearing)
-            form_.FKeepQuantityOnce = true;
+        if (form_.FPanelClear->FClearing)
+            form_.FPanelClear->FKeepQuantityOnce = true;
         form_.FQuantities->SetDefaultQuantity(form_.Edit501);
     }
     void ProductTaken() override
@@ -83,7 +85,7 @@ public:
     explicit TFormForeignOptionServices(TTAccountForm& form) : form_(form) { }
 
     bool OnLine() const override { return OrderLinkOnLine(); }
-    const std::vector<void*>* Categories() override { return form_.ExchangeCategories.get(); }
+    const std::vector<void*>* Categories() override { return form_.FForeignLists->ExchangeCategories.get(); }
     bool ConditionAdmitted(int bit) override { return form_.CfgCover->TestOptOrdConditionMode(bit); }
     void ListContracts(records::TExchCateData* product, std::vector<void*>& contracts,
                        std::vector<std::string>& months) override
@@ -93,10 +95,10 @@ public:
     void StrikeTaken() override { form_.FQuantities->KeepQuantityWhileClearing(); }
     void ContractChosen(records::SymbolRecord* contract) override
     {
-        if (contract && form_.CfgCover->GetSync() && form_.SyncDepth == 0 && form_.SyncOut) {
-            form_.SyncOut->ClearData();
-            form_.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
-            form_.SyncOut->Broadcast();
+        if (contract && form_.CfgCover->GetSync() && form_.FSync->SyncDepth == 0 && form_.FSync->SyncOut) {
+            form_.FSync->SyncOut->ClearData();
+            form_.FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
+            form_.FSync->SyncOut->Broadcast();
         }
         form_.FQuantities->SetDefaultQuantity(form_.edt601);
     }
@@ -109,8 +111,8 @@ public:
         // The side buttons' hooks follow the stock, futures and option pairs: slots 8 to 11.
         const TColor pressed = static_cast<TColor>(140 | (140 << 8) | (140 << 16));
         for (int i = 0; i < 4; ++i)
-            if (form_.SideButtonHooks[8 + i])
-                form_.SideButtonHooks[8 + i]->SetColor(i == side ? pressed : clBtnFace);
+            if (form_.FSideButtons->SideButtonHooks[8 + i])
+                form_.FSideButtons->SideButtonHooks[8 + i]->SetColor(i == side ? pressed : clBtnFace);
     }
     void PaintSide(int side) override
     {

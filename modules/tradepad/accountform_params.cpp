@@ -24,6 +24,8 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/savedstate.h"
 
 #include <cstring>
 #include <string>
@@ -73,28 +75,6 @@ void PutText(char (&field)[N], std::string_view text)
 
 // The first character of a code; a code starts with an ASCII letter or digit, anything else
 // (nothing, or the first byte of a wider character) gives 0.
-char FirstChar(const std::string& text)
-{
-    return !text.empty() && static_cast<unsigned char>(text[0]) < 0x80 ? text[0] : 0;
-}
-
-std::string FirstCharText(const std::string& code)
-{
-    return code.empty() ? std::string() : code.substr(0, 1);
-}
-
-// The code of a combo's selected item (its item object is a code row), or "".
-std::string SelectedCode(const TComboBox* combo)
-{
-    const auto* row = combo ? static_cast<const TCodeRow*>(combo->SelectedObject()) : nullptr;
-    return row ? records::FieldString(row->Code) : std::string();
-}
-
-std::string SymbolCode(const records::TSymbolKey& key)
-{
-    return records::FieldString(key.sno);
-}
-
 } // namespace
 
 void TTAccountForm::ExportParam(TStream* params)
@@ -129,50 +109,24 @@ void TTAccountForm::WriteTradeContents(std::string& text)
 
     // The order symbol of the tab, when its entry resolved to one.
     records::SymbolRecord* tabSymbol = nullptr;
-    switch (pageIndex) {
-    case 0:
-    case 6:
-        add("BSTYPE=", std::to_string(FStockTab->Side));
-        add("StkTradeType=", FirstCharText(SelectedCode(ComboBox002)));
-        add("StkOpenCloseV1=", FirstCharText(SelectedCode(ComboBox003)));
-        add("Count=", Edit001->Text());
-        add("Price=", Edit002->Text());
-        tabSymbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-        break;
-    case 2: {
-        if (!WriteFuturesContents(lines, tabSymbol)) {
+    if (orderpanels::TProductTab* tab = ProductTab(page)) {
+        if (!tab->WriteState(lines, tabSymbol)) {
             finish();
             return;
         }
-        break;
-    }
-    case 3:
-        if (!WriteOptionContents(lines, tabSymbol)) {
-            finish();
-            return;
-        }
-        break;
-    case 4:
-        if (!WriteForeignFuturesContents(lines, tabSymbol)) {
-            finish();
-            return;
-        }
-        break;
-    default:
-        break;
     }
 
     std::string symbol;
     std::string mainExchange = "1";
     std::string subExchange = "0";
     if (const records::TSymbolKey* quote = CurrentQuoteKey()) {
-        symbol = SymbolCode(*quote);
+        symbol = savedstate::SymbolCode(*quote);
         if (quote->exc == 16 && !symbol.empty())
             symbol.erase(0, 1);
         mainExchange = std::to_string(quote->exc);
         subExchange = std::to_string(quote->sexc);
     } else if (tabSymbol) {
-        symbol = SymbolCode(tabSymbol->Key);
+        symbol = savedstate::SymbolCode(tabSymbol->Key);
         mainExchange = std::to_string(tabSymbol->Key.exc);
         subExchange = std::to_string(tabSymbol->Key.sexc);
     }
@@ -181,97 +135,6 @@ void TTAccountForm::WriteTradeContents(std::string& text)
     add("SExch=", subExchange);
     add("HotKeyUse=", hotkeyHookOn_ ? "use" : "notwork");
     finish();
-}
-
-bool TTAccountForm::WriteFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
-{
-    TComboBox* orderKind = FutLayoutB() ? ComboBox105B : ComboBox105;
-    if (FutLayoutB()) {
-        std::string code;
-        if (!FSymbolResolver->ComposeFuturesSymbol(ComboBox102B, ComboBox103, 0, code, ComboBox105B))
-            return false;
-        symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox102B->Tag());
-    } else {
-        symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox102->Tag());
-    }
-    lines.push_back("BSTYPE=" + std::to_string(FFuturesTab->Side));
-    lines.push_back("FutCombineOrd=" + FirstCharText(SelectedCode(orderKind)));
-    lines.push_back("OrdType=" + FirstCharText(SelectedCode(FutOpenCloseBox)));
-    lines.push_back("FutOrdCondition=" + FirstCharText(SelectedCode(FutConditionBox)));
-    lines.push_back("Count=" + FutQtyEdit->Text());
-    lines.push_back("Price=" + FutPriceEdit->Text());
-    return true;
-}
-
-bool TTAccountForm::WriteOptionContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
-{
-    const bool complex = RadioButtonComplex->Checked();
-    lines.push_back(std::string("OptionType=") + (complex ? "1" : "0"));
-    if (!complex) {
-        if (ComboBox213->Text().empty())
-            return true;
-        if (!ComboBox200->SelectedObject() && ComboBox200->ItemCount() > 0)
-            ComboBox200->SetItemIndex(0);
-        std::string code;
-        if (!FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, FOptionTab->Side, ComboBox213))
-            return true;
-        symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox213->Tag());
-        lines.push_back("BSTYPE=" + std::to_string(FOptionTab->Side));
-        lines.push_back("OptOpenClose=" + FirstCharText(SelectedCode(ComboBox202)));
-        lines.push_back("Fordt=" + FirstCharText(SelectedCode(ComboBox203)));
-        lines.push_back("Count=" + Edit201->Text());
-        lines.push_back("Price=" + Edit202->Text());
-        return true;
-    }
-    // Complex: a strategy type with its strategy number, or a strategy of its own code.
-    if (ComboBox501->SelectedObject()) {
-        lines.push_back("Regulator=0");
-        lines.push_back("OptCombineOrd=" + FirstCharText(SelectedCode(ComboBox501)));
-        lines.push_back("OptionStrategy=" +
-                        std::to_string(reinterpret_cast<std::intptr_t>(ComboBox504->SelectedObject())));
-    } else {
-        lines.push_back("Regulator=1");
-        lines.push_back("OptCombineOrd=" + FirstCharText(SelectedCode(ComboBox504)));
-        lines.push_back("OptionStrategy=");
-    }
-    lines.push_back("Fordt=" + FirstCharText(SelectedCode(ComboBox503)));
-    lines.push_back("OptOpenClose=" + FirstCharText(SelectedCode(ComboBox502)));
-    lines.push_back("BSTYPE=" + std::to_string(ComboBox511->ItemIndex()));
-    lines.push_back("BSTYPE2=" + std::to_string(ComboBox521->ItemIndex()));
-    lines.push_back("Count=" + Edit501->Text());
-    lines.push_back("Price=" + Edit502->Text());
-    records::SymbolRecord* leg1 = nullptr;
-    records::SymbolRecord* leg2 = nullptr;
-    std::string composed;
-    ComposeComplexLegs(leg1, leg2, composed);
-    if (leg1) {
-        lines.push_back("Symbol=" + SymbolCode(leg1->Key));
-        lines.push_back("MExch=" + std::to_string(leg1->Key.exc));
-        lines.push_back("SExch=" + std::to_string(leg1->Key.sexc));
-    }
-    // The second leg's code, or the last code the composition wrote when it has no symbol.
-    lines.push_back("Symbol2=" + (leg2 ? SymbolCode(leg2->Key) : composed));
-    return false;
-}
-
-bool TTAccountForm::WriteForeignFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
-{
-    const std::string contract = ComboBox303->Text();
-    std::string code;
-    if (contract.empty() || !FSymbolResolver->ResolveComboSymbol(ComboBox303, contract, code))
-        return false;
-    symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
-    const std::string orderType = SelectedCode(ComboBox304).empty() ? ComboBox304->Text() : SelectedCode(ComboBox304);
-    lines.push_back("BSTYPE=" + std::to_string(FForeignFuturesTab->Side));
-    lines.push_back("OrdType=" + SelectedCode(ComboBox306));
-    lines.push_back("Fordt=" + FirstCharText(orderType));
-    lines.push_back("TouchPriceType=" + std::to_string(ComboBox305->ItemIndex()));
-    lines.push_back("Count=" + Edit301->Text());
-    lines.push_back("Price=" + Edit303->Text());
-    lines.push_back("DenominatorPrice=" + (Edit305->isHidden() ? std::string("0") : Edit305->Text()));
-    lines.push_back("TouchPrice=" + Edit304->Text());
-    lines.push_back("TouchPriceDenominator=" + (Edit306->isHidden() ? std::string("0") : Edit306->Text()));
-    return true;
 }
 
 const records::TSymbolKey* TTAccountForm::CurrentQuoteKey() const
@@ -318,32 +181,32 @@ void TTAccountForm::ImportParam(TStream* params)
         switch (s.PageIndex) {
         case 0:
         case 6:
-            s.StockTradeType = FirstChar(text("StkTradeType"));
-            s.StockOpenClose = FirstChar(text("StkOpenCloseV1"));
+            s.StockTradeType = savedstate::FirstChar(text("StkTradeType"));
+            s.StockOpenClose = savedstate::FirstChar(text("StkOpenCloseV1"));
             break;
         case 2:
-            s.OrderType = FirstChar(text("OrdType"));
-            s.Condition = FirstChar(text("FutOrdCondition"));
-            s.FutCombine = FirstChar(text("FutCombineOrd"));
+            s.OrderType = savedstate::FirstChar(text("OrdType"));
+            s.Condition = savedstate::FirstChar(text("FutOrdCondition"));
+            s.FutCombine = savedstate::FirstChar(text("FutCombineOrd"));
             break;
         case 3:
             s.OptionType = number("OptionType", 0);
             if (s.OptionType != 0) {
                 PutText(s.Symbol2, text("Symbol2"));
                 s.Regulator = number("Regulator", 0) != 0 ? 1 : 0;
-                s.OrderType = FirstChar(text("OptOpenClose"));
-                s.Condition = FirstChar(text("Fordt"));
-                s.OptCombine = FirstChar(text("OptCombineOrd"));
+                s.OrderType = savedstate::FirstChar(text("OptOpenClose"));
+                s.Condition = savedstate::FirstChar(text("Fordt"));
+                s.OptCombine = savedstate::FirstChar(text("OptCombineOrd"));
                 s.OptionStrategy = number("OptionStrategy", 0);
                 s.Side2 = number("BSType2", 0);
             } else {
-                s.OrderType = FirstChar(text("OptOpenClose"));
-                s.Condition = FirstChar(text("Fordt"));
+                s.OrderType = savedstate::FirstChar(text("OptOpenClose"));
+                s.Condition = savedstate::FirstChar(text("Fordt"));
             }
             break;
         case 4:
-            s.OrderType = FirstChar(text("OrdType"));
-            s.Condition = FirstChar(text("Fordt"));
+            s.OrderType = savedstate::FirstChar(text("OrdType"));
+            s.Condition = savedstate::FirstChar(text("Fordt"));
             s.StopType = number("TouchPriceType", 0);
             PutText(s.PriceDenominator, text("DenominatorPrice"));
             PutText(s.StopPrice, text("TouchPrice"));
@@ -370,9 +233,9 @@ void TTAccountForm::ImportParam(TStream* params)
     }
 
     if (FAccounts->AccountPairs.empty()) {
-        ++SyncDepth;
+        ++FSync->SyncDepth;
         FAccounts->ReloadAccountLists();
-        --SyncDepth;
+        --FSync->SyncDepth;
     }
 }
 

@@ -200,7 +200,7 @@ void TTAccountForm::RestoreTradeContents()
         else
             FSideButtons->KVSpeedButton3Click(KVSpeedButton4);
         if (quote)
-            StockHintFlag = false;
+            FStockTab->StockHintFlag = false;
         applySymbol();
         // The session's default lot when one is set, else the saved count, as on the other tabs.
         const char session = CodeOf(ComboBox002, ComboBox002->ItemIndex());
@@ -326,15 +326,15 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
     const int productIndex = product ? ComboBox500->IndexOfObject(product) : -1;
     if (ComboBox500->ItemCount() > 0)
         ComboBox500->SetItemIndex(productIndex >= 0 ? productIndex : 0);
-    FComplexOptionPanel->ProductChanged(ComboBox500);
+    FOptionTab->FComplexOptionPanel->ProductChanged(ComboBox500);
 
     if (saved.Regulator && ComboBox501->ItemCount() > 0 && !ComboBox501->ItemObject(0)) {
         ComboBox501->SetItemIndex(0);
-        FComplexOptionPanel->KindChanged(ComboBox501);
+        FOptionTab->FComplexOptionPanel->KindChanged(ComboBox501);
     } else {
         SearchCode(ComboBox501, saved.OptCombine);
     }
-    FComplexOptionPanel->KindChanged(ComboBox501);
+    FOptionTab->FComplexOptionPanel->KindChanged(ComboBox501);
     if (ComboBox501->SelectedObject()) {
         const int index = ComboBox504->IndexOfObject(reinterpret_cast<void*>(std::intptr_t{saved.OptionStrategy}));
         if (index >= 0)
@@ -346,19 +346,19 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
                 break;
             }
     }
-    FComplexOptionPanel->StrategyChanged(ComboBox504);
+    FOptionTab->FComplexOptionPanel->StrategyChanged(ComboBox504);
     SearchCode(ComboBox503, saved.Condition);
     SearchCode(ComboBox502, saved.OrderType);
 
     if (saved.Side >= 0 && saved.Side < ComboBox511->ItemCount()) {
         ComboBox511->SetItemIndex(saved.Side);
         if (ComboBox511->isEnabled())
-            FComplexOptionPanel->LegChanged(ComboBox511);
+            FOptionTab->FComplexOptionPanel->LegChanged(ComboBox511);
     }
     if (saved.Side2 >= 0 && saved.Side2 < ComboBox521->ItemCount()) {
         ComboBox521->SetItemIndex(saved.Side2);
         if (ComboBox521->isEnabled())
-            FComplexOptionPanel->LegChanged(ComboBox521);
+            FOptionTab->FComplexOptionPanel->LegChanged(ComboBox521);
     }
     const auto selectCallPut = [](TComboBox* box, records::SymbolRecord* leg) {
         const std::string wanted = leg && TOrdSym(leg).GetSide() == 1 ? "CALL" : "PUT";
@@ -372,10 +372,10 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
             box->SetItemIndex(index);
     };
     selectCallPut(ComboBox514, firstLeg);
-    FComplexOptionPanel->LegChanged(ComboBox514);
+    FOptionTab->FComplexOptionPanel->LegChanged(ComboBox514);
     if (!ComboBox524->isHidden()) {
         selectCallPut(ComboBox524, secondLeg);
-        FComplexOptionPanel->LegChanged(ComboBox524);
+        FOptionTab->FComplexOptionPanel->LegChanged(ComboBox524);
     }
     const auto monthText = [](records::SymbolRecord* leg) {
         return leg ? plat::Cp950ToUtf8(TOrdSym(leg).GetContractMonthText().bytes) : std::string();
@@ -387,14 +387,14 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
         ComboBox512->SetItemIndex(ComboBox512->IndexOf(monthText(firstLeg)));
     else
         orderpanels::SelectDefaultMonth(ComboBox512);
-    FComplexOptionPanel->MonthChanged(ComboBox512);
+    FOptionTab->FComplexOptionPanel->MonthChanged(ComboBox512);
     const bool firstLonger = ComboBox513->ItemCount() >= ComboBox523->ItemCount();
     if (firstLonger) {
         SelectText(ComboBox513, strikeText(firstLeg), ComboBox513->ItemCount() / 2);
-        FComplexOptionPanel->StrikeChanged(ComboBox513);
+        FOptionTab->FComplexOptionPanel->StrikeChanged(ComboBox513);
     } else if (!ComboBox523->isHidden()) {
         SelectText(ComboBox523, strikeText(secondLeg), 0);
-        FComplexOptionPanel->StrikeChanged(ComboBox523);
+        FOptionTab->FComplexOptionPanel->StrikeChanged(ComboBox523);
     }
     if (!ComboBox522->isHidden()) {
         if (ComboBox522->IndexOf(monthText(secondLeg)) >= 0)
@@ -404,7 +404,7 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
     }
     if (!firstLonger) {
         SelectText(ComboBox513, strikeText(firstLeg), 0);
-        FComplexOptionPanel->StrikeChanged(ComboBox513);
+        FOptionTab->FComplexOptionPanel->StrikeChanged(ComboBox513);
     } else if (!ComboBox523->isHidden()) {
         SelectText(ComboBox523, strikeText(secondLeg), 0);
     }
@@ -420,7 +420,7 @@ bool TTAccountForm::ComposeComplexLegs(records::SymbolRecord*& first, records::S
     ComboBox512->SetTag(0);
     if (ComboBox500->ItemIndex() < 0 && ComboBox500->ItemCount() > 0) {
         ComboBox500->SetItemIndex(0);
-        FComplexOptionPanel->ProductChanged(ComboBox500);
+        FOptionTab->FComplexOptionPanel->ProductChanged(ComboBox500);
     }
     if (!FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox513))
         return false;

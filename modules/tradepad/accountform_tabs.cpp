@@ -29,6 +29,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -118,15 +119,15 @@ void TTAccountForm::PageControl1Change(TComponent*)
     FSync->BroadcastOrderData(false);
     FSync->BroadcastOrderState();
     if (tab == 0 || tab == 6)
-        FTexts->RefreshStockHint(StockHintFlag);
+        FTexts->RefreshStockHint(FStockTab->StockHintFlag);
     else if (tab == 1)
-        FTexts->RefreshEmergingHint(StockHintFlag);
+        FTexts->RefreshEmergingHint(FStockTab->StockHintFlag);
     FStockTab->ComboBox002ChangeEx(PanelStock);
 }
 
 void TTAccountForm::PageControl1ChangeEx(TComponent*)
 {
-    const TSyncDepthGuard depth(SyncDepth);
+    const TSyncDepthGuard depth(FSync->SyncDepth);
     FAccounts->ActivateAccountTab();
     ShowPagePanel(this);
     ApplyPanelDefaults(this, false);
@@ -215,10 +216,10 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
                  panel->SetVisible(true);
                  panel->raise();
                  f.PanelButton->SetColor(panel->Color());
-                 f.FComplexOptionPanel->ProductListsChanged(f.ComboBox500);
-                 f.FComplexOptionPanel->KindChanged(f.ComboBox501);
-                 f.FComplexOptionPanel->LegChanged(f.ComboBox511);
-                 f.FComplexOptionPanel->MonthChanged(f.ComboBox512);
+                 f.FOptionTab->FComplexOptionPanel->ProductListsChanged(f.ComboBox500);
+                 f.FOptionTab->FComplexOptionPanel->KindChanged(f.ComboBox501);
+                 f.FOptionTab->FComplexOptionPanel->LegChanged(f.ComboBox511);
+                 f.FOptionTab->FComplexOptionPanel->MonthChanged(f.ComboBox512);
                  const std::string lots = f.BookKeepLink ? f.BookKeepLink->GetOrderSetupValues(0, "O") : "";
                  f.Edit501->SetText(std::to_string(StrToIntDef(Trim(lots), 1)));
              }
@@ -239,7 +240,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              f.FForeignLists->ComboBox304Change(f.ComboBox304);
              f.CheckBoxCond->SetVisible(false);
              if (!f.ComboBox302->Text().empty())
-                 f.LastForeignProductText = f.ComboBox302->Text();
+                 f.FForeignFuturesTab->LastForeignProductText = f.ComboBox302->Text();
              f.FForeignLists->ComboBox300Change(f.ComboBox300);
              f.PanelButton->SetColor(f.PanelIntFut->Color());
              hide();
@@ -346,7 +347,7 @@ void TTAccountForm::UpdateCurrentExchange()
             symbol = TagSymbol(ComboBox512);
         break;
     case 4:
-        letter = ForeignProductIndex < 0 ? 0 : 'S';
+        letter = FForeignFuturesTab->ForeignProductIndex < 0 ? 0 : 'S';
         break;
     case 5:
         letter = 'S';
@@ -378,16 +379,17 @@ records::ExchangeInfoRecord* TTAccountForm::ExchangeForLetter(char letter, recor
     case 6:
         return orderExchange(letter, symbol);
     case 4: {
-        if (ForeignProducts.empty() || ComboBox302->ItemCount() == 0)
+        if (FForeignFuturesTab->ForeignProducts.empty() || ComboBox302->ItemCount() == 0)
             return nullptr;
         if (ComboBox302->ItemIndex() < 0)
             ComboBox302->SetItemIndex(0);
         // A rebuilt box can list more rows than the product list holds: no record past it.
         const int index = ComboBox302->ItemIndex();
-        if (index < 0 || static_cast<std::size_t>(index) >= ForeignProducts.size())
+        if (index < 0 || static_cast<std::size_t>(index) >= FForeignFuturesTab->ForeignProducts.size())
             return nullptr;
         const std::uint8_t product = bookkeep::TranTypeCToL ? bookkeep::TranTypeCToL(letter) : 0;
-        auto* category = static_cast<records::TExchCateData*>(ForeignProducts[static_cast<std::size_t>(index)]);
+        auto* category =
+            static_cast<records::TExchCateData*>(FForeignFuturesTab->ForeignProducts[static_cast<std::size_t>(index)]);
         std::string code = CategoryCode(category);
         records::ExchangeInfoRecord* record = CategoryExchange(category, product, code);
         if (!record && ComboBox300->ItemIndex() >= 0) {

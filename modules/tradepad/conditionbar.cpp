@@ -369,7 +369,7 @@ bool TConditionBar::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
         showLinkCode("ConditionEnd", endCode);
         return false;
     }
-    if (mode == records::ConditionModeOrder && f.ClearAfterOrderOn)
+    if (mode == records::ConditionModeOrder && f.OrderSetup.ClearAfterOrderOn)
         f.FPanelClear->ClearAfterOrder();
     return true;
 }

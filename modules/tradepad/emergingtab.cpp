@@ -40,6 +40,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
 #include <string>
@@ -91,11 +92,13 @@ bool IsAuCode(const records::SymbolRecord* symbol)
 
 } // namespace
 
-TEmergingTab::TEmergingTab(TTAccountForm& form) : form_(form)
+TEmergingTab::TEmergingTab(TTAccountForm& form) : RecordLines(std::make_unique<TRcdSymInfo>()), form_(form)
 {
     // The emerging tab starts on buy.
     Side = 0;
 }
+
+TEmergingTab::~TEmergingTab() = default;
 
 bool TEmergingTab::ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code)
 {
@@ -159,13 +162,13 @@ void TEmergingTab::cbbBS1Change(TComponent*)
         return;
     const char side = RowLetter(f.cbbBS1);
     Side = side == 'S' ? 1 : 0;
-    if ((side == 'B' || side == 'S') && f.SideButtonHooks[0] && f.SideButtonHooks[1]) {
+    if ((side == 'B' || side == 'S') && f.FSideButtons->SideButtonHooks[0] && f.FSideButtons->SideButtonHooks[1]) {
         const TColor pressed = static_cast<TColor>(140 | (140 << 8) | (140 << 16));
-        f.SideButtonHooks[0]->SetColor(side == 'B' ? pressed : clBtnFace);
-        f.SideButtonHooks[1]->SetColor(side == 'S' ? pressed : clBtnFace);
+        f.FSideButtons->SideButtonHooks[0]->SetColor(side == 'B' ? pressed : clBtnFace);
+        f.FSideButtons->SideButtonHooks[1]->SetColor(side == 'S' ? pressed : clBtnFace);
     }
     f.PaintPanelsBySide(f.PanelNtcStk, Side);
-    if (f.cbbName1->ItemCount() > 0 && Trimmed(f.edtPrice1->Text()).empty() && !f.FKeepQuantityOnce)
+    if (f.cbbName1->ItemCount() > 0 && Trimmed(f.edtPrice1->Text()).empty() && !f.FPanelClear->FKeepQuantityOnce)
         f.edtPrice1->SetText(f.FSideButtons->GetDefaultOrderPrice(
             reinterpret_cast<records::SymbolRecord*>(f.cbbName1->Tag()), Side == 1 ? 'S' : 'B'));
 }
@@ -184,7 +187,7 @@ void TEmergingTab::cbbShare1Change(TComponent*)
         for (TEdit* edit : {f.edtUnit1, f.edtPrice1})
             edit->SetColor(color);
     }
-    if (!f.FKeepQuantityOnce) {
+    if (!f.FPanelClear->FKeepQuantityOnce) {
         const int lots = StrToIntDef(Trimmed(f.FQuantities->OrderSetupValue(0, kind == 'C' ? "C" : "D")), 0);
         f.edtUnit1->SetText(lots > 0 ? std::to_string(lots) : std::string());
     }
@@ -195,7 +198,7 @@ void TEmergingTab::cbbShare1Change(TComponent*)
         f.cbbName1->SetText(std::string());
         f.cbbName1->SetTag(0);
         f.edtPrice1->SetText(std::string());
-        f.FClearEmergingPrice = true;
+        FClearEmergingPrice = true;
         f.FTexts->ResetEmergingQuoteLine(true);
         return;
     }
@@ -255,12 +258,12 @@ void TEmergingTab::cbbName1Exit(TComponent*)
         f.FTexts->ResetEmergingQuoteLine(true);
         return;
     }
-    if (!f.FSymbolFromLink && f.ChildStatus != 4 && f.CfgCover->GetSync() && f.SyncIn) {
-        f.SyncIn->ClearData();
-        f.SyncIn->AddData(0, sizeof symbol->Key, &symbol->Key);
-        f.SyncIn->Broadcast();
+    if (!FSymbolFromLink && f.ChildStatus != 4 && f.CfgCover->GetSync() && f.FSync->SyncIn) {
+        f.FSync->SyncIn->ClearData();
+        f.FSync->SyncIn->AddData(0, sizeof symbol->Key, &symbol->Key);
+        f.FSync->SyncIn->Broadcast();
     }
-    f.FSymbolFromLink = false;
+    FSymbolFromLink = false;
     f.FSymbolResolver->AddRecentSymbol(f.cbbName1, display);
     LoadRecommendedBrokers();
     f.FSideButtons->NotifyOwnerCaption(1);
@@ -334,20 +337,20 @@ void TEmergingTab::FillRecommendedBrokers(const records::TSymbolKey& key)
 {
     TTAccountForm& f = form_;
     f.cbbHolder1->Clear();
-    f.RecommendInfos.clear();
-    f.RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
-    f.cbbHolder1->AddItem("000T 全市場", f.RecommendInfos.back().get());
-    if (!f.RecordLines || !brokerlink::FindRecommendSymbol)
+    RecommendInfos.clear();
+    RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
+    f.cbbHolder1->AddItem("000T 全市場", RecommendInfos.back().get());
+    if (!RecordLines || !brokerlink::FindRecommendSymbol)
         return;
-    f.RecordLines->Attach(brokerlink::FindRecommendSymbol(&key));
-    f.RecordLines->OnRecord = [this](const records::CodePageText& code, const records::CodePageText& name,
-                                     const records::CodePageText& f2, const records::CodePageText& f3,
-                                     const records::CodePageText& f4) {
+    RecordLines->Attach(brokerlink::FindRecommendSymbol(&key));
+    RecordLines->OnRecord = [this](const records::CodePageText& code, const records::CodePageText& name,
+                                   const records::CodePageText& f2, const records::CodePageText& f3,
+                                   const records::CodePageText& f4) {
         AddRecommendedBroker(code.bytes, name.bytes, f2.bytes, f3.bytes, f4.bytes);
     };
-    f.RecordLines->EnumRecords(std::string());
-    f.RecordLines->OnRecord = nullptr;
-    f.RecordLines->Attach(nullptr);
+    RecordLines->EnumRecords(std::string());
+    RecordLines->OnRecord = nullptr;
+    RecordLines->Attach(nullptr);
 }
 
 void TEmergingTab::AddRecommendedBroker(const std::string& code, const std::string& name, const std::string& f2,
@@ -360,8 +363,8 @@ void TEmergingTab::AddRecommendedBroker(const std::string& code, const std::stri
     for (int i = 0; i < 5; ++i)
         info->Texts[i] = plat::Cp950ToUtf8(texts[i]);
     const std::string item = info->Texts[0] + " " + info->Texts[1];
-    f.RecommendInfos.push_back(std::move(info));
-    f.cbbHolder1->AddItem(item, f.RecommendInfos.back().get());
+    RecommendInfos.push_back(std::move(info));
+    f.cbbHolder1->AddItem(item, RecommendInfos.back().get());
 }
 
 bool TEmergingTab::SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key)
@@ -385,9 +388,9 @@ void TEmergingTab::ResetRecommendedBrokers()
 {
     TTAccountForm& f = form_;
     f.cbbHolder1->Clear();
-    f.RecommendInfos.clear();
-    f.RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
-    f.cbbHolder1->AddItem("000T 全市場", f.RecommendInfos.back().get());
+    RecommendInfos.clear();
+    RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
+    f.cbbHolder1->AddItem("000T 全市場", RecommendInfos.back().get());
     f.cbbHolder1->SetItemIndex(0);
 }
 
@@ -440,4 +443,14 @@ void TEmergingTab::Clear(TClearCause cause, int mask)
                                                                  : nullptr);
     if ((mask & 32) && (f.cbbShare1->ItemIndex() == 0 || f.cbbShare1->ItemIndex() == 1))
         f.edtPrice1->SetText(std::string());
+}
+
+orderpanels::TProductTab::TLinkedPriceEntry
+TEmergingTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey&, const std::string&)
+{
+    if (side == 1 || side == 2) {
+        Side = side == 1 ? 0 : 1;
+        form_.PaintPanelsBySide(form_.PanelNtcStk, Side);
+    }
+    return {form_.edtPrice1};
 }

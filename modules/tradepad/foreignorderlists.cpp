@@ -21,6 +21,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <QtGui/QKeyEvent>
 
@@ -111,25 +112,25 @@ void TForeignOrderLists::WatchOrderTypeKeys()
 
 void TForeignOrderLists::LoadForeignExchanges()
 {
-    if (!form_.ExchangeCategories)
-        form_.ExchangeCategories = std::make_unique<TItemList>();
+    if (!ExchangeCategories)
+        ExchangeCategories = std::make_unique<TItemList>();
     void* exchange = form_.ComboBox300->ItemIndex() >= 0 ? form_.ComboBox300->SelectedObject() : nullptr;
     const std::string orderType = form_.ComboBox304->Text(), linked = form_.ComboBox305->Text(),
                       method = form_.ComboBox306->Text();
-    form_.ExchangeCategories->clear();
+    ExchangeCategories->clear();
     form_.ComboBox306->Clear();
     form_.ComboBox304->Clear();
     form_.ComboBox305->Clear();
-    form_.ForeignOrderTypes.reset();
+    form_.FForeignFuturesTab->ForeignOrderTypes.reset();
     methodRows_.clear();
     typeRows_.clear();
     linkedRows_.clear();
     if (brokerlink::ListExchCategory)
-        brokerlink::ListExchCategory(&AddItem, form_.ExchangeCategories.get());
+        brokerlink::ListExchCategory(&AddItem, ExchangeCategories.get());
     // With no categories the exchange and product boxes keep what they list.
-    if (form_.ExchangeCategories->empty())
+    if (ExchangeCategories->empty())
         return;
-    FillForeignExchanges(*form_.ExchangeCategories);
+    FillForeignExchanges(*ExchangeCategories);
     if (exchange) {
         const int index = form_.ComboBox300->IndexOfObject(exchange);
         if (index >= 0) {
@@ -161,7 +162,7 @@ void TForeignOrderLists::FillForeignExchanges(const TItemList& categories)
 bool TForeignOrderLists::FillForeignProducts(std::int32_t categoryId, const TItemList* categories)
 {
     form_.ComboBox302->Clear();
-    form_.ForeignProducts.clear();
+    form_.FForeignFuturesTab->ForeignProducts.clear();
     if (!categories)
         return false;
     for (void* item : *categories) {
@@ -169,7 +170,7 @@ bool TForeignOrderLists::FillForeignProducts(std::int32_t categoryId, const TIte
         if (category.GetKind() == 0 || category.IsTopLevel() || category.GetId() != categoryId)
             continue;
         form_.ComboBox302->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
-        form_.ForeignProducts.push_back(item);
+        form_.FForeignFuturesTab->ForeignProducts.push_back(item);
     }
     return true;
 }
@@ -178,10 +179,10 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
 {
     if (!OrderLinkOnLine() || form_.ComboBox300->ItemIndex() < 0)
         return;
-    form_.ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
+    form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
     void* product = form_.ComboBox302->ItemIndex() >= 0 ? form_.ComboBox302->SelectedObject() : nullptr;
     const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
-    FillForeignProducts(exchange.GetId(), form_.ExchangeCategories.get());
+    FillForeignProducts(exchange.GetId(), ExchangeCategories.get());
     if (form_.ComboBox302->ItemCount() > 0) {
         const std::string method = form_.ComboBox306->Text();
         std::string contract;
@@ -213,7 +214,7 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
         form_.FSync->SymbolChanged();
     }
     if (form_.ComboBox302->ItemCount() > 0) {
-        const int named = form_.ComboBox302->IndexOf(form_.LastForeignProductText);
+        const int named = form_.ComboBox302->IndexOf(form_.FForeignFuturesTab->LastForeignProductText);
         form_.ComboBox302->SetItemIndex(named >= 0 ? named : 0);
     }
     form_.FQuantities->KeepQuantityWhileClearing();
@@ -230,10 +231,10 @@ void TForeignOrderLists::ComboBox303Change(TComponent*)
         return;
     auto* contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
     SetupFractionEdits(contract, false);
-    if (contract && form_.CfgCover->GetSync() && form_.SyncDepth == 0 && form_.SyncOut) {
-        form_.SyncOut->ClearData();
-        form_.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
-        form_.SyncOut->Broadcast();
+    if (contract && form_.CfgCover->GetSync() && form_.FSync->SyncDepth == 0 && form_.FSync->SyncOut) {
+        form_.FSync->SyncOut->ClearData();
+        form_.FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
+        form_.FSync->SyncOut->Broadcast();
     }
     form_.FQuantities->KeepQuantityWhileClearing();
     form_.FQuantities->SetDefaultQuantity(form_.Edit301);
@@ -272,9 +273,9 @@ void TForeignOrderLists::FillForeignOrderTypes(records::TExchCateData* product)
     const std::string chosen = RowCode(form_.ComboBox304, form_.ComboBox304->ItemIndex());
     form_.ComboBox304->Clear();
     typeRows_.clear();
-    if (!form_.ForeignOrderTypes)
-        form_.ForeignOrderTypes = std::make_unique<TItemList>();
-    form_.ForeignOrderTypes->clear();
+    if (!form_.FForeignFuturesTab->ForeignOrderTypes)
+        form_.FForeignFuturesTab->ForeignOrderTypes = std::make_unique<TItemList>();
+    form_.FForeignFuturesTab->ForeignOrderTypes->clear();
     TEntryCollector types;
     TExchCate(product).ForEachTrustType(&CollectEntry, &types);
     for (void* entry : types.entries) {
@@ -287,7 +288,7 @@ void TForeignOrderLists::FillForeignOrderTypes(records::TExchCateData* product)
         form_.ComboBox304->AddItem(name, NewRow(typeRows_, code, name));
         if (type.GetFieldRef() && reference.GetLinkedFieldId() >= 0)
             FillLinkedFieldEntries(form_.ComboBox305, reference.GetLinkedFieldId());
-        form_.ForeignOrderTypes->push_back(entry);
+        form_.FForeignFuturesTab->ForeignOrderTypes->push_back(entry);
     }
     if (form_.ComboBox304->ItemCount() == 0)
         return;
@@ -366,11 +367,11 @@ void TForeignOrderLists::SetupFractionEdits(records::SymbolRecord* contract, boo
 
 void TForeignOrderLists::ComboBox302Change(TComponent*)
 {
-    if (!OrderLinkOnLine() || form_.ForeignProducts.empty() || form_.ComboBox302->ItemIndex() < 0)
+    if (!OrderLinkOnLine() || form_.FForeignFuturesTab->ForeignProducts.empty() || form_.ComboBox302->ItemIndex() < 0)
         return;
     const auto index = static_cast<std::size_t>(form_.ComboBox302->ItemIndex());
-    auto* category = index < form_.ForeignProducts.size()
-        ? static_cast<records::TExchCateData*>(form_.ForeignProducts[index])
+    auto* category = index < form_.FForeignFuturesTab->ForeignProducts.size()
+        ? static_cast<records::TExchCateData*>(form_.FForeignFuturesTab->ForeignProducts[index])
         : nullptr;
     const std::string previous = form_.ComboBox303->Text();
     if (category) {
@@ -387,7 +388,7 @@ void TForeignOrderLists::ComboBox302Change(TComponent*)
         if (!form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
             return;
     }
-    form_.ForeignProductIndex = static_cast<std::int32_t>(index);
+    form_.FForeignFuturesTab->ForeignProductIndex = static_cast<std::int32_t>(index);
     // The product offers its own order methods and types; the panel's optional inputs follow them.
     FillForeignOrderMethods(category);
     FillForeignOrderTypes(category);
@@ -409,10 +410,10 @@ void TForeignOrderLists::ComboBox304Change(TComponent*)
     const bool stopLimit = code == "SLO";
     const bool marketToLimit = code == "MTL";
     records::TTrustTypeData* entry = nullptr;
-    if (form_.ForeignOrderTypes) {
+    if (form_.FForeignFuturesTab->ForeignOrderTypes) {
         const auto index = static_cast<std::size_t>(form_.ComboBox304->ItemIndex());
-        if (index < form_.ForeignOrderTypes->size())
-            entry = static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes)[index]);
+        if (index < form_.FForeignFuturesTab->ForeignOrderTypes->size())
+            entry = static_cast<records::TTrustTypeData*>((*form_.FForeignFuturesTab->ForeignOrderTypes)[index]);
         // Only the foreign futures tab follows the type's market flag; the foreign options tab
         // keeps its market button as its own panel set it.
         if (form_.ActivePageNumber() == 4)

@@ -59,6 +59,9 @@ public:
     void cbx703Change(TComponent* sender);
     void cbx704Change(TComponent* sender);
 
+    // The exchange categories of the order link, once loaded.
+    std::unique_ptr<std::vector<void*>> ExchangeCategories;
+
 private:
     TTAccountForm& form_;
     // The code rows of the order-method, order-type and linked-entry boxes, alive with their items.

@@ -15,13 +15,19 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
+#include "modules/tradepad/savedstate.h"
 
 #include <string>
+
+TForeignOptionTab::TForeignOptionTab(TTAccountForm& form)
+    : ForeignOptionServices(TTAccountForm::MakeForeignOptionServices(form)), form_(form)
+{
+}
 
 bool TForeignFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
     TTAccountForm& f = form_;
-    if (f.ForeignExchangeIndex < 0 || !f.ComboBox304 || f.ComboBox304->ItemIndex() < 0)
+    if (ForeignExchangeIndex < 0 || !f.ComboBox304 || f.ComboBox304->ItemIndex() < 0)
         return false;
     orderpanels::TDerivativeOrderInputs inputs;
     inputs.Side = Side;
@@ -90,4 +96,48 @@ void TForeignOptionTab::Clear(TClearCause cause, int mask)
         kit.ResetComboToText(f.cbx602, "自動", true);
     if (mask & 16)
         kit.ResetComboToFirst(f.cbx603, true);
+}
+
+bool TForeignFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    TTAccountForm& f = form_;
+    const std::string contract = f.ComboBox303->Text();
+    std::string code;
+    if (contract.empty() || !f.FSymbolResolver->ResolveComboSymbol(f.ComboBox303, contract, code))
+        return false;
+    symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox303->Tag());
+    const std::string orderType = savedstate::SelectedCode(f.ComboBox304).empty()
+        ? f.ComboBox304->Text()
+        : savedstate::SelectedCode(f.ComboBox304);
+    lines.push_back("BSTYPE=" + std::to_string(Side));
+    lines.push_back("OrdType=" + savedstate::SelectedCode(f.ComboBox306));
+    lines.push_back("Fordt=" + savedstate::FirstCharText(orderType));
+    lines.push_back("TouchPriceType=" + std::to_string(f.ComboBox305->ItemIndex()));
+    lines.push_back("Count=" + f.Edit301->Text());
+    lines.push_back("Price=" + f.Edit303->Text());
+    lines.push_back("DenominatorPrice=" + (f.Edit305->isHidden() ? std::string("0") : f.Edit305->Text()));
+    lines.push_back("TouchPrice=" + f.Edit304->Text());
+    lines.push_back("TouchPriceDenominator=" + (f.Edit306->isHidden() ? std::string("0") : f.Edit306->Text()));
+    return true;
+}
+
+orderpanels::TProductTab::TLinkedPriceEntry
+TForeignFuturesTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey&, const std::string&)
+{
+    TTAccountForm& f = form_;
+    if (side == 1 || side == 2) {
+        TRadioButton* button = side == 1 ? f.RadioButton9 : f.RadioButton10;
+        button->SetChecked(true);
+        if (side == 1)
+            f.FSideButtons->RadioButton9Click(button);
+        else
+            f.FSideButtons->RadioButton10Click(button);
+    }
+    return {f.Edit303, f.Edit305};
+}
+
+orderpanels::TProductTab::TLinkedPriceEntry
+TForeignOptionTab::ApplyLinkedSide(std::int16_t, char, const records::TSymbolKey&, const std::string&)
+{
+    return {form_.edt602};
 }

@@ -35,6 +35,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include "modules/tradepad/savedstate.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -227,8 +228,8 @@ void TFuturesTab::ComboBox105Change(TComponent*)
     if (spread) {
         SetPriceLabel(f.Label1, true);
         if (first && (firstKind == 6 || firstKind == 2))
-            SaveItems(f.ComboBox102, f.FFutSingleItems);
-        ShowItems(f.ComboBox102, f.FFutSpreadItems);
+            SaveItems(f.ComboBox102, FFutSingleItems);
+        ShowItems(f.ComboBox102, FFutSpreadItems);
         if (f.CfgCover->GetFCMPSShowDT())
             ShowDayTradeItem(true);
         else
@@ -238,8 +239,8 @@ void TFuturesTab::ComboBox105Change(TComponent*)
     } else {
         SetPriceLabel(f.Label1, false);
         if (first && (firstKind == 7 || firstKind == 5))
-            SaveItems(f.ComboBox102, f.FFutSpreadItems);
-        ShowItems(f.ComboBox102, f.FFutSingleItems);
+            SaveItems(f.ComboBox102, FFutSpreadItems);
+        ShowItems(f.ComboBox102, FFutSingleItems);
         if (f.CfgCover->TestFutStoreType(3))
             ShowDayTradeItem(true);
     }
@@ -253,8 +254,8 @@ void TFuturesTab::SwitchFuturesProductGroup()
     f.ComboBox102->SetText(std::string());
     records::SymbolRecord* first = FirstContract(f.ComboBox102);
     if (first && (first->Key.sexc == 7 || first->Key.sexc == 5))
-        SaveItems(f.ComboBox102, f.FFutSpreadItems);
-    ShowItems(f.ComboBox102, f.FFutSingleItems);
+        SaveItems(f.ComboBox102, FFutSpreadItems);
+    ShowItems(f.ComboBox102, FFutSingleItems);
 }
 
 std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool spread)
@@ -429,7 +430,7 @@ void TFuturesTab::FillFuturesProducts(const std::vector<void*>& products, TCombo
 void TFuturesTab::ReloadAdvancedSymbols()
 {
     TTAccountForm& f = form_;
-    f.AdvSymbols = ListProducts();
+    AdvSymbols = ListProducts();
     FillFuturesProductsByGroup();
 }
 
@@ -438,15 +439,15 @@ void TFuturesTab::FillFuturesProductsByGroup()
     TTAccountForm& f = form_;
     // The products the order link has even when its notice that they are in is still on its
     // way: a panel shown in between would otherwise lose the list it has just been given.
-    if (f.AdvSymbols.empty())
-        f.AdvSymbols = ListProducts();
+    if (AdvSymbols.empty())
+        AdvSymbols = ListProducts();
     const std::string remembered = f.ComboBox102B->Text();
     f.ComboBox102B->Clear();
     const int group = f.ComboBox107B->ItemIndex();
     const bool spread = f.ComboBox105B->ItemIndex() > 0;
     int index = -1;
-    if (!f.AdvSymbols.empty()) {
-        for (void* item : f.AdvSymbols) {
+    if (!AdvSymbols.empty()) {
+        for (void* item : AdvSymbols) {
             auto* product = static_cast<records::ProductRecord*>(item);
             const TAdvSymInfo info(product);
             if (!Takes(info))
@@ -514,13 +515,13 @@ void TFuturesTab::ComboBox102BExit(TComponent*)
     TTAccountForm& f = form_;
     const std::string typed = f.ComboBox102B->Text();
     if (typed == f.LanguageText(176) || f.ComboBox107B->ItemIndex() == 0 || f.ComboBox102B->ItemIndex() >= 0 ||
-        f.AdvSymbols.empty())
+        AdvSymbols.empty())
         return;
     const bool spread = f.ComboBox105B->ItemIndex() > 0;
     UnderlyingSearch search;
     search.code = plat::Utf8ToCp950(typed);
     TItemList found;
-    for (void* item : f.AdvSymbols) {
+    for (void* item : AdvSymbols) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
         if (!Takes(info) || product->Key.exc != FuturesMarket || product->Key.sexc != (spread ? 7 : 6))
@@ -554,10 +555,10 @@ void TFuturesTab::ComboBox103Change(TComponent*)
         f.ComboBox103->SetTag(reinterpret_cast<std::intptr_t>(contract));
         // The order road reads the contract in use from the product combo.
         f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(contract));
-        if (contract && f.CfgCover->GetSync() && f.SyncDepth == 0 && f.SyncOut) {
-            f.SyncOut->ClearData();
-            f.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
-            f.SyncOut->Broadcast();
+        if (contract && f.CfgCover->GetSync() && f.FSync->SyncDepth == 0 && f.FSync->SyncOut) {
+            f.FSync->SyncOut->ClearData();
+            f.FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
+            f.FSync->SyncOut->Broadcast();
         }
         if (contract && brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(contract);
@@ -629,4 +630,36 @@ void TFuturesTab::ClearRows(int rows)
                              f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultFutStoreType()) : nullptr, true);
     if (rows & 16)
         kit.ResetComboToFirst(f.FutConditionBox, true);
+}
+
+bool TFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    TTAccountForm& f = form_;
+    TComboBox* orderKind = f.FutLayoutB() ? f.ComboBox105B : f.ComboBox105;
+    if (f.FutLayoutB()) {
+        std::string code;
+        if (!f.FSymbolResolver->ComposeFuturesSymbol(f.ComboBox102B, f.ComboBox103, 0, code, f.ComboBox105B))
+            return false;
+        symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox102B->Tag());
+    } else {
+        symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox102->Tag());
+    }
+    lines.push_back("BSTYPE=" + std::to_string(Side));
+    lines.push_back("FutCombineOrd=" + savedstate::FirstCharText(savedstate::SelectedCode(orderKind)));
+    lines.push_back("OrdType=" + savedstate::FirstCharText(savedstate::SelectedCode(f.FutOpenCloseBox)));
+    lines.push_back("FutOrdCondition=" + savedstate::FirstCharText(savedstate::SelectedCode(f.FutConditionBox)));
+    lines.push_back("Count=" + f.FutQtyEdit->Text());
+    lines.push_back("Price=" + f.FutPriceEdit->Text());
+    return true;
+}
+
+orderpanels::TProductTab::TLinkedPriceEntry TFuturesTab::ApplyLinkedSide(std::int16_t side, char,
+                                                                         const records::TSymbolKey&, const std::string&)
+{
+    TTAccountForm& f = form_;
+    if (side == 1)
+        f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
+    else if (side == 2)
+        f.FSideButtons->KVSpeedButton8Click(f.FutSellButton);
+    return {f.FutPriceEdit};
 }

@@ -3,9 +3,11 @@
 // box's day-trade item and the price labels.
 #pragma once
 
+#include "common/forms/moduleroutines.h"
 #include "modules/tradepad/shared/producttab.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TComboBox;
@@ -15,6 +17,7 @@ class TTAccountForm;
 struct TCodeRow;
 
 namespace records {
+struct ProductRecord;
 struct SymbolRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
@@ -27,6 +30,11 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+    // A linked window's side, and where its price goes (orderpanels::TProductTab).
+    TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                      const std::string& strike) override;
+    // The tab's lines of the form's saved state (orderpanels::TProductTab).
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
 
     // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
     // case, the two bytes of a double-byte character as they stand.
@@ -59,6 +67,13 @@ public:
     void ComboBox102BExit(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
     void Edit102Click(TComponent* sender);
+
+    // Panel A's contract items of the kind not shown (single contracts, spreads).
+    std::vector<std::pair<std::string, void*>> FFutSingleItems;
+    std::vector<std::pair<std::string, void*>> FFutSpreadItems;
+    records::ProductRecord* LastFuturesProduct = nullptr;
+
+    TItemList AdvSymbols;
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

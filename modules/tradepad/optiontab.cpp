@@ -28,6 +28,9 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/savedstate.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
@@ -55,7 +58,7 @@ constexpr std::uint16_t NightMarket = 12;
 
 } // namespace
 
-TOptionTab::TOptionTab(TTAccountForm& form) : form_(form) { }
+TOptionTab::TOptionTab(TTAccountForm& form) : ComplexServices(TTAccountForm::MakeComplexServices(form)), form_(form) { }
 
 // The strike box is narrow: from the design's size its font shrinks until every strike shows whole
 // beside the drop-down arrow (five-digit strikes did not).
@@ -91,7 +94,7 @@ void TOptionTab::ComboBox200Change(TComponent* sender)
             // A clear starts again on the default month; otherwise the month stays where the new
             // product lists it. The month's own handlers write the default quantity, which a clear
             // keeps: each is told so before it runs.
-            const int kept = f.FClearing ? -1 : f.ComboBox212->IndexOf(month);
+            const int kept = f.FPanelClear->FClearing ? -1 : f.ComboBox212->IndexOf(month);
             f.FQuantities->KeepQuantityWhileClearing();
             if (kept >= 0)
                 f.ComboBox212->SetItemIndex(kept);
@@ -114,14 +117,14 @@ void TOptionTab::ComboBox213Change(TComponent*)
     f.FSideButtons->NotifyOwnerCaption(3);
     // Linked windows hear of the contract the user chose, not of one a tab change or a symbol
     // from another window put there.
-    if (f.CfgCover && f.CfgCover->GetSync() && f.SyncDepth == 0) {
+    if (f.CfgCover && f.CfgCover->GetSync() && f.FSync->SyncDepth == 0) {
         std::string code;
         if (f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, Side, f.ComboBox213)) {
             auto* symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox212->Tag());
-            if (symbol && f.SyncOut) {
-                f.SyncOut->ClearData();
-                f.SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
-                f.SyncOut->Broadcast();
+            if (symbol && f.FSync->SyncOut) {
+                f.FSync->SyncOut->ClearData();
+                f.FSync->SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
+                f.FSync->SyncOut->Broadcast();
             }
         }
     }
@@ -174,13 +177,13 @@ void TOptionTab::RefreshOptionStrikes(records::ProductRecord* product, bool)
 void TOptionTab::FillOptionProductGroups()
 {
     TTAccountForm& f = form_;
-    if (f.AdvSymbols.empty() && brokerlink::ListAdvSym)
-        brokerlink::ListAdvSym(&AddItem, &f.AdvSymbols);
+    if (f.FFuturesTab->AdvSymbols.empty() && brokerlink::ListAdvSym)
+        brokerlink::ListAdvSym(&AddItem, &f.FFuturesTab->AdvSymbols);
     f.ComboBox200->Clear();
     f.ComboBox500->Clear();
     const int simpleGroup = f.ComboBox299->ItemIndex();
     const int complexGroup = f.ComboBox599->ItemIndex();
-    for (void* item : f.AdvSymbols) {
+    for (void* item : f.FFuturesTab->AdvSymbols) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
         if (info.GetVariant() == 0 || info.GetTableDate() == 0 || product->Key.sexc != 3)
@@ -202,7 +205,7 @@ void TOptionTab::FillOptionProductGroups()
     ComboBox200Change(f.ComboBox200);
     if (f.ComboBox500->ItemCount() > 0)
         f.ComboBox500->SetItemIndex(0);
-    f.FComplexOptionPanel->ProductChanged(f.ComboBox500);
+    FComplexOptionPanel->ProductChanged(f.ComboBox500);
 }
 
 bool TOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
@@ -331,4 +334,81 @@ void TOptionTab::ClearSimple(int mask)
         f.RadioButtonSimple->SetChecked(true);
         f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
     }
+}
+
+bool TOptionTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    TTAccountForm& f = form_;
+    const bool complex = f.RadioButtonComplex->Checked();
+    lines.push_back(std::string("OptionType=") + (complex ? "1" : "0"));
+    if (!complex) {
+        if (f.ComboBox213->Text().empty())
+            return true;
+        if (!f.ComboBox200->SelectedObject() && f.ComboBox200->ItemCount() > 0)
+            f.ComboBox200->SetItemIndex(0);
+        std::string code;
+        if (!f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, Side, f.ComboBox213))
+            return true;
+        symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox213->Tag());
+        lines.push_back("BSTYPE=" + std::to_string(Side));
+        lines.push_back("OptOpenClose=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox202)));
+        lines.push_back("Fordt=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox203)));
+        lines.push_back("Count=" + f.Edit201->Text());
+        lines.push_back("Price=" + f.Edit202->Text());
+        return true;
+    }
+    // Complex: a strategy type with its strategy number, or a strategy of its own code.
+    if (f.ComboBox501->SelectedObject()) {
+        lines.push_back("Regulator=0");
+        lines.push_back("OptCombineOrd=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox501)));
+        lines.push_back("OptionStrategy=" +
+                        std::to_string(reinterpret_cast<std::intptr_t>(f.ComboBox504->SelectedObject())));
+    } else {
+        lines.push_back("Regulator=1");
+        lines.push_back("OptCombineOrd=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox504)));
+        lines.push_back("OptionStrategy=");
+    }
+    lines.push_back("Fordt=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox503)));
+    lines.push_back("OptOpenClose=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox502)));
+    lines.push_back("BSTYPE=" + std::to_string(f.ComboBox511->ItemIndex()));
+    lines.push_back("BSTYPE2=" + std::to_string(f.ComboBox521->ItemIndex()));
+    lines.push_back("Count=" + f.Edit501->Text());
+    lines.push_back("Price=" + f.Edit502->Text());
+    records::SymbolRecord* leg1 = nullptr;
+    records::SymbolRecord* leg2 = nullptr;
+    std::string composed;
+    f.ComposeComplexLegs(leg1, leg2, composed);
+    if (leg1) {
+        lines.push_back("Symbol=" + savedstate::SymbolCode(leg1->Key));
+        lines.push_back("MExch=" + std::to_string(leg1->Key.exc));
+        lines.push_back("SExch=" + std::to_string(leg1->Key.sexc));
+    }
+    // The second leg's code, or the last code the composition wrote when it has no symbol.
+    lines.push_back("Symbol2=" + (leg2 ? savedstate::SymbolCode(leg2->Key) : composed));
+    return false;
+}
+
+orderpanels::TProductTab::TLinkedPriceEntry
+TOptionTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey& key, const std::string& strike)
+{
+    TTAccountForm& f = form_;
+    const std::string_view code = records::FieldView(key.sno);
+    const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
+    TBitBtn* button = nullptr;
+    if (side == 1)
+        button = put ? f.SpeedButton17 : f.SpeedButton16;
+    else if (side == 2)
+        button = put ? f.SpeedButton19 : f.SpeedButton18;
+    else if (put)
+        button = Side == 2 || Side == 3 ? f.SpeedButton19 : f.SpeedButton17;
+    else if (Side == 1)
+        button = f.SpeedButton16;
+    else if (Side == 2 || Side == 3)
+        button = f.SpeedButton18;
+    if (button)
+        f.FSideButtons->SpeedButton17Click(button);
+    const int index = f.ComboBox213->IndexOf(plat::Cp950ToUtf8(strike));
+    if (index >= 0)
+        f.ComboBox213->SetItemIndex(index);
+    return {f.Edit202};
 }

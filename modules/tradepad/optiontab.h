@@ -4,6 +4,8 @@
 // strategies' legs (optiontab_conditions.cpp).
 #pragma once
 
+#include "common/forms/moduleroutines.h"
+#include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/producttab.h"
 
 #include <cstdint>
@@ -25,6 +27,11 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+    // A linked window's side, and where its price goes (orderpanels::TProductTab).
+    TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                      const std::string& strike) override;
+    // The tab's lines of the form's saved state (orderpanels::TProductTab).
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
 
     // The product changed: its months (the month kept where the product lists it, the default
     // month after a clear), then the default quantity.
@@ -57,6 +64,36 @@ public:
     void FillStrategyNames(TComboBox* box);
     // The leg boxes and leg rules of the chosen strategy.
     void SetupStrategyLegs(TComponent* sender);
+
+    records::ProductRecord* LastOptionProduct = nullptr;
+    bool SwitchToOptionPending = false;
+    // The strategy type whose leg template was read last.
+    std::int32_t StrategyCode = 0;
+    TItemList OptionSortList;
+
+    std::map<std::int32_t, std::vector<std::int32_t>> StrategyTypes;
+    // The leg rules of the strategies of a kind, by kind (SetupStrategyLegs).
+    std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> OptionPolicies;
+    // The chosen product's live option contracts (order-link records, never freed here), and
+    // the legs' symbols as last resolved.
+    TItemList FOptionChain;
+    void* FLegSymbol1 = nullptr;
+    void* FLegSymbol2 = nullptr;
+    TItemList CallContracts;
+    TItemList PutContracts;
+    // Set by the type change just before it runs the leg logic, which reads and clears it.
+    bool FTypeChangePending = false;
+    // The complex option panel, made with the controls: the table binds its kind, strategy, leg
+    // and list handlers to it (StrategyTypes holds each category's strategies, OptionPolicies the
+    // rules of one category at a time).
+    std::unique_ptr<orderpanels::TComplexOptionPanel> FComplexOptionPanel;
+    // Set by the clear button; a strike change then marks the contract as chosen.
+    bool ClearedFlag = false;
+    bool ContractChosenFlag = false;
+    // The lists the complex panel's handlers keep, and what they need of the form.
+    orderpanels::TComplexOptionLists ComplexLists{&StrategyTypes, &OptionPolicies, &FOptionChain, &FLegSymbol1,
+                                                  &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
+    std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices;
 
 private:
     // The clear button's masks of the complex and the simple panel.

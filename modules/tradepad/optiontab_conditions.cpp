@@ -114,7 +114,7 @@ void TOptionTab::RadioButtonSimpleClick(TComponent* sender)
     // The month and strike go into the panel shown now; its month handler refills the strikes.
     if (complex) {
         if (SelectText(f.ComboBox512, month))
-            f.FComplexOptionPanel->MonthChanged(f.ComboBox512);
+            FComplexOptionPanel->MonthChanged(f.ComboBox512);
     } else {
         if (SelectText(f.ComboBox212, month))
             f.FProductLists->ComboBox212Change(&f);
@@ -175,15 +175,15 @@ void TOptionTab::SetupStrategyLegs(TComponent* sender)
     if (!row)
         return;
     const std::int32_t id = std::atoi(records::FieldString(row->Code).c_str());
-    const auto types = f.StrategyTypes.find(id);
-    if (types == f.StrategyTypes.end())
+    const auto types = StrategyTypes.find(id);
+    if (types == StrategyTypes.end())
         return;
     for (TComboBox* box : {f.ComboBox511, f.ComboBox514, f.ComboBox521, f.ComboBox524})
         box->Clear();
-    f.OptionPolicies.clear();
+    OptionPolicies.clear();
     std::vector<TAG_OPTPOLICY> rules;
     for (const std::int32_t type : types->second) {
-        f.StrategyCode = type;
+        StrategyCode = type;
         TStrategyTemplate legs{};
         FillStrategyTemplate(static_cast<std::uint8_t>(type), &legs);
         const TCodeRow& side1 = legs.Leg1Side == kLegBuy ? LegSideTable[0] : LegSideTable[1];
@@ -209,5 +209,5 @@ void TOptionTab::SetupStrategyLegs(TComponent* sender)
         rule.Leg2Side = LegValue(legs.Leg2Side);
         rules.push_back(rule);
     }
-    f.OptionPolicies.emplace(id, std::move(rules));
+    OptionPolicies.emplace(id, std::move(rules));
 }

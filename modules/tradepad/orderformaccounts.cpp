@@ -37,6 +37,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
+#include "modules/tradepad/optiontab.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QScreen>
@@ -271,9 +272,9 @@ void TOrderFormAccounts::RefreshAccountTabs(std::int32_t mode)
     } else if (!ShowTabsOfAccountList()) {
         return;
     }
-    form_.VisibleTabCount = 0;
+    VisibleTabCount = 0;
     for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
-        form_.VisibleTabCount += form_.PageControl1->Pages(i)->TabVisible() ? 1 : 0;
+        VisibleTabCount += form_.PageControl1->Pages(i)->TabVisible() ? 1 : 0;
     form_.FKeys->PageControl1Enter(form_.PageControl1);
     form_.ApplyPanelDefaults(&form_, true);
     FitTabWidths();
@@ -590,9 +591,9 @@ void TOrderFormAccounts::Button99Click(TComponent*)
 void TOrderFormAccounts::SingleAccountDone(TFormSingleAcct*, int result)
 {
     if (result == TFormSingleAcct::ResultAdded) {
-        form_.SingleAcctApplying = true;
+        SingleAcctApplying = true;
         ReloadAccountLists();
-        form_.SingleAcctApplying = false;
+        SingleAcctApplying = false;
         form_.FSideButtons->LoadColors();
     } else if (result == TFormSingleAcct::ResultNotAdded) {
         form_.ShowOrderBox(form_.LanguageText(30407), form_.LanguageText(30721), MB_OK, false);
@@ -634,9 +635,9 @@ void TOrderFormAccounts::SelectAccountFromMessage(WPARAM, LPARAM lParam)
 
 void TOrderFormAccounts::SwitchToOptionTab()
 {
-    if (!form_.SwitchToOptionPending)
+    if (!form_.FOptionTab->SwitchToOptionPending)
         return;
-    form_.SwitchToOptionPending = false;
+    form_.FOptionTab->SwitchToOptionPending = false;
     if (form_.ActivePageNumber() == 3)
         return;
     form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());

@@ -113,6 +113,13 @@ public:
     records::AccountRecord* FReportAccount = nullptr;
     bool FFutureSymbolApplied = false;
 
+    // The visible tabs counted on applying an account.
+    std::int32_t VisibleTabCount = 0;
+    // Set while the account notice or the reload rebuilds the account lists.
+    bool AccountsReloading = false;
+    // The hosted form applies a single account (sent with the account record).
+    bool SingleAcctApplying = false;
+
 private:
     // The four lists read again from the order link.
     void ReadAccountLists();

@@ -23,6 +23,9 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformlinks.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -71,12 +74,12 @@ void TOrderFormAccounts::ReloadAccountLists()
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
     ReadAccountLists();
-    form_.AccountsReloading = true;
-    form_.LinkedIsStock = false;
+    AccountsReloading = true;
+    form_.FStockTab->LinkedIsStock = false;
     FillAccountCombos(0);
     ApplySelectedAccount(false);
     form_.FForeignLists->LoadForeignExchanges();
-    form_.AccountsReloading = false;
+    AccountsReloading = false;
     SwitchToOptionTab();
     form_.RestoreTradeContents();
     form_.FSync->SymbolChanged();
@@ -88,20 +91,20 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
     case 1:
         firstLoginAccount_ = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr;
         if (lParam == -1) {
-            form_.AccountsReloading = true;
+            AccountsReloading = true;
             ReadAccountLists();
             FillAccountCombos(0);
             ApplySelectedAccount(false);
             {
-                const TSyncDepthGuard depth(form_.SyncDepth);
+                const TSyncDepthGuard depth(form_.FSync->SyncDepth);
                 form_.FForeignLists->LoadForeignExchanges();
                 form_.RestoreTradeContents();
                 PutBackKeptEntries();
             }
-            form_.AccountsReloading = false;
+            AccountsReloading = false;
             form_.FSync->BroadcastOrderData(false);
             form_.FSync->BroadcastOrderState();
-            if (form_.SwitchToOptionPending)
+            if (form_.FOptionTab->SwitchToOptionPending)
                 SwitchToOptionTab();
             TTAccountForm::BringSetupWindowToFront();
             form_.FSync->SymbolChanged();
@@ -128,13 +131,13 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
         TItemList pairs;
         if (brokerlink::ListAccountPair)
             brokerlink::ListAccountPair(&TTAccountForm::AppendToListCallback, &pairs);
-        const bool focusMoves = form_.FocusMovesOn;
-        form_.FocusMovesOn = false;
+        const bool focusMoves = form_.FLinks->FocusMovesOn;
+        form_.FLinks->FocusMovesOn = false;
         struct Restore {
             bool& flag;
             bool previous;
             ~Restore() { flag = previous; }
-        } restore{form_.FocusMovesOn, focusMoves};
+        } restore{form_.FLinks->FocusMovesOn, focusMoves};
         ReloadAccountLists();
         PutBackKeptEntries();
         if (pairs.empty()) {
@@ -312,7 +315,7 @@ void TOrderFormAccounts::ClearAccountState()
     FReportAccount = nullptr;
     OrderAccounts.clear();
     firstLoginAccount_ = nullptr;
-    TTAccountForm::OddLotNoticeShown = false;
+    TStockTab::OddLotNoticeShown = false;
     for (TComboBox* combo : {form_.ComboBox1, form_.ComboBox2, form_.ComboBox3}) {
         combo->Clear();
         combo->SetTag(0);
@@ -331,7 +334,7 @@ void TOrderFormAccounts::ClearAccountState()
         form_.PanelAccount->SetVisible(false);
         form_.SetHeight(form_.Height() - form_.PanelAccount->Height());
     }
-    form_.OwnerCaptionTab = -1;
+    form_.FSideButtons->OwnerCaptionTab = -1;
     form_.BookKeepLink->RemoveMsgBox(0);
 }
 

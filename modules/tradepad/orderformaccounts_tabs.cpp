@@ -346,10 +346,10 @@ void TOrderFormAccounts::ApplyComplexStrategyLegs(void* block)
     const int subType = family == 3 || family == 4 ? (first.strike == second.strike ? 3 : 4) : family;
     if (!SelectText(form_.ComboBox501, names.GetSubName(subType)))
         return;
-    form_.FComplexOptionPanel->KindChanged(form_.ComboBox501);
+    form_.FOptionTab->FComplexOptionPanel->KindChanged(form_.ComboBox501);
     if (!SelectText(form_.ComboBox504, names.GetName(type)))
         return;
-    form_.FComplexOptionPanel->StrategyChanged(form_.ComboBox504);
+    form_.FOptionTab->FComplexOptionPanel->StrategyChanged(form_.ComboBox504);
     int product = -1;
     for (int i = 0; i < form_.ComboBox500->ItemCount() && product < 0; ++i) {
         const auto* record = static_cast<const records::ProductRecord*>(form_.ComboBox500->ItemObject(i));
@@ -365,26 +365,26 @@ void TOrderFormAccounts::ApplyComplexStrategyLegs(void* block)
     if (product < 0)
         return;
     form_.ComboBox500->SetItemIndex(product);
-    form_.FComplexOptionPanel->StrategyListsChanged(form_.ComboBox500);
+    form_.FOptionTab->FComplexOptionPanel->StrategyListsChanged(form_.ComboBox500);
     if (!SelectText(form_.ComboBox511, legs->Leg1Side == kLegBuy ? "買" : "賣") ||
         !SelectText(form_.ComboBox521, legs->Leg2Side == kLegBuy ? "買" : "賣"))
         return;
     if (!SelectText(form_.ComboBox512, first.month))
         return;
     form_.ComboBox512->SetTag(0);
-    form_.FComplexOptionPanel->MonthChanged(form_.ComboBox512);
+    form_.FOptionTab->FComplexOptionPanel->MonthChanged(form_.ComboBox512);
     if (form_.ComboBox522->Visible() && !SelectText(form_.ComboBox522, second.month))
         return;
     if (family == 1 && (type == 7 || type == 8)) {
         if (!SelectText(form_.ComboBox513, first.strike))
             return;
-        form_.FComplexOptionPanel->StrikeChanged(form_.ComboBox513);
+        form_.FOptionTab->FComplexOptionPanel->StrikeChanged(form_.ComboBox513);
         if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
             return;
     } else {
         if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
             return;
-        form_.FComplexOptionPanel->StrikeChanged(form_.ComboBox523);
+        form_.FOptionTab->FComplexOptionPanel->StrikeChanged(form_.ComboBox523);
         if (!SelectText(form_.ComboBox513, first.strike))
             return;
     }

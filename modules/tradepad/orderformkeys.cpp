@@ -18,6 +18,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include <initializer_list>
 
@@ -217,16 +218,16 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
             Focus(form_.Edit001);
             hostedResult();
         }
-        if (form_.StockRiskAnswer != 2 && !form_.PanelStock->isHidden()) {
+        if (form_.FStockTab->StockRiskAnswer != 2 && !form_.PanelStock->isHidden()) {
             Focus(form_.PanelStock);
             Focus(form_.Edit001);
             form_.Edit001->SelectAll();
-            form_.QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
+            form_.FStockTab->QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
         }
     };
     if (focused == form_.ComboBox004) {
         if (enter || right) {
-            if (Usable(form_.ComboBox005) && !form_.CondMode2On)
+            if (Usable(form_.ComboBox005) && !form_.OrderSetup.CondMode2On)
                 passOn();
             else
                 quantityStep();
@@ -243,7 +244,7 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
         return;
     }
     if (focused == form_.ComboBox005) {
-        if ((enter || right) && !form_.CondMode2On)
+        if ((enter || right) && !form_.OrderSetup.CondMode2On)
             quantityStep();
         else
             passOn();
@@ -326,7 +327,7 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
                 Focus(form_.ComboBox1);
             }
         } else if (right) {
-            if (TabPosition < form_.VisibleTabCount - 1) {
+            if (TabPosition < form_.FAccounts->VisibleTabCount - 1) {
                 ++TabPosition;
                 passOn();
             } else {
@@ -448,7 +449,7 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
 
 void TOrderFormKeys::PageControl1Enter(TComponent*)
 {
-    form_.VisibleTabCount = orderpanels::VisibleTabCount(form_.PageControl1);
+    form_.FAccounts->VisibleTabCount = orderpanels::VisibleTabCount(form_.PageControl1);
     TabPosition = orderpanels::VisibleTabPosition(form_.PageControl1);
 }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/vkeys.h"
+#include "modules/tradepad/stocktab.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -82,7 +83,7 @@ void TOrderFormKeys::StockQuantityStep(TComponent*)
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
     form_.Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     std::string text;
-    if (!form_.FStockPanel->CheckQuantity(form_.ComposeWindow(), text))
+    if (!form_.FStockTab->FStockPanel->CheckQuantity(form_.ComposeWindow(), text))
         return;
     NextControl(true);
     if (form_.ComboBox002->ItemIndex() == 0 && form_.OrderConfig)
@@ -101,8 +102,8 @@ void TOrderFormKeys::DerivativeQuantityStep(TEdit* edit, char market)
 
 void TOrderFormKeys::StockPriceEnter(TComponent* sender)
 {
-    if (Usable(form_.ComboBox005) && form_.CondMode2On) {
-        if (form_.CondMode2MouseOnly)
+    if (Usable(form_.ComboBox005) && form_.OrderSetup.CondMode2On) {
+        if (form_.OrderSetup.CondMode2MouseOnly)
             form_.BtnOrderClick(sender);
         else
             NextControl(true);
@@ -137,7 +138,7 @@ TKeyTable PriceRows()
          }},
         {"ComboBox005",
          [](F& f, TComponent* s) {
-             if (f.CondMode2On)
+             if (f.OrderSetup.CondMode2On)
                  f.BtnOrderClick(s);
              else
                  f.FKeys->NextControl(true);
@@ -260,7 +261,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
     };
     auto* combo = dynamic_cast<TComboBox*>(sender);
     const bool choiceBox = sender == form_.ComboBox002 || sender == form_.ComboBox003 ||
-        (sender == form_.ComboBox005 && !form_.CondMode2MouseOnly);
+        (sender == form_.ComboBox005 && !form_.OrderSetup.CondMode2MouseOnly);
     const auto pickRow = [&](int row) {
         static_cast<QComboBox*>(combo)->hidePopup();
         key = 0;
@@ -284,7 +285,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
             key = 0;
             if (form_.CfgCover->GetShowTickPriceRef())
                 form_.FSymbolResolver->ShowPriceTable(sender->Tag(), true, true);
-        } else if (sender == form_.ComboBox005 && form_.CondMode2MouseOnly) {
+        } else if (sender == form_.ComboBox005 && form_.OrderSetup.CondMode2MouseOnly) {
             key = 0;
         }
         return;
@@ -292,7 +293,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
         if (IsPriceBox(sender) || name == "edt602") {
             key = 0;
             form_.FSideButtons->SpeedButton2Click(sender);
-        } else if (sender == form_.ComboBox005 && form_.CondMode2MouseOnly) {
+        } else if (sender == form_.ComboBox005 && form_.OrderSetup.CondMode2MouseOnly) {
             key = 0;
         } else if (sender == form_.ComboBox102 && form_.ComboBox102->Text().empty() &&
                    form_.ComboBox102->ItemCount() > 0) {

@@ -66,6 +66,10 @@ public:
     // The symbol the link received last.
     TLinkedSymbol LinkedSymbol{};
 
+    // A symbol from a linked window moves the focus to the panel's next entry (off while the
+    // account lists reload).
+    bool FocusMovesOn = false;
+
 private:
     void ClearSymbolEntry(records::SymbolRecord* record);
     // The account for a symbol of that exchange: the candidate (at position in the account box)

@@ -35,6 +35,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/stocktab.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -226,7 +227,7 @@ bool FillEmergingStock(TTAccountForm& f, TFillContext& c)
         brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
     f.FTexts->RefreshEmergingHint(false);
     if (f.PanelNtcStk->Enabled() && f.Visible()) {
-        f.FSkipSymbolExit = true;
+        f.FSymbolResolver->FSkipSymbolExit = true;
         c.focus = f.edtUnit1;
     }
     f.FSideButtons->NotifyOwnerCaption(1);
@@ -258,10 +259,10 @@ bool FillStock(TTAccountForm& f, TFillContext& c)
     } else {
         if (brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
-        f.FTexts->RefreshStockHint(f.StockHintFlag);
+        f.FTexts->RefreshStockHint(f.FStockTab->StockHintFlag);
         FocusIf(c, f.PanelStock->Enabled() && f.Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4, f.Edit001);
     }
-    f.FSkipSymbolExit = false;
+    f.FSymbolResolver->FSkipSymbolExit = false;
     f.FSideButtons->NotifyOwnerCaption(0);
     return true;
 }
@@ -270,7 +271,7 @@ bool FillFutureA(TTAccountForm& f, TFillContext& c, bool spread)
 {
     const std::string text = TFuturesTab::ContractDisplayText(c.quote, c.order);
     const int strategy = spread ? 1 : 0;
-    auto& kept = spread ? f.FFutSpreadItems : f.FFutSingleItems;
+    auto& kept = spread ? f.FFuturesTab->FFutSpreadItems : f.FFuturesTab->FFutSingleItems;
     if (f.ComboBox105->ItemIndex() == strategy || (!spread && f.ComboBox105->ItemIndex() < 0)) {
         kept.clear();
         for (int i = 0; i < f.ComboBox102->ItemCount(); ++i)
@@ -446,8 +447,8 @@ bool FillNightFuture(TTAccountForm& f, TFillContext& c)
 
 bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
 {
-    records::TExchCateData* top = c.order && f.ExchangeCategories
-        ? TTAccountForm::FindTopCategoryOfSymbol(c.order, *f.ExchangeCategories)
+    records::TExchCateData* top = c.order && f.FForeignLists->ExchangeCategories
+        ? TTAccountForm::FindTopCategoryOfSymbol(c.order, *f.FForeignLists->ExchangeCategories)
         : nullptr;
     const int exchangeIndex = top ? f.ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(f.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
@@ -498,7 +499,7 @@ bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
 bool FillForeignOption(TTAccountForm& f, TFillContext& c)
 {
     const std::int16_t side = c.block ? c.block->Side : 0;
-    f.ForeignOptionPanel().SelectContract(c.order, side == 1 ? 0 : side == 2 ? 1 : -1, f.BSConvertSwap);
+    f.ForeignOptionPanel().SelectContract(c.order, side == 1 ? 0 : side == 2 ? 1 : -1, f.OrderSetup.BSConvertSwap);
     f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.pnlINTOPT->Enabled() && f.Visible(), f.edt602);
@@ -570,7 +571,7 @@ bool TOrderFormLinks::FillPanelFromQuote(records::TQuoteSymbolRecord* record, st
     const TRoute route = FindRoute(c.key.exc, c.key.sexc, form_.FutLayoutB(), HasStrike(c.order));
     if (!route(form_, c))
         return false;
-    if (c.focus && form_.FocusMovesOn)
+    if (c.focus && FocusMovesOn)
         c.focus->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -625,8 +626,9 @@ bool TOrderFormLinks::SelectForeignContract(std::uint16_t, records::SymbolRecord
     const std::string match = byCommodity ? commodity : std::string(records::FieldView(record->Key.sno));
     const std::string month = Utf8(order.GetContractMonthText().bytes);
 
-    records::TExchCateData* top =
-        form_.ExchangeCategories ? form_.FindTopCategoryOfSymbol(record, *form_.ExchangeCategories) : nullptr;
+    records::TExchCateData* top = form_.FForeignLists->ExchangeCategories
+        ? form_.FindTopCategoryOfSymbol(record, *form_.FForeignLists->ExchangeCategories)
+        : nullptr;
     const int exchangeIndex = top ? form_.ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(form_.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
     form_.FForeignLists->ComboBox300Change(form_.ComboBox300);

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include "common/records/codepagetext.h"
+#include "modules/tradepad/stocktab.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
     const auto* data = static_cast<const std::uint8_t*>(item->Data);
 
     if (kind == 0 || kind == 1) {
-        if (!form_.BSConvertOn)
+        if (!form_.OrderSetup.BSConvertOn)
             return;
         if (kind == 0 && subKind == 0) {
             if (item->Size != kKeySize)
@@ -83,7 +84,7 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
         const std::string quantity = records::FieldString(order->Text20);
         switch (order->OrderKind) {
         case 0:
-            form_.LinkedIsStock = true;
+            form_.FStockTab->LinkedIsStock = true;
             ApplyLinkedStockOrder(order->Value224, order->AccountPair, price.c_str(),
                                   plat::Cp950CutToWidth(quantity, kStockQuantityBytes).c_str(), order->OrderSymbol);
             break;
@@ -124,7 +125,7 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
                 form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
                 form_.PageControl1->SetActivePage(form_.TabSheet3);
                 form_.PageControl1Change(form_.PageControl1);
-                form_.SwitchToOptionPending = true;
+                form_.FOptionTab->SwitchToOptionPending = true;
             }
         } else if (subKind == 5) {
             if (item->Size != static_cast<std::int32_t>(sizeof(TLinkedOptionStrategy)))
@@ -142,7 +143,7 @@ void TOrderFormLinks::HandleSymbolMessage(LPARAM lParam)
     auto* record = reinterpret_cast<TOrderFormSymbolMessage*>(lParam);
     if (!record)
         return;
-    const TSyncDepthGuard guard(form_.SyncDepth);
+    const TSyncDepthGuard guard(form_.FSync->SyncDepth);
     if (record->Strategy) {
         form_.FAccounts->ApplyOptionStrategy(record->Strategy);
         form_.FSync->BroadcastOrderData(false);
@@ -170,8 +171,9 @@ void TOrderFormLinks::HandleLinkNotice(LPARAM lParam)
     std::memset(&LinkedSymbol, 0, sizeof LinkedSymbol);
     bool received = false;
     {
-        const TSyncDepthGuard guard(form_.SyncDepth);
-        received = form_.SyncIn && form_.SyncIn->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
+        const TSyncDepthGuard guard(form_.FSync->SyncDepth);
+        received =
+            form_.FSync->SyncIn && form_.FSync->SyncIn->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
     }
     if (!received || !LinkedSymbol.Valid)
         return;
@@ -181,11 +183,12 @@ void TOrderFormLinks::HandleLinkNotice(LPARAM lParam)
     else if (page == 1 && form_.CfgCover && form_.CfgCover->GetNTCMode() == 1)
         form_.cbbName1->SetText(std::string());
     {
-        const TSyncDepthGuard guard(form_.SyncDepth);
+        const TSyncDepthGuard guard(form_.FSync->SyncDepth);
         ApplySymbolFromMessage(&LinkedSymbol);
     }
     form_.FSync->BroadcastOrderData(false);
-    form_.LinkedIsStock = LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
-    form_.FTexts->RefreshStockHint(form_.LinkedIsStock);
+    form_.FStockTab->LinkedIsStock =
+        LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
+    form_.FTexts->RefreshStockHint(form_.FStockTab->LinkedIsStock);
     form_.FTexts->RefreshEmergingHint(false);
 }

@@ -219,7 +219,7 @@ void TOrderFormLinks::ApplyLinkedStockOrder(std::int32_t value, records::Account
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(form_, form_.ComboBox004, symbol, quote);
-    form_.FTexts->RefreshStockHint(form_.StockHintFlag);
+    form_.FTexts->RefreshStockHint(form_.FStockTab->StockHintFlag);
     form_.FSideButtons->NotifyOwnerCaption(0);
 
     form_.Edit001->SetText(Utf8(text20 ? text20 : ""));
@@ -518,7 +518,7 @@ bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
 bool ForeignOptions(TTAccountForm& f, TDerivativeRequest& r)
 {
     ShowTab(f, f.TabSheet6);
-    f.ForeignOptionPanel().SelectContract(r.symbol, r.side, f.BSConvertSwap);
+    f.ForeignOptionPanel().SelectContract(r.symbol, r.side, f.OrderSetup.BSConvertSwap);
     int row = -1;
     for (const char* wanted : {"1", "9"})
         for (int i = 0; i < f.cbx602->ItemCount() && row < 0; ++i)
@@ -583,9 +583,9 @@ void TOrderFormLinks::ApplyLinkedComplexOrder(const void* data)
     const int product = record->Product ? form_.ComboBox500->IndexOfObject(record->Product) : -1;
     if (product >= 0)
         form_.ComboBox500->SetItemIndex(product);
-    form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
+    form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
     SelectRow(form_.ComboBox501, 0);
-    form_.FComplexOptionPanel->KindChanged(form_.ComboBox501);
+    form_.FOptionTab->FComplexOptionPanel->KindChanged(form_.ComboBox501);
     SelectRow(form_.ComboBox504, strategy - 1);
 
     SelectRow(form_.ComboBox502, form_.ComboBox502->ItemCount() > 1 ? 1 : 0);
@@ -594,10 +594,10 @@ void TOrderFormLinks::ApplyLinkedComplexOrder(const void* data)
 
     const int side = record->Byte212;
     SelectRow(form_.ComboBox511, strategy == 2 ? 1 - side : side);
-    form_.FComplexOptionPanel->LegChanged(form_.ComboBox511);
+    form_.FOptionTab->FComplexOptionPanel->LegChanged(form_.ComboBox511);
     if (record->FirstLeg)
         SelectText(form_.ComboBox512, Utf8(first.GetContractMonthText().bytes));
-    form_.FComplexOptionPanel->MonthChanged(form_.ComboBox512);
+    form_.FOptionTab->FComplexOptionPanel->MonthChanged(form_.ComboBox512);
 
     const auto secondStrike = [&] {
         if (record->SecondLeg)
@@ -613,7 +613,7 @@ void TOrderFormLinks::ApplyLinkedComplexOrder(const void* data)
     case 2:
         if (record->SecondLeg)
             SelectText(form_.ComboBox522, Utf8(second.GetContractMonthText().bytes));
-        form_.FComplexOptionPanel->MonthChanged(form_.ComboBox522);
+        form_.FOptionTab->FComplexOptionPanel->MonthChanged(form_.ComboBox522);
         break;
     case 3:
     case 5:

@@ -21,6 +21,8 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/ordersymbolresolver.h"
+#include "modules/tradepad/futurestab.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -58,80 +60,31 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
         return;
     TOptSym symbol(form_.CurrentQuoteSymbol);
     const records::TSymbolKey key = symbol.GetKey();
-    if (form_.BSConvertSwap && block->Side != 0)
+    if (form_.OrderSetup.BSConvertSwap && block->Side != 0)
         block->Side = block->Side == 1 ? 2 : 1;
     const std::int16_t side = block->Side;
     const char letter = static_cast<char>(block->Reserved & 0xFF);
 
-    TEdit* price = nullptr;
-    TEdit* fraction = nullptr;
-    bool stock = false;
+    // The tab of the symbol's market takes the side and says where the price goes.
     const std::uint16_t sub = key.sexc;
-    if (key.exc == 1 && sub == 4) {
-        if (side == 1 || side == 2) {
-            form_.FEmergingTab->Side = side == 1 ? 0 : 1;
-            form_.PaintPanelsBySide(form_.PanelNtcStk, form_.FEmergingTab->Side);
-        }
-        price = form_.edtPrice1;
-    } else if (key.exc == 1) {
-        stock = true;
-        if (letter == 'D')
-            form_.FStockTab->SelectDefaultStockSession();
-        else if (form_.ComboBox002->ItemCount() > 0)
-            form_.ComboBox002->SetItemIndex(0);
-        form_.FStockTab->ComboBox002Change(form_.ComboBox002);
-        form_.FStockTab->PresetStockMethod(side);
-        if (side == 1)
-            form_.FSideButtons->KVSpeedButton3Click(form_.KVSpeedButton3);
-        else if (side == 2)
-            form_.FSideButtons->KVSpeedButton4Click(form_.KVSpeedButton4);
-        price = form_.Edit002;
-        form_.FSkipSymbolExit = true;
-        form_.Edit001->SetFocus();
-        form_.Edit001->SelectAll();
-    } else if ((key.exc == 2 || key.exc == 12) && sub == 3) {
-        const std::string_view code = records::FieldView(key.sno);
-        const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
-        TBitBtn* button = nullptr;
-        if (side == 1)
-            button = put ? form_.SpeedButton17 : form_.SpeedButton16;
-        else if (side == 2)
-            button = put ? form_.SpeedButton19 : form_.SpeedButton18;
-        else if (put)
-            button =
-                form_.FOptionTab->Side == 2 || form_.FOptionTab->Side == 3 ? form_.SpeedButton19 : form_.SpeedButton17;
-        else if (form_.FOptionTab->Side == 1)
-            button = form_.SpeedButton16;
-        else if (form_.FOptionTab->Side == 2 || form_.FOptionTab->Side == 3)
-            button = form_.SpeedButton18;
-        if (button)
-            form_.FSideButtons->SpeedButton17Click(button);
-        const int strike = form_.ComboBox213->IndexOf(plat::Cp950ToUtf8(symbol.GetStrikeText().bytes));
-        if (strike >= 0)
-            form_.ComboBox213->SetItemIndex(strike);
-        price = form_.Edit202;
-    } else if ((key.exc == 2 && (sub == 2 || sub == 5 || sub == 6 || sub == 7)) || key.exc == 12) {
-        if (side == 1)
-            form_.FSideButtons->KVSpeedButton7Click(form_.FutBuyButton);
-        else if (side == 2)
-            form_.FSideButtons->KVSpeedButton8Click(form_.FutSellButton);
-        price = form_.FutPriceEdit;
-    } else if (key.exc != 0 && key.exc != 2) {
-        if (symbol.GetStrikeText().bytes.empty()) {
-            if (side == 1 || side == 2) {
-                TRadioButton* button = side == 1 ? form_.RadioButton9 : form_.RadioButton10;
-                button->SetChecked(true);
-                if (side == 1)
-                    form_.FSideButtons->RadioButton9Click(button);
-                else
-                    form_.FSideButtons->RadioButton10Click(button);
-            }
-            price = form_.Edit303;
-            fraction = form_.Edit305;
-        } else {
-            price = form_.edt602;
-        }
-    }
+    const std::string strike = symbol.GetStrikeText().bytes;
+    orderpanels::TProductTab* tab = nullptr;
+    if (key.exc == 1 && sub == 4)
+        tab = form_.FEmergingTab.get();
+    else if (key.exc == 1)
+        tab = form_.FStockTab.get();
+    else if ((key.exc == 2 || key.exc == 12) && sub == 3)
+        tab = form_.FOptionTab.get();
+    else if ((key.exc == 2 && (sub == 2 || sub == 5 || sub == 6 || sub == 7)) || key.exc == 12)
+        tab = form_.FFuturesTab.get();
+    else if (key.exc != 0 && key.exc != 2)
+        tab = strike.empty() ? static_cast<orderpanels::TProductTab*>(form_.FForeignFuturesTab.get())
+                             : form_.FForeignOptionTab.get();
+    if (!tab)
+        return;
+    const orderpanels::TProductTab::TLinkedPriceEntry entry = tab->ApplyLinkedSide(side, letter, key, strike);
+    TEdit* price = entry.Price;
+    TEdit* fraction = entry.Fraction;
     if (!price)
         return;
 
@@ -162,8 +115,7 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
             fraction->SetText(std::string());
         return;
     }
-    const bool fixedSession = stock && (sub == 0 || sub == 1) && form_.ComboBox002->ItemIndex() == 1;
-    price->SetText(fixedSession ? form_.LanguageText(3373) : whole);
+    price->SetText(entry.PriceWord ? form_.LanguageText(3373) : whole);
     if (fraction)
         fraction->SetText(part);
 }

@@ -153,7 +153,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 2:
         if (lParam) {
-            form_.FTexts->RefreshStockHint(form_.LinkedIsStock);
+            form_.FTexts->RefreshStockHint(form_.FStockTab->LinkedIsStock);
             form_.FStockTab->ShowTradeUnit();
         }
         break;

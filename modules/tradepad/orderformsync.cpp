@@ -12,6 +12,7 @@
 #include "platform/core/messages.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/form.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include <cstring>
 
@@ -37,7 +38,7 @@ char DerivativeLetter(int tab)
 void TOrderFormSync::SymbolChanged()
 {
     form_.UpdateCurrentExchange();
-    if (form_.SyncDepth > 0)
+    if (SyncDepth > 0)
         return;
     BroadcastSymbolSync();
 }
@@ -51,10 +52,10 @@ void TOrderFormSync::SendSyncRecord(std::int32_t id, tagSyncOrderData& data)
         ordersync::SendToContainer(&form_, id, data);
         return;
     }
-    if (!form_.SyncIn)
+    if (!SyncIn)
         return;
-    form_.SyncIn->AddData(id, sizeof data, &data);
-    form_.SyncIn->Broadcast();
+    SyncIn->AddData(id, sizeof data, &data);
+    SyncIn->Broadcast();
 }
 
 void TOrderFormSync::PostAccountNotice()
@@ -67,8 +68,8 @@ void TOrderFormSync::BroadcastSymbolSync()
 {
     tagSyncOrderData data;
     std::memset(&data, 0, sizeof data);
-    if (form_.ChildStatus != 4 && form_.SyncIn)
-        form_.SyncIn->ClearData();
+    if (form_.ChildStatus != 4 && SyncIn)
+        SyncIn->ClearData();
     data.OrderKind = 3;
     data.Exchange = form_.CurrentExchange;
     data.OrderSymbol =
@@ -84,7 +85,7 @@ void TOrderFormSync::BroadcastSymbolSync()
 
 void TOrderFormSync::BroadcastOrderData(bool flag)
 {
-    if (form_.AccountsReloading)
+    if (form_.FAccounts->AccountsReloading)
         return;
     const std::intptr_t account = form_.ComboBox1->Tag();
     if (account == 0)
@@ -99,8 +100,8 @@ void TOrderFormSync::BroadcastOrderData(bool flag)
     data.Exchange = form_.CurrentExchange;
     data.OrderSymbol =
         form_.CurrentOrdSym ? static_cast<records::SymbolRecord*>(form_.CurrentOrdSym->Record()) : nullptr;
-    if (form_.ChildStatus != 4 && form_.SyncIn)
-        form_.SyncIn->ClearData();
+    if (form_.ChildStatus != 4 && SyncIn)
+        SyncIn->ClearData();
     if (tab == 0 || tab == 6) {
         const auto* row = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject());
         data.MarketLetter = row ? row->Code[0] : 0;
@@ -108,19 +109,19 @@ void TOrderFormSync::BroadcastOrderData(bool flag)
         data.MarketLetter = DerivativeLetter(tab);
     }
     if (form_.ChildStatus == 4)
-        data.SingleAccount = form_.SingleAcctApplying ? 1 : 0;
+        data.SingleAccount = form_.FAccounts->SingleAcctApplying ? 1 : 0;
     SendSyncRecord(VNTR_SYNCACCOUNTRECORD, data);
     PostAccountNotice();
 }
 
 void TOrderFormSync::BroadcastOrderState()
 {
-    if (form_.AccountsReloading)
+    if (form_.FAccounts->AccountsReloading)
         return;
     tagSyncOrderData data;
     std::memset(&data, 0, sizeof data);
-    if (form_.ChildStatus != 4 && form_.SyncIn)
-        form_.SyncIn->ClearData();
+    if (form_.ChildStatus != 4 && SyncIn)
+        SyncIn->ClearData();
     data.OrderKind = 5;
     SendSyncRecord(VNTR_SYNCACCOUNTRECORD, data);
 }

@@ -4,7 +4,10 @@
 // container, through BookKeep to the container.
 #pragma once
 
+#include "common/forms/synclist.h"
+
 #include <cstdint>
+#include <memory>
 
 class TTAccountForm;
 struct tagSyncOrderData;
@@ -25,6 +28,10 @@ public:
     void BroadcastOrderState();
     // Tells BookKeep's message window the current account.
     void PostAccountNotice();
+
+    std::int32_t SyncDepth = 0;
+    std::unique_ptr<TSyncCtrl> SyncIn;
+    std::unique_ptr<TSyncCtrl> SyncOut;
 
 private:
     void SendSyncRecord(std::int32_t id, tagSyncOrderData& data);

@@ -9,6 +9,7 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/tongueboxinterface.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/orders/riskcontrol.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -215,6 +216,10 @@ int CharsetOfLanguage(WORD language)
 }
 
 } // namespace
+
+TOrderFormTexts::TOrderFormTexts(TTAccountForm& form) : RiskOption(std::make_unique<TRCOption>()), form_(form) { }
+
+TOrderFormTexts::~TOrderFormTexts() = default;
 
 std::string TOrderFormTexts::KeptText(std::int32_t number) const
 {

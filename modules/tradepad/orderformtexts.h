@@ -7,13 +7,16 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 class TTAccountForm;
+struct TRCOption;
 
 class TOrderFormTexts {
 public:
-    explicit TOrderFormTexts(TTAccountForm& form) : form_(form) { }
+    explicit TOrderFormTexts(TTAccountForm& form);
+    ~TOrderFormTexts();
 
     // orderformtexts.cpp: the language's texts on the controls, the kept message texts and the
     // product tabs' captions.
@@ -37,6 +40,9 @@ public:
     // emptied the symbol box.
     bool ClearStockHints(bool force);
     void ShowStockRiskNotes();
+
+    // The risk-control options the stock hints read, until the window is released.
+    std::unique_ptr<TRCOption> RiskOption;
 
 private:
     // The stock condition box's font, small enough for its codes to show whole.

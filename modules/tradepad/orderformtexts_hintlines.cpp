@@ -17,6 +17,8 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <array>
 #include <initializer_list>
@@ -229,8 +231,8 @@ void TOrderFormTexts::RefreshStockHint(bool prompt)
         break;
     case 4:
         ShowStockRiskNotes();
-        if (prompt && form_.SyncDepth == 0) {
-            form_.StockHintFlag = false;
+        if (prompt && form_.FSync->SyncDepth == 0) {
+            form_.FStockTab->StockHintFlag = false;
             ConfirmRiskAlarms();
         }
         break;

@@ -14,6 +14,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include "modules/tradepad/stocktab.h"
 
 #include <cstring>
 #include <string>
@@ -94,28 +95,28 @@ void TOrderFormTexts::ShowStockRiskNotes()
 void TOrderFormTexts::ConfirmRiskAlarms()
 {
     form_.EnsureBookKeep();
-    if (form_.BookKeepLink && form_.RiskOption)
+    if (form_.BookKeepLink && RiskOption)
         if (TRiskCtrlSetup* setup = form_.BookKeepLink->GetRiskCtrlPtr()) {
             setup->Load();
-            setup->GetOption(form_.RiskOption.get());
+            setup->GetOption(RiskOption.get());
         }
     std::vector<std::string> terms;
     if (brokerlink::ListRiskAlarmTerm)
         brokerlink::ListRiskAlarmTerm(&AppendTerm, &terms);
     auto* record = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
     std::string prompt;
-    if (record && form_.RiskOption && brokerlink::GetRiskAlarmStatus) {
+    if (record && RiskOption && brokerlink::GetRiskAlarmStatus) {
         const records::TSymbolKey key = TOrdSym(record).GetKey();
         // Bit i of the mask switches term i; a term past the mask's 32 bits has no switch.
-        const auto enabled = static_cast<std::uint32_t>(form_.RiskOption->Enabled);
+        const auto enabled = static_cast<std::uint32_t>(RiskOption->Enabled);
         for (std::size_t i = 0; i < terms.size() && i < 32; ++i) {
             if (!(enabled & (1u << i)))
                 continue;
             std::int32_t value = 0;
             if (i == 2)
-                value = LimitValue(form_.RiskOption->MarginPieces);
+                value = LimitValue(RiskOption->MarginPieces);
             else if (i == 3)
-                value = LimitValue(form_.RiskOption->ShortPieces);
+                value = LimitValue(RiskOption->ShortPieces);
             if (brokerlink::GetRiskAlarmStatus(&key, terms[i].c_str(), value) != 1)
                 continue;
             char message[260] = {};
@@ -126,17 +127,17 @@ void TOrderFormTexts::ConfirmRiskAlarms()
         }
     }
     if (prompt.empty()) {
-        form_.StockHintFlag = true;
+        form_.FStockTab->StockHintFlag = true;
         return;
     }
     // The messages are the order server's text: they fill the format, never act as one.
     const int answer = form_.ShowOrderBox(form_.FillText(form_.LanguageText(20041), {prompt}),
                                           form_.LanguageText(30237), MB_YESNO, false);
     if (answer == IDYES) {
-        form_.StockRiskAnswer = 1;
+        form_.FStockTab->StockRiskAnswer = 1;
         return;
     }
-    form_.StockRiskAnswer = 2;
+    form_.FStockTab->StockRiskAnswer = 2;
     // The refused symbol goes whole: the price buttons and hints read the box's Tag.
     form_.ComboBox004->SetText(std::string());
     form_.ComboBox004->SetTag(0);

@@ -22,6 +22,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -128,7 +129,7 @@ bool TOrderProductLists::MonthTextBefore(const std::string& a, const std::string
 void TOrderProductLists::RebuildProductLists()
 {
     if (!form_.ComboBox302->Text().empty())
-        form_.LastForeignProductText = form_.ComboBox302->Text();
+        form_.FForeignFuturesTab->LastForeignProductText = form_.ComboBox302->Text();
     // Order kind and previous futures product.
     const bool layoutB = form_.FutLayoutB();
     const TCodeRow* orderKind = nullptr;
@@ -162,15 +163,15 @@ void TOrderProductLists::RebuildProductLists()
         form_.ComboBox102B->Clear();
         form_.ComboBox102B->SetTag(0);
     }
-    form_.AdvSymbols.clear();
+    form_.FFuturesTab->AdvSymbols.clear();
     if (brokerlink::ListAdvSym)
-        brokerlink::ListAdvSym(&AddItem, &form_.AdvSymbols);
+        brokerlink::ListAdvSym(&AddItem, &form_.FFuturesTab->AdvSymbols);
     TItemList complexProducts;
     TItemList simpleProducts;
     TItemList futuresProducts;
     const int simpleGroup = form_.ComboBox299->ItemIndex();
     const int complexGroup = form_.ComboBox599->ItemIndex();
-    for (void* item : form_.AdvSymbols) {
+    for (void* item : form_.FFuturesTab->AdvSymbols) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
         const std::int32_t variant = info.GetVariant();
@@ -224,7 +225,7 @@ void TOrderProductLists::RebuildProductLists()
             form_.ComboBox500->SetItemIndex(index);
         } else {
             form_.ComboBox500->SetItemIndex(0);
-            form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
+            form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
         }
     }
     // Foreign futures.
@@ -233,10 +234,10 @@ void TOrderProductLists::RebuildProductLists()
             form_.ComboBox300->SetItemIndex(0);
         if (form_.ComboBox302->ItemIndex() < 0)
             form_.ComboBox302->SetItemIndex(0);
-        form_.ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
+        form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
         const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
-        form_.FForeignLists->FillForeignProducts(exchange.GetId(), form_.ExchangeCategories.get());
-        const int index = form_.ComboBox302->IndexOf(form_.LastForeignProductText);
+        form_.FForeignLists->FillForeignProducts(exchange.GetId(), form_.FForeignLists->ExchangeCategories.get());
+        const int index = form_.ComboBox302->IndexOf(form_.FForeignFuturesTab->LastForeignProductText);
         if (index >= 0) {
             form_.ComboBox302->SetItemIndex(index);
         } else {
@@ -266,7 +267,7 @@ void TOrderProductLists::FillDerivativeMonths(bool force)
 void TOrderProductLists::FillInitialMonthLists()
 {
     FillDerivativeMonths(false);
-    form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
+    form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
 }
 
 void TOrderProductLists::RefreshMonthLists(std::int32_t market)
@@ -277,16 +278,16 @@ void TOrderProductLists::RefreshMonthLists(std::int32_t market)
         FillDerivativeMonths(true);
         return;
     }
-    form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
+    form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
 }
 
 void TOrderProductLists::FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force)
 {
     if (!product || !months)
         return;
-    if (product == form_.LastFuturesProduct && !force && months->ItemCount() > 0)
+    if (product == form_.FFuturesTab->LastFuturesProduct && !force && months->ItemCount() > 0)
         return;
-    form_.LastFuturesProduct = product;
+    form_.FFuturesTab->LastFuturesProduct = product;
     const std::string remembered = months->Text();
     months->Clear();
     if (months == form_.ComboBox103)
@@ -380,9 +381,9 @@ void TOrderProductLists::FillOptionMonths(records::ProductRecord* product, TComb
 {
     if (!product || !months)
         return;
-    if (product == form_.LastOptionProduct && !force && months->ItemCount() > 0)
+    if (product == form_.FOptionTab->LastOptionProduct && !force && months->ItemCount() > 0)
         return;
-    form_.LastOptionProduct = product;
+    form_.FOptionTab->LastOptionProduct = product;
     const std::uint16_t market = product->Key.exc;
     const std::string code = ProductCode(product);
     const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, 8, code));
@@ -456,25 +457,25 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
     }
     // Linked windows hear of the contract now shown: it is composed from the new month and
     // strike first, since the month's Tag still holds the contract composed before.
-    if (form_.CfgCover->GetSync() && form_.SyncDepth == 0) {
+    if (form_.CfgCover->GetSync() && form_.FSync->SyncDepth == 0) {
         const std::intptr_t before = form_.ComboBox212->Tag();
         std::string code;
         const bool composed = form_.FSymbolResolver->ComposeOptionSymbol(
             form_.ComboBox200, form_.ComboBox212, true, code, form_.FOptionTab->Side, form_.ComboBox213);
         auto* symbol = composed ? reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag()) : nullptr;
         const bool changed = form_.ComboBox213->ItemIndex() != rememberedIndex || form_.ComboBox212->Tag() != before;
-        if (symbol && changed && form_.SyncOut) {
-            form_.SyncOut->ClearData();
-            form_.SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
-            form_.SyncOut->Broadcast();
+        if (symbol && changed && form_.FSync->SyncOut) {
+            form_.FSync->SyncOut->ClearData();
+            form_.FSync->SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
+            form_.FSync->SyncOut->Broadcast();
             // For those who follow the trace: the contract the linked windows were told.
             ::OutputDebugString(("[TTAccountForm] linked contract " + form_.ComboBox212->Text() + " " +
                                  form_.ComboBox213->Text() + " " + std::string(records::FieldView(symbol->Key.sno)))
                                     .c_str());
         }
     }
-    if (form_.ClearedFlag)
-        form_.ContractChosenFlag = true;
+    if (form_.FOptionTab->ClearedFlag)
+        form_.FOptionTab->ContractChosenFlag = true;
     form_.FQuantities->SetDefaultQuantity(form_.Edit201);
     form_.FSync->SymbolChanged();
 }
@@ -486,8 +487,8 @@ void TOrderProductLists::FillOptionStrikes(records::ProductRecord* product, std:
         return;
     const TItemList symbols = ListOrderSymbols(product->Key.exc);
     const std::string remembered = strikes->Text();
-    form_.CallContracts.clear();
-    form_.PutContracts.clear();
+    form_.FOptionTab->CallContracts.clear();
+    form_.FOptionTab->PutContracts.clear();
     // A weekly month lists the contracts of its own week.
     std::string weeklyTag;
     std::string productCode = ProductCode(product);
@@ -518,9 +519,9 @@ void TOrderProductLists::FillOptionStrikes(records::ProductRecord* product, std:
         if (!strike.empty() && std::find(strikeTexts.begin(), strikeTexts.end(), strike) == strikeTexts.end())
             strikeTexts.push_back(strike);
         if (ordSym.GetSide() == 1)
-            form_.CallContracts.push_back(symbol);
+            form_.FOptionTab->CallContracts.push_back(symbol);
         else if (ordSym.GetSide() == 2)
-            form_.PutContracts.push_back(symbol);
+            form_.FOptionTab->PutContracts.push_back(symbol);
     }
     std::vector<int> order(strikeTexts.size());
     std::iota(order.begin(), order.end(), 0);

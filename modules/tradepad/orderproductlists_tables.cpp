@@ -12,6 +12,8 @@
 #include <cstring>
 #include <initializer_list>
 #include "common/records/codepagetext.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
 
 namespace {
 
@@ -126,10 +128,10 @@ void TOrderProductLists::FillEmergingLists()
     FillFromTable(form_.cbbBS1, EmergingSideTable, nullptr);
     form_.cbbBS1->SetItemIndex(0);
     form_.cbbHolder1->Clear();
-    form_.RecommendInfos.clear();
+    form_.FEmergingTab->RecommendInfos.clear();
     for (int i = 0; RecommendedBrokerTable[i].Code[0] != '\0'; ++i) {
-        form_.RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
-        form_.cbbHolder1->AddItem(RecommendedBrokerTable[i].Name, form_.RecommendInfos.back().get());
+        form_.FEmergingTab->RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
+        form_.cbbHolder1->AddItem(RecommendedBrokerTable[i].Name, form_.FEmergingTab->RecommendInfos.back().get());
     }
     form_.cbbHolder1->SetItemIndex(0);
 }
@@ -159,9 +161,9 @@ void TOrderProductLists::FillOptionStrategies()
             continue;
         const auto types = StrategyTypeTable.find(std::atoi(row->Code));
         if (types != StrategyTypeTable.end())
-            form_.StrategyTypes[types->first] = types->second;
+            form_.FOptionTab->StrategyTypes[types->first] = types->second;
     }
-    form_.FComplexOptionPanel->KindChanged(form_.ComboBox501);
+    form_.FOptionTab->FComplexOptionPanel->KindChanged(form_.ComboBox501);
 }
 
 const TCodeRow* TOrderProductLists::OptionStrategyRows()
@@ -216,7 +218,8 @@ void TOrderProductLists::FillPacketLetters()
 
 void TOrderProductLists::FillStockTradeTypes(records::AccountPairRecord* pair)
 {
-    form_.FStockPanel->FillTradeTypes(pair, orderpanels::TradeTypeRule(*form_.CfgCover), form_.StockDayTradeMode);
+    form_.FStockTab->FStockPanel->FillTradeTypes(pair, orderpanels::TradeTypeRule(*form_.CfgCover),
+                                                 form_.FStockTab->StockDayTradeMode);
     form_.FStockTab->ComboBox003Change(form_.ComboBox003);
 }
 

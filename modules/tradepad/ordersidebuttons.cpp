@@ -24,6 +24,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <string>
 
@@ -78,7 +79,7 @@ void TOrderSideButtons::PlaceSideButtons()
     switch (form_.ActivePageNumber()) {
     case 0:
     case 6:
-        if (form_.UnselectBuySellOn) {
+        if (form_.OrderSetup.UnselectBuySellOn) {
             form_.PanelUnselectBuySell->SetParent(form_.PanelStock);
             form_.PanelUnselectBuySell->SetBounds(form_.KVSpeedButton3->Left() - 2, form_.KVSpeedButton3->Top() - 2,
                                                   form_.KVSpeedButton3->Width() + 4,
@@ -89,11 +90,11 @@ void TOrderSideButtons::PlaceSideButtons()
         } else {
             uncover();
         }
-        form_.KVSpeedButton3->SetEnabled(!form_.UnselectBuySellOn);
-        form_.KVSpeedButton4->SetEnabled(!form_.UnselectBuySellOn);
+        form_.KVSpeedButton3->SetEnabled(!form_.OrderSetup.UnselectBuySellOn);
+        form_.KVSpeedButton4->SetEnabled(!form_.OrderSetup.UnselectBuySellOn);
         break;
     case 1:
-        if (form_.UnselectBuySellOn) {
+        if (form_.OrderSetup.UnselectBuySellOn) {
             form_.PanelUnselectBuySell->SetParent(form_.PanelNtcStk);
             form_.PanelUnselectBuySell->SetBounds(form_.cbbBS1->Left() - 1, form_.cbbBS1->Top() - 1,
                                                   form_.cbbBS1->Width() + 2,
@@ -104,7 +105,7 @@ void TOrderSideButtons::PlaceSideButtons()
         } else {
             uncover();
         }
-        form_.cbbBS1->SetEnabled(!form_.UnselectBuySellOn);
+        form_.cbbBS1->SetEnabled(!form_.OrderSetup.UnselectBuySellOn);
         break;
     default:
         break;
@@ -139,12 +140,12 @@ void TOrderSideButtons::KVSpeedButton3Click(TComponent* sender)
         if (orderpanels::SelectedListCode(form_.ComboBox003, false) == "7") {
             if (form_.CfgCover->GetOrderFormQMRX())
                 form_.FStockTab->SpeedButton8Click(form_.SpeedButton8);
-            else if (form_.StockDayTradeMode == 1)
+            else if (form_.FStockTab->StockDayTradeMode == 1)
                 return;
         }
     }
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
-        MarkSideFaces(form_.SideButtonHooks[0].get(), form_.SideButtonHooks[1].get(), button->Tag() != 0);
+        MarkSideFaces(SideButtonHooks[0].get(), SideButtonHooks[1].get(), button->Tag() != 0);
         SetSideFromButton(button, form_.FStockTab->Side);
     }
     if (form_.ActivePageNumber() == 1) {
@@ -163,7 +164,7 @@ void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
     if (!OrderLinkOnLine())
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
-        MarkSideFaces(form_.SideButtonHooks[2].get(), form_.SideButtonHooks[3].get(), button->Tag() != 0);
+        MarkSideFaces(SideButtonHooks[2].get(), SideButtonHooks[3].get(), button->Tag() != 0);
         SetSideFromButton(button, form_.FFuturesTab->Side);
     }
     PaintSideColors(form_.FutPanel, GetSideColor(form_.FFuturesTab->Side, false));
@@ -234,12 +235,13 @@ void TOrderSideButtons::RadioButton10Click(TComponent* sender)
 
 void TOrderSideButtons::SetMarketPriceText(TEdit* edit)
 {
-    if (!form_.ForeignOrderTypes || !edit || form_.ComboBox304->ItemCount() == 0 || form_.ComboBox304->ItemIndex() < 0)
+    if (!form_.FForeignFuturesTab->ForeignOrderTypes || !edit || form_.ComboBox304->ItemCount() == 0 ||
+        form_.ComboBox304->ItemIndex() < 0)
         return;
     const auto index = static_cast<std::size_t>(form_.ComboBox304->ItemIndex());
-    if (index >= form_.ForeignOrderTypes->size())
+    if (index >= form_.FForeignFuturesTab->ForeignOrderTypes->size())
         return;
-    const TTrustType type(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes)[index]));
+    const TTrustType type(static_cast<records::TTrustTypeData*>((*form_.FForeignFuturesTab->ForeignOrderTypes)[index]));
     edit->SetText(Trim(type.GetModeText().bytes) == "T0" ? RangeMarketWord : MarketWord);
 }
 

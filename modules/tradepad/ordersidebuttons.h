@@ -4,10 +4,13 @@
 // buttons' colour hooks, and the caption the form announces to the window that hosts it.
 #pragma once
 
+#include "common/forms/bitbtncolorhook.h"
 #include "platform/ui/colors.h"
 #include "platform/core/wintypes.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TComboBox;
@@ -63,6 +66,10 @@ public:
     void RadioButton9Exit(TComponent* sender);
     void NotifyOwnerCaption(std::int32_t tab);
     void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
+
+    std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
+    // The tab last reported to the owner window.
+    std::int32_t OwnerCaptionTab = -1;
 
 private:
     // Stores the Tag of a side button as the side.

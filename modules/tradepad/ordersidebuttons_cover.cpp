@@ -27,6 +27,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include <cstdlib>
 #include <string>
@@ -103,7 +104,7 @@ void TOrderSideButtons::SpeedButton16Click(TComponent* sender)
         form_.FOptionTab->Side = static_cast<std::int32_t>(sender->Tag());
         // The option side buttons' hooks follow the stock and futures ones (4 to 7).
         for (int i = 0; i < 4; ++i)
-            if (CBITBTNCOLORHOOK* hook = form_.SideButtonHooks[static_cast<std::size_t>(4 + i)].get())
+            if (CBITBTNCOLORHOOK* hook = SideButtonHooks[static_cast<std::size_t>(4 + i)].get())
                 hook->SetColor(sides[i] == sender ? PressedOptionFace : clBtnFace);
     } else if (form_.FOptionTab->Side == -1) {
         // A refresh on a fresh form starts on buy call.
@@ -128,7 +129,7 @@ void TOrderSideButtons::PaintOptionSide()
 {
     // The combination panel takes the colours of its legs.
     if (!form_.RadioButtonSimple->Checked()) {
-        form_.FComplexOptionPanel->PaintLegColors();
+        form_.FOptionTab->FComplexOptionPanel->PaintLegColors();
         return;
     }
     const TColor color = GetSideColor(form_.FOptionTab->Side, true);
@@ -160,9 +161,9 @@ void TOrderSideButtons::NotifyOwnerCaption(std::int32_t tab)
 {
     if (form_.ChildStatus != 4 || form_.ComboBox1->ItemCount() == 0 || tab != form_.ActivePageNumber())
         return;
-    if (form_.AccountsReloading && tab == form_.OwnerCaptionTab)
+    if (form_.FAccounts->AccountsReloading && tab == OwnerCaptionTab)
         return;
-    form_.OwnerCaptionTab = tab;
+    OwnerCaptionTab = tab;
     std::string text = form_.ComboBox1->Text();
     if (!text.empty())
         text += " : ";

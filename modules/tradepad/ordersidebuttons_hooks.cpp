@@ -33,8 +33,7 @@ void TOrderSideButtons::AttachSideButtonHooks()
                                   form_.SpeedButton16,  form_.SpeedButton17,  form_.SpeedButton18, form_.SpeedButton19,
                                   form_.spbtnBC,        form_.spbtnBP,        form_.spbtnSC,       form_.spbtnSP};
     // Stock buy, futures buy, buy call and the foreign option's buy call to begin with.
-    ordercolors::AttachSideButtonHooks(form_.SideButtonHooks.data(), buttons, form_.SideButtonHooks.size(),
-                                       {0, 2, 4, 8});
+    ordercolors::AttachSideButtonHooks(SideButtonHooks.data(), buttons, SideButtonHooks.size(), {0, 2, 4, 8});
 }
 
 void TOrderSideButtons::LoadColors()

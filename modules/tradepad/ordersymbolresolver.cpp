@@ -21,6 +21,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/optiontab.h"
 
 #include <cmath>
 #include <cstdio>
@@ -336,7 +337,7 @@ bool TOrderSymbolResolver::ComposeOptionSymbol(TComboBox* product, TComboBox* mo
     form_.EnsureBookKeep();
     OptionLeg leg;
     leg.putSide = side == 1 || side == 3;
-    leg.contracts = leg.putSide ? &form_.PutContracts : &form_.CallContracts;
+    leg.contracts = leg.putSide ? &form_.FOptionTab->PutContracts : &form_.FOptionTab->CallContracts;
     return ComposeOption(form_, product, month, quiet, code, leg, strike);
 }
 
@@ -349,9 +350,9 @@ bool TOrderSymbolResolver::ComposeOptionLegSymbol(TComboBox* product, TComboBox*
     leg.legForm = true;
     leg.putSide = kind == "P";
     if (!kind.empty() && kind[0] == 'C')
-        leg.contracts = &form_.CallContracts;
+        leg.contracts = &form_.FOptionTab->CallContracts;
     else if (!kind.empty() && kind[0] == 'P')
-        leg.contracts = &form_.PutContracts;
+        leg.contracts = &form_.FOptionTab->PutContracts;
     return ComposeOption(form_, product, month, quiet, code, leg, strike);
 }
 

@@ -72,6 +72,10 @@ public:
     // The "▼" buttons and the Down arrow (the sender's Tag is the kind).
     void SBtnRefPriceClick(TComponent* sender);
 
+    // Set by code that puts a symbol into the box by program: its next exit is not sent to the
+    // linked windows through the Sync path.
+    bool FSkipSymbolExit = false;
+
 private:
     TTAccountForm& form_;
     // The open picker was asked for by the condition bar.

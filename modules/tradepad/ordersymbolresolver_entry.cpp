@@ -26,6 +26,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <string>
 
@@ -148,23 +149,23 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
 
     // Linked windows take the symbol's key; with both properties on they are told twice.
     const auto send = [&] {
-        if (!form_.SyncIn)
+        if (!form_.FSync->SyncIn)
             return;
-        form_.SyncIn->ClearData();
-        form_.SyncIn->AddData(0, sizeof key, &key);
-        form_.SyncIn->Broadcast();
+        form_.FSync->SyncIn->ClearData();
+        form_.FSync->SyncIn->AddData(0, sizeof key, &key);
+        form_.FSync->SyncIn->Broadcast();
     };
-    if (!form_.FSkipSymbolExit && form_.ChildStatus != 4 && form_.CfgCover->GetSync() && tabChangeDepth_ == 0) {
+    if (!FSkipSymbolExit && form_.ChildStatus != 4 && form_.CfgCover->GetSync() && tabChangeDepth_ == 0) {
         send();
-        form_.FSkipSymbolExit = false;
+        FSkipSymbolExit = false;
     }
     if (form_.CfgCover->GetSyncToQuote() && form_.ChildStatus != 4 && tabChangeDepth_ == 0)
         send();
     AddRecentSymbol(form_.ComboBox004, display);
-    form_.FSkipSymbolExit = false;
+    FSkipSymbolExit = false;
     form_.FSideButtons->NotifyOwnerCaption(0);
-    form_.StockHintFlag = true;
-    form_.FTexts->RefreshStockHint(form_.StockHintFlag);
+    form_.FStockTab->StockHintFlag = true;
+    form_.FTexts->RefreshStockHint(form_.FStockTab->StockHintFlag);
 }
 
 void TOrderSymbolResolver::AddRecentSymbol(TComboBox* combo, const std::string& text)

@@ -22,6 +22,8 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
 #include <string>
@@ -134,21 +136,21 @@ void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
     auto* record = static_cast<records::TQuoteSymbolRecord*>(data);
     if (!record || !ConfirmOffSessionPrice(record))
         return;
-    form_.StockHintFlag = true;
+    form_.FStockTab->StockHintFlag = true;
     // A refusal tells the user itself; the symbol still goes to the linked windows.
     form_.FLinks->ApplyQuoteSymbol(record, false, nullptr);
     const records::TSymbolKey key = record->Key;
-    if (form_.SyncDepth == 0 && form_.SyncOut) {
-        form_.SyncOut->ClearData();
-        form_.SyncOut->AddData(0, sizeof key, &key);
-        form_.SyncOut->Broadcast();
+    if (form_.FSync->SyncDepth == 0 && form_.FSync->SyncOut) {
+        form_.FSync->SyncOut->ClearData();
+        form_.FSync->SyncOut->AddData(0, sizeof key, &key);
+        form_.FSync->SyncOut->Broadcast();
     }
     if (key.exc == 1) {
         form_.FSideButtons->NotifyOwnerCaption(0);
         form_.PanelStock->SetFocus();
         form_.Edit001->SetFocus();
         form_.Edit001->SelectAll();
-        form_.QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
+        form_.FStockTab->QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
     } else if (key.exc == 2 || key.exc == 12) {
         form_.FSideButtons->NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
     } else {

@@ -23,6 +23,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <cstring>
 #include <string>
@@ -180,11 +181,11 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         if (!ResolveFuturesProduct(form_.ComboBox303, code))
             return;
         symbol = TagSymbol(form_.ComboBox303);
-        if (form_.ForeignOrderTypes && !form_.ForeignOrderTypes->empty()) {
-            const std::string mode =
-                Trim(TTrustType(static_cast<records::TTrustTypeData*>(form_.ForeignOrderTypes->front()))
-                         .GetModeText()
-                         .bytes);
+        if (form_.FForeignFuturesTab->ForeignOrderTypes && !form_.FForeignFuturesTab->ForeignOrderTypes->empty()) {
+            const std::string mode = Trim(
+                TTrustType(static_cast<records::TTrustTypeData*>(form_.FForeignFuturesTab->ForeignOrderTypes->front()))
+                    .GetModeText()
+                    .bytes);
             priceType = mode == "T0" ? 1 : (mode == "S0" || mode.empty()) ? 2 : 0;
         }
         break;
@@ -204,13 +205,13 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         letter = 'S';
         priceEdit = form_.edt602;
         symbol = static_cast<records::SymbolRecord*>(form_.cbx613->SelectedObject());
-        if (form_.cbx603->ItemIndex() >= 0 && form_.ForeignOrderTypes) {
+        if (form_.cbx603->ItemIndex() >= 0 && form_.FForeignFuturesTab->ForeignOrderTypes) {
             const auto index = static_cast<std::size_t>(form_.cbx603->ItemIndex());
-            if (index < form_.ForeignOrderTypes->size()) {
-                const std::string mode =
-                    Trim(TTrustType(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes)[index]))
-                             .GetModeText()
-                             .bytes);
+            if (index < form_.FForeignFuturesTab->ForeignOrderTypes->size()) {
+                const std::string mode = Trim(TTrustType(static_cast<records::TTrustTypeData*>(
+                                                             (*form_.FForeignFuturesTab->ForeignOrderTypes)[index]))
+                                                  .GetModeText()
+                                                  .bytes);
                 priceType = mode == "T0" ? 1 : mode == "S0" ? 2 : 0;
             }
         }
@@ -255,8 +256,8 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
             request.SecondSymbol = secondLeg;
             if (complexOption && form_.ActivePageNumber() == 3) {
                 const std::string strategyCode = orderpanels::SelectedListCode(form_.ComboBox504, false);
-                form_.StrategyCode = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
-                request.StrategyType = static_cast<std::uint8_t>(form_.StrategyCode);
+                form_.FOptionTab->StrategyCode = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
+                request.StrategyType = static_cast<std::uint8_t>(form_.FOptionTab->StrategyCode);
             }
         }
         if (ticketkit::CreatePriceTable)

@@ -121,7 +121,7 @@ void TPanelClear::ResetComboToText(TComboBox* combo, const char* text, bool keep
     if (!combo)
         return;
     if (keep)
-        f.FKeepQuantityOnce = true;
+        FKeepQuantityOnce = true;
     f.FCombos->ResetComboSelection(combo, text ? combo->IndexOf(text) : -1);
 }
 
@@ -129,14 +129,14 @@ void TPanelClear::ResetComboToFirst(TComboBox* combo, bool keep)
 {
     TTAccountForm& f = form_;
     if (keep)
-        f.FKeepQuantityOnce = true;
+        FKeepQuantityOnce = true;
     f.FCombos->ResetComboSelection(combo, 0);
 }
 
 void TPanelClear::ReselectCombo(TComboBox* combo)
 {
     TTAccountForm& f = form_;
-    f.FKeepQuantityOnce = true;
+    FKeepQuantityOnce = true;
     f.FCombos->ResetComboSelection(combo, combo->ItemIndex());
 }
 
@@ -149,7 +149,7 @@ void TPanelClear::SelectMiddleEntry(TComboBox* combo)
 void TPanelClear::ClearAfterOrder()
 {
     TTAccountForm& f = form_;
-    f.FClearing = true;
+    FClearing = true;
     f.EnsureBookKeep();
     const int page = f.ActivePageNumber();
     int mask =
@@ -166,14 +166,14 @@ void TPanelClear::ClearAfterOrder()
             ("[TTAccountForm] cleared after an order: tab " + std::to_string(page) + ", mask " + std::to_string(mask))
                 .c_str());
     }
-    f.FKeepQuantityOnce = false;
-    f.FClearing = false;
+    FKeepQuantityOnce = false;
+    FClearing = false;
 }
 
 void TPanelClear::BtnClearClick(TComponent* sender)
 {
     TTAccountForm& f = form_;
-    f.FClearing = true;
+    FClearing = true;
     f.EnsureBookKeep();
     const int page = f.ActivePageNumber();
     int mask = 0;
@@ -188,7 +188,7 @@ void TPanelClear::BtnClearClick(TComponent* sender)
         if (orderpanels::TProductTab* tab = f.ProductTab(f.PageControl1 ? f.PageControl1->ActivePage() : nullptr))
             tab->Clear(orderpanels::TProductTab::TClearCause::Button, mask);
     }
-    f.FKeepQuantityOnce = false;
-    f.FClearing = false;
+    FKeepQuantityOnce = false;
+    FClearing = false;
     f.FSideButtons->PlaceSideButtons();
 }

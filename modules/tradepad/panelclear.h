@@ -32,6 +32,11 @@ public:
     static const char* SessionLotKey(const TComboBox* session);
     static const char* RowName(const TOpenCloseRow* row);
 
+    // The keep-once rule of a clear: set while a clear runs, and then by a handler that writes the
+    // default quantity after a programmatic change, which the next default quantity spares.
+    bool FClearing = false;
+    bool FKeepQuantityOnce = false;
+
 private:
     TTAccountForm& form_;
 };

@@ -16,6 +16,8 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/panelclear.h"
 
 #include <cstdint>
 #include <string>
@@ -74,8 +76,8 @@ std::string TQuantityEdits::OrderSetupValue(BYTE item, const char* key)
 
 void TQuantityEdits::SetDefaultQuantity(TEdit* edit)
 {
-    if (form_.FKeepQuantityOnce) {
-        form_.FKeepQuantityOnce = false;
+    if (form_.FPanelClear->FKeepQuantityOnce) {
+        form_.FPanelClear->FKeepQuantityOnce = false;
         return;
     }
     if (!edit || !DefaultLotEnabled())
@@ -115,8 +117,8 @@ void TQuantityEdits::SetDefaultQuantity(TEdit* edit)
 
 void TQuantityEdits::KeepQuantityWhileClearing()
 {
-    if (form_.FClearing)
-        form_.FKeepQuantityOnce = true;
+    if (form_.FPanelClear->FClearing)
+        form_.FPanelClear->FKeepQuantityOnce = true;
 }
 
 void TQuantityEdits::SetQuantityLimits()
@@ -204,7 +206,7 @@ void TQuantityEdits::UpDownClickEx(TComponent* sender, int)
 std::int32_t* TQuantityEdits::SelectOnceMarker(TEdit* edit)
 {
     if (edit == form_.Edit001)
-        return &form_.QuantitySelectionLength;
+        return &form_.FStockTab->QuantitySelectionLength;
     if (edit == form_.edtUnit1)
         return &FEmgQtySelLen;
     return nullptr;
@@ -225,7 +227,7 @@ void TQuantityEdits::QuantityExit(TComponent* sender)
 void TQuantityEdits::Edit001MouseDown(TComponent*, TMouseButton, TShiftState, int, int)
 {
     // Entered afresh, so that the mouse-up selects the whole text.
-    if (form_.QuantitySelectionLength != 0)
+    if (form_.FStockTab->QuantitySelectionLength != 0)
         return;
     if (form_.PanelStock->isVisible() && form_.PanelStock->isEnabled())
         form_.PanelStock->setFocus();

@@ -36,6 +36,10 @@ private:
 
 } // namespace
 
+TScaleOrderBar::TScaleOrderBar(TTAccountForm& form) : form_(form) { }
+
+TScaleOrderBar::~TScaleOrderBar() = default;
+
 bool TScaleOrderBar::ScaleOrderApplicable()
 {
     // The tab switch enables only the active tab's panel.
@@ -49,13 +53,13 @@ bool TScaleOrderBar::ScaleOrderApplicable()
                                   form_.PanelIntFut, form_.pnlINTOPT})
             panel = panel || candidate->Enabled();
     }
-    return panel && form_.ScaleTradeEnabled && scaleAccount_ && form_.ChildStatus == 4;
+    return panel && form_.OrderSetup.ScaleTradeEnabled && scaleAccount_ && form_.ChildStatus == 4;
 }
 
 void TScaleOrderBar::LoadScaleItems()
 {
     form_.PanelScaleOrder->SetVisible(ScaleOrderApplicable());
-    if (!form_.ScaleTradeEnabled)
+    if (!form_.OrderSetup.ScaleTradeEnabled)
         return;
     records::AccountRecord* account = nullptr;
     if (auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject()))
@@ -101,7 +105,7 @@ void TScaleOrderBar::BitBtnScaleOrderClick(TComponent*)
         form_.ShowOrderBox(form_.LanguageText(177), form_.LanguageText(149), MB_OK, false);
         return;
     }
-    const TScaleModeGuard mode(form_.ScaleOrderMode);
+    const TScaleModeGuard mode(ScaleOrderMode);
     form_.BtnOrderClick(form_.BtnOrder);
 }
 

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class TComponent;
+class TScaleTradeInterface;
 class TTAccountForm;
 
 class TScaleOrderBar {
 public:
-    explicit TScaleOrderBar(TTAccountForm& form) : form_(form) { }
+    explicit TScaleOrderBar(TTAccountForm& form);
+    ~TScaleOrderBar();
 
     // The bar shows only for a tab that may place scale orders, with the right and the library.
     bool ScaleOrderApplicable();
@@ -23,6 +26,10 @@ public:
     void PostScaleNotice(std::int32_t kind);
     // Authority bit 16 of the selected account (false until an account is applied).
     bool ScaleAccount() const { return scaleAccount_; }
+
+    // Scale orders are on (the bar's switch), and the scale-trade library's binding.
+    bool ScaleOrderMode = false;
+    std::unique_ptr<TScaleTradeInterface> ScaleTradeLink;
 
 private:
     TTAccountForm& form_;

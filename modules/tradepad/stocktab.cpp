@@ -40,6 +40,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/tradepad/savedstate.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -87,6 +88,8 @@ orderpanels::TPriceMarks PriceMarks(TTAccountForm& f)
 }
 
 } // namespace
+
+bool TStockTab::OddLotNoticeShown = false;
 
 TStockTab::TStockTab(TTAccountForm& form) : form_(form) { }
 
@@ -139,7 +142,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
     const bool fixed = session == 'F';
     const bool oddShares = session == 'D' || session == 'L';
     // A session change while the panel is being cleared leaves what the clear keeps.
-    const bool keepEntries = f.FKeepQuantityOnce;
+    const bool keepEntries = f.FPanelClear->FKeepQuantityOnce;
 
     // 1. The per-session settings.
     if (regular)
@@ -183,7 +186,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
 
     // 2. The row, left to right from the symbol picker.
     QWidget* anchor = nullptr;
-    if (regular && !f.CondMode2On) {
+    if (regular && !f.OrderSetup.CondMode2On) {
         PlaceAfter(f.ComboBox005, f.KVSpeedButton10, 0);
         PlaceAfter(f.Label17, f.ComboBox005, 13);
         PlaceAfter(f.Edit001, f.Label17, 1);
@@ -268,7 +271,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
     if (regular) {
         // The tab order after the symbol box: the condition box behind the price when the
         // condition is asked for last, before the quantity otherwise.
-        if (f.CondMode2On) {
+        if (f.OrderSetup.CondMode2On) {
             PlaceAfter(f.ComboBox005, f.Label6, 0);
             QWidget::setTabOrder(f.ComboBox004, f.Edit001);
             QWidget::setTabOrder(f.Edit001, f.UpDown001);
@@ -298,7 +301,7 @@ void TStockTab::ComboBox003Change(TComponent*)
 {
     TTAccountForm& f = form_;
     if (f.ComboBox003->ItemIndex() >= 0 && f.PageControl1->ActivePage() == f.TabSheet1 &&
-        orderpanels::SelectedListCode(f.ComboBox003, false) == "7" && f.StockDayTradeMode == 1)
+        orderpanels::SelectedListCode(f.ComboBox003, false) == "7" && StockDayTradeMode == 1)
         f.FSideButtons->KVSpeedButton4Click(f.KVSpeedButton4);
     switch (f.CfgCover->GetHintType()) {
     case 1:
@@ -351,7 +354,7 @@ void TStockTab::SpeedButton10Click(TComponent*)
 bool TStockTab::PresetStockMethod(std::int32_t side)
 {
     TTAccountForm& f = form_;
-    const std::string mode = Trim(f.BSConvertPrice);
+    const std::string mode = Trim(f.OrderSetup.BSConvertPrice);
     const auto select = [&f](int row) {
         const int index = f.ComboBox003->IndexOf(TOrderProductLists::TradeMethodName(row));
         if (index >= 0)
@@ -445,7 +448,7 @@ void TStockTab::ShowMarketButton()
 void TStockTab::DrawStockButtonsEx()
 {
     TTAccountForm& f = form_;
-    f.FStockPanel->PaintPriceButtons(true, PriceMarks(f), TextOr(f.LanguageText(3703), OddShareMark));
+    FStockPanel->PaintPriceButtons(true, PriceMarks(f), TextOr(f.LanguageText(3703), OddShareMark));
     ShowMarketButton();
     for (TSpeedButton* button : {f.SpeedButton8, f.SpeedButton9, f.SpeedButton10})
         button->SetHeight(f.Edit001->Height());
@@ -457,20 +460,20 @@ void TStockTab::DrawStockButtonsEx()
 void TStockTab::DrawStockButtons()
 {
     TTAccountForm& f = form_;
-    f.FStockPanel->PaintPriceButtons(false, PriceMarks(f));
+    FStockPanel->PaintPriceButtons(false, PriceMarks(f));
     ShowMarketButton();
 }
 
 void TStockTab::SpeedButton5Click(TComponent*)
 {
     TTAccountForm& f = form_;
-    f.FStockPanel->PutLimitWord(TextOr(f.LanguageText(343), "漲停"));
+    FStockPanel->PutLimitWord(TextOr(f.LanguageText(343), "漲停"));
 }
 
 void TStockTab::SpeedButton7Click(TComponent*)
 {
     TTAccountForm& f = form_;
-    f.FStockPanel->PutLimitWord(TextOr(f.LanguageText(344), "跌停"));
+    FStockPanel->PutLimitWord(TextOr(f.LanguageText(344), "跌停"));
 }
 
 // ---- the trade-method and condition rows ----
@@ -512,10 +515,10 @@ void TStockTab::ComboBox004Select(TComponent*)
         pricelink::SymbolKey(&key, quote);
         records::SymbolRecord* symbol = brokerlink::FindOrderSymbol(&key);
         f.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        if (symbol && f.CfgCover->GetSyncToQuote() && f.ChildStatus != 4 && f.SyncIn) {
-            f.SyncIn->ClearData();
-            f.SyncIn->AddData(0, sizeof symbol->Key, &symbol->Key);
-            f.SyncIn->Broadcast();
+        if (symbol && f.CfgCover->GetSyncToQuote() && f.ChildStatus != 4 && f.FSync->SyncIn) {
+            f.FSync->SyncIn->ClearData();
+            f.FSync->SyncIn->AddData(0, sizeof symbol->Key, &symbol->Key);
+            f.FSync->SyncIn->Broadcast();
         }
     }
     f.FQuantities->KeepQuantityWhileClearing();
@@ -539,7 +542,7 @@ bool TStockTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfo
         return f.FSymbolResolver->ResolveStockSymbol(f.ComboBox004, session, code);
     };
     inputs.AmountWithinLimit = [&f] { return f.CheckPriceEntry(f.ComboBox002, f.ComboBox004, f.Edit002, f.Edit001); };
-    return f.FStockPanel->Order(window, inputs, r);
+    return FStockPanel->Order(window, inputs, r);
 }
 
 void TStockTab::Clear(TClearCause cause, int mask)
@@ -563,7 +566,7 @@ void TStockTab::Clear(TClearCause cause, int mask)
     }
 
     if (mask & 2) {
-        f.FKeepQuantityOnce = true;
+        f.FPanelClear->FKeepQuantityOnce = true;
         if (f.ComboBox002->ItemCount() > 0)
             f.ComboBox002->SetItemIndex(0);
         f.FStockTab->ComboBox002Change(f.ComboBox002);
@@ -588,4 +591,38 @@ void TStockTab::Clear(TClearCause cause, int mask)
         if (f.ComboBox002->ItemCount() > 0 && TPanelClear::RowLetter(f.ComboBox002) == 'F')
             f.Edit002->SetText(f.LanguageText(3373));
     }
+}
+
+bool TStockTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    TTAccountForm& f = form_;
+    lines.push_back("BSTYPE=" + std::to_string(Side));
+    lines.push_back("StkTradeType=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox002)));
+    lines.push_back("StkOpenCloseV1=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox003)));
+    lines.push_back("Count=" + f.Edit001->Text());
+    lines.push_back("Price=" + f.Edit002->Text());
+    symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox004->Tag());
+    return true;
+}
+
+orderpanels::TProductTab::TLinkedPriceEntry
+TStockTab::ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key, const std::string&)
+{
+    TTAccountForm& f = form_;
+    if (session == 'D')
+        SelectDefaultStockSession();
+    else if (f.ComboBox002->ItemCount() > 0)
+        f.ComboBox002->SetItemIndex(0);
+    ComboBox002Change(f.ComboBox002);
+    PresetStockMethod(side);
+    if (side == 1)
+        f.FSideButtons->KVSpeedButton3Click(f.KVSpeedButton3);
+    else if (side == 2)
+        f.FSideButtons->KVSpeedButton4Click(f.KVSpeedButton4);
+    f.FSymbolResolver->FSkipSymbolExit = true;
+    f.Edit001->SetFocus();
+    f.Edit001->SelectAll();
+    // The fixed-price session of the regular markets shows its price word.
+    const bool fixedSession = (key.sexc == 0 || key.sexc == 1) && f.ComboBox002->ItemIndex() == 1;
+    return {f.Edit002, nullptr, fixedSession};
 }

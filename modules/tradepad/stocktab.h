@@ -6,6 +6,7 @@
 #pragma once
 
 #include "modules/tradepad/shared/producttab.h"
+#include "modules/tradepad/shared/stockpanel.h"
 
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
@@ -30,6 +31,11 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+    // A linked window's side, and where its price goes (orderpanels::TProductTab).
+    TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                      const std::string& strike) override;
+    // The tab's lines of the form's saved state (orderpanels::TProductTab).
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
 
     // The stock panel over the form's stock controls (the price buttons' words are its own).
     static std::unique_ptr<orderpanels::TStockPanel> MakePanel(TTAccountForm& form);
@@ -61,6 +67,18 @@ public:
     // The trade-method and condition rows: day trades and IOC/FOK on their own background.
     void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+
+    std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
+    std::int32_t StockDayTradeMode = 0;
+    // The last answer to the stock risk question: 0 none, 1 yes, 2 no.
+    std::int32_t StockRiskAnswer = 0;
+    // Refreshing the stock hint line on a tab change names the flag it runs with.
+    bool StockHintFlag = false;
+    // The selection length of the quantity edit when the stock symbol's Enter selected it.
+    std::int32_t QuantitySelectionLength = 0;
+    bool LinkedIsStock = false;
+    // Set once the odd-lot notice of the order button has been shown in this process.
+    static bool OddLotNoticeShown;
 
 private:
     TTAccountForm& form_;

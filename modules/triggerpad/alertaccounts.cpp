@@ -18,6 +18,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include <QtGui/QFontMetrics>
 
@@ -31,7 +32,7 @@ void TAlertAccounts::ComboBoxLeaderChange(TComponent*)
     const std::string kept = form_.ComboBoxGroup->Text();
     form_.ComboBoxGroup->Clear();
     const bool showLoginGroup = !form_.CfgCover || form_.CfgCover->GetShowLoginGroup();
-    for (void* item : form_.GroupList) {
+    for (void* item : GroupList) {
         const TAcctGroup group(static_cast<records::AccountGroupRecord*>(item));
         const std::string id = group.GetGroupId().bytes;
         if (id.empty()) {
@@ -56,7 +57,7 @@ void TAlertAccounts::ComboBoxGroupChange(TComponent*)
         ? static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->SelectedObject())
         : nullptr;
     const std::string groupId = groupRecord ? TAcctGroup(groupRecord).GetGroupId().bytes : std::string();
-    for (void* item : form_.PairList) {
+    for (void* item : PairList) {
         auto* pair = static_cast<records::AccountPairRecord*>(item);
         if (groupRecord && TAcctPair(pair).GetGroupId().bytes != groupId)
             continue;
@@ -126,9 +127,9 @@ bool TAlertAccounts::ActivateSelectedAccount(records::SymbolRecord* orderSymbol,
     rememberedTab_ = static_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
     // One account change after a futures symbol keeps the futures tab.
     if (pair && TAcctPair(pair).GetAccountType() == 'F' && form_.CfgCover->GetOptionFixed() &&
-        form_.TabSheet3->TabVisible() && !form_.FuturesSymbolApplied && !keepTab)
+        form_.TabSheet3->TabVisible() && !form_.FSymbols->FuturesSymbolApplied && !keepTab)
         form_.PageControl1->SetActivePage(form_.TabSheet3);
-    form_.FuturesSymbolApplied = false;
+    form_.FSymbols->FuturesSymbolApplied = false;
     SelectTabForSymbol(pair, orderSymbol, true);
     return true;
 }

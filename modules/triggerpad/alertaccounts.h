@@ -74,6 +74,13 @@ public:
     void Edit1Exit(TComponent* sender);
     void SearchAccount(const std::string& text);
 
+    // Set while the account lists are rebuilt, and when a container switched the account.
+    bool Reloading = false;
+    bool SwitchedByContainer = false;
+
+    // Account lists (order accounts, account pairs, groups, leaders).
+    std::vector<void*> AccountList, PairList, GroupList, LeaderList;
+
 private:
     void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
     void RefreshAccountTabs();

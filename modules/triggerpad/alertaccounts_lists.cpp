@@ -21,6 +21,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alertmessages.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QApplication>
@@ -66,11 +67,11 @@ void TAlertAccounts::SortAccountPairs(std::vector<void*>& pairs)
 
 void TAlertAccounts::RefreshAccounts()
 {
-    form_.Reloading = true;
+    Reloading = true;
     ReloadAccountLists();
     RefreshAccountTabs();
     form_.FForeignPanel->LoadForeignExchanges();
-    form_.Reloading = false;
+    Reloading = false;
     SwitchToOptionTab();
     form_.BroadcastAccountSync(false);
     form_.BroadcastTabChange();
@@ -78,29 +79,29 @@ void TAlertAccounts::RefreshAccounts()
 
 void TAlertAccounts::SwitchToOptionTab()
 {
-    if (form_.SwitchedByContainer && form_.PageControl1->ActivePageIndex() != 3) {
+    if (SwitchedByContainer && form_.PageControl1->ActivePageIndex() != 3) {
         form_.PageControl1->SetActivePageIndex(3);
         form_.PageControl1Change(form_.PageControl1);
     }
-    form_.SwitchedByContainer = false;
+    SwitchedByContainer = false;
 }
 
 void TAlertAccounts::ReloadAccountLists()
 {
-    form_.AccountList.clear();
-    form_.PairList.clear();
-    form_.GroupList.clear();
-    form_.LeaderList.clear();
+    AccountList.clear();
+    PairList.clear();
+    GroupList.clear();
+    LeaderList.clear();
     if (brokerlink::ListOrderAccount)
-        brokerlink::ListOrderAccount(&AppendItem, &form_.AccountList);
+        brokerlink::ListOrderAccount(&AppendItem, &AccountList);
     if (brokerlink::ListAccountPair)
-        brokerlink::ListAccountPair(&AppendItem, &form_.PairList);
+        brokerlink::ListAccountPair(&AppendItem, &PairList);
     if (brokerlink::ListAccountGroup)
-        brokerlink::ListAccountGroup(&AppendItem, &form_.GroupList);
+        brokerlink::ListAccountGroup(&AppendItem, &GroupList);
     if (brokerlink::ListAccountLeader)
-        brokerlink::ListAccountLeader(&AppendItem, &form_.LeaderList);
-    form_.PanelAccountGroup->SetVisible(!form_.LeaderList.empty());
-    SortAccountPairs(form_.PairList);
+        brokerlink::ListAccountLeader(&AppendItem, &LeaderList);
+    form_.PanelAccountGroup->SetVisible(!LeaderList.empty());
+    SortAccountPairs(PairList);
 
     // The batch log-in accounts lead the pairs in the order the order data store gives them,
     // the first received one first; the other pairs keep their order.
@@ -113,22 +114,22 @@ void TAlertAccounts::ReloadAccountLists()
             void* account = batch.Items(i);
             if (!account)
                 continue;
-            const auto found = std::find_if(form_.PairList.begin(), form_.PairList.end(), [account](void* pair) {
+            const auto found = std::find_if(PairList.begin(), PairList.end(), [account](void* pair) {
                 return static_cast<records::AccountPairRecord*>(pair)->OwnAccount == account;
             });
-            if (found == form_.PairList.end())
+            if (found == PairList.end())
                 continue;
             void* pair = *found;
-            form_.PairList.erase(found);
-            form_.PairList.insert(form_.PairList.begin(), pair);
+            PairList.erase(found);
+            PairList.insert(PairList.begin(), pair);
         }
     }
 
     form_.ComboBoxLeader->Clear();
-    if (!form_.LeaderList.empty()) {
+    if (!LeaderList.empty()) {
         char text[BookKeepTextCapacity] = {};
-        form_.BookKeepLink->AccountFormatString(static_cast<records::AccountRecord*>(form_.LeaderList.front()), text);
-        form_.ComboBoxLeader->AddItem(plat::Cp950ToUtf8(text), form_.LeaderList.front());
+        form_.BookKeepLink->AccountFormatString(static_cast<records::AccountRecord*>(LeaderList.front()), text);
+        form_.ComboBoxLeader->AddItem(plat::Cp950ToUtf8(text), LeaderList.front());
         form_.ComboBoxLeader->SetItemIndex(0);
     }
     ComboBoxLeaderChange(form_.ComboBoxLeader);
@@ -142,13 +143,13 @@ void TAlertAccounts::ClearAccountLists()
     form_.EnsureBookKeep();
     form_.BookKeepLink->OrderListClear();
     form_.BookKeepLink->MatchListClear();
-    form_.AccountList.clear();
-    form_.PairList.clear();
-    form_.GroupList.clear();
-    form_.LeaderList.clear();
+    AccountList.clear();
+    PairList.clear();
+    GroupList.clear();
+    LeaderList.clear();
     if (form_.Edit1->Visible())
         form_.Edit1->SetVisible(false);
-    form_.ReportedTab = -1;
+    form_.FMessages->ReportedTab = -1;
     form_.TabSheet4->SetTabVisible(false);
     form_.BookKeepLink->RemoveMsgBox(0);
 }
@@ -206,7 +207,7 @@ void TAlertAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
     case 5:
     case 9:
         // A failed log-in clears nothing while the form still has order accounts.
-        if (lParam != 0 && form_.AccountList.empty())
+        if (lParam != 0 && AccountList.empty())
             ClearAccountLists();
         break;
     default:

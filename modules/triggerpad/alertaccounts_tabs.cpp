@@ -180,7 +180,7 @@ bool TAlertAccounts::ShowTabsOfAccountList()
 
 namespace {
 
-void ShowItems(TComboBox* combo, const std::vector<TOrderAlertForm::TComboItem>* items)
+void ShowItems(TComboBox* combo, const std::vector<triggerpad::TAlertFuturesPanel::TComboItem>* items)
 {
     combo->Clear();
     if (items)
@@ -205,10 +205,10 @@ void RemoveDayTrade(TComboBox* positions)
 
 void TAlertAccounts::KeepShownProducts(bool spread)
 {
-    std::vector<TOrderAlertForm::TComboItem> items;
+    std::vector<triggerpad::TAlertFuturesPanel::TComboItem> items;
     for (int i = 0; i < form_.ComboBox102->ItemCount(); ++i)
         items.push_back({form_.ComboBox102->ItemText(i), form_.ComboBox102->ItemObject(i)});
-    *(spread ? form_.FutSpreadProducts : form_.FutProducts) = std::move(items);
+    *(spread ? form_.FFuturesPanel->FutSpreadProducts : form_.FFuturesPanel->FutProducts) = std::move(items);
 }
 
 void TAlertAccounts::ComboBox105Change(TComponent*)
@@ -227,7 +227,7 @@ void TAlertAccounts::ComboBox105Change(TComponent*)
     if (spread) {
         if (first == 6 || first == 2)
             KeepShownProducts(false);
-        ShowItems(form_.ComboBox102, form_.FutSpreadProducts.get());
+        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutSpreadProducts.get());
         if (form_.CfgCover->GetFCMPSShowDT())
             AddDayTrade(positions);
         else
@@ -243,7 +243,7 @@ void TAlertAccounts::ComboBox105Change(TComponent*)
     } else {
         if (first == 7 || first == 5)
             KeepShownProducts(true);
-        ShowItems(form_.ComboBox102, form_.FutProducts.get());
+        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutProducts.get());
         if (form_.CfgCover->TestFutStoreType(3))
             AddDayTrade(positions);
     }
@@ -259,11 +259,11 @@ void TAlertAccounts::SwitchFuturesProductGroup()
     if (form_.ComboBox105->ItemIndex() < 1) {
         if (first == 7 || first == 5)
             KeepShownProducts(true);
-        ShowItems(form_.ComboBox102, form_.FutProducts.get());
+        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutProducts.get());
     } else {
         if (first == 6 || first == 2)
             KeepShownProducts(false);
-        ShowItems(form_.ComboBox102, form_.FutSpreadProducts.get());
+        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutSpreadProducts.get());
         if (positions->IndexOf(kDayTrade) >= 0)
             RemoveDayTrade(positions);
         else
@@ -332,13 +332,13 @@ void TAlertAccounts::SearchAccount(const std::string& text)
             std::string::npos;
     };
     void* found = nullptr;
-    for (void* item : form_.PairList)
+    for (void* item : PairList)
         if (matches(item) && TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetGroupId().bytes == groupId) {
             found = item;
             break;
         }
     if (!found) {
-        for (void* item : form_.PairList)
+        for (void* item : PairList)
             if (matches(item)) {
                 found = item;
                 break;

@@ -96,30 +96,24 @@ orderpanels::TComplexOptionRules AlertComplexRules(orderpanels::TComplexLegLists
 TAlertComplexPanel::TAlertComplexPanel(TOrderAlertForm& form)
     : form_(form),
       services_(std::make_unique<TAlertComplexServices>(form, *this)),
-      legLists_(ComplexControls(form), Lists(), services_.get()),
-      panel_(ComplexControls(form), Lists(), services_.get(), AlertComplexRules(&legLists_))
+      ComplexLegLists(ComplexControls(form), Lists(), services_.get()),
+      ComplexPanel(ComplexControls(form), Lists(), services_.get(), AlertComplexRules(&ComplexLegLists))
 {
     // The control table binds the tab's handlers to these two.
-    form_.ComplexPanel = &panel_;
-    form_.ComplexLegLists = &legLists_;
 }
 
-TAlertComplexPanel::~TAlertComplexPanel()
-{
-    form_.ComplexPanel = nullptr;
-    form_.ComplexLegLists = nullptr;
-}
+TAlertComplexPanel::~TAlertComplexPanel() { }
 
 orderpanels::TComplexOptionLists TAlertComplexPanel::Lists()
 {
     orderpanels::TComplexOptionLists lists;
-    lists.StrategyTypes = &form_.LegRules;
+    lists.StrategyTypes = &form_.FOptionPanel->LegRules;
     lists.Rules = &LegPolicies;
-    lists.Chain = &form_.OptionList;
+    lists.Chain = &form_.FOptionPanel->OptionList;
     lists.LegSymbol1 = &LegSymbol1;
     lists.LegSymbol2 = &LegSymbol2;
-    lists.Calls = form_.CallList.get();
-    lists.Puts = form_.PutList.get();
+    lists.Calls = form_.FOptionPanel->CallList.get();
+    lists.Puts = form_.FOptionPanel->PutList.get();
     lists.TypeChangePending = &typeChangePending_;
     return lists;
 }

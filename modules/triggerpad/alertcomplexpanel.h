@@ -20,15 +20,11 @@ namespace triggerpad {
 
 class TAlertComplexPanel {
 public:
-    // Made with the form's option lists; the form's ComplexPanel and ComplexLegLists point at the
-    // shared panel and its leg lists while it lives.
+    // Made with the form's option lists.
     explicit TAlertComplexPanel(TOrderAlertForm& form);
     ~TAlertComplexPanel();
     TAlertComplexPanel(const TAlertComplexPanel&) = delete;
     TAlertComplexPanel& operator=(const TAlertComplexPanel&) = delete;
-
-    orderpanels::TComplexOptionPanel& Panel() { return panel_; }
-    orderpanels::TFirstItemLegLists& LegLists() { return legLists_; }
 
     // The strategy names of the kinds the kind list holds.
     void FillStrategyNames();
@@ -54,8 +50,12 @@ private:
     bool typeChangePending_ = false;
     // What the panel needs of the form (its kind list, option conditions and colours).
     std::unique_ptr<orderpanels::TComplexOptionServices> services_;
-    orderpanels::TFirstItemLegLists legLists_;
-    orderpanels::TComplexOptionPanel panel_;
+
+public:
+    // The shared panel and its leg lists, whose handlers the control table binds (made after the
+    // members above, which they use).
+    orderpanels::TFirstItemLegLists ComplexLegLists;
+    orderpanels::TComplexOptionPanel ComplexPanel;
 };
 
 } // namespace triggerpad

@@ -15,6 +15,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include <cstdlib>
 #include <string>
@@ -47,7 +48,7 @@ namespace triggerpad {
 
 bool TAlertComplexPanel::ComboBox500ChangeEx2(TComponent* sender)
 {
-    legLists_.StrategyLists(sender);
+    ComplexLegLists.StrategyLists(sender);
     return true;
 }
 
@@ -72,8 +73,8 @@ void TAlertComplexPanel::FillStrategyNames()
 // The kind's policies and leg items, as a kind chosen builds them (without the strategy names).
 void TAlertComplexPanel::BuildKindPolicies(std::int32_t kind)
 {
-    const auto rules = form_.LegRules.find(kind);
-    if (rules == form_.LegRules.end())
+    const auto rules = form_.FOptionPanel->LegRules.find(kind);
+    if (rules == form_.FOptionPanel->LegRules.end())
         return;
     LegPolicies.clear();
     for (TComboBox* combo : {form_.ComboBox511, form_.ComboBox514, form_.ComboBox521, form_.ComboBox524})

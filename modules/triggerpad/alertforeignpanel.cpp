@@ -144,9 +144,9 @@ bool TAlertForeignPanel::FillForeignProducts(std::int32_t exchange, const std::v
     if (!categories)
         return false;
     form_.ComboBox302->Clear();
-    if (!form_.ForeignProducts)
-        form_.ForeignProducts = std::make_unique<std::vector<void*>>();
-    form_.ForeignProducts->clear();
+    if (!ForeignProducts)
+        ForeignProducts = std::make_unique<std::vector<void*>>();
+    ForeignProducts->clear();
     for (void* item : *categories) {
         const TExchCate category(static_cast<records::TExchCateData*>(item));
         if (category.GetKind() == 0 || category.IsTopLevel() || category.GetId() != exchange)
@@ -164,7 +164,7 @@ bool TAlertForeignPanel::FillForeignProducts(std::int32_t exchange, const std::v
         if (!product)
             continue;
         form_.ComboBox302->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), product);
-        form_.ForeignProducts->push_back(item);
+        ForeignProducts->push_back(item);
     }
     return true;
 }
@@ -244,7 +244,7 @@ void TAlertForeignPanel::ComboBox300Change(TComponent*)
     void* product = form_.ComboBox302->ItemCount() > 0 && form_.ComboBox302->ItemIndex() >= 0
         ? form_.ComboBox302->SelectedObject()
         : nullptr;
-    form_.ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
+    ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
     form_.ComboBox302->Clear();
     const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
     SelectForeignProducts(exchange.GetId(), categories_.get());
@@ -352,14 +352,13 @@ void TAlertForeignPanel::ComboBox304Change(TComponent*)
 
 void TAlertForeignPanel::ComboBox302Change(TComponent*)
 {
-    if (!OrderLinkOnLine() || !form_.ForeignProducts || form_.ForeignProducts->empty() ||
-        form_.ComboBox302->ItemIndex() < 0)
+    if (!OrderLinkOnLine() || !ForeignProducts || ForeignProducts->empty() || form_.ComboBox302->ItemIndex() < 0)
         return;
     const std::string kept = form_.ComboBox303->Text();
     if (auto* product = static_cast<records::ProductRecord*>(form_.ComboBox302->SelectedObject())) {
         form_.FillContractMonths(product, form_.ComboBox303, false);
         if (form_.ComboBox303->ItemCount() > 0) {
-            const int index = form_.FirstContract ? 0 : form_.ComboBox303->IndexOf(kept);
+            const int index = form_.SetupFlags.FirstContract ? 0 : form_.ComboBox303->IndexOf(kept);
             form_.ComboBox303->SetItemIndex(index >= 0 ? index : 0);
             form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox303->SelectedObject()));
         }
@@ -370,7 +369,7 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
             return;
     }
     const auto index = static_cast<std::size_t>(form_.ComboBox302->ItemIndex());
-    void* category = index < form_.ForeignProducts->size() ? (*form_.ForeignProducts)[index] : nullptr;
+    void* category = index < ForeignProducts->size() ? (*ForeignProducts)[index] : nullptr;
     FillForeignOrderMethods(category);
     FillForeignOrderTypes(category);
     form_.SymbolChanged();

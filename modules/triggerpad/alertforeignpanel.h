@@ -56,6 +56,12 @@ public:
     // The trust types of the chosen product, in ComboBox304's order.
     std::unique_ptr<std::vector<void*>> ForeignOrderTypes;
 
+    // The foreign products of the chosen exchange, in ComboBox302's order, and its index.
+    std::unique_ptr<std::vector<void*>> ForeignProducts;
+    int ForeignExchangeIndex = -1;
+    records::SymbolRecord* FractionSymbol = nullptr;
+    bool FractionSymbolSet = false;
+
 private:
     TOrderAlertForm& form_;
     std::unique_ptr<std::vector<void*>> categories_;

@@ -5,6 +5,10 @@
 
 #include "modules/tradepad/shared/producttab.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class TComponent;
 class TOrderAlertForm;
 
@@ -31,6 +35,14 @@ public:
     // The quantity within the product's limit, for each layout.
     void Edit101AChange(TComponent* sender);
     void Edit101BChange(TComponent* sender);
+
+    // The first futures layout's single-futures and spread products, each kept while the other
+    // list shows in ComboBox102.
+    struct TComboItem {
+        std::string Text;
+        void* Object = nullptr;
+    };
+    std::unique_ptr<std::vector<triggerpad::TAlertFuturesPanel::TComboItem>> FutProducts, FutSpreadProducts;
 
 private:
     TOrderAlertForm& form_;

@@ -137,11 +137,11 @@ bool TAlertHints::ShowStockRiskNotes()
 bool TAlertHints::WarnRiskyStock()
 {
     form_.EnsureBookKeep();
-    if (!form_.RiskOption)
-        form_.RiskOption = std::make_unique<TRCOption>();
+    if (!RiskOption)
+        RiskOption = std::make_unique<TRCOption>();
     if (TRiskCtrlSetup* setup = form_.BookKeepLink->GetRiskCtrlPtr()) {
         setup->Load();
-        setup->GetOption(form_.RiskOption.get());
+        setup->GetOption(RiskOption.get());
     }
     std::vector<std::string> terms;
     if (brokerlink::ListRiskAlarmTerm)
@@ -150,14 +150,14 @@ bool TAlertHints::WarnRiskyStock()
     std::string found; // UTF-8
     if (symbol && brokerlink::GetRiskAlarmStatus) {
         const records::TSymbolKey key = symbol->Key;
-        const auto enabled = static_cast<std::uint32_t>(form_.RiskOption->Enabled);
+        const auto enabled = static_cast<std::uint32_t>(RiskOption->Enabled);
         // Bit i of the mask switches term i; the table names eight terms.
         for (std::size_t i = 0; i < terms.size() && i < std::size(kAlarmTermTexts); ++i) {
             if (!(enabled & (1u << i)))
                 continue;
             if (i == 2 || i == 3) {
                 const std::int32_t threshold =
-                    ThresholdValue(i == 2 ? form_.RiskOption->MarginPieces : form_.RiskOption->ShortPieces);
+                    ThresholdValue(i == 2 ? RiskOption->MarginPieces : RiskOption->ShortPieces);
                 if (brokerlink::GetRiskAlarmStatus(&key, terms[i].c_str(), threshold) != 1)
                     continue;
                 char message[kHintTextSize] = {};

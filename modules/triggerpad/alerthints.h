@@ -6,6 +6,12 @@
 // colours.
 #pragma once
 
+#include "common/forms/bitbtncolorhook.h"
+#include "common/orders/riskcontrol.h"
+
+#include <array>
+#include <memory>
+
 class TOrderAlertForm;
 
 namespace triggerpad {
@@ -29,6 +35,11 @@ public:
     void AttachColorHooks();
     // The order windows' colour table, applied to the form's controls.
     void LoadColors();
+
+    // Side-button colour hooks (stock buy and sell, futures buy and sell, the four option sides).
+    std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 8> SideButtonHooks;
+    // The risk-control options of the risk question, once read.
+    std::unique_ptr<TRCOption> RiskOption;
 
 private:
     TOrderAlertForm& form_;

@@ -22,7 +22,7 @@ void TAlertHints::AttachColorHooks()
     TBitBtn* const buttons[8] = {form_.KVSpeedButton3, form_.KVSpeedButton4, form_.FutBuyButton,  form_.FutSellButton,
                                  form_.SpeedButton16,  form_.SpeedButton17,  form_.SpeedButton18, form_.SpeedButton19};
     // The pressed side is grey: stock buy, futures buy and buy call to begin with.
-    ordercolors::AttachSideButtonHooks(form_.SideButtonHooks.data(), buttons, form_.SideButtonHooks.size(), {0, 2, 4});
+    ordercolors::AttachSideButtonHooks(SideButtonHooks.data(), buttons, SideButtonHooks.size(), {0, 2, 4});
 }
 
 void TAlertHints::LoadColors()

@@ -8,6 +8,7 @@
 // procedure.
 #pragma once
 
+#include "common/contracts/linkmessages.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -57,6 +58,12 @@ public:
     void HandleOrderNotice(WPARAM wParam, LPARAM lParam);
     void HandleLinkNotice(LPARAM lParam);
     void ReceiveLinkItem(TSyncItem* item);
+
+    // The link record: a linked window's symbol and side and price as they arrive, in the
+    // layout of message 1032.
+    TOrderFormSymbolMessage LinkRecord{};
+    // The active tab's place among the visible tabs, kept for the tab keys.
+    int TabPosition = -1;
 
 private:
     void StockQuantityStep();

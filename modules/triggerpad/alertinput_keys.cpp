@@ -466,15 +466,15 @@ void TAlertInput::ShortCutEvent(TWMKey* message, bool* handled)
             if (enter) {
                 pass();
             } else if (left) {
-                if (form_.TabPosition > 0) {
-                    --form_.TabPosition;
+                if (TabPosition > 0) {
+                    --TabPosition;
                     pass();
                 } else {
                     Focus(form_.ComboBoxAccount);
                 }
             } else if (right) {
-                if (form_.TabPosition < count - 1) {
-                    ++form_.TabPosition;
+                if (TabPosition < count - 1) {
+                    ++TabPosition;
                     pass();
                 } else {
                     Focus(form_.ComboBoxAccount);

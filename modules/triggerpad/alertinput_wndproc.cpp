@@ -273,10 +273,10 @@ void TAlertInput::HandleLinkNotice(LPARAM lParam)
         ReceiveLinkItem(reinterpret_cast<TSyncItem*>(lParam));
         return;
     }
-    std::memset(&form_.LinkRecord, 0, sizeof form_.LinkRecord);
+    std::memset(&LinkRecord, 0, sizeof LinkRecord);
     const bool received = form_.SyncCtrl && form_.SyncCtrl->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
-    if (received && form_.LinkRecord.Valid)
-        form_.FMessages->ApplySymbolFromMessage(form_.LinkRecord);
+    if (received && LinkRecord.Valid)
+        form_.FMessages->ApplySymbolFromMessage(LinkRecord);
 }
 
 void TAlertInput::ReceiveLinkItem(TSyncItem* item)
@@ -288,19 +288,19 @@ void TAlertInput::ReceiveLinkItem(TSyncItem* item)
     const int subKind = SyncItemSubKind(item->Id);
     const auto* data = static_cast<const std::uint8_t*>(item->Data);
     constexpr std::int32_t kKeySize = sizeof(records::TSymbolKey);
-    constexpr std::int32_t kDetailSize = sizeof form_.LinkRecord.Detail;
+    constexpr std::int32_t kDetailSize = sizeof LinkRecord.Detail;
     switch (kind) {
     case 0:
-        if (subKind != 0 || !form_.AcceptLinkedSymbols || item->Size < kKeySize)
+        if (subKind != 0 || !form_.SetupFlags.AcceptLinkedSymbols || item->Size < kKeySize)
             return;
-        form_.LinkRecord.Valid = 0;
-        std::memcpy(form_.LinkRecord.Key, data, kKeySize);
+        LinkRecord.Valid = 0;
+        std::memcpy(LinkRecord.Key, data, kKeySize);
         return;
     case 1:
-        if (subKind != 0 || !form_.AcceptLinkedSymbols || item->Size < kDetailSize)
+        if (subKind != 0 || !form_.SetupFlags.AcceptLinkedSymbols || item->Size < kDetailSize)
             return;
-        form_.LinkRecord.Valid = 1;
-        std::memcpy(form_.LinkRecord.Detail, data, kDetailSize);
+        LinkRecord.Valid = 1;
+        std::memcpy(LinkRecord.Detail, data, kDetailSize);
         return;
     case 2:
         if (subKind == 3)
@@ -316,7 +316,7 @@ void TAlertInput::ReceiveLinkItem(TSyncItem* item)
                 form_.PageControl1->SetActivePageIndex(3);
                 form_.PageControl1Change(form_.PageControl1);
             }
-            form_.SwitchedByContainer = true;
+            form_.FAccounts->SwitchedByContainer = true;
         } else if (what == 5) {
             // The strategy request is read only when the item holds all of it.
             if (item->Size < static_cast<std::int32_t>(sizeof(TLinkedOptionStrategy)))

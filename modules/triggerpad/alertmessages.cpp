@@ -145,8 +145,8 @@ bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& recor
     const std::string orderType = foreign ? form_.ComboBox304->Text() : std::string();
     if (!form_.FSymbols->ApplySymbol(quote, 0))
         return false;
-    if (form_.CurrentSymbol && form_.CurrentSymbol != form_.RequestSymbol)
-        form_.RequestSymbol = form_.CurrentSymbol;
+    if (form_.FSymbols->CurrentSymbol && form_.FSymbols->CurrentSymbol != form_.RequestSymbol)
+        form_.RequestSymbol = form_.FSymbols->CurrentSymbol;
     form_.FSides->ApplySideAndPrice(record.Detail);
     if (deskapi::SetChildFormFocus)
         deskapi::SetChildFormFocus(&form_);
@@ -168,9 +168,9 @@ void TAlertMessages::NotifyOwnerCaption(int tab)
     if (form_.ChildStatus != 4 || form_.ComboBoxAccount->ItemCount() == 0 ||
         tab != form_.PageControl1->ActivePageIndex())
         return;
-    if (form_.Reloading && tab == form_.ReportedTab)
+    if (form_.FAccounts->Reloading && tab == ReportedTab)
         return;
-    form_.ReportedTab = tab;
+    ReportedTab = tab;
     std::string caption;
     if (!form_.ComboBoxAccount->Text().empty())
         caption = form_.ComboBoxAccount->Text() + " : ";
@@ -402,7 +402,7 @@ void TAlertMessages::ComboBox102BChange(TComponent*)
         return;
     form_.FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
                              form_.ComboBox103, true);
-    const int index = form_.FirstContract ? -1 : form_.ComboBox103->IndexOf(kept);
+    const int index = form_.SetupFlags.FirstContract ? -1 : form_.ComboBox103->IndexOf(kept);
     if (form_.ComboBox103->ItemCount() > 0)
         form_.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
     ComboBox103Change(form_.ComboBox103);
@@ -431,9 +431,9 @@ void TAlertMessages::SpeedButton1Click(TComponent*)
 
 void TAlertMessages::ComboBox500Change(TComponent*)
 {
-    if (!form_.ComplexLegLists || !form_.ComplexLegLists->ProductListsBuilt(form_.ComboBox500))
+    if (!form_.ComplexLegLists() || !form_.ComplexLegLists()->ProductListsBuilt(form_.ComboBox500))
         return;
-    form_.ComplexPanel->LegChanged(form_.ComboBox511);
+    form_.ComplexPanel()->LegChanged(form_.ComboBox511);
     NotifyOwnerCaption(3);
     form_.ComplexTab->Edit501Change(form_.Edit501);
 }

@@ -62,6 +62,9 @@ public:
     // mapped: 0 and 1 buy, above sell), and applies the chosen button.
     void PressOptionSideButton(char callOrPut, int side, bool mapSide);
 
+    // The tab last reported to the owner window.
+    int ReportedTab = -1;
+
 private:
     TOrderAlertForm& form_;
     // The active tab before a change.

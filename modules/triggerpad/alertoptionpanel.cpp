@@ -113,7 +113,7 @@ void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
     if (sender) {
         Side = static_cast<int>(sender->Tag());
         for (std::size_t i = 0; i < 4; ++i)
-            if (CBITBTNCOLORHOOK* hook = form_.SideButtonHooks[kFirstOptionHook + i].get())
+            if (CBITBTNCOLORHOOK* hook = form_.FHints->SideButtonHooks[kFirstOptionHook + i].get())
                 hook->SetColor(static_cast<int>(i) == Side ? ordercolors::SelectedSideFace : clBtnFace);
     }
     const bool optionsTab = form_.PageControl1->ActivePageIndex() == kOptionPage;
@@ -125,8 +125,8 @@ void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
             form_.PanelOption->Invalidate();
             form_.PageControl1->update();
         } else {
-            if (form_.ComplexPanel)
-                form_.ComplexPanel->PaintLegColors();
+            if (form_.ComplexPanel())
+                form_.ComplexPanel()->PaintLegColors();
         }
     };
     if (!sender && Side == -1) {
@@ -368,7 +368,7 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
 
 void TAlertOptionPanel::ApplyComplexStrategy(const TLinkedOptionStrategy& request)
 {
-    if (!form_.ComplexPanel)
+    if (!form_.ComplexPanel())
         return;
     TOptStrategy* strategy = request.Strategy;
     TStrategyTemplate* legs = strategy->GetTemplate();
@@ -379,10 +379,10 @@ void TAlertOptionPanel::ApplyComplexStrategy(const TLinkedOptionStrategy& reques
     const int subName = kind == 3 || kind == 4 ? (first.strike == second.strike ? 3 : 4) : kind;
     if (!SelectText(form_.ComboBox501, strategy->GetSubName(subName)))
         return;
-    form_.ComplexPanel->KindChanged(nullptr);
+    form_.ComplexPanel()->KindChanged(nullptr);
     if (!SelectText(form_.ComboBox504, strategy->GetName(number)))
         return;
-    form_.ComplexPanel->StrategyChanged(nullptr);
+    form_.ComplexPanel()->StrategyChanged(nullptr);
     const int product = ProductOfLeg(form_.ComboBox500, first.code);
     if (product < 0)
         return;
@@ -397,19 +397,19 @@ void TAlertOptionPanel::ApplyComplexStrategy(const TLinkedOptionStrategy& reques
     if (!SelectText(form_.ComboBox512, first.month))
         return;
     form_.ComboBox512->SetTag(0);
-    form_.ComplexLegLists->MonthChanged(form_.ComboBox512);
+    form_.ComplexLegLists()->MonthChanged(form_.ComboBox512);
     if (form_.ComboBox522->Visible() && !SelectText(form_.ComboBox522, second.month))
         return;
     if (kind == 4 || (kind == 1 && (number == 9 || number == 10))) {
         if (!SelectText(form_.ComboBox513, first.strike))
             return;
-        form_.ComplexLegLists->StrikeChanged(form_.ComboBox513);
+        form_.ComplexLegLists()->StrikeChanged(form_.ComboBox513);
         if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
             return;
     } else {
         if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
             return;
-        form_.ComplexLegLists->StrikeChanged(form_.ComboBox523);
+        form_.ComplexLegLists()->StrikeChanged(form_.ComboBox523);
         if (!SelectText(form_.ComboBox513, first.strike))
             return;
     }

@@ -5,6 +5,12 @@
 
 #include "modules/tradepad/shared/producttab.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 class TComponent;
 class TOrderAlertForm;
 struct TLinkedOptionStrategy;
@@ -43,6 +49,16 @@ public:
     // A strategy of a linked window (a TLinkedOptionStrategy): one leg on this tab, two on the
     // complex tab; numbers outside the tables change nothing.
     void ApplyOptionStrategy(void* strategy);
+
+    std::vector<void*> OptionList;
+    // Complex option leg rules: kind code to strategy numbers.
+    std::map<std::int32_t, std::vector<std::int32_t>> LegRules;
+    // The option product and month kept over a list rebuild.
+    std::string RememberedOptionProduct;
+    bool SavedMonth = false;
+
+    // The calls and puts of the chosen option month.
+    std::unique_ptr<std::vector<void*>> CallList, PutList;
 
 private:
     // The complex panel's items (its mode bit back to the simple panel, whose items follow) and the

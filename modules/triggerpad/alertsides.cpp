@@ -26,6 +26,8 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -45,8 +47,8 @@ namespace triggerpad {
 
 void TAlertSides::PressSideHooks(std::size_t buyHook, std::intptr_t side)
 {
-    form_.SideButtonHooks[buyHook]->SetColor(side == 0 ? ordercolors::SelectedSideFace : clBtnFace);
-    form_.SideButtonHooks[buyHook + 1]->SetColor(side == 0 ? clBtnFace : ordercolors::SelectedSideFace);
+    form_.FHints->SideButtonHooks[buyHook]->SetColor(side == 0 ? ordercolors::SelectedSideFace : clBtnFace);
+    form_.FHints->SideButtonHooks[buyHook + 1]->SetColor(side == 0 ? clBtnFace : ordercolors::SelectedSideFace);
 }
 
 void TAlertSides::PaintAroundPanel(TColor color)
@@ -57,7 +59,7 @@ void TAlertSides::PaintAroundPanel(TColor color)
 
 void TAlertSides::ApplySideAndPrice(const std::uint8_t (&block)[16])
 {
-    records::TQuoteSymbolRecord* symbol = form_.CurrentSymbol;
+    records::TQuoteSymbolRecord* symbol = form_.FSymbols->CurrentSymbol;
     if (!symbol || (form_.BookKeepLink && form_.BookKeepLink->bIsIndexSymbol(symbol, 1)) ||
         form_.ComboBoxAccount->ItemIndex() < 0 || form_.ComboBoxAccount->ItemCount() == 0)
         return;
@@ -69,7 +71,7 @@ void TAlertSides::ApplySideAndPrice(const std::uint8_t (&block)[16])
     // The price text is read within its 8 bytes, terminated or not.
     const char* raw = reinterpret_cast<const char*>(block + 8);
     const std::string blockText = records::FieldString(raw, 8);
-    if (form_.ReverseSide && (side == 1 || side == 2))
+    if (form_.SetupFlags.ReverseSide && (side == 1 || side == 2))
         side = side == 1 ? 2 : 1;
     const std::uint16_t market = symbol->Key.exc;
     const std::uint16_t kind = symbol->Key.sexc;

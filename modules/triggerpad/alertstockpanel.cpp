@@ -86,7 +86,7 @@ void PlaceAfter(A* control, const B* before, int gap)
 bool SellFirst(const TOrderAlertForm& f)
 {
     return f.ComboBox003->ItemIndex() >= 0 && TOrderAlertForm::SelectedRowCode(f.ComboBox003) == kDayTradeCode &&
-        f.StockDayTradeMode == 1;
+        f.FStockPanel->StockDayTradeMode == 1;
 }
 
 orderpanels::TStockControls StockControls(const TOrderAlertForm& f)
@@ -154,12 +154,12 @@ void TAlertStockPanel::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
 
 void TAlertStockPanel::Edit001MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
 {
-    orderpanels::SelectAllOnce(form_.Edit001, &form_.Edit001Mark);
+    orderpanels::SelectAllOnce(form_.Edit001, &Edit001Mark);
 }
 
 void TAlertStockPanel::Edit001Exit(TComponent*)
 {
-    orderpanels::ClearSelectMark(form_.Edit001, &form_.Edit001Mark);
+    orderpanels::ClearSelectMark(form_.Edit001, &Edit001Mark);
 }
 
 void TAlertStockPanel::RefreshQuoteLine()

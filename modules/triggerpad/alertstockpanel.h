@@ -65,6 +65,11 @@ public:
     void ShowRiskControlHint();
     void ShowRiskControlDetail();
 
+    // The day-trade row the trade methods last listed: 1 "現沖賣" (sell first), 2 "現沖".
+    std::int32_t StockDayTradeMode = 0;
+    // The quantity edit's select-once mark.
+    int Edit001Mark = 0;
+
 private:
     // The order link's risk hints of the tab's symbol for its trade method (method gets the
     // method's code); null off line, without hints, or after clearing the line because the tab

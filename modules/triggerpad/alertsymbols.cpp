@@ -22,6 +22,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include <cctype>
 #include <cerrno>
@@ -129,7 +130,7 @@ void TAlertSymbols::RegisterQuote(records::TQuoteSymbolRecord* quote)
 {
     form_.EnsureBookKeep();
     if (quote && bookkeep::ActivateSymbol)
-        bookkeep::ActivateSymbol(&form_.CurrentSymbol, quote, 0);
+        bookkeep::ActivateSymbol(&CurrentSymbol, quote, 0);
 }
 
 void TAlertSymbols::FocusFuturesCombo(TComboBox* combo)
@@ -171,7 +172,7 @@ bool TAlertSymbols::ResolveStockSymbol(TComboBox* combo, char session, std::stri
         return false;
     }
     records::TQuoteSymbolRecord* quote = FindQuoteFor(key);
-    if (quote && quote != form_.CurrentSymbol)
+    if (quote && quote != CurrentSymbol)
         RegisterQuote(quote);
     combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     return true;
@@ -231,7 +232,7 @@ bool TAlertSymbols::ResolveComboSymbol(TComboBox* combo, const std::string& text
     }
     code = CodeOf(form_.OrdSym->GetKey());
     records::TQuoteSymbolRecord* quote = FindQuoteFor(form_.OrdSym->GetKey());
-    if (quote && quote != form_.CurrentSymbol)
+    if (quote && quote != CurrentSymbol)
         RegisterQuote(quote);
     combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     return true;
@@ -333,7 +334,9 @@ bool TAlertSymbols::ComposeOptionContract(TComboBox* product, TComboBox* month, 
         return false;
     }
     const bool put = side == 1 || side == 3;
-    std::vector<void*>* contracts = side == 0 || side == 2 ? form_.CallList.get() : put ? form_.PutList.get() : nullptr;
+    std::vector<void*>* contracts = side == 0 || side == 2 ? form_.FOptionPanel->CallList.get()
+        : put                                              ? form_.FOptionPanel->PutList.get()
+                                                           : nullptr;
     records::SymbolRecord* symbol = nullptr;
     records::TSymbolKey key{};
     if (contracts) {

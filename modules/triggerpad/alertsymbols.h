@@ -50,6 +50,11 @@ public:
     // Caption choice 0: the linked-symbol caption, 1: the alert set-up caption.
     bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int captionChoice);
 
+    // Set by each futures symbol applied; the next account change keeps the futures tab.
+    bool FuturesSymbolApplied = false;
+    // The current symbol slot.
+    records::TQuoteSymbolRecord* CurrentSymbol = nullptr;
+
 private:
     // The form's order message with OK and Cancel: 0 when another order message is showing, else
     // the button chosen.

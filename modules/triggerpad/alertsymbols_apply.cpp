@@ -189,7 +189,7 @@ bool TAlertSymbols::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int ca
         SetPriceFromQuote(symbol);
         return false;
     }
-    previousSymbol_ = form_.CurrentSymbol;
+    previousSymbol_ = CurrentSymbol;
     records::TSymbolKey key = symbol->Key;
     const std::string code = records::FieldString(symbol->Key.sno);
     if (key.exc == 1) {
@@ -300,7 +300,7 @@ void TAlertSymbols::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
         if (form_.PanelStock->Enabled() && form_.Visible() && form_.CfgCover->GetHintType() != 4)
             form_.Edit001->SetFocus();
         form_.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
-        form_.CurrentSymbol = symbol;
+        CurrentSymbol = symbol;
         form_.FMessages->NotifyOwnerCaption(0);
         return;
     }
@@ -315,8 +315,8 @@ void TAlertSymbols::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
             return;
         if (!FillFuturesFromQuote(symbol, orderSymbol, single, code, name))
             return;
-        form_.CurrentSymbol = symbol;
-        form_.FuturesSymbolApplied = true;
+        CurrentSymbol = symbol;
+        FuturesSymbolApplied = true;
         form_.FutPriceEdit->SetText(std::string());
         if (form_.FutPanel->Enabled() && form_.Visible())
             form_.FutQtyEdit->SetFocus();
@@ -419,7 +419,7 @@ void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, rec
     const int strike = form_.ComboBox213->IndexOf(plat::Cp950ToUtf8(Trimmed(option.GetStrikeText().bytes)));
     if (strike >= 0)
         form_.ComboBox213->SetItemIndex(strike);
-    form_.CurrentSymbol = symbol;
+    CurrentSymbol = symbol;
     form_.Edit202->SetText(std::string());
     if (form_.Visible() && form_.PanelOption->Enabled())
         form_.Edit201->SetFocus();
@@ -443,7 +443,7 @@ void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, re
         form_.Edit301->SetText(std::to_string(lots > 0 ? lots : 1));
         form_.Edit303->SetText(std::string());
         form_.Edit304->SetText(std::string());
-        form_.CurrentSymbol = previousSymbol_;
+        CurrentSymbol = previousSymbol_;
         records::SymbolRecord* previous = nullptr;
         if (previousSymbol_) {
             records::TSymbolKey key = OrderKeyOf(previousSymbol_->Key);

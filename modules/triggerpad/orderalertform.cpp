@@ -37,6 +37,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include <QtCore/QTimer>
 
@@ -45,8 +46,6 @@
 TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
 {
     SetName("OrderAlertForm");
-    for (auto& hook : SideButtonHooks)
-        hook = std::make_unique<CBITBTNCOLORHOOK>();
     OrdSym = std::make_unique<TOrdSym>();
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
@@ -58,6 +57,8 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     FSymbols = std::make_unique<triggerpad::TAlertSymbols>(*this);
     FMessages = std::make_unique<triggerpad::TAlertMessages>(*this);
     FHints = std::make_unique<triggerpad::TAlertHints>(*this);
+    for (auto& hook : FHints->SideButtonHooks)
+        hook = std::make_unique<CBITBTNCOLORHOOK>();
 
     CreateControls();
     SetCaption("設定警示下單");
@@ -97,12 +98,22 @@ LRESULT TOrderAlertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     return FInput ? FInput->WndProc(msg, wParam, lParam, inherited) : inherited(msg, wParam, lParam);
 }
 
+orderpanels::TComplexOptionPanel* TOrderAlertForm::ComplexPanel() const
+{
+    return ComplexTab ? &ComplexTab->ComplexPanel : nullptr;
+}
+
+orderpanels::TFirstItemLegLists* TOrderAlertForm::ComplexLegLists() const
+{
+    return ComplexTab ? &ComplexTab->ComplexLegLists : nullptr;
+}
+
 void TOrderAlertForm::MDIChildCreate()
 {
     FStockPanel->PaintPriceButtons(true);
-    Edit001Mark = 0;
-    FutProducts = std::make_unique<std::vector<TComboItem>>();
-    FutSpreadProducts = std::make_unique<std::vector<TComboItem>>();
+    FStockPanel->Edit001Mark = 0;
+    FFuturesPanel->FutProducts = std::make_unique<std::vector<triggerpad::TAlertFuturesPanel::TComboItem>>();
+    FFuturesPanel->FutSpreadProducts = std::make_unique<std::vector<triggerpad::TAlertFuturesPanel::TComboItem>>();
     SpareCombo = new TComboBox(this);
     SpareCombo->setParent(this);
     SpareCombo->SetVisible(false);
@@ -112,11 +123,11 @@ void TOrderAlertForm::MDIChildCreate()
     SetupCover.reset();
     BookKeepLink.reset();
     TicketKitLink.reset();
-    CallList = std::make_unique<std::vector<void*>>();
-    PutList = std::make_unique<std::vector<void*>>();
+    FOptionPanel->CallList = std::make_unique<std::vector<void*>>();
+    FOptionPanel->PutList = std::make_unique<std::vector<void*>>();
     ComplexTab = std::make_unique<triggerpad::TAlertComplexPanel>(*this);
-    if (!RiskOption)
-        RiskOption = std::make_unique<TRCOption>();
+    if (!FHints->RiskOption)
+        FHints->RiskOption = std::make_unique<TRCOption>();
     EnsureConfigCovers();
     EnsureBookKeep();
     EnsureTicketKit();
@@ -228,8 +239,8 @@ void TOrderAlertForm::MDIChildDestroy()
         BookKeepLink->RemoveMsgBox(0);
     ReleaseResources();
     ComplexTab.reset();
-    CallList.reset();
-    PutList.reset();
+    FOptionPanel->CallList.reset();
+    FOptionPanel->PutList.reset();
 }
 
 void TOrderAlertForm::ReleaseResources()
@@ -240,24 +251,24 @@ void TOrderAlertForm::ReleaseResources()
         RequestSymbol = nullptr;
     }
     SetupOrdSym.reset();
-    AccountList.clear();
-    PairList.clear();
-    GroupList.clear();
-    LeaderList.clear();
+    FAccounts->AccountList.clear();
+    FAccounts->PairList.clear();
+    FAccounts->GroupList.clear();
+    FAccounts->LeaderList.clear();
     OrdSym.reset();
     SyncCtrl.reset();
-    OptionList.clear();
+    FOptionPanel->OptionList.clear();
     TicketKitLink.reset();
     OrderConfig.reset();
     CfgCover.reset();
     LayoutCover.reset();
     SetupCover.reset();
     ReleaseBookKeep();
-    FutProducts.reset();
-    FutSpreadProducts.reset();
+    FFuturesPanel->FutProducts.reset();
+    FFuturesPanel->FutSpreadProducts.reset();
     if (OrderAlertForm == this)
         OrderAlertForm = nullptr;
-    RiskOption.reset();
+    FHints->RiskOption.reset();
 }
 
 void TOrderAlertForm::MDIChildHandleChanged(TComponent*, HWND oldHandle, HWND newHandle)
@@ -278,7 +289,7 @@ void TOrderAlertForm::PlaceClearButton()
 
 void TOrderAlertForm::PageControl1Enter(TComponent*)
 {
-    TabPosition = orderpanels::VisibleTabPosition(PageControl1);
+    FInput->TabPosition = orderpanels::VisibleTabPosition(PageControl1);
 }
 
 void TOrderAlertForm::PageControl1Exit(TComponent*)

@@ -303,14 +303,9 @@ public:
     std::unique_ptr<COrderCfgTypeCover> CfgCover;
     std::unique_ptr<COrderLayoutCover> LayoutCover;
     std::unique_ptr<COrderSetupCfgCover> SetupCover;
-    std::unique_ptr<TRCOption> RiskOption;
     std::unique_ptr<TSyncCtrl> SyncCtrl;
     // Owns the run-time objects the set-up makes.
     std::unique_ptr<TComponent> RunTimeOwner;
-
-    // Account lists (order accounts, account pairs, groups, leaders) and the current choices.
-    std::vector<void*> AccountList, PairList, GroupList, LeaderList;
-    int GroupIndex = -1;
 
     // The exchange record the current exchange information was built from.
     void* CurrentExchange = nullptr;
@@ -318,53 +313,23 @@ public:
     // Symbol holders and lists of the panels.
     std::unique_ptr<TOrdSym> OrdSym;
     std::unique_ptr<TOrdSym> SetupOrdSym;
-    std::unique_ptr<std::vector<void*>> CallList, PutList;
-    std::vector<void*> OptionList;
-    // The first futures layout's single-futures and spread products, each kept while the other
-    // list shows in ComboBox102.
-    struct TComboItem {
-        std::string Text;
-        void* Object = nullptr;
-    };
-    std::unique_ptr<std::vector<TComboItem>> FutProducts, FutSpreadProducts;
     TComboBox* SpareCombo = nullptr;
-
-    // Side-button colour hooks (stock buy and sell, futures buy and sell, the four option sides).
-    std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 8> SideButtonHooks;
-
-    // Complex option leg rules: kind code to strategy numbers.
-    std::map<std::int32_t, std::vector<std::int32_t>> LegRules;
-
-    // The link record: a linked window's symbol and side and price as they arrive, in the
-    // layout of message 1032.
-    TOrderFormSymbolMessage LinkRecord{};
 
     // Mode: the MDI status (4 embedded in a container) and the not-embedded flag.
     std::int32_t ChildStatus = 0;
     bool NotEmbedded = true;
 
-    // Set-up values read from the order data store.
-    bool AcceptLinkedSymbols = false;
-    bool ReverseSide = false;
-    bool FirstContract = false;
+    // Set-up values read from the order data store (ReadSetupValues).
+    struct TAlertSetupFlags {
+        bool AcceptLinkedSymbols = false;
+        bool ReverseSide = false;
+        bool FirstContract = false;
+    } SetupFlags;
     TLabel* HintLabel = nullptr;
 
-    // The current symbol slot.
-    records::TQuoteSymbolRecord* CurrentSymbol = nullptr;
-
     // The product and session chosen (each tab keeps its side, orderpanels::TProductTab).
-    // The day-trade row the trade methods last listed: 1 "現沖賣" (sell first), 2 "現沖".
-    std::int32_t StockDayTradeMode = 0;
     int ProductChoice = -1;
     int SessionChoice = -1;
-    int ReportedTab = -1;
-    int TabPosition = -1;
-    int Edit001Mark = 0;
-    bool Reloading = false;
-    bool SwitchedByContainer = false;
-    bool SavedMonth = false;
-    std::string RememberedOptionProduct;
-    std::string TextBuffer;
 
     // Creation, release and request.
     void MDIChildCreate();
@@ -475,11 +440,11 @@ public:
 
     // The complex option tab (alertcomplexpanel.cpp, alertcomplexpanel_kinds.cpp): the shared
     // panel and its leg lists under this form's rules, made with the option lists; while it lives
-    // ComplexPanel and ComplexLegLists point at the shared panel and its leg lists, as the control
-    // table binds them (their handlers do nothing while there is none).
+    // The complex option tab, made on creation; its shared panel and leg lists are bound by the
+    // control table (their handlers do nothing while there is none), null while it is not made.
     std::unique_ptr<triggerpad::TAlertComplexPanel> ComplexTab;
-    orderpanels::TComplexOptionPanel* ComplexPanel = nullptr;
-    orderpanels::TFirstItemLegLists* ComplexLegLists = nullptr;
+    orderpanels::TComplexOptionPanel* ComplexPanel() const;
+    orderpanels::TFirstItemLegLists* ComplexLegLists() const;
     // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
     // whose handlers the control table binds to it.
     std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;
@@ -489,9 +454,6 @@ public:
     std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
     // The sides and colours of every tab and the side and price of other windows (alertsides.cpp).
     std::unique_ptr<triggerpad::TAlertSides> FSides;
-    // The foreign products of the chosen exchange, in ComboBox302's order, and its index.
-    std::unique_ptr<std::vector<void*>> ForeignProducts;
-    int ForeignExchangeIndex = -1;
 
     // The panels' handlers whose work comes with later groups.
     void BtnClearClick(TComponent* sender);
@@ -553,13 +515,9 @@ public:
     bool SplitRequestPrice(const std::string& text, records::SymbolRecord* orderSymbol, std::string& whole,
                            std::string& fraction);
     void SetupFractionEdits(records::SymbolRecord* orderSymbol, bool force);
-    records::SymbolRecord* FractionSymbol = nullptr;
-    bool FractionSymbolSet = false;
 
     // The account strip, the account lists and the tabs an account trades (alertaccounts.h).
     std::unique_ptr<triggerpad::TAlertAccounts> FAccounts;
-    // Set by each futures symbol applied; the next account change keeps the futures tab.
-    bool FuturesSymbolApplied = false;
 
     // Messages with other windows, tab moves and the futures layout B lists (alertmessages.h);
     // the stock hint lines, the risk prompt and the colours (alerthints.h).

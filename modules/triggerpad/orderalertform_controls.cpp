@@ -479,13 +479,13 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("SpeedButton7Click", &triggerpad::TAlertStockPanel::PutMarketWord)),
             // The complex option tab's kinds, strategies and legs are its panel's.
             formbuilder::PanelHandlers(
-                &F::ComplexPanel,
+                &F::ComplexTab, &triggerpad::TAlertComplexPanel::ComplexPanel,
                 formbuilder::Handler("ComboBox501Change", &orderpanels::TComplexOptionPanel::KindChanged),
                 formbuilder::Handler("ComboBox504Change", &orderpanels::TComplexOptionPanel::StrategyChanged),
                 formbuilder::Handler("ComboBox511Change", &orderpanels::TComplexOptionPanel::LegChanged),
                 formbuilder::Handler("ComboBox500Exit", &orderpanels::TComplexOptionPanel::ProductTyped)),
             formbuilder::PanelHandlers(
-                &F::ComplexLegLists,
+                &F::ComplexTab, &triggerpad::TAlertComplexPanel::ComplexLegLists,
                 formbuilder::Handler("ComboBox512Change", &orderpanels::TFirstItemLegLists::MonthChanged),
                 formbuilder::Handler("ComboBox513Change", &orderpanels::TFirstItemLegLists::StrikeChanged))));
     // The stock tab's panel, with the controls its handlers work on.

@@ -158,9 +158,10 @@ void TOrderAlertForm::ChooseFuturesLayout()
 
 void TOrderAlertForm::ReadSetupValues()
 {
-    AcceptLinkedSymbols = BookKeepLink && IsSet(BookKeepLink->GetOrderSetupData(ItemLinkedWindows, FieldEnabled));
-    ReverseSide = BookKeepLink && BookKeepLink->GetOrderSetupValues(ItemLinkedWindows, "C") != "0";
-    FirstContract = BookKeepLink && IsSet(BookKeepLink->GetOrderSetupData(ItemFirstContract, FieldEnabled));
+    SetupFlags.AcceptLinkedSymbols =
+        BookKeepLink && IsSet(BookKeepLink->GetOrderSetupData(ItemLinkedWindows, FieldEnabled));
+    SetupFlags.ReverseSide = BookKeepLink && BookKeepLink->GetOrderSetupValues(ItemLinkedWindows, "C") != "0";
+    SetupFlags.FirstContract = BookKeepLink && IsSet(BookKeepLink->GetOrderSetupData(ItemFirstContract, FieldEnabled));
 }
 
 void TOrderAlertForm::ApplyQuantityLimits()
@@ -251,9 +252,9 @@ void TOrderAlertForm::InitLayout()
             const int kind = std::atoi(row->Code);
             const auto rule = LegRuleTable.find(kind);
             if (rule != LegRuleTable.end())
-                LegRules[kind] = rule->second;
+                FOptionPanel->LegRules[kind] = rule->second;
         }
-        ComplexPanel->KindChanged(ComboBox501);
+        ComplexPanel()->KindChanged(ComboBox501);
     }
     // The stock sessions and trade types.
     FillFromTable(ComboBox002, StockSessionTable, nullptr);
@@ -312,8 +313,8 @@ void TOrderAlertForm::InitLayout()
         SyncCtrl->OnSyncData = [this](TSyncItem* item) { FInput->ReceiveLinkItem(item); };
     }
     // No remembered option product; each tab tagged with its market.
-    RememberedOptionProduct.clear();
-    SavedMonth = false;
+    FOptionPanel->RememberedOptionProduct.clear();
+    FOptionPanel->SavedMonth = false;
     TabSheet1->SetTag(0);
     TabSheet2->SetTag(2);
     TabSheet3->SetTag(3);
@@ -405,7 +406,7 @@ void TOrderAlertForm::FillStockTradeTypes()
     auto* pair = StockSessionCode() == 'F' || ComboBoxAccount->ItemIndex() < 0
         ? nullptr
         : static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject());
-    FStockPanel->FillTradeTypes(pair, orderpanels::TradeTypeRule(*CfgCover), StockDayTradeMode);
+    FStockPanel->FillTradeTypes(pair, orderpanels::TradeTypeRule(*CfgCover), FStockPanel->StockDayTradeMode);
     // For those who follow the trace: the session, the methods it lists and the one chosen.
     std::string listed = "[TOrderAlertForm] trade methods of " + ComboBox002->Text() + ":";
     for (int i = 0; i < ComboBox003->ItemCount(); ++i)

@@ -392,11 +392,11 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
 
 void TOrderAlertForm::SetupFractionEdits(records::SymbolRecord* orderSymbol, bool force)
 {
-    if (!force && orderSymbol == FractionSymbol && FractionSymbolSet)
+    if (!force && orderSymbol == FForeignPanel->FractionSymbol && FForeignPanel->FractionSymbolSet)
         return;
-    const bool productChanged = FractionSymbolSet && orderSymbol != FractionSymbol;
-    FractionSymbol = orderSymbol;
-    FractionSymbolSet = true;
+    const bool productChanged = FForeignPanel->FractionSymbolSet && orderSymbol != FForeignPanel->FractionSymbol;
+    FForeignPanel->FractionSymbol = orderSymbol;
+    FForeignPanel->FractionSymbolSet = true;
     const std::uint8_t denominator = orderSymbol ? TOrdSym(orderSymbol).GetDenominator() : 0;
     const bool fractions = denominator != 0;
     const std::string text = fractions ? "/" + std::to_string(denominator) : std::string("/");

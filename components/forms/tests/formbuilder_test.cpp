@@ -215,6 +215,41 @@ TEST(FormBuilderPanels, EventsCallThePanelTheFormHoldsAndNothingWhileItHoldsNone
     form->Free();
 }
 
+// A tab the form holds, which holds the panel whose handlers the table binds.
+struct TQtyTab {
+    std::unique_ptr<TQtyPanel> Panel;
+};
+
+class TTabForm : public TForm {
+public:
+    TTabForm() : TForm(nullptr) { SetName("TabForm"); }
+
+    TBitBtn* Button2 = nullptr;
+    std::unique_ptr<TQtyTab> Tab;
+};
+
+TEST(FormBuilderPanels, APanelOfATabIsLookedUpThroughTheTabWhenTheEventComes)
+{
+    auto* form = new TTabForm;
+    const formbuilder::TControlRow<TTabForm, TBitBtn> rows[] = {
+        {"Button2", &TTabForm::Button2, "TabForm", 0, 0, 80, 25, "", "OnClick=Button2Click"},
+    };
+    const auto unbound = formbuilder::Build(
+        form, "TabForm", rows,
+        formbuilder::Handlers(formbuilder::PanelHandlers(
+            &TTabForm::Tab, &TQtyTab::Panel, formbuilder::Handler("Button2Click", &TQtyPanel::Button2Click))));
+    EXPECT_TRUE(unbound.empty());
+    form->Show();
+    // Neither the tab nor, then, its panel: the click does nothing.
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    form->Tab = std::make_unique<TQtyTab>();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    form->Tab->Panel = std::make_unique<TQtyPanel>();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_EQ(form->Tab->Panel->Clicks, 1);
+    form->Free();
+}
+
 } // namespace
 
 } // namespace formbuilder_test

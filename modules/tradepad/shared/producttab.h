@@ -7,6 +7,15 @@
 #include "modules/tradepad/shared/ordercompose.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+class TEdit;
+
+namespace records {
+struct SymbolRecord;
+struct TSymbolKey;
+} // namespace records
 
 namespace orderpanels {
 
@@ -23,6 +32,37 @@ public:
     enum class TClearCause { AfterOrder, Button };
     // The tab's items the mask names reset for cause.
     virtual void Clear(TClearCause cause, int mask) = 0;
+
+    // The tab's key lines of its window's saved state, after the account line; false ends the
+    // state there. The tab's order symbol, when its entry resolved to one, goes to symbol. A tab
+    // that keeps nothing writes nothing.
+    virtual bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+    {
+        (void)lines;
+        (void)symbol;
+        return true;
+    }
+
+    // Where a linked window's price goes in the tab: the price edit, the fraction edit beside it
+    // (foreign prices), and whether the session shows its price word rather than a number.
+    struct TLinkedPriceEntry {
+        TEdit* Price = nullptr;
+        TEdit* Fraction = nullptr;
+        bool PriceWord = false;
+    };
+    // A linked window's order hint for a symbol of the tab: side 1 buy, 2 sell, 0 none; session
+    // the hint's session letter; strike the symbol's strike text (code page 950, empty for none).
+    // The tab takes the side and what goes with it and answers where the price goes; a tab that
+    // takes none answers no edit.
+    virtual TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                              const std::string& strike)
+    {
+        (void)side;
+        (void)session;
+        (void)key;
+        (void)strike;
+        return {};
+    }
 
     // The side the tab's side buttons (or a linked window) chose: futures and stock 0 buy, 1 sell;
     // options 0 to 3 (buy call, buy put, sell call, sell put); -1 none.

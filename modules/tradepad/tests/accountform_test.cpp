@@ -26,6 +26,10 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/scaleorderbar.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -312,7 +316,7 @@ TEST_F(TradePadSetup, StandAloneFormShowsNoBatchOrAccountControlsWhateverTheSett
                                                             form->ComboBoxPacket, form->BtnBatchAdvOption})
         EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();
     EXPECT_EQ(form->ComboBoxPacket->ItemCount(), 0) << "no packet letters for a stand-alone form";
-    EXPECT_NE(form->SyncIn, nullptr);
+    EXPECT_NE(form->FSync->SyncIn, nullptr);
 
     // Hosted, the condition check box follows the setting on the futures tab; the stock tab
     // never shows it.
@@ -321,7 +325,7 @@ TEST_F(TradePadSetup, StandAloneFormShowsNoBatchOrAccountControlsWhateverTheSett
     form->PageControl1->SetActivePage(form->TabSheet2);
     form->PageControl1ChangeEx(form->PageControl1);
     EXPECT_TRUE(form->CheckBoxCond->Visible());
-    EXPECT_EQ(form->SyncIn, nullptr);
+    EXPECT_EQ(form->FSync->SyncIn, nullptr);
 }
 
 TEST_F(TradePadSetup, UiStyleOneBlanksTheTabCaptionsExceptForeignFutures)
@@ -367,8 +371,8 @@ TEST_F(TradePadSetup, EmergingStocksAndScaleTradingFollowTheirSettings)
     EXPECT_FALSE(form->SpeedButton4->isHidden());
     EXPECT_EQ(form->lblDollar1->Left(), 577 + 14 + 2);
 
-    EXPECT_TRUE(form->ScaleTradeEnabled);
-    ASSERT_NE(form->ScaleTradeLink, nullptr);
+    EXPECT_TRUE(form->OrderSetup.ScaleTradeEnabled);
+    ASSERT_NE(form->FScaleOrderBar->ScaleTradeLink, nullptr);
     EXPECT_EQ(std::string(control("")), "OpenScaleNotice\n");
     // A notice of kind 1 reaches the form as a posted message and reloads the scale items (none
     // without an account: the panel stays hidden and offers " -- ").
@@ -468,7 +472,7 @@ TEST_F(TradePadLists, OptionStrategiesMatchTheirGroupNames)
     TTAccountForm* form = Open(true);
     EXPECT_EQ(form->ComboBox501->ItemCount(), 1);
     EXPECT_EQ(form->ComboBox501->ItemObject(0), nullptr);
-    EXPECT_TRUE(form->StrategyTypes.empty());
+    EXPECT_TRUE(form->FOptionTab->StrategyTypes.empty());
 
     // Names that equal a row's name list that row, with the row's strategy types.
     TOptStrategy::SetTextSource([](int) -> std::string { return "價格價差"; });
@@ -477,8 +481,8 @@ TEST_F(TradePadLists, OptionStrategiesMatchTheirGroupNames)
     EXPECT_EQ(form->ComboBox501->ItemObject(0), nullptr) << "the last group goes on top without a row";
     EXPECT_STREQ(static_cast<const TCodeRow*>(form->ComboBox501->ItemObject(1))->Code, "1");
     EXPECT_EQ(form->ComboBox501->ItemIndex(), 0);
-    ASSERT_EQ(form->StrategyTypes.size(), 1u);
-    EXPECT_EQ(form->StrategyTypes[1], (std::vector<std::int32_t>{7, 8, 9, 10}));
+    ASSERT_EQ(form->FOptionTab->StrategyTypes.size(), 1u);
+    EXPECT_EQ(form->FOptionTab->StrategyTypes[1], (std::vector<std::int32_t>{7, 8, 9, 10}));
     TOptStrategy::SetTextSource(nullptr);
 }
 
@@ -510,14 +514,14 @@ TEST_F(TradePadColors, WithoutColoursEverySlotIsMinusOneAndControlsKeepTheirDefa
     EXPECT_FALSE(form->Edit001->autoFillBackground()) << "painted in the edit's own colour";
     // The side buttons: grey for the selected side of each panel.
     const TBitBtn* selected[] = {form->KVSpeedButton3, form->FutBuyButton, form->SpeedButton16, form->spbtnBC};
-    for (std::size_t i = 0; i < form->SideButtonHooks.size(); ++i) {
-        const auto* button = form->SideButtonHooks[i]->Button();
+    for (std::size_t i = 0; i < form->FSideButtons->SideButtonHooks.size(); ++i) {
+        const auto* button = form->FSideButtons->SideButtonHooks[i]->Button();
         ASSERT_NE(button, nullptr);
         const bool grey = std::find(std::begin(selected), std::end(selected), button) != std::end(selected);
-        EXPECT_EQ(form->SideButtonHooks[i]->Color(), grey ? 0x8C8C8C : clBtnFace);
+        EXPECT_EQ(form->FSideButtons->SideButtonHooks[i]->Color(), grey ? 0x8C8C8C : clBtnFace);
     }
-    EXPECT_EQ(form->SideButtonHooks[2]->Button(), form->KVSpeedButton7A);
-    EXPECT_EQ(form->SideButtonHooks[11]->Button(), form->spbtnSP);
+    EXPECT_EQ(form->FSideButtons->SideButtonHooks[2]->Button(), form->KVSpeedButton7A);
+    EXPECT_EQ(form->FSideButtons->SideButtonHooks[11]->Button(), form->spbtnSP);
 }
 
 class TradePadObject : public PadHost { };
@@ -544,10 +548,10 @@ TEST_F(TradePadObject, ConstructionStartsTheIndexesAndEnsureBookKeepBindsOnce)
     EXPECT_EQ(fresh->FStockTab->Side, -1);
     EXPECT_EQ(fresh->FEmergingTab->Side, 0);
     EXPECT_EQ(fresh->FOptionTab->Side, -1);
-    EXPECT_EQ(fresh->OwnerCaptionTab, -1);
+    EXPECT_EQ(fresh->FSideButtons->OwnerCaptionTab, -1);
     EXPECT_EQ(fresh->PendingState.PageIndex, -1);
     EXPECT_EQ(fresh->FLinks->LinkedSymbol.Valid, 0);
-    EXPECT_EQ(fresh->ExchangeCategories, nullptr);
+    EXPECT_EQ(fresh->FForeignLists->ExchangeCategories, nullptr);
     EXPECT_EQ(fresh->BookKeepLink, nullptr);
     fresh->Free();
 

@@ -9,6 +9,7 @@
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
+#include "modules/tradepad/optiontab.h"
 
 #include <cstring>
 #include <deque>
@@ -191,8 +192,8 @@ TEST_F(TradePadProducts, OptionMonthsListWeeklyMonthsFirstAndStrikesInNumberOrde
     form->FProductLists->FillOptionStrikes(&product, 202403, form->ComboBox213, form->ComboBox212);
     EXPECT_EQ(Items(form->ComboBox213), (std::vector<std::string>{"9500", "9900", "10000", "10050"}));
     EXPECT_EQ(form->ComboBox213->ItemIndex(), 2);
-    EXPECT_EQ(form->CallContracts.size(), 2u);
-    EXPECT_EQ(form->PutContracts.size(), 2u);
+    EXPECT_EQ(form->FOptionTab->CallContracts.size(), 2u);
+    EXPECT_EQ(form->FOptionTab->PutContracts.size(), 2u);
 
     // The weekly month lists its own week's contracts only.
     form->ComboBox212->SetItemIndex(0);
@@ -235,13 +236,13 @@ TEST_F(TradePadProducts, ARebuildKeepsTheChosenProducts)
     EXPECT_EQ(Items(form->ComboBox500), (std::vector<std::string>{"台指選", "電子選"}));
     form->ComboBox200->SetItemIndex(1);
     form->ComboBox500->SetItemIndex(1);
-    form->LastOptionProduct = nullptr;
+    form->FOptionTab->LastOptionProduct = nullptr;
 
     form->FProductLists->RebuildProductLists();
     EXPECT_EQ(form->ComboBox200->SelectedObject(), &second);
     EXPECT_EQ(form->ComboBox500->SelectedObject(), &second);
     // The simple product's handler ran for the kept product: its months were asked for.
-    EXPECT_EQ(form->LastOptionProduct, &second);
+    EXPECT_EQ(form->FOptionTab->LastOptionProduct, &second);
 
     // The night group lists the night products.
     form->ComboBox299->SetItemIndex(2);

@@ -7,6 +7,7 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "platform/ui/combobox.h"
+#include "modules/tradepad/optiontab.h"
 
 #include <string>
 #include <vector>
@@ -117,8 +118,8 @@ TEST_F(TradePadReference, OptionListsPutWeeklyMonthsFirstAndTakeTheMiddleStrikeO
     form->FProductLists->ComboBox212Change(form->ComboBox212);
     EXPECT_EQ(Items(form->ComboBox213), (std::vector<std::string>{"9500", "9900", "10000", "10050"}));
     EXPECT_EQ(form->ComboBox213->ItemIndex(), 2);
-    EXPECT_EQ(form->CallContracts.size(), 2u);
-    EXPECT_EQ(form->PutContracts.size(), 2u);
+    EXPECT_EQ(form->FOptionTab->CallContracts.size(), 2u);
+    EXPECT_EQ(form->FOptionTab->PutContracts.size(), 2u);
 
     // The form's own refresh keeps the chosen strike; the user's month change takes the middle one.
     form->ComboBox213->SetItemIndex(3);

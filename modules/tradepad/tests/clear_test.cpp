@@ -92,8 +92,8 @@ protected:
 
     static void ExpectFlagsDown(TTAccountForm* form)
     {
-        EXPECT_FALSE(form->FClearing);
-        EXPECT_FALSE(form->FKeepQuantityOnce);
+        EXPECT_FALSE(form->FPanelClear->FClearing);
+        EXPECT_FALSE(form->FPanelClear->FKeepQuantityOnce);
     }
 };
 
@@ -351,12 +351,12 @@ TEST_F(TradePadStockHints, TheNotesJoinTheServersHintsAndTheFlagNotes)
         form->ComboBox002->AddItem(row.Name, const_cast<TCodeRow*>(&row));
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox002, 'D'));
     form->LabelRiskControlA->SetCaption("kept");
-    form->StockHintFlag = true;
+    form->FStockTab->StockHintFlag = true;
     MessageBoxRecorder boxes(IDYES);
     form->FTexts->RefreshStockHint(true);
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "kept");
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_TRUE(form->StockHintFlag);
+    EXPECT_TRUE(form->FStockTab->StockHintFlag);
 
     // The lines cleared: only without a symbol, unless forced.
     EXPECT_FALSE(form->FTexts->ClearStockHints(false));
@@ -377,31 +377,31 @@ TEST_F(TradePadStockHints, AnActiveAlarmAsksOnceAndNoDropsTheSymbolWithItsTag)
     // The term switched off in the risk file: no question, and the question stays due.
     WriteRiskSetup(0);
     PutSymbol(form, tsmc);
-    form->StockHintFlag = true;
+    form->FStockTab->StockHintFlag = true;
     MessageBoxRecorder boxes(IDYES);
-    form->FTexts->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->FStockTab->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_TRUE(form->StockHintFlag);
+    EXPECT_TRUE(form->FStockTab->StockHintFlag);
 
     // Switched on: one question with the term's message between its texts; Yes keeps the symbol.
     WriteRiskSetup(1);
-    form->FTexts->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->FStockTab->StockHintFlag);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Q[T34248量大T34249]");
     EXPECT_EQ(boxes.Last().caption, "T30237");
-    EXPECT_EQ(form->StockRiskAnswer, 1);
-    EXPECT_FALSE(form->StockHintFlag);
+    EXPECT_EQ(form->FStockTab->StockRiskAnswer, 1);
+    EXPECT_FALSE(form->FStockTab->StockHintFlag);
     EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(tsmc));
     // Answered: the next refresh shows the notes without asking.
-    form->FTexts->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->FStockTab->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 1);
 
     // No empties the symbol and its Tag, so nothing acts on the refused symbol.
-    form->StockHintFlag = true;
+    form->FStockTab->StockHintFlag = true;
     boxes.AnswerNext({IDNO});
-    form->FTexts->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->FStockTab->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 2);
-    EXPECT_EQ(form->StockRiskAnswer, 2);
+    EXPECT_EQ(form->FStockTab->StockRiskAnswer, 2);
     EXPECT_EQ(form->ComboBox004->Text(), "");
     EXPECT_EQ(form->ComboBox004->Tag(), 0);
 }

@@ -130,7 +130,7 @@ protected:
     static void ChooseType(TTAccountForm* form, const std::string& name)
     {
         form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf(name));
-        form->FComplexOptionPanel->KindChanged(form->ComboBox501);
+        form->FOptionTab->FComplexOptionPanel->KindChanged(form->ComboBox501);
     }
 
     std::deque<records::AccountPairRecord> pairs_;
@@ -179,16 +179,16 @@ TEST_F(TradePadComplexStrategies, EveryStrategyOfferedIsComposedWithTheLegsSides
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
+    form->FOptionTab->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     const auto code = [](const char* word) { return std::string(word) == "買" ? "B" : "S"; };
     int composed = 0;
     for (int type = 1; type < form->ComboBox501->ItemCount(); ++type) {
         form->ComboBox501->SetItemIndex(type);
-        form->FComplexOptionPanel->KindChanged(form->ComboBox501);
+        form->FOptionTab->FComplexOptionPanel->KindChanged(form->ComboBox501);
         for (int strategy = 0; strategy < form->ComboBox504->ItemCount(); ++strategy) {
             SCOPED_TRACE(form->ComboBox501->Text() + " / " + form->ComboBox504->ItemText(strategy));
             form->ComboBox504->SetItemIndex(strategy);
-            form->FComplexOptionPanel->StrategyChanged(form->ComboBox504);
+            form->FOptionTab->FComplexOptionPanel->StrategyChanged(form->ComboBox504);
             if (form->ComboBox502->ItemCount() > 0 && form->ComboBox502->ItemIndex() < 0)
                 form->ComboBox502->SetItemIndex(0);
             if (form->ComboBox503->ItemCount() > 0 && form->ComboBox503->ItemIndex() < 0)
@@ -196,7 +196,7 @@ TEST_F(TradePadComplexStrategies, EveryStrategyOfferedIsComposedWithTheLegsSides
             // The second month of the time spreads lists the middle strike only.
             if (form->ComboBox513->IndexOf("18000") >= 0) {
                 form->ComboBox513->SetItemIndex(form->ComboBox513->IndexOf("18000"));
-                form->FComplexOptionPanel->StrikeChanged(form->ComboBox513);
+                form->FOptionTab->FComplexOptionPanel->StrikeChanged(form->ComboBox513);
             }
             form->Edit501->SetText("2");
             form->Edit502->SetText("35");
@@ -230,7 +230,7 @@ TEST_F(TradePadComplexStrategies, AContractAgainstItselfIsRefused)
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
+    form->FOptionTab->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     const struct {
         const char* type;
         const char* text;
@@ -268,7 +268,7 @@ TEST_F(TradePadComplexStrategies, ALegWithoutASideIsNamedByItsNumber)
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
+    form->FOptionTab->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "跨式組合");
     const struct {
         TComboBox* leg;
@@ -311,16 +311,16 @@ TEST_F(TradePadComplexStrategies, LegOnesSideSwitchesTheStrategy)
     TTAccountForm* form = OpenComplex();
     ChooseType(form, "勒式組合");
     form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf("賣"));
-    form->FComplexOptionPanel->LegChanged(form->ComboBox511);
+    form->FOptionTab->FComplexOptionPanel->LegChanged(form->ComboBox511);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()), 6);
     form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf("買"));
-    form->FComplexOptionPanel->LegChanged(form->ComboBox511);
+    form->FOptionTab->FComplexOptionPanel->LegChanged(form->ComboBox511);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()), 5);
 
     ChooseType(form, "逆轉轉換");
     for (const char* side : {"賣", "買"}) {
         form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf(side));
-        form->FComplexOptionPanel->LegChanged(form->ComboBox511);
+        form->FOptionTab->FComplexOptionPanel->LegChanged(form->ComboBox511);
         EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()),
                   std::string(side) == "買" ? 11 : 12);
         EXPECT_NE(form->ComboBox521->Text(), form->ComboBox511->Text());
@@ -334,17 +334,17 @@ TEST_F(TradePadComplexStrategies, LegOnesCallPutCouplesLegTwos)
     TTAccountForm* form = OpenComplex();
     ChooseType(form, "跨式組合");
     form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf("PUT"));
-    form->FComplexOptionPanel->LegChanged(form->ComboBox514);
+    form->FOptionTab->FComplexOptionPanel->LegChanged(form->ComboBox514);
     EXPECT_EQ(form->ComboBox524->Text(), "CALL");
     form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf("CALL"));
-    form->FComplexOptionPanel->LegChanged(form->ComboBox514);
+    form->FOptionTab->FComplexOptionPanel->LegChanged(form->ComboBox514);
     EXPECT_EQ(form->ComboBox524->Text(), "PUT");
 
     form->ComboBox501->SetItemIndex(0);
-    form->FComplexOptionPanel->KindChanged(form->ComboBox501);
+    form->FOptionTab->FComplexOptionPanel->KindChanged(form->ComboBox501);
     ASSERT_EQ(form->ComboBox504->Text(), "價格價差");
     form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf("PUT"));
-    form->FComplexOptionPanel->LegChanged(form->ComboBox514);
+    form->FOptionTab->FComplexOptionPanel->LegChanged(form->ComboBox514);
     EXPECT_EQ(form->ComboBox524->Text(), "PUT");
 }
 
@@ -353,7 +353,7 @@ TEST_F(TradePadComplexStrategies, APriceSpreadListsTheNearMonthsStrikes)
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
+    form->FOptionTab->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     EXPECT_EQ(form->ComboBox512->Text(), "202403");
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()), 7);
@@ -375,7 +375,7 @@ TEST_F(TradePadComplexStrategies, TheSwitchToTheComplexPanelCarriesMonthAndStrik
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
+    form->FOptionTab->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     form->RadioButtonSimple->SetChecked(true);
     form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonSimple);
@@ -515,7 +515,7 @@ TEST_F(TradePadComplexStrategies, MonthListsOfThePriceAndTimeSpreads)
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
+    form->FOptionTab->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     EXPECT_EQ(Items(form->ComboBox512), (std::vector<std::string>{"202403W2", "202403", "202404"}));
     EXPECT_EQ(form->ComboBox512->Text(), "202403");
@@ -533,7 +533,7 @@ TEST_F(TradePadComplexStrategies, ATypedProductCodeSelectsItsProduct)
     form->ComboBox500->SetItemIndex(-1);
     form->ComboBox500->SetStyle(csDropDown);
     form->ComboBox500->SetText("txo");
-    form->FComplexOptionPanel->ProductTyped();
+    form->FOptionTab->FComplexOptionPanel->ProductTyped();
     EXPECT_EQ(form->ComboBox500->Text(), "台指選");
 }
 
@@ -708,7 +708,7 @@ TEST_F(TradePadMarginTrial, AComboWithoutPriceIsAskedAndAnswered)
     TTAccountForm* form = OpenComplex();
     Store("VenderProperty", "EnabledMarginQuery", "0");
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
+    form->FOptionTab->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     form->Edit501->SetText("2");
     form->Edit502->SetText("");
@@ -831,7 +831,7 @@ TEST_F(TradePadMarginTrial, WithoutAGatewayNothingIsAsked)
     Store("VenderProperty", "EnabledMarginQuery", "0");
     ASSERT_TRUE(form->FMargin->MarginQuery);
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
+    form->FOptionTab->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     form->Edit501->SetText("1");
     form->FMargin->SBtnMarginClick(form->SBtnMargin);

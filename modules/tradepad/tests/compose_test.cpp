@@ -18,6 +18,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/messagebox.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -501,7 +502,7 @@ TEST_F(TradePadCompose, RefusalsWordedOrSilentByMarket)
     records::SymbolRecord crude{};
     crude.Key.exc = 9;
     records::PutField(crude.Key.sno, "CLK4");
-    form->ForeignExchangeIndex = 0;
+    form->FForeignFuturesTab->ForeignExchangeIndex = 0;
     form->FForeignFuturesTab->Side = 0;
     Choose(form->ComboBox304, "SLO", &slo);
     Choose(form->ComboBox302, "CL");

@@ -406,7 +406,7 @@ using TradePadRefusedCondition = TradePadRefusedConditionFixture;
 TEST_F(TradePadRefusedCondition, TheBatchIsClosedAndTheRefusalShown)
 {
     TTAccountForm* form = OpenWithAccount();
-    form->ClearAfterOrderOn = true;
+    form->OrderSetup.ClearAfterOrderOn = true;
     FillCondition(form);
     MessageBoxRecorder boxes(IDOK);
     TOrderForm ticket;

@@ -28,6 +28,7 @@
 #include "platform/ui/messagebox.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
 #include <memory>
@@ -315,7 +316,7 @@ TEST_F(TradePadBatchWords, AnEmptyViewStreamStillReloadsEmptyAccountLists)
     form->ImportParam(&empty);
     EXPECT_EQ(std::memcmp(&before, &form->PendingState, sizeof before), 0);
     EXPECT_FALSE(form->FAccounts->AccountPairs.empty()); // refilled from the link
-    EXPECT_EQ(form->SyncDepth, 0);
+    EXPECT_EQ(form->FSync->SyncDepth, 0);
 }
 
 // The stock panel's price buttons with the stock's quote at hand: the limit words, and the last
@@ -328,11 +329,11 @@ TEST_F(TradePadBatchWords, ThePriceButtonsWriteTheLimitWordsAndTheQuotesLastPric
     EXPECT_EQ(form->Edit002->Text(), "漲停");
     form->FStockTab->SpeedButton7Click(form->SpeedButton7);
     EXPECT_EQ(form->Edit002->Text(), "跌停");
-    form->FStockPanel->PutLastPrice();
+    form->FStockTab->FStockPanel->PutLastPrice();
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&symbol_.Key);
     ASSERT_NE(quote, nullptr);
     EXPECT_EQ(form->Edit002->Text(), plat::Cp950ToUtf8(TSymbol(quote).GetText(4).bytes));
-    form->FStockPanel->PutMarketWord();
+    form->FStockTab->FStockPanel->PutMarketWord();
     EXPECT_EQ(form->Edit002->Text(), "市價");
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "testsupport/orderserver.h"
+#include "modules/tradepad/scaleorderbar.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -252,7 +253,7 @@ TEST_F(TradePadScaleOrders, RefusalCodesShowTheirTexts)
     HMODULE tierFill = ::LoadLibrary((Root.Path() + "CustomLib/TierFill.so").c_str());
     auto control = reinterpret_cast<const char* (*)(const char*)>(::GetProcAddress(tierFill, "TierFillControl"));
     ASSERT_NE(control, nullptr);
-    Form->ScaleOrderMode = true;
+    Form->FScaleOrderBar->ScaleOrderMode = true;
     for (int code = 1002; code <= 1006; ++code) {
         control(("answer " + std::to_string(code)).c_str());
         plat::test::MessageBoxRecorder boxes;
@@ -284,7 +285,7 @@ using TradePadDayTrade = TradePadDayTradeFixture;
 
 TEST_P(TradePadDayTrade, RefusedDayTradeBuyExplainedOnlyInModeOne)
 {
-    ASSERT_EQ(GetParam(), Form->StockDayTradeMode);
+    ASSERT_EQ(GetParam(), Form->FStockTab->StockDayTradeMode);
     const int dayTrade = Form->ComboBox003->IndexOf(GetParam() == 1 ? "現沖賣" : "現沖");
     ASSERT_GE(dayTrade, 0);
     Form->ComboBox003->SetItemIndex(dayTrade);

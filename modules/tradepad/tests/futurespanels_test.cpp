@@ -20,6 +20,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "testsupport/testkit.h"
+#include "modules/tradepad/panelclear.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QLineEdit>
@@ -341,12 +342,12 @@ TEST_F(TradePadFuturesPanels, AMixedProductListSeparatesItsKindsAndTheSeparatorF
     // The product combo with items but none chosen writes no default quantity (the keep-once
     // mark stays); an empty one does (the mark is used up).
     form->ComboBox102B->SetItemIndex(-1);
-    form->FKeepQuantityOnce = true;
+    form->FPanelClear->FKeepQuantityOnce = true;
     form->FFuturesTab->ComboBox102BChange(form->ComboBox102B);
-    EXPECT_TRUE(form->FKeepQuantityOnce);
+    EXPECT_TRUE(form->FPanelClear->FKeepQuantityOnce);
     form->ComboBox102B->Clear();
     form->FFuturesTab->ComboBox102BChange(form->ComboBox102B);
-    EXPECT_FALSE(form->FKeepQuantityOnce);
+    EXPECT_FALSE(form->FPanelClear->FKeepQuantityOnce);
 }
 
 TEST_F(TradePadFuturesPanels, AnUnderlyingCodeFindsItsStockFuturesOrTheHintComesBack)

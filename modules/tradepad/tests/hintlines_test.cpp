@@ -26,6 +26,7 @@
 #include "common/records/quoterecords.h"
 #include "platform/ui/panel.h"
 #include "testsupport/testkit.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
@@ -200,11 +201,11 @@ protected:
     {
         static char yes[] = "Y", no[] = "N", none[] = "";
         records_.assign(6, records::TTrustTypeData{});
-        form->ForeignOrderTypes = std::make_unique<TItemList>();
+        form->FForeignFuturesTab->ForeignOrderTypes = std::make_unique<TItemList>();
         for (std::size_t i = 0; i < records_.size(); ++i) {
             records_[i].MktFlag = const_cast<char*>(marketFlag);
             records_[i].StpFlag = i == 2 ? yes : (i == 5 ? no : none);
-            form->ForeignOrderTypes->push_back(&records_[i]);
+            form->FForeignFuturesTab->ForeignOrderTypes->push_back(&records_[i]);
         }
     }
     std::vector<records::TTrustTypeData> records_;

@@ -21,6 +21,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "testsupport/testkit.h"
+#include "modules/tradepad/panelclear.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QCoreApplication>
@@ -174,9 +175,9 @@ TEST_F(TradePadForeignPanel, OffLineOrWhileClearingTheProductBoxLeavesTheRestAlo
 
     // A clear in progress wrote its quantity; the product change keeps it.
     form->Edit301->SetText("7");
-    form->FClearing = true;
+    form->FPanelClear->FClearing = true;
     form->FForeignLists->ComboBox302Change(form->ComboBox302);
-    form->FClearing = false;
+    form->FPanelClear->FClearing = false;
     EXPECT_EQ(form->Edit301->Text(), "7");
     EXPECT_EQ(Items(form->ComboBox306), std::vector<std::string>{"新倉"});
 }

@@ -326,7 +326,7 @@ TEST_F(TradePadLinked, TheSideAndPriceOfARequest)
     ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, QuoteServer::Field(4, 61200))));
     ASSERT_TRUE(PumpUntil([&] { return TSymbol(Quote(1, 0, "2330")).GetText(4).bytes == "612.00"; }));
 
-    Form->BSConvertSwap = true;
+    Form->OrderSetup.BSConvertSwap = true;
     TSyncOrderHint block{};
     block.Side = 1;
     block.PriceKind = -1;
@@ -335,7 +335,7 @@ TEST_F(TradePadLinked, TheSideAndPriceOfARequest)
     EXPECT_EQ(2, block.Side);
     EXPECT_EQ(1, Form->FStockTab->Side);
     EXPECT_EQ("61234567", Form->Edit002->Text());
-    Form->BSConvertSwap = false;
+    Form->OrderSetup.BSConvertSwap = false;
 
     block.PriceKind = 0;
     Form->FLinks->ApplySideAndPrice(&block);
@@ -375,11 +375,11 @@ TEST_F(TradePadLinked, AFillWithoutFocusLeaveKeepsTheFocus)
     Form->Show();
     Form->ComboBox1->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return Form->focusWidget() == Form->ComboBox1; }));
-    Form->FocusMovesOn = false;
+    Form->FLinks->FocusMovesOn = false;
     ASSERT_TRUE(Form->FLinks->FillPanelFromQuote(Quote(1, 0, "2330"), 0, nullptr));
     EXPECT_EQ("2330 台積電", Form->ComboBox004->Text());
     EXPECT_EQ(Form->focusWidget(), Form->ComboBox1);
-    Form->FocusMovesOn = true;
+    Form->FLinks->FocusMovesOn = true;
     ASSERT_TRUE(Form->FLinks->FillPanelFromQuote(Quote(1, 0, "2330"), 0, nullptr));
     EXPECT_EQ(Form->focusWidget(), Form->Edit001);
 }
@@ -467,7 +467,7 @@ TEST_F(TradePadLinked, AnOptionRequestWithoutASideTakesTheSymbolsKind)
 TEST_F(TradePadLinked, AnOptionFromTheTBoardReachesTheSimplePanelAfterComplexMode)
 {
     Form = OpenWith({PairOf('M', "3000003")});
-    Form->BSConvertOn = true;
+    Form->OrderSetup.BSConvertOn = true;
     const auto showTab = [this](int tab) {
         for (int i = 0; i < Form->PageControl1->PageCount(); ++i)
             if (Form->PageControl1->Pages(i)->Tag() == tab) {

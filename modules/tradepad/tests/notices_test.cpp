@@ -13,6 +13,10 @@
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/ui/combobox.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
 #include <memory>
@@ -113,9 +117,9 @@ protected:
         language_ = std::make_unique<TTongueBoxInterface>(Root.Path() + "CommonLib");
         Open(false);
         ASSERT_NE(Form, nullptr);
-        if (!Form->SyncIn) {
-            Form->SyncIn = std::make_unique<TSyncCtrl>(Form);
-            Form->SyncIn->OnSyncData = [this](TSyncItem* item) { Form->FLinks->ReceiveSyncItem(item); };
+        if (!Form->FSync->SyncIn) {
+            Form->FSync->SyncIn = std::make_unique<TSyncCtrl>(Form);
+            Form->FSync->SyncIn->OnSyncData = [this](TSyncItem* item) { Form->FLinks->ReceiveSyncItem(item); };
         }
     }
     void TearDown() override
@@ -181,7 +185,7 @@ TEST_F(TradePadNotices, SetupNoticeAnswersOnlyItsOwnKinds)
 
 TEST_F(TradePadNotices, LinkedSymbolNeedsItsDetailBeforeItApplies)
 {
-    Form->BSConvertOn = true;
+    Form->OrderSetup.BSConvertOn = true;
     ShowPage(Form->TabSheet1);
     const records::TSymbolKey key = StockKey("2330");
     const std::uint8_t detail[16] = {1};
@@ -192,7 +196,7 @@ TEST_F(TradePadNotices, LinkedSymbolNeedsItsDetailBeforeItApplies)
         bare.AddItem(0, 0, &key, sizeof key);
         Form->Perform(VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(bare.Notice()));
         EXPECT_EQ("1101", Form->ComboBox004->Text()) << "a bare key changes nothing";
-        EXPECT_FALSE(Form->LinkedIsStock);
+        EXPECT_FALSE(Form->FStockTab->LinkedIsStock);
     }
     {
         TLinkSender full;
@@ -200,15 +204,15 @@ TEST_F(TradePadNotices, LinkedSymbolNeedsItsDetailBeforeItApplies)
         full.AddItem(1, 0, detail, sizeof detail);
         Form->Perform(VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(full.Notice()));
         EXPECT_EQ("", Form->ComboBox004->Text());
-        EXPECT_TRUE(Form->LinkedIsStock);
+        EXPECT_TRUE(Form->FStockTab->LinkedIsStock);
         EXPECT_EQ(0, std::memcmp(&Form->FLinks->LinkedSymbol.Key, &key, sizeof key));
-        EXPECT_EQ(0, Form->SyncDepth);
+        EXPECT_EQ(0, Form->FSync->SyncDepth);
     }
 }
 
 TEST_F(TradePadNotices, WithoutBSConvertOnlyOrderItemsApply)
 {
-    Form->BSConvertOn = false;
+    Form->OrderSetup.BSConvertOn = false;
     ShowPage(Form->TabSheet1);
     Form->ComboBox004->SetText("1101");
     const records::TSymbolKey key = StockKey("2330");
@@ -223,12 +227,12 @@ TEST_F(TradePadNotices, WithoutBSConvertOnlyOrderItemsApply)
     Form->Perform(VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(sender.Notice()));
     EXPECT_EQ("1101", Form->ComboBox004->Text()) << "symbol items are ignored";
     EXPECT_EQ(0, Form->FLinks->LinkedSymbol.Valid);
-    EXPECT_TRUE(Form->LinkedIsStock) << "the stock order item applies";
+    EXPECT_TRUE(Form->FStockTab->LinkedIsStock) << "the stock order item applies";
 }
 
 TEST_F(TradePadNotices, LinkItemsAreSizeCheckedAndTextsCut)
 {
-    Form->BSConvertOn = true;
+    Form->OrderSetup.BSConvertOn = true;
     const records::TSymbolKey key = StockKey("2330");
     std::uint8_t bytes[64] = {};
     std::memcpy(bytes, &key, sizeof key);
@@ -246,9 +250,9 @@ TEST_F(TradePadNotices, LinkItemsAreSizeCheckedAndTextsCut)
     EXPECT_EQ(0, Form->FLinks->LinkedSymbol.Valid);
     tagSyncOrderData order{};
     receive(2, 3, &order, sizeof order - 1);
-    EXPECT_FALSE(Form->LinkedIsStock);
+    EXPECT_FALSE(Form->FStockTab->LinkedIsStock);
     receive(2, 3, &order, sizeof order);
-    EXPECT_TRUE(Form->LinkedIsStock);
+    EXPECT_TRUE(Form->FStockTab->LinkedIsStock);
     // The right sizes apply.
     receive(1, 2, bytes, sizeof key + 16);
     EXPECT_EQ(1, Form->FLinks->LinkedSymbol.Valid);
@@ -275,9 +279,9 @@ TEST_F(TradePadNotices, SyncDepthComesBackWhenTheLinkedWindowFails)
 {
     TLinkSender sender;
     sender.Fails = true;
-    Form->SyncDepth = 2;
+    Form->FSync->SyncDepth = 2;
     EXPECT_ANY_THROW(Form->FLinks->HandleLinkNotice(reinterpret_cast<LPARAM>(sender.Notice())));
-    EXPECT_EQ(2, Form->SyncDepth);
+    EXPECT_EQ(2, Form->FSync->SyncDepth);
 }
 
 TEST_F(TradePadNotices, SymbolUpdatesRefillTheMonthsOfTheirMarketsOnly)
@@ -300,7 +304,7 @@ TEST_F(TradePadNotices, SymbolUpdatesRefillTheMonthsOfTheirMarketsOnly)
         Form->Perform(WM_BOOKKEEPNOTICE, NoticeKind(2, 105), c.number);
         EXPECT_EQ(c.refilled ? 0 : 1, Form->ComboBox212->ItemCount()) << c.number;
     }
-    Form->LastOptionProduct = nullptr;
+    Form->FOptionTab->LastOptionProduct = nullptr;
 }
 
 // ---- account lists ----
@@ -346,7 +350,7 @@ TEST_F(TradePadAccounts, LinkNoticeTwoEmptiesEverythingAndOneNothing)
     EXPECT_EQ(0, Form->ComboBox004->Tag());
     EXPECT_TRUE(Form->FAccounts->AccountPairs.empty());
     EXPECT_TRUE(Form->FAccounts->OrderAccounts.empty());
-    EXPECT_EQ(-1, Form->OwnerCaptionTab);
+    EXPECT_EQ(-1, Form->FSideButtons->OwnerCaptionTab);
 }
 
 TEST_F(TradePadAccounts, AccountListChangesClearOnlyWithoutAccounts)
@@ -364,10 +368,10 @@ TEST_F(TradePadAccounts, AccountListChangesClearOnlyWithoutAccounts)
 TEST_F(TradePadAccounts, FunctionElevenWithoutPairAndFormOwnerOnlyReloads)
 {
     ListThree();
-    ASSERT_TRUE(Form->FocusMovesOn);
+    ASSERT_TRUE(Form->FLinks->FocusMovesOn);
     // The order link is off line here: nothing to reload, and no form owns this one.
     Form->Perform(WM_BOOKKEEPNOTICE, NoticeKind(9, 11), 0);
-    EXPECT_TRUE(Form->FocusMovesOn) << "switched off for the reload only";
+    EXPECT_TRUE(Form->FLinks->FocusMovesOn) << "switched off for the reload only";
     EXPECT_EQ(3, Form->ComboBox1->ItemCount());
 }
 
@@ -411,8 +415,8 @@ TEST_F(TradePadAccounts, ReleaseResourcesLetsGoOfEverythingOnce)
     ListThree();
     Form->ReleaseResources();
     EXPECT_EQ(nullptr, Form->CfgCover.get());
-    EXPECT_EQ(nullptr, Form->SyncIn.get());
-    EXPECT_EQ(nullptr, Form->SyncOut.get());
+    EXPECT_EQ(nullptr, Form->FSync->SyncIn.get());
+    EXPECT_EQ(nullptr, Form->FSync->SyncOut.get());
     EXPECT_EQ(nullptr, Form->BookKeepLink.get());
     EXPECT_EQ(nullptr, Form->AuxCombo);
     EXPECT_TRUE(Form->FAccounts->AccountPairs.empty());

@@ -26,6 +26,8 @@
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
@@ -201,10 +203,10 @@ TEST_F(TradePadOptionPanel, AProductChangeKeepsTheMonthItListsElseTheDefault)
     PickProduct(form, "台指選");
     Choose(form->ComboBox212, "202404");
     form->Edit201->SetText("7");
-    form->FClearing = true;
+    form->FPanelClear->FClearing = true;
     PickProduct(form, "電選");
     PickProduct(form, "台指選");
-    form->FClearing = false;
+    form->FPanelClear->FClearing = false;
     EXPECT_EQ(form->ComboBox212->Text(), "202403");
     EXPECT_EQ(form->Edit201->Text(), "7") << "a clear keeps the quantity";
 
@@ -241,11 +243,11 @@ TEST_F(TradePadOptionPanel, AStrikeChangeSendsItsContractOnlyWithSyncAndNoTabCha
     for (const Case& c : {Case{"1", 0, true}, Case{"1", 1, false}, Case{"0", 0, false}}) {
         Store("Property", "Sync", c.Sync);
         relay_->Items.clear();
-        form->SyncDepth = c.Depth;
+        form->FSync->SyncDepth = c.Depth;
         form->Edit201->SetText("9");
         Choose(form->ComboBox213, "18100");
         form->FOptionTab->ComboBox213Change(form->ComboBox213);
-        form->SyncDepth = 0;
+        form->FSync->SyncDepth = 0;
         std::vector<std::pair<std::int32_t, std::string>> ids;
         for (const auto& item : relay_->Items)
             if (item.first == 0)
@@ -445,22 +447,22 @@ TEST_F(TradePadOptionConditions, TheStrategyNamesAreSubNamesOneToFive)
 TEST_F(TradePadOptionConditions, EachStrategyGivesTheLegRulesAndWordsOfItsTemplates)
 {
     TTAccountForm* form = OpenForm();
-    ASSERT_EQ(form->StrategyTypes.size(), 5u) << "the set-up fills the kinds";
+    ASSERT_EQ(form->FOptionTab->StrategyTypes.size(), 5u) << "the set-up fills the kinds";
     form->ComboBox504->Clear();
     form->FOptionTab->FillStrategyNames(form->ComboBox504);
     // The set-up left the general panel's first category's rules.
-    form->OptionPolicies.clear();
+    form->FOptionTab->OptionPolicies.clear();
     form->FOptionTab->SetupStrategyLegs(nullptr);
-    EXPECT_TRUE(form->OptionPolicies.empty()) << "nothing without a sender";
+    EXPECT_TRUE(form->FOptionTab->OptionPolicies.empty()) << "nothing without a sender";
     for (int item = 0; item < form->ComboBox504->ItemCount(); ++item) {
         const int id = item + 1;
         SCOPED_TRACE("strategy " + std::to_string(id));
         form->ComboBox504->SetItemIndex(item);
         form->FOptionTab->SetupStrategyLegs(form->ComboBox504);
         form->FOptionTab->SetupStrategyLegs(form->ComboBox504);
-        ASSERT_EQ(form->OptionPolicies.size(), 1u);
-        const std::vector<TAG_OPTPOLICY>& rules = form->OptionPolicies.at(id);
-        const std::vector<std::int32_t>& types = form->StrategyTypes.at(id);
+        ASSERT_EQ(form->FOptionTab->OptionPolicies.size(), 1u);
+        const std::vector<TAG_OPTPOLICY>& rules = form->FOptionTab->OptionPolicies.at(id);
+        const std::vector<std::int32_t>& types = form->FOptionTab->StrategyTypes.at(id);
         ASSERT_EQ(rules.size(), types.size());
         std::vector<std::string> sides, kinds;
         const auto add = [](std::vector<std::string>& words, const std::string& word) {
@@ -484,7 +486,7 @@ TEST_F(TradePadOptionConditions, EachStrategyGivesTheLegRulesAndWordsOfItsTempla
             add(kinds, legs.Leg1CallPut == kLegCall ? "CALL" : "PUT");
             add(kinds, legs.Leg2CallPut == kLegCall ? "CALL" : "PUT");
         }
-        EXPECT_EQ(form->StrategyCode, types.back());
+        EXPECT_EQ(form->FOptionTab->StrategyCode, types.back());
         EXPECT_EQ(Items(form->ComboBox511), sides);
         EXPECT_EQ(Items(form->ComboBox521), sides);
         EXPECT_EQ(Items(form->ComboBox514), kinds);

@@ -72,7 +72,7 @@ protected:
     // The stock panel holds an order: the account, 2330, two lots at 600, ROD; no ticket.
     void TypeStockOrder(TTAccountForm* form, const char* number = "2222222")
     {
-        form->ShowTicket = false;
+        form->OrderSetup.ShowTicket = false;
         form->ComboBox1->SetItemIndex(EntryOf(form, number));
         form->FAccounts->ComboBox1Change(form->ComboBox1);
         form->ComboBox004->SetText("2330");
@@ -177,7 +177,7 @@ TEST_F(TradePadOrderButton, SideQuestionOnTheCoveredStockPanel)
 {
     TTAccountForm* form = OpenWithAccounts(false);
     form->PasswordConfirmed = true;
-    form->UnselectBuySellOn = true;
+    form->OrderSetup.UnselectBuySellOn = true;
     const auto cover = [&](std::int32_t side) {
         TypeStockOrder(form);
         form->PanelUnselectBuySell->SetVisible(true);
@@ -243,10 +243,10 @@ TEST_F(TradePadOrderButton, OddLotNoticeOncePerProcess)
     static TCodeRow sessions[] = {{"D", "盤後零股"}, {"L", "盤中零股"}};
     const auto oddLotTab = [&](TTAccountForm* form, int session) {
         form->PasswordConfirmed = true;
-        form->BitsConfirmOn = true;
+        form->OrderSetup.BitsConfirmOn = true;
         // The order stops at the confirmation ticket, which these tests have not: only the notice
         // counts.
-        form->ShowTicket = true;
+        form->OrderSetup.ShowTicket = true;
         ShowPage(form, 6);
         form->ComboBox002->Clear();
         for (TCodeRow& row : sessions)
@@ -266,7 +266,7 @@ TEST_F(TradePadOrderButton, OddLotNoticeOncePerProcess)
                 found = box;
         return found;
     };
-    TTAccountForm::OddLotNoticeShown = false;
+    TStockTab::OddLotNoticeShown = false;
     Store("Property", "StkTradeMode", "1");
     TTAccountForm* first = OpenWithAccounts(false);
     MessageBoxRecorder boxes;
@@ -289,7 +289,7 @@ TEST_F(TradePadOrderButton, OddLotNoticeOncePerProcess)
     EXPECT_EQ(1, notices(boxes));
 
     // A fresh process (the flag cleared): another mode shows notice B.
-    TTAccountForm::OddLotNoticeShown = false;
+    TStockTab::OddLotNoticeShown = false;
     second->BtnOrder->Click();
     ASSERT_EQ(2, notices(boxes));
     EXPECT_EQ(0u, lastNotice(boxes).text.find("親愛的客戶您好：\r\r1.盤別說明："));
@@ -519,9 +519,9 @@ TEST_F(TradePadOrderButton, CaptionNoticeToTheHost)
 
     // Not the active tab, or a reload repeating its tab: nothing.
     form->FSideButtons->NotifyOwnerCaption(2);
-    form->AccountsReloading = true;
+    form->FAccounts->AccountsReloading = true;
     form->FSideButtons->NotifyOwnerCaption(0);
-    form->AccountsReloading = false;
+    form->FAccounts->AccountsReloading = false;
     EXPECT_EQ(2u, Owner->Texts.size());
 }
 

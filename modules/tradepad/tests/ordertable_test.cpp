@@ -128,7 +128,7 @@ protected:
         TTAccountForm* form = Open(false);
         form->FAccounts->ReloadAccountLists();
         padtest::EnablePanels(form);
-        form->ShowTicket = false;
+        form->OrderSetup.ShowTicket = false;
         form->PasswordConfirmed = true;
         return form;
     }

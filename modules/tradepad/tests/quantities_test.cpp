@@ -14,6 +14,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/updown.h"
 #include "testsupport/testkit.h"
+#include "modules/tradepad/panelclear.h"
 
 #include <QtWidgets/QApplication>
 
@@ -147,11 +148,11 @@ TEST_F(TradePadQuantities, AClearKeepsItsQuantityOnceAndTheNextChangeWritesTheDe
 
     ShowTab(form, 2);
     form->Edit101A->SetText("5");
-    form->FClearing = true;
+    form->FPanelClear->FClearing = true;
     form->FFuturesTab->ComboBox102Change(form->ComboBox102);
     EXPECT_EQ(form->Edit101A->Text(), "5");
-    EXPECT_FALSE(form->FKeepQuantityOnce);
-    form->FClearing = false;
+    EXPECT_FALSE(form->FPanelClear->FKeepQuantityOnce);
+    form->FPanelClear->FClearing = false;
     form->FFuturesTab->ComboBox102Change(form->ComboBox102);
     EXPECT_EQ(form->Edit101A->Text(), "2");
 }

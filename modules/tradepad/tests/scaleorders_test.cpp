@@ -80,7 +80,7 @@ protected:
     TTAccountForm* OpenOn(const char* number)
     {
         TTAccountForm* form = OpenWithAccounts(true);
-        form->ShowTicket = false;
+        form->OrderSetup.ShowTicket = false;
         form->PageControl1->SetActivePage(form->TabSheet1);
         for (TPanel* panel : {form->PanelFutureA, form->PanelFutureB, form->PanelOption, form->PanelOptComplex,
                               form->PanelIntFut, form->pnlINTOPT})
@@ -187,7 +187,7 @@ TEST_F(TradePadScalePanel, TheScaleOrderButtonSendsThroughTierFillOnly)
         EXPECT_EQ(boxes.Last().caption, form->LanguageText(149));
         EXPECT_TRUE(boxes.Last().flags & MB_TOPMOST);
     }
-    EXPECT_FALSE(form->ScaleOrderMode);
+    EXPECT_FALSE(form->FScaleOrderBar->ScaleOrderMode);
     EXPECT_EQ(std::string(control_("")).find("ScaleOrder"), std::string::npos);
 
     // With an item and the confirmation ticket set up: no ticket, the order to TierFill with the
@@ -195,13 +195,13 @@ TEST_F(TradePadScalePanel, TheScaleOrderButtonSendsThroughTierFillOnly)
     control_("items 2");
     form->FScaleOrderBar->LoadScaleItems();
     form->ComboBoxScaleItem->SetItemIndex(1);
-    form->ShowTicket = true;
+    form->OrderSetup.ShowTicket = true;
     {
         MessageBoxRecorder boxes(IDOK);
         form->BitBtnScaleOrder->Click();
         EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
     }
-    EXPECT_FALSE(form->ScaleOrderMode);
+    EXPECT_FALSE(form->FScaleOrderBar->ScaleOrderMode);
     EXPECT_NE(std::string(control_("")).find("ScaleOrder 1 1000 2330 B 2000"), std::string::npos) << control_("");
     server_.SendServerTime(20240102, 90000);
     ASSERT_TRUE(PumpUntil([&] { return server_.CountContaining("1=8;2=8;") > 0; }));
@@ -213,7 +213,7 @@ TEST_F(TradePadScalePanel, TheScaleOrderButtonSendsThroughTierFillOnly)
     form->BitBtnScaleOrder->Click();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().caption, form->LanguageText(149));
-    EXPECT_FALSE(form->ScaleOrderMode);
+    EXPECT_FALSE(form->FScaleOrderBar->ScaleOrderMode);
 }
 
 // TierFill's notice from a thread of its own reaches the form as a posted message and reloads
@@ -291,7 +291,7 @@ TEST_F(TradePadScaleWithoutSymbol, AnswersTheMissingSymbolWithoutCallingTierFill
     form->FutPriceEdit->SetText("-5");
     form->FScaleOrderBar->LoadScaleItems();
     control_("log clear");
-    form->ScaleOrderMode = true;
+    form->FScaleOrderBar->ScaleOrderMode = true;
     MessageBoxRecorder boxes(IDOK);
     TOrderForm ticket;
     EXPECT_TRUE(form->OrderExecute(&ticket, false)) << boxes.Last().text;

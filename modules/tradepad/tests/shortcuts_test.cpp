@@ -16,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
@@ -143,7 +144,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          true,
          0,
          [](TTAccountForm* f) {
-             f->AddSubOrderOn = true;
+             f->OrderSetup.AddSubOrderOn = true;
              SelectCode(f->ComboBox002, "F");
              f->Edit002->SetText("12.5");
              f->Edit002->setFocus();
@@ -158,7 +159,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          true,
          0,
          [](TTAccountForm* f) {
-             f->AddSubOrderOn = true;
+             f->OrderSetup.AddSubOrderOn = true;
              SelectCode(f->ComboBox002, "C");
              f->Edit002->SetText("12.5");
              f->Edit002->setFocus();
@@ -173,7 +174,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          false,
          0,
          [](TTAccountForm* f) {
-             f->AddSubOrderOn = true;
+             f->OrderSetup.AddSubOrderOn = true;
              SelectCode(f->ComboBox002, "C");
              f->Edit002->SetText("12.5");
              f->Edit001->setFocus();
@@ -238,7 +239,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          false,
          0,
          [](TTAccountForm* f) {
-             f->CondMode2On = true;
+             f->OrderSetup.CondMode2On = true;
              f->ComboBox005->Show();
              f->ComboBox005->SetEnabled(true);
              f->Edit001->SetText("25");
@@ -351,7 +352,7 @@ TEST_F(TradePadKeys, RightOnTheLastVisibleTabGoesToTheAccountCombo)
     form->PageControl1Change(form->PageControl1);
     Focus(form->PageControl1);
     ASSERT_EQ(FocusName(form), "PageControl1");
-    EXPECT_EQ(form->FKeys->TabPosition, form->VisibleTabCount - 1);
+    EXPECT_EQ(form->FKeys->TabPosition, form->FAccounts->VisibleTabCount - 1);
     Press(VK_RIGHT);
     EXPECT_EQ(FocusName(form), "ComboBox1");
 

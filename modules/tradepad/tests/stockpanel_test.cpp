@@ -137,7 +137,7 @@ TEST_F(TradePadStockPanel, AnotherWindowsSidePresetsTheTradeMethodByTheSetUpsMod
     for (const Case& c : {Case{"2", 'C', 1, 1}, Case{"2", 'C', 2, 2}, Case{"2", 'C', 0, 2}, Case{"1", 'C', 2, 0},
                           Case{"0", 'C', 1, 0}, Case{"2", 'D', 2, 0}}) {
         SCOPED_TRACE(std::string(c.mode) + c.session + std::to_string(c.side));
-        form->BSConvertPrice = c.mode;
+        form->OrderSetup.BSConvertPrice = c.mode;
         if (c.session == 'D')
             TOrderProductLists::FillFromTable(form->ComboBox002, OddLotRows, nullptr);
         SelectRow(form->ComboBox002, c.session);
@@ -184,7 +184,7 @@ TEST_F(TradePadStockPanel, TheSideCoverCoversTheSidesOnlyWhileNoSideMayBePreset)
 {
     Store("Property", "NTCMode", "1");
     TTAccountForm* form = OpenStock();
-    form->UnselectBuySellOn = false;
+    form->OrderSetup.UnselectBuySellOn = false;
     for (int tab : {0, 1, 2, 6}) {
         SCOPED_TRACE(tab);
         ShowTab(form, tab);
@@ -194,7 +194,7 @@ TEST_F(TradePadStockPanel, TheSideCoverCoversTheSidesOnlyWhileNoSideMayBePreset)
         EXPECT_TRUE(form->KVSpeedButton3->Enabled());
         EXPECT_TRUE(form->cbbBS1->Enabled());
     }
-    form->UnselectBuySellOn = true;
+    form->OrderSetup.UnselectBuySellOn = true;
     ShowTab(form, 0);
     form->FSideButtons->PlaceSideButtons();
     TPanel* cover = form->PanelUnselectBuySell;

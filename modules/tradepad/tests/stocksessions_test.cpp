@@ -21,6 +21,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 #include "testsupport/testkit.h"
+#include "modules/tradepad/panelclear.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
@@ -109,7 +110,7 @@ TEST_F(TradePadStockSessions, TheRowIsLaidOutBySessionButtonsAndConditionPlace)
         Store("Property", "CeilFloorButton", c.ceilFloor ? "1" : "0");
         Store("Property", "StkOpenCloseButton", c.openClose ? "1" : "0");
         TTAccountForm* form = OpenSession(c.session);
-        form->CondMode2On = c.condLast;
+        form->OrderSetup.CondMode2On = c.condLast;
         form->FStockTab->ComboBox002ChangeEx(form->ComboBox002);
         const bool regular = c.session == 'C';
         const bool oddShares = c.session == 'D' || c.session == 'L';
@@ -245,7 +246,7 @@ TEST_P(TradePadStockDefaultLots, TheDefaultQuantityBySessionAndWhileClearing)
     TTAccountForm* form = OpenSession('C');
     form->Edit001->SetText("9");
     form->Edit002->SetText("580");
-    form->FClearing = true;
+    form->FPanelClear->FClearing = true;
     form->FQuantities->KeepQuantityWhileClearing();
     form->FStockTab->ComboBox002ChangeEx(form->ComboBox002);
     EXPECT_EQ(form->Edit001->Text(), "9");

@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/form.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include <cstddef>
 #include <cstring>
@@ -278,10 +279,10 @@ TEST_F(TradePadSync, FreeStandingAccountRecordsCarryTheTabsLetterAndContract)
 TEST_F(TradePadSync, EmbeddedRecordsReachTheContainerWhole)
 {
     TTAccountForm* form = OpenInContainer(true);
-    EXPECT_EQ(form->SyncIn, nullptr);
+    EXPECT_EQ(form->FSync->SyncIn, nullptr);
     ChooseAccount(form);
     ShowTab(form, 0);
-    form->SingleAcctApplying = true;
+    form->FAccounts->SingleAcctApplying = true;
     form->FSync->BroadcastOrderData(false);
     form->FSync->SymbolChanged();
     EXPECT_TRUE(relay_->Items.empty()) << "nothing through the host's relay";
@@ -305,13 +306,13 @@ TEST_F(TradePadSync, EmbeddedRecordsReachTheContainerWhole)
     // While the form applies a change of its own the symbol record is not sent; while the
     // account lists reload the account records are not either.
     container_->Items.clear();
-    form->SyncDepth = 1;
+    form->FSync->SyncDepth = 1;
     form->FSync->SymbolChanged();
-    form->SyncDepth = 0;
-    form->AccountsReloading = true;
+    form->FSync->SyncDepth = 0;
+    form->FAccounts->AccountsReloading = true;
     form->FSync->BroadcastOrderData(false);
     form->FSync->BroadcastOrderState();
-    form->AccountsReloading = false;
+    form->FAccounts->AccountsReloading = false;
     EXPECT_TRUE(container_->Items.empty());
 }
 

@@ -23,6 +23,8 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -264,7 +266,7 @@ TEST_F(TradePadTabs, EachTabShowsItsPanelAndTheButtonsItsSettingsAllow)
         }
         // One row: the order buttons start after the panel and the margin box.
         EXPECT_GE(form->PanelButton->Left(), form->ActivePanel->Left() + form->ActivePanel->Width()) << where;
-        EXPECT_EQ(form->SyncDepth, 0) << where;
+        EXPECT_EQ(form->FSync->SyncDepth, 0) << where;
         // The exchange record follows the tab: the stock session's on the stock tab, none on the
         // emerging and foreign tabs without a product.
         if (c.tab == 0) {
@@ -446,8 +448,8 @@ TEST_F(TradePadTabs, AForeignProductFallsBackToTheExchangeCategoryThenALL)
         form->ComboBox302->AddItem("CL", &product);
         form->ComboBox302->AddItem("NG");
         form->ComboBox302->SetItemIndex(c.row);
-        form->ForeignProducts = {&product};
-        form->ForeignProductIndex = 0;
+        form->FForeignFuturesTab->ForeignProducts = {&product};
+        form->FForeignFuturesTab->ForeignProductIndex = 0;
         asked.clear();
         answering = c.answering;
         form->UpdateCurrentExchange();
@@ -529,7 +531,7 @@ TEST_F(TradePadTabs, BuyOnTheDayTradeKindSwitchesToCashOrStays)
         TTAccountForm* form = OpenForm();
         PickTab(form, 0);
         form->FStockTab->Side = 1;
-        form->StockDayTradeMode = 1;
+        form->FStockTab->StockDayTradeMode = 1;
         form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem(dayTrade.Name, const_cast<TCodeRow*>(&dayTrade)));
         form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
         EXPECT_EQ(form->FStockTab->Side, qmrx ? 0 : 1) << "OrderFormQMRX " << qmrx;

@@ -10,6 +10,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/updown.h"
 #include "testsupport/testkit.h"
+#include "modules/tradepad/panelclear.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -101,8 +102,8 @@ TEST_F(TradePadTicketClear, OnlyAConfirmedTicketsOrderClearsThePanelByItsMask)
     form->Show();
     form->activateWindow();
     ASSERT_TRUE(PumpUntil([form] { return QApplication::activeWindow() == form; }));
-    ASSERT_TRUE(form->ShowTicket);
-    ASSERT_TRUE(form->ClearAfterOrderOn);
+    ASSERT_TRUE(form->OrderSetup.ShowTicket);
+    ASSERT_TRUE(form->OrderSetup.ClearAfterOrderOn);
     // The order password was given before.
     form->PasswordConfirmed = true;
 
@@ -132,8 +133,8 @@ TEST_F(TradePadTicketClear, OnlyAConfirmedTicketsOrderClearsThePanelByItsMask)
     EXPECT_EQ(form->Edit001->Text(), "1") << "the session's default lot";
     EXPECT_EQ(form->UpDown001->Position(), 1);
     EXPECT_EQ(form->Edit002->Text(), "");
-    EXPECT_FALSE(form->FClearing);
-    EXPECT_FALSE(form->FKeepQuantityOnce);
+    EXPECT_FALSE(form->FPanelClear->FClearing);
+    EXPECT_FALSE(form->FPanelClear->FKeepQuantityOnce);
 }
 
 } // namespace

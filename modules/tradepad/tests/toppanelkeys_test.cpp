@@ -68,7 +68,7 @@ TEST_F(TradePadPanelKeys, EnterAndTheArrowsMoveByTheControlAndTheCondition)
 {
     TTAccountForm* form = OpenShown();
     // Enter in the price: on to the condition when it is asked last.
-    form->CondMode2On = true;
+    form->OrderSetup.CondMode2On = true;
     form->ComboBox005->SetVisible(true);
     form->ComboBox005->SetEnabled(true);
     QWidget::setTabOrder(form->Edit002, form->ComboBox005);

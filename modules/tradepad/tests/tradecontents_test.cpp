@@ -325,9 +325,9 @@ TEST_F(TradePadTradeContents, TheCombinationsLegsComeBackAndItsCaptionReachesThe
     form->RadioButtonComplex->SetChecked(true);
     form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
+    form->FOptionTab->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf("價格價差"));
-    form->FComplexOptionPanel->KindChanged(form->ComboBox501);
+    form->FOptionTab->FComplexOptionPanel->KindChanged(form->ComboBox501);
     ASSERT_EQ(form->ComboBox513->Text(), "18000");
     ASSERT_EQ(form->ComboBox523->Text(), "18100");
     form->Edit501->SetText("6");

@@ -9,6 +9,7 @@
 #include "common/contracts/orderconfig.h"
 #include "common/contracts/ordernotices.h"
 #include "platform/ui/qtapplication.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -29,7 +30,7 @@ TOrderAlertForm* Form()
         static char* argv[] = {name, nullptr};
         static plat::QtApplication app(argc, argv);
         TOrderAlertForm* created = CreateForm<TOrderAlertForm>(nullptr);
-        created->AcceptLinkedSymbols = true;
+        created->SetupFlags.AcceptLinkedSymbols = true;
         return created;
     }();
     return form;
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     }
-    if (form->LinkRecord.Valid > 1)
+    if (form->FInput->LinkRecord.Valid > 1)
         std::abort();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "components/controls/pages.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alertmessages.h"
 
 namespace accountlists_test {
 
@@ -45,28 +46,28 @@ TEST_F(AlertFormAccounts, TheListsFollowTheOrderLinkAndItsNotices)
     records::TQuoteSymbolRecord symbol = triggerpadtest::QuoteSymbol(1, 0, "2330");
     records::TriggerOrderRequest request = StockRequest();
     ASSERT_TRUE(Prepare(&symbol, request, [](TOrderAlertForm* form) {
-        ASSERT_FALSE(form->AccountList.empty());
-        ASSERT_FALSE(form->PairList.empty());
-        const auto* pair = static_cast<records::AccountPairRecord*>(form->PairList.front());
+        ASSERT_FALSE(form->FAccounts->AccountList.empty());
+        ASSERT_FALSE(form->FAccounts->PairList.empty());
+        const auto* pair = static_cast<records::AccountPairRecord*>(form->FAccounts->PairList.front());
         EXPECT_EQ("2222222", records::FieldString(pair->AccountNo));
-        EXPECT_EQ(!form->LeaderList.empty(), form->PanelAccountGroup->Visible());
+        EXPECT_EQ(!form->FAccounts->LeaderList.empty(), form->PanelAccountGroup->Visible());
 
         // A failed log-in while the form has order accounts clears nothing; a 1001 notice of
         // function 1 neither; function 2 (the link is gone) clears the lists and the strip.
         form->Perform(WM_ORDERNOTICE, NoticeKind(9, 2), 1);
-        EXPECT_FALSE(form->PairList.empty());
+        EXPECT_FALSE(form->FAccounts->PairList.empty());
         form->Perform(WM_ORDERNOTICE, NoticeKind(1001, 1), 0);
-        EXPECT_FALSE(form->PairList.empty());
+        EXPECT_FALSE(form->FAccounts->PairList.empty());
         form->ComboBoxAccount->AddItem("x");
         form->Perform(WM_ORDERNOTICE, NoticeKind(1001, 2), 0);
-        EXPECT_TRUE(form->PairList.empty());
-        EXPECT_TRUE(form->AccountList.empty());
+        EXPECT_TRUE(form->FAccounts->PairList.empty());
+        EXPECT_TRUE(form->FAccounts->AccountList.empty());
         EXPECT_EQ(0, form->ComboBoxAccount->ItemCount());
-        EXPECT_EQ(-1, form->ReportedTab);
+        EXPECT_EQ(-1, form->FMessages->ReportedTab);
         EXPECT_FALSE(form->TabSheet4->TabVisible());
         // Function 11 loads them again.
         form->Perform(WM_ORDERNOTICE, NoticeKind(9, 11), 0);
-        EXPECT_FALSE(form->PairList.empty());
+        EXPECT_FALSE(form->FAccounts->PairList.empty());
         form->Close();
     }));
 }

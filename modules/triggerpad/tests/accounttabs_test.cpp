@@ -13,6 +13,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/vkeys.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetrics>
@@ -45,8 +46,8 @@ protected:
     // The form's lists become these, rebuilt from the leader list down.
     static void Load(TOrderAlertForm* form, std::vector<void*> groups, std::vector<void*> pairs)
     {
-        form->GroupList = std::move(groups);
-        form->PairList = std::move(pairs);
+        form->FAccounts->GroupList = std::move(groups);
+        form->FAccounts->PairList = std::move(pairs);
         form->FAccounts->ComboBoxLeaderChange(form->ComboBoxLeader);
     }
     static std::vector<std::string> Items(TComboBox* combo)
@@ -320,7 +321,7 @@ TEST_F(AlertFormAccountStrip, SingleAndSpreadProductsComeBack)
         spread.Key.sexc = 5;
         form->ComboBox102->AddItem("TXF", &single);
         form->ComboBox102->AddItem("CDF", &stockFutures);
-        form->FutSpreadProducts->push_back({"TXF 03/04", &spread});
+        form->FFuturesPanel->FutSpreadProducts->push_back({"TXF 03/04", &spread});
 
         form->ComboBox105->SetItemIndex(1);
         form->FAccounts->ComboBox105Change(form->ComboBox105);

@@ -16,6 +16,8 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
@@ -75,9 +77,9 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         const TColor expected[8] = {0x8C8C8C, clBtnFace, 0x8C8C8C,  clBtnFace,
                                     0x8C8C8C, clBtnFace, clBtnFace, clBtnFace};
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(expected[i], form->SideButtonHooks[static_cast<std::size_t>(i)]->Color()) << i;
-        EXPECT_EQ(form->KVSpeedButton3, form->SideButtonHooks[0]->Button());
-        EXPECT_EQ(form->SpeedButton19, form->SideButtonHooks[7]->Button());
+            EXPECT_EQ(expected[i], form->FHints->SideButtonHooks[static_cast<std::size_t>(i)]->Color()) << i;
+        EXPECT_EQ(form->KVSpeedButton3, form->FHints->SideButtonHooks[0]->Button());
+        EXPECT_EQ(form->SpeedButton19, form->FHints->SideButtonHooks[7]->Button());
         // The foreign-futures tab is hidden whatever the configuration says; so are the two
         // tabs the alert form never shows.
         EXPECT_FALSE(form->TabSheet4->TabVisible());
@@ -109,7 +111,7 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         // DefaultFutStoreType 4 names the third row.
         EXPECT_EQ("自動", form->ComboBox104A->Text());
         EXPECT_EQ("ROD當盤有效", form->ComboBox101A->Text());
-        EXPECT_EQ((std::vector<std::int32_t>{7, 8, 9, 10}), form->LegRules[1]);
+        EXPECT_EQ((std::vector<std::int32_t>{7, 8, 9, 10}), form->FOptionPanel->LegRules[1]);
         SavePicture(form, "triggerpad-layout-a.png");
 
         // The tab keys' place: "證券", "期貨" and "選擇權" shown, as for an account of kind 'M'
@@ -118,7 +120,7 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         form->TabSheet3->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(2);
         form->PageControl1Enter(form->PageControl1);
-        EXPECT_EQ(1, form->TabPosition);
+        EXPECT_EQ(1, form->FInput->TabPosition);
         form->PageControl1->SetActivePageIndex(0);
         // A double click on the option quantity opens the picker and leaves the text selected.
         form->Edit201->SetText("5");
@@ -150,7 +152,7 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         data.Kind = TAG_MYCOPYDATA::KindNotice;
         form->Perform(WM_BOOKKEEPSETUP, 2, reinterpret_cast<LPARAM>(&data));
         EXPECT_EQ(kinds, form->ComboBox501->ItemCount());
-        EXPECT_EQ(0x8C8C8C, form->SideButtonHooks[0]->Color());
+        EXPECT_EQ(0x8C8C8C, form->FHints->SideButtonHooks[0]->Color());
     });
 }
 
@@ -162,24 +164,24 @@ TEST_F(AlertFormSetUp, LinkItemsShorterThanTheirCopyAreDropped)
         std::uint8_t key[24] = {1, 0, 0, 0, '2', '3', '3', '0'};
         std::uint8_t detail[16] = {1, 0, 7};
         TSyncItem item{SyncItemId(0, 0), 24, key};
-        form->AcceptLinkedSymbols = false;
+        form->SetupFlags.AcceptLinkedSymbols = false;
         form->FInput->ReceiveLinkItem(&item);
-        EXPECT_EQ(0, form->LinkRecord.Key[4]);
-        form->AcceptLinkedSymbols = true;
+        EXPECT_EQ(0, form->FInput->LinkRecord.Key[4]);
+        form->SetupFlags.AcceptLinkedSymbols = true;
         item.Size = 23;
         form->FInput->ReceiveLinkItem(&item);
-        EXPECT_EQ(0, form->LinkRecord.Key[4]);
+        EXPECT_EQ(0, form->FInput->LinkRecord.Key[4]);
         item.Size = 24;
         form->FInput->ReceiveLinkItem(&item);
-        EXPECT_EQ('2', form->LinkRecord.Key[4]);
-        EXPECT_EQ(0, form->LinkRecord.Valid);
+        EXPECT_EQ('2', form->FInput->LinkRecord.Key[4]);
+        EXPECT_EQ(0, form->FInput->LinkRecord.Valid);
         TSyncItem side{SyncItemId(1, 0), 15, detail};
         form->FInput->ReceiveLinkItem(&side);
-        EXPECT_EQ(0, form->LinkRecord.Valid);
+        EXPECT_EQ(0, form->FInput->LinkRecord.Valid);
         side.Size = 16;
         form->FInput->ReceiveLinkItem(&side);
-        EXPECT_EQ(1, form->LinkRecord.Valid);
-        EXPECT_EQ(7, form->LinkRecord.Detail[2]);
+        EXPECT_EQ(1, form->FInput->LinkRecord.Valid);
+        EXPECT_EQ(7, form->FInput->LinkRecord.Detail[2]);
         // A null data pointer with a size, or a negative size, is never read.
         TSyncItem broken{SyncItemId(1, 0), 16, nullptr};
         form->FInput->ReceiveLinkItem(&broken);
@@ -262,7 +264,7 @@ TEST_F(AlertFormLayoutB, CompactedPanelBAndTheFilteredLists)
 {
     WithForm([](TOrderAlertForm* form) {
         EXPECT_EQ(form->PanelFutureB, form->FutPanel);
-        EXPECT_EQ(form->KVSpeedButton7B, form->SideButtonHooks[2]->Button());
+        EXPECT_EQ(form->KVSpeedButton7B, form->FHints->SideButtonHooks[2]->Button());
         EXPECT_FALSE(form->SpeedButton1->Visible());
         EXPECT_EQ(form->SpeedButton1->x() + form->SpeedButton1->width(), form->Label22->x());
         EXPECT_EQ(form->Label22->x() + form->Label22->width(), form->Edit101B->x());

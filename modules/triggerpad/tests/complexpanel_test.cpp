@@ -20,6 +20,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/triggerpad/alerthints.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
@@ -151,7 +152,7 @@ protected:
     static void ChooseProduct(TOrderAlertForm* form)
     {
         form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-        form->ComplexLegLists->ProductListsBuilt(form->ComboBox500);
+        form->ComplexLegLists()->ProductListsBuilt(form->ComboBox500);
     }
     static void SetSide(TOrderAlertForm* form, TComboBox* combo, const char* side)
     {
@@ -216,7 +217,7 @@ TEST_F(AlertFormOptions, StrategiesFoundFromTheLegs)
         ChooseText(form->ComboBox511, "買");
         ChooseText(form->ComboBox521, "賣");
         ChooseText(form->ComboBox514, "CALL");
-        form->ComplexPanel->MatchStrategyToLegs();
+        form->ComplexPanel()->MatchStrategyToLegs();
         EXPECT_EQ(15, Strategy(form)) << "buy call, sell call in order; 13 has them exchanged";
 
         ChooseKind(form, "價格價差");
@@ -227,18 +228,18 @@ TEST_F(AlertFormOptions, StrategiesFoundFromTheLegs)
         ChooseText(form->ComboBox511, "賣");
         ChooseText(form->ComboBox521, "買");
         ChooseText(form->ComboBox514, "CALL");
-        form->ComplexPanel->MatchStrategyToLegs();
+        form->ComplexPanel()->MatchStrategyToLegs();
         EXPECT_EQ(7, Strategy(form)) << "the call spread below with its sides exchanged";
         // Leg 2 below leg 1 with puts sold on leg 1: strategy 10 (buy put above) exchanged.
         form->ComboBox504->SetItemIndex(0);
         Fill(form->ComboBox523, {"17900"});
         ChooseText(form->ComboBox514, "PUT");
-        form->ComplexPanel->MatchStrategyToLegs();
+        form->ComplexPanel()->MatchStrategyToLegs();
         EXPECT_EQ(10, Strategy(form));
         // Without leg lists nothing is matched.
         form->ComboBox504->SetItemIndex(1);
         form->ComboBox512->Clear();
-        form->ComplexPanel->MatchStrategyToLegs();
+        form->ComplexPanel()->MatchStrategyToLegs();
         EXPECT_EQ(8, Strategy(form));
     });
 }
@@ -249,7 +250,7 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
     WithOptions([&](TOrderAlertForm* form) {
         ChooseKind(form, "時間價差");
         ChooseProduct(form);
-        ASSERT_EQ(18u, form->OptionList.size()) << "ATXO18000C4 holds TXO elsewhere than at its start";
+        ASSERT_EQ(18u, form->FOptionPanel->OptionList.size()) << "ATXO18000C4 holds TXO elsewhere than at its start";
         EXPECT_EQ((std::vector<std::string>{"202403", "202404"}), Items(form->ComboBox512));
         EXPECT_EQ("202403", form->ComboBox512->Text());
         EXPECT_TRUE(form->ComboBox522->Visible());
@@ -281,19 +282,19 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
         form->ComboBox500->AddItem("ZZO", &none);
         ChooseText(form->ComboBox500, "TX");
         form->ComplexTab->ComboBox500ChangeEx2(form);
-        EXPECT_GT(form->OptionList.size(), 18u) << "TXO's contracts and the other TX ones";
+        EXPECT_GT(form->FOptionPanel->OptionList.size(), 18u) << "TXO's contracts and the other TX ones";
         const std::vector<std::string> months = Items(form->ComboBox512);
         ChooseText(form->ComboBox500, "ZZO");
         form->ComplexTab->ComboBox500ChangeEx2(form);
-        EXPECT_TRUE(form->OptionList.empty());
+        EXPECT_TRUE(form->FOptionPanel->OptionList.empty());
         EXPECT_EQ(months, Items(form->ComboBox512));
-        EXPECT_TRUE(form->ComplexLegLists->EnableByProduct());
+        EXPECT_TRUE(form->ComplexLegLists()->EnableByProduct());
         EXPECT_EQ(0, form->ComboBox512->ItemCount());
 
         // An item without a product disables the twelve leg and price controls.
         form->ComboBox500->AddItem("--", nullptr);
         ChooseText(form->ComboBox500, "--");
-        form->ComplexLegLists->ProductListsBuilt(form);
+        form->ComplexLegLists()->ProductListsBuilt(form);
         for (QWidget* control :
              std::initializer_list<QWidget*>{form->ComboBox511, form->ComboBox512, form->ComboBox513, form->ComboBox514,
                                              form->ComboBox521, form->ComboBox522, form->ComboBox523, form->ComboBox524,
@@ -334,16 +335,17 @@ TEST_F(AlertFormOptions, CallPutCouplingAndColours)
             ASSERT_EQ(2, form->ComboBox524->ItemCount());
             for (int i : {0, 1}) {
                 form->ComboBox524->SetItemIndex(i);
-                form->ComplexPanel->CoupleLegs(form->ComboBox524, static_cast<std::int32_t>(form->ComboBox524->Tag()));
+                form->ComplexPanel()->CoupleLegs(form->ComboBox524,
+                                                 static_cast<std::int32_t>(form->ComboBox524->Tag()));
                 EXPECT_EQ(c.same ? i : 1 - i, form->ComboBox514->ItemIndex());
             }
         }
         form->PanelOptComplex->SetColor(0x123456);
         form->RadioButtonSimple->SetChecked(true);
-        form->ComplexPanel->PaintLegColors();
+        form->ComplexPanel()->PaintLegColors();
         EXPECT_EQ(0x123456, form->PanelOptComplex->Color());
         form->RadioButtonComplex->SetChecked(true);
-        form->ComplexPanel->PaintLegColors();
+        form->ComplexPanel()->PaintLegColors();
         EXPECT_NE(0x123456, form->PanelOptComplex->Color());
     });
 }
@@ -361,7 +363,7 @@ TEST_F(AlertFormOptions, OffLineTheHandlersChangeNothing)
         ChooseText(form->ComboBox501, "逆轉轉換");
         form->ComboBox501->OnChange(form->ComboBox501);
         form->ComboBox504->OnChange(form->ComboBox504);
-        EXPECT_FALSE(form->ComplexPanel->ApplyLegChange(form->ComboBox511));
+        EXPECT_FALSE(form->ComplexPanel()->ApplyLegChange(form->ComboBox511));
         form->FOptionPanel->SpeedButton17Click(form->SpeedButton19);
         EXPECT_EQ(strategies, Objects(form->ComboBox504));
         EXPECT_EQ(side, form->FOptionPanel->Side);
@@ -410,8 +412,8 @@ TEST_F(AlertFormStrategies, OneLegFillsTheSimplePanel)
         TRequest request(4, 0, put, nullptr, 3, 0.5f);
         Send(form, request);
         EXPECT_EQ(3, form->FOptionPanel->Side);
-        EXPECT_EQ(0x8C8C8C, form->SideButtonHooks[7]->Color());
-        EXPECT_EQ(clBtnFace, form->SideButtonHooks[4]->Color());
+        EXPECT_EQ(0x8C8C8C, form->FHints->SideButtonHooks[7]->Color());
+        EXPECT_EQ(clBtnFace, form->FHints->SideButtonHooks[4]->Color());
         EXPECT_EQ("台指選", form->ComboBox200->Text());
         EXPECT_EQ("202404", form->ComboBox212->Text());
         EXPECT_EQ("18000", form->ComboBox213->Text());

@@ -18,6 +18,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
@@ -144,8 +145,8 @@ TEST_F(AlertFormForeign, OrderTypesConditionsAndMethods)
 {
     WithForeign([&](TOrderAlertForm* form) {
         form->FForeignPanel->LoadForeignExchanges();
-        ASSERT_TRUE(form->ForeignProducts && !form->ForeignProducts->empty());
-        void* es = form->ForeignProducts->front();
+        ASSERT_TRUE(form->FForeignPanel->ForeignProducts && !form->FForeignPanel->ForeignProducts->empty());
+        void* es = form->FForeignPanel->ForeignProducts->front();
         form->FForeignPanel->FillForeignOrderTypes(es);
         EXPECT_EQ((std::vector<std::string>{"ROD 當日有效", "SLO 停損限價", "MIT 觸價轉市價"}),
                   Items(form->ComboBox304));
@@ -209,17 +210,17 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         records::TQuoteSymbolRecord put = QuoteSymbol(2, 3, "TXO18000X4");
         std::strcpy(put.eprc, "18000");
         put.poc[0] = 'P';
-        form->CurrentSymbol = &put;
+        form->FSymbols->CurrentSymbol = &put;
         form->FOptionPanel->Side = 3;
         apply(block(0, -1, "12.5"));
         EXPECT_EQ(3, form->FOptionPanel->Side);
         EXPECT_EQ("12.5", form->Edit202->Text());
         EXPECT_EQ("18000", form->ComboBox213->Text());
         // Reversed, a buy sells: "賣出Put"; not reversed, "買進Put".
-        form->ReverseSide = true;
+        form->SetupFlags.ReverseSide = true;
         apply(block(1, -1, "1"));
         EXPECT_EQ(3, form->FOptionPanel->Side);
-        form->ReverseSide = false;
+        form->SetupFlags.ReverseSide = false;
         apply(block(1, -1, "1"));
         EXPECT_EQ(1, form->FOptionPanel->Side);
         // An 8-byte price text without its terminator is read within its 8 bytes, also from a
@@ -239,19 +240,19 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         TTickedQuote ticked(16, 0, "2ESH4", 2);
         records::TQuoteSymbolRecord& es = ticked.quote;
         es.BID = 5012.25;
-        form->CurrentSymbol = &es;
+        form->FSymbols->CurrentSymbol = &es;
         form->RadioButton9->SetChecked(true);
         apply(block(2, 6, ""));
         EXPECT_TRUE(form->RadioButton10->Checked());
         EXPECT_EQ(std::string(TSymbol(&es).GetText(6).bytes), form->Edit303->Text());
         EXPECT_EQ("5012.25", form->Edit303->Text());
         // Reversed, a sell buys; no side leaves the side alone.
-        form->ReverseSide = true;
+        form->SetupFlags.ReverseSide = true;
         apply(block(2, 6, ""));
         EXPECT_TRUE(form->RadioButton9->Checked());
         apply(block(0, 6, ""));
         EXPECT_TRUE(form->RadioButton9->Checked());
-        form->ReverseSide = false;
+        form->SetupFlags.ReverseSide = false;
 
         // Field 6 without decimals: BookKeep's whole part to the price, the fraction to Edit305.
         ticked.tick.DecimalPoint = 0;
@@ -267,7 +268,7 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
 
         // An index symbol or no symbol changes nothing.
         form->Edit303->SetText("kept");
-        form->CurrentSymbol = nullptr;
+        form->FSymbols->CurrentSymbol = nullptr;
         apply(block(1, -1, "9"));
         EXPECT_EQ("kept", form->Edit303->Text());
     });
@@ -296,8 +297,8 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         // The panel on the 32nds contract, its price split by the side-and-price block.
         TTickedQuote zbQuote(16, 0, "2ZBM4", 0, 32);
         zbQuote.quote.BID = 112.5;
-        form->CurrentSymbol = &zbQuote.quote;
-        form->ReverseSide = false;
+        form->FSymbols->CurrentSymbol = &zbQuote.quote;
+        form->SetupFlags.ReverseSide = false;
         std::uint8_t b[16] = {1, 0, 0, 0, 6};
         form->FSides->ApplySideAndPrice(b);
         EXPECT_TRUE(form->RadioButton9->Checked());

@@ -10,6 +10,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include <functional>
 #include <optional>
@@ -92,8 +93,8 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         EXPECT_EQ((std::vector<std::string>{"9500", "9750", "10000"}), Texts(form->ComboBox213));
         // The strike chosen in the weekly series is still listed: it stays chosen.
         EXPECT_EQ("10000", form->ComboBox213->Text());
-        EXPECT_EQ(3u, form->CallList->size());
-        EXPECT_EQ(1u, form->PutList->size());
+        EXPECT_EQ(3u, form->FOptionPanel->CallList->size());
+        EXPECT_EQ(1u, form->FOptionPanel->PutList->size());
 
         // A refresh keeps the month and strike the user chose; a reload keeps the product.
         form->ComboBox213->SetItemIndex(1);
@@ -166,9 +167,9 @@ TEST_F(AlertFormLists, QuantityLimitsAndSelection)
         EXPECT_EQ(0, form->Edit201->Tag());
         form->Edit001->SetText("3");
         form->FStockPanel->Edit001MouseUp(form->Edit001, mbLeft, TShiftState(), 0, 0);
-        EXPECT_EQ(1, form->Edit001Mark);
+        EXPECT_EQ(1, form->FStockPanel->Edit001Mark);
         form->FStockPanel->Edit001Exit(form->Edit001);
-        EXPECT_EQ(0, form->Edit001Mark);
+        EXPECT_EQ(0, form->FStockPanel->Edit001Mark);
     });
 }
 

@@ -28,6 +28,8 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include <QtTest/QTest>
 
@@ -179,13 +181,13 @@ TEST_F(TriggerPadMarketSymbols, TheNearTxfOpensTheFuturesTabAndATypedStockTakesT
         EXPECT_NE(std::string::npos, form->ComboBox102->Text().find(kNearTxf)) << form->ComboBox102->Text();
         const records::TSymbolKey key = {2, 0xFFFF, "TXFA7"};
         EXPECT_EQ(reinterpret_cast<std::intptr_t>(brokerlink::FindOrderSymbol(&key)), form->ComboBox102->Tag());
-        EXPECT_EQ(Txf, form->CurrentSymbol);
+        EXPECT_EQ(Txf, form->FSymbols->CurrentSymbol);
         EXPECT_NE(std::string::npos, form->ComboBoxAccount->Text().find("0098765"));
 
         QTest::mouseClick(form->FutSellButton, Qt::LeftButton);
         EXPECT_EQ(1, form->FFuturesPanel->Side);
         EXPECT_EQ(SellColor(), form->FutPanel->Color());
-        EXPECT_EQ(0x8C8C8C, form->SideButtonHooks[3]->Color());
+        EXPECT_EQ(0x8C8C8C, form->FHints->SideButtonHooks[3]->Color());
         Save(form, "triggerpad-futures-sell.png");
 
         // The stock tab; 2330 typed and the box left: its quote becomes the form's symbol.
@@ -196,7 +198,7 @@ TEST_F(TriggerPadMarketSymbols, TheNearTxfOpensTheFuturesTabAndATypedStockTakesT
         form->ComboBox004->OnExit(form->ComboBox004);
         EXPECT_EQ("2330 台積電", form->ComboBox004->Text());
         EXPECT_NE(0, form->ComboBox004->Tag());
-        EXPECT_EQ(Tsmc, form->CurrentSymbol);
+        EXPECT_EQ(Tsmc, form->FSymbols->CurrentSymbol);
 
         // "賣出" on the empty price: the sell colour and the market's last price.
         form->Edit002->SetText("");

@@ -144,14 +144,14 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
         // The container's switch: to the options page once, the flag cleared either way.
         form->TabSheet3->SetTabVisible(true);
         form->PageControl1->SetActivePage(form->TabSheet2);
-        form->SwitchedByContainer = true;
+        form->FAccounts->SwitchedByContainer = true;
         form->FAccounts->SwitchToOptionTab();
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
-        EXPECT_FALSE(form->SwitchedByContainer);
-        form->SwitchedByContainer = true;
+        EXPECT_FALSE(form->FAccounts->SwitchedByContainer);
+        form->FAccounts->SwitchedByContainer = true;
         form->FAccounts->SwitchToOptionTab();
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
-        EXPECT_FALSE(form->SwitchedByContainer);
+        EXPECT_FALSE(form->FAccounts->SwitchedByContainer);
     });
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "modules/triggerpad/alerthints.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -61,13 +62,13 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         EXPECT_EQ(SideColor(1), form->PanelStock->Color());
         for (TPanel* p : {form->PanelOrder, form->PanelAccountGroup, form->Panel3, form->Panel5, form->PanelButton})
             EXPECT_EQ(SideColor(1), p->Color()) << p->Name();
-        EXPECT_EQ(kPressed, form->SideButtonHooks[1]->Color());
-        EXPECT_NE(kPressed, form->SideButtonHooks[0]->Color());
+        EXPECT_EQ(kPressed, form->FHints->SideButtonHooks[1]->Color());
+        EXPECT_NE(kPressed, form->FHints->SideButtonHooks[0]->Color());
 
         form->KVSpeedButton3->Click();
         EXPECT_EQ(0, form->FStockPanel->Side);
         EXPECT_EQ(SideColor(0), form->PanelStock->Color());
-        EXPECT_EQ(kPressed, form->SideButtonHooks[0]->Color());
+        EXPECT_EQ(kPressed, form->FHints->SideButtonHooks[0]->Color());
 
         // Day-trade sell first turns the side to sell, and a buy click then changes nothing.
         ASSERT_GE(form->ComboBox003->IndexOf("現沖賣"), 0);
@@ -76,7 +77,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         EXPECT_EQ(1, form->FStockPanel->Side);
         form->KVSpeedButton3->Click();
         EXPECT_EQ(1, form->FStockPanel->Side);
-        EXPECT_EQ(kPressed, form->SideButtonHooks[1]->Color());
+        EXPECT_EQ(kPressed, form->FHints->SideButtonHooks[1]->Color());
         EXPECT_EQ(SideColor(1), form->PanelStock->Color());
 
         // Futures and foreign futures take their own sides.
@@ -85,7 +86,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         form->FutSellButton->Click();
         EXPECT_EQ(1, form->FFuturesPanel->Side);
         EXPECT_EQ(SideColor(1), form->FutPanel->Color());
-        EXPECT_EQ(kPressed, form->SideButtonHooks[3]->Color());
+        EXPECT_EQ(kPressed, form->FHints->SideButtonHooks[3]->Color());
         form->RadioButton10->OnClick(form->RadioButton10);
         EXPECT_EQ(1, form->FForeignPanel->Side);
         EXPECT_TRUE(form->RadioButton10->Checked());

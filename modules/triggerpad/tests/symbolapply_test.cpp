@@ -88,7 +88,7 @@ TEST_F(AlertFormSymbolApply, RefusalsAndPriceOnlyTypes)
         boxes.Clear();
         static records::TQuoteSymbolRecord stray = QuoteSymbol(1, 0, "2317");
         form->Perform(WM_USER + 16, 0, reinterpret_cast<LPARAM>(&stray));
-        EXPECT_NE(&stray, form->CurrentSymbol);
+        EXPECT_NE(&stray, form->FSymbols->CurrentSymbol);
         EXPECT_EQ(-1, form->ComboBox004->IndexOf("2317 "));
         EXPECT_EQ(0, boxes.Count());
 
@@ -131,7 +131,7 @@ TEST_F(AlertFormSymbolApply, AStockSymbolFillsTheStockPanel)
         EXPECT_TRUE(form->PanelStock->Visible());
         EXPECT_EQ("2317 鴻海", form->ComboBox004->Text());
         EXPECT_EQ(reinterpret_cast<std::intptr_t>(orderSymbol), form->ComboBox004->Tag());
-        EXPECT_EQ(&hon, form->CurrentSymbol);
+        EXPECT_EQ(&hon, form->FSymbols->CurrentSymbol);
         EXPECT_EQ("", form->Edit002->Text());
         // Applied again, the symbol is listed once.
         EXPECT_TRUE(form->FSymbols->ApplyQuoteSymbol(&hon, 0));
