@@ -231,13 +231,22 @@ void TOrderCfgSetup::FitTabStrip()
         return;
     // The tabs side by side, the page control's frame on both sides and a pixel to spare.
     const int needed = bar->sizeHint().width() + 8;
-    if (needed <= minimumWidth())
+    if (needed > minimumWidth()) {
+        // The minimum widens the dialog at once; its controls follow.
+        setMinimumWidth(needed);
+        if (width() < needed)
+            resize(needed, height());
+        plat::AlignChildren(this);
+    }
+    if (!plat::DebugOutputEnabled())
         return;
-    // The minimum widens the dialog at once; its controls follow.
-    setMinimumWidth(needed);
-    if (width() < needed)
-        resize(needed, height());
-    plat::AlignChildren(this);
+    // Where each tab stands across the dialog, for the traces (the shown tabs depend on the
+    // user's settings).
+    std::string line = "[TOrderCfgSetup] tabs";
+    for (int i = 0; i < bar->count(); ++i)
+        line += " " + bar->tabText(i).toStdString() + "@" +
+            std::to_string(PageControl1->x() + bar->tabRect(i).center().x());
+    OutputDebugString(line.c_str());
 }
 
 HMODULE TOrderCfgSetup::LoadCustomLibrary(const char* file) const

@@ -4383,16 +4383,23 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
     // A page's controls lie 4 and 28 pixels right of and below the dialog's corner.
     const auto at = [&](int x, int y) { return Click(setup.x + 4 + x, setup.y + 28 + y); };
     const QRect pageArea(setup.x + 4, setup.y + 28, 600, 360);
-    const auto openTab = [&](int x) {
-        for (int i = 0; i < 14; ++i)
-            ASSERT_EQ(Click(setup.x + 611, setup.y + 11), 0); // the tab bar's right arrow
+    // The dialog traces where each of its tabs stands across it: " <caption>@<x>".
+    const auto openTab = [&](const std::string& caption) {
+        ASSERT_TRUE(WaitFor([&] { return Output().find("[TOrderCfgSetup] tabs ") != std::string::npos; }))
+            << Diagnostics();
+        const std::string out = Output();
+        const std::size_t line = out.rfind("[TOrderCfgSetup] tabs ");
+        const std::string tabs = out.substr(line, out.find('\n', line) - line);
+        const std::size_t at = tabs.find(" " + caption + "@");
+        ASSERT_NE(at, std::string::npos) << tabs;
+        const int x = std::atoi(tabs.c_str() + at + caption.size() + 2);
         const QImage before = Screen();
         ASSERT_EQ(Click(setup.x + x, setup.y + 12), 0);
         EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), pageArea); })) << Diagnostics();
     };
 
     // 常用帳號: the futures account (the group's second) to the favourites, then Apply.
-    ASSERT_NO_FATAL_FAILURE(openTab(555));
+    ASSERT_NO_FATAL_FAILURE(openTab("常用帳號"));
     EXPECT_TRUE(Shot(5, "setuppages-favourites"));
     ASSERT_EQ(at(60, 74), 0); // the group's first account
     ASSERT_EQ(Key("Down"), 0);
@@ -4409,7 +4416,7 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
     EXPECT_TRUE(Shot(6, "setuppages-favourites-applied"));
 
     // 下單警示: the first term (482, 融資) is selected; 5 lots, then Apply.
-    ASSERT_NO_FATAL_FAILURE(openTab(425));
+    ASSERT_NO_FATAL_FAILURE(openTab("下單警示"));
     EXPECT_TRUE(Shot(7, "setuppages-risk"));
     ASSERT_EQ(at(468, 238), 0); // 設定融資張數
     ASSERT_EQ(Key("ctrl+a"), 0);
@@ -4420,7 +4427,7 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
         << Diagnostics() << e2e::ReadText(risk);
 
     // 不可交易商品: the futures, then the options.
-    ASSERT_NO_FATAL_FAILURE(openTab(485));
+    ASSERT_NO_FATAL_FAILURE(openTab("不可交易商品"));
     EXPECT_TRUE(Shot(8, "setuppages-untradable-futures"));
     const QImage futures = Screen();
     ASSERT_EQ(at(80, 24), 0); // the kind
