@@ -201,8 +201,8 @@ void BM_JlhaCompress(benchmark::State& state)
 void BM_LhasaExpand(benchmark::State& state)
 {
     ToolFolder& folder = ToolFolder::Get();
-    if (!folder.Made() || (::access(folder.Archive().c_str(), R_OK) != 0 &&
-                           !RunTool({"jlha", "a", folder.Archive(), folder.Text()}))) {
+    if (!folder.Made() ||
+        (::access(folder.Archive().c_str(), R_OK) != 0 && !RunTool({"jlha", "a", folder.Archive(), folder.Text()}))) {
         state.SkipWithError("no archive to expand (jlha did not run)");
         return;
     }
