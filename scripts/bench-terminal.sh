@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The terminal benchmark: the whole terminal (DeskHost started by scripts/start-terminal.sh on a
 # virtual display) logged in to the local market, a board of 2,000 generated stocks on the page,
-# the market moving the watched symbols at 20,000 and at 1,000 updates a second. For each rate
+# the market moving the watched symbols at 20,000 and at 1,000 updates a second; then a board of
+# 8,000 rows at 20,000 a second. For each rate
 # and run it prints the GUI thread's and DeskHost's CPU share, the latency from the market's
 # send stamp to the painted cell (p50, p99, max) and DeskHost's resident size; then min / median
 # / max over the runs with the verdicts of the aims at 20,000; DeskHost's start to its log-in
@@ -101,6 +102,25 @@ for rate in $rates; do
       printf '  %-8s aim <= %s: %s\n' "$1" "$2" "$said"
     done
   fi
+done
+
+# A board of 8,000 rows (one category of generated stocks) at 20,000 updates a second: the same
+# figures, without an aim of its own.
+lines=
+for run in $(seq 1 "$runs"); do
+  args=(--rate 20000 --seconds "$seconds" --stocks 8000)
+  [ -n "$shots" ] && args+=(--shots "$shots")
+  if line=$(timeout $((seconds + 600)) "$program" "${args[@]}"); then
+    echo "run $run (8000 rows): $line"
+    lines+="$line"$'\n'
+  else
+    echo "run $run at 20000/s with 8000 rows failed" >&2
+    status=1
+  fi
+done
+echo "== 8000 rows at 20000 updates/s, $runs runs (min / median / max; no aim)"
+for key in gui process p50_ms p99_ms max_ms rss_mb wakeups_per_k; do
+  printf '  %-8s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
 done
 
 # The start: DeskHost to its log-in window beside a bare Qt dialog, and their resident sizes
