@@ -10,7 +10,7 @@
 # same window, with their verdicts; and the local market's own CPU share at 20 updates a second
 # and the rate it serves at 100,000. Loopback only; every run stops by itself.
 #
-#   scripts/bench-terminal.sh [--runs N] [--seconds S] [--rates "20000 1000"] [--shots FOLDER] [--no-build]
+#   scripts/bench-terminal.sh [--runs N] [--seconds S] [--rates "20000 1000"] [--shots FOLDER] [--no-build] [--help]
 # (--no-build: runs what the build folder holds as it is)
 #
 # Needs Xvfb, fluxbox and xdotool, and dbus-daemon for the start's session bus (scripts/install-deps.sh);
@@ -30,7 +30,8 @@ while [ $# -gt 0 ]; do
     --rates) rates=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
     --no-build) no_build=1; shift ;;
-    *) echo "unknown argument: $1" >&2; exit 2 ;;
+    -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "unknown argument: $1 (--help lists the options)" >&2; exit 2 ;;
   esac
 done
 for tool in Xvfb fluxbox xdotool; do

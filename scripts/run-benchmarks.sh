@@ -204,7 +204,11 @@ if [ -x "$bench/bench_tickerwall_optionboard" ]; then
   numpy_flags=()
   [ -n "$reference_python" ] &&
     numpy_flags=(--beside-numpy "$reference_python" "$root/common/options/bench/optionchain_reference.py")
-  "$bench/bench_tickerwall_optionboard" "$runs" "${numpy_flags[@]}" --json "$results/bench_tickerwall_optionboard" \
+  # On one processor (the first this process may use), which the numpy/scipy child it starts shares:
+  # each turn of ours and the reference's between them then find the same core, not two that
+  # the machine's other work loads differently.
+  taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')" \
+    "$bench/bench_tickerwall_optionboard" "$runs" "${numpy_flags[@]}" --json "$results/bench_tickerwall_optionboard" \
     >"$results/bench_tickerwall_optionboard.txt" 2>&1 ||
     echo "bench_tickerwall_optionboard failed (see $results/bench_tickerwall_optionboard.txt)" >&2
 fi
