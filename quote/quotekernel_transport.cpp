@@ -41,6 +41,10 @@ constexpr int kNoticeWakeDelayMs = 6;
 // updates each anyway, and its updates would queue behind the pause.
 constexpr auto kReceiveGather = std::chrono::milliseconds(4);
 constexpr double kFloodBytesPerSecond = 1e6;
+// A slow feed (below about 5,000 updates a second) is read at most every 8 ms instead: each read
+// takes a handful of updates, and the three threads' wakes are then what its updates cost.
+constexpr auto kSlowFeedGather = std::chrono::milliseconds(8);
+constexpr double kSlowFeedBytesPerSecond = 2e5;
 
 // Set on the frame thread and the notice thread: only they wait for the thread after them (a
 // test or an export that routes a frame on its own thread never does).
@@ -89,9 +93,10 @@ void TQuoteKernel::ReceiveBody(THandleThread* thread)
                               [&] { return thread->Terminated() || (connected_.load() && connection_->Socket()); });
             continue;
         }
+        const auto gather = bytesPerSecond < kSlowFeedBytesPerSecond ? kSlowFeedGather : kReceiveGather;
         if (const auto since = std::chrono::steady_clock::now() - lastRead;
-            bytesPerSecond < kFloodBytesPerSecond && since < kReceiveGather) {
-            std::this_thread::sleep_for(kReceiveGather - since);
+            bytesPerSecond < kFloodBytesPerSecond && since < gather) {
+            std::this_thread::sleep_for(gather - since);
             if (thread->Terminated())
                 break;
         }

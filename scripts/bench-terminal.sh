@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The terminal benchmark: the whole terminal (DeskHost started by scripts/start-terminal.sh on a
 # virtual display) logged in to the local market, a board of 2,000 generated stocks on the page,
-# the market moving the watched symbols at 20,000 and at 1,000 updates a second. For each rate
+# the market moving the watched symbols at 20,000 and at 1,000 updates a second; then a board of
+# 8,000 rows at 20,000 a second. For each rate
 # and run it prints the GUI thread's and DeskHost's CPU share, the latency from the market's
 # send stamp to the painted cell (p50, p99, max) and DeskHost's resident size; then min / median
 # / max over the runs with the verdicts of the aims at 20,000; DeskHost's start to its log-in
@@ -9,7 +10,7 @@
 # same window, with their verdicts; and the local market's own CPU share at 20 updates a second
 # and the rate it serves at 100,000. Loopback only; every run stops by itself.
 #
-#   scripts/bench-terminal.sh [--runs N] [--seconds S] [--rates "20000 1000"] [--shots FOLDER] [--no-build]
+#   scripts/bench-terminal.sh [--runs N] [--seconds S] [--rates "20000 1000"] [--shots FOLDER] [--no-build] [--help]
 # (--no-build: runs what the build folder holds as it is)
 #
 # Needs Xvfb, fluxbox and xdotool, and dbus-daemon for the start's session bus (scripts/install-deps.sh);
@@ -29,7 +30,8 @@ while [ $# -gt 0 ]; do
     --rates) rates=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
     --no-build) no_build=1; shift ;;
-    *) echo "unknown argument: $1" >&2; exit 2 ;;
+    -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "unknown argument: $1 (--help lists the options)" >&2; exit 2 ;;
   esac
 done
 for tool in Xvfb fluxbox xdotool; do
@@ -101,6 +103,25 @@ for rate in $rates; do
       printf '  %-8s aim <= %s: %s\n' "$1" "$2" "$said"
     done
   fi
+done
+
+# A board of 8,000 rows (one category of generated stocks) at 20,000 updates a second: the same
+# figures, without an aim of its own.
+lines=
+for run in $(seq 1 "$runs"); do
+  args=(--rate 20000 --seconds "$seconds" --stocks 8000)
+  [ -n "$shots" ] && args+=(--shots "$shots")
+  if line=$(timeout $((seconds + 600)) "$program" "${args[@]}"); then
+    echo "run $run (8000 rows): $line"
+    lines+="$line"$'\n'
+  else
+    echo "run $run at 20000/s with 8000 rows failed" >&2
+    status=1
+  fi
+done
+echo "== 8000 rows at 20000 updates/s, $runs runs (min / median / max; no aim)"
+for key in gui process p50_ms p99_ms max_ms rss_mb wakeups_per_k; do
+  printf '  %-8s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
 done
 
 # The start: DeskHost to its log-in window beside a bare Qt dialog, and their resident sizes

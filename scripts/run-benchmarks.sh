@@ -88,6 +88,7 @@ hot=(
   "bench_order_orderwire|."
   "bench_order_reports|BM_ReplayColdThenWarm"
   "bench_order_reports|BM_ReplayScaling|bench_order_reports_scaling"
+  "bench_order_reports|BM_ReplayReports|bench_order_reports_sizes"
   "bench_common_codecs_codecs|BM_"
   "bench_common_options_optionchain|BM_Chain(PricesAndGreeks|AsTheBoardRefreshes)"
 )
@@ -203,7 +204,11 @@ if [ -x "$bench/bench_tickerwall_optionboard" ]; then
   numpy_flags=()
   [ -n "$reference_python" ] &&
     numpy_flags=(--beside-numpy "$reference_python" "$root/common/options/bench/optionchain_reference.py")
-  "$bench/bench_tickerwall_optionboard" "$runs" "${numpy_flags[@]}" --json "$results/bench_tickerwall_optionboard" \
+  # On one processor (the first this process may use), which the numpy/scipy child it starts shares:
+  # each turn of ours and the reference's between them then find the same core, not two that
+  # the machine's other work loads differently.
+  taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')" \
+    "$bench/bench_tickerwall_optionboard" "$runs" "${numpy_flags[@]}" --json "$results/bench_tickerwall_optionboard" \
     >"$results/bench_tickerwall_optionboard.txt" 2>&1 ||
     echo "bench_tickerwall_optionboard failed (see $results/bench_tickerwall_optionboard.txt)" >&2
 fi
@@ -384,6 +389,13 @@ rp = "bench_order_reports"
 row("order report replay, 1 M vs 10 k reports, wall per report (us)", "<= 1.2x (linear)", "bench_order_reports_scaling",
     counter("BM_ReplayScaling", "us_per_report"), counter("BM_ReplayScaling", "small_us_per_report"),
     counter("BM_ReplayScaling", "ratio"), ok=lambda o, r: r <= 1.2)
+# Each size's replay on its own (the median of five replays, three of a million), beside the
+# 10 k one of the same process: no aim, the linearity row above judges the million.
+for size, label in ((1000, "1 k"), (10000, "10 k"), (100000, "100 k"), (1000000, "1 M")):
+    row("order report replay of %s reports, wall per report (us; reference: 10 k's)" % label, "-",
+        "bench_order_reports_sizes", counter("BM_ReplayReports/%d" % size, "us_per_report"),
+        counter("BM_ReplayReports/10000", "us_per_report"),
+        quotient(counter("BM_ReplayReports/%d" % size, "us_per_report"), counter("BM_ReplayReports/10000", "us_per_report")))
 row("order report replay, first in the process vs warm, wall (us/report, 100k)", "-", rp,
     counter("BM_ReplayColdThenWarm", "cold_us_per_report"), counter("BM_ReplayColdThenWarm", "warm_us_per_report"),
     counter("BM_ReplayColdThenWarm", "cold_ratio"))
@@ -426,13 +438,19 @@ row("Blowfish ECB of 1 MB with its key schedule vs OpenSSL BF_ecb_encrypt (MB/s)
     counter("BM_Encrypt", "bytes_per_second", 1e-6), counter("BM_OpenSslBlowfish", "bytes_per_second", 1e-6),
     quotient(counter("BM_Encrypt", "bytes_per_second"), counter("BM_OpenSslBlowfish", "bytes_per_second")),
     ok=lambda o, r: r >= 0.9)
-# No other -lh5- coder is at hand as a library: lhasa expands only archives from files (a process
-# and a file per run would be most of what it measured), and Debian's lha is a Java program.
-for kind, label in ((0, "random"), (1, "text")):
-    row("LHA -lh5- compress 1 MB %s (MB/s, no reference: see the script)" % label, "-", cc,
-        counter("BM_Compress/text:%d" % kind, "bytes_per_second", 1e-6))
-    row("LHA -lh5- expand 1 MB %s (MB/s, no reference: see the script)" % label, "-", cc,
-        counter("BM_Expand/text:%d" % kind, "bytes_per_second", 1e-6))
+# The -lh5- references are Debian's tools, each a whole process as a user times it (no other
+# -lh5- coder is at hand as a library): jlha, a Java program, making an archive of the 1 MB of
+# text, and lhasa printing it out of that archive. Random bytes have none (jlha stores them).
+row("LHA -lh5- compress 1 MB text vs jlha making an archive of it, whole process (MB/s)", "-", cc,
+    counter("BM_Compress/text:1", "bytes_per_second", 1e-6), counter("BM_JlhaCompress", "bytes_per_second", 1e-6),
+    quotient(counter("BM_Compress/text:1", "bytes_per_second"), counter("BM_JlhaCompress", "bytes_per_second")))
+row("LHA -lh5- expand 1 MB text vs lhasa printing it from the archive, whole process (MB/s)", "-", cc,
+    counter("BM_Expand/text:1", "bytes_per_second", 1e-6), counter("BM_LhasaExpand", "bytes_per_second", 1e-6),
+    quotient(counter("BM_Expand/text:1", "bytes_per_second"), counter("BM_LhasaExpand", "bytes_per_second")))
+row("LHA -lh5- compress 1 MB random (MB/s, no reference: jlha stores such bytes)", "-", cc,
+    counter("BM_Compress/text:0", "bytes_per_second", 1e-6))
+row("LHA -lh5- expand 1 MB random (MB/s, no reference: jlha stores such bytes)", "-", cc,
+    counter("BM_Expand/text:0", "bytes_per_second", 1e-6))
 row("container of 1 MB text, enciphered, saved and loaded (MB/s, no reference)", "-", cc,
     counter("BM_ContainerSaveLoad", "bytes_per_second", 1e-6))
 

@@ -44,13 +44,16 @@ fi
 . "$root/scripts/local-market.sh"
 
 # The pid of DeskHost running from this application root (its working folder), if one runs. Read
-# with the shell's own commands: the start waits on every program it starts.
+# with the shell's own commands: the start waits on every program it starts. The working folder
+# is compared first: a look at it opens no file, and hardly any process works in the root, where
+# reading every process's name took a start on a busy machine about 10 ms more.
 terminal_pid() {
   local dir comm
   for dir in /proc/[0-9]*; do
+    [ "$dir/cwd" -ef "$1" ] || continue
     comm=
     read -r comm 2>/dev/null < "$dir/comm" || continue
-    [ "$comm" = DeskHost ] && [ "$dir/cwd" -ef "$1" ] || continue
+    [ "$comm" = DeskHost ] || continue
     echo "${dir#/proc/}"
     return 0
   done

@@ -75,14 +75,25 @@ bool PrintFixedFast(double value, int decimals, bool trimZeros, bool plusSign, s
             --shown;
         }
     // Right-aligned in a buffer, then copied whole: a board prints thousands of these a
-    // refresh, each a short text.
-    char buffer[32];
-    char* const end = buffer + sizeof buffer;
+    // refresh, each a short text. The buffer goes on 16 bytes past the text, so that a short
+    // text is copied as one 16-byte block.
+    char buffer[48];
+    char* const end = buffer + 32;
     char* p = units <= 0xFFFFFFFFu ? WriteDigits(static_cast<std::uint32_t>(units), shown, end)
                                    : WriteDigits(units, shown, end);
     if (negative || plusSign)
         *--p = negative ? '-' : '+';
-    out.assign(p, std::size_t(end - p));
+    const std::size_t length = std::size_t(end - p);
+    if (length < 16 && out.capacity() >= 15) {
+        // A string holds at least 15 characters and its terminator without a new block (the
+        // short-string room), so 16 bytes fit where its characters start; the terminator the
+        // block wrote over is written again.
+        out.resize(length);
+        std::memcpy(out.data(), p, 16);
+        out.data()[length] = '\0';
+    } else {
+        out.assign(p, length);
+    }
     return true;
 }
 

@@ -537,9 +537,10 @@ public:
     void FillRow(records::TQuoteSymbolRecord* record, int row, bool fromGrid, void* rowData,
                  const TFieldChangeList* changes);
     void SymbolUpdated(records::TQuoteSymbolRecord* record, std::int32_t notice, std::uint32_t counter);
-    // Quote updates mark rows for a refill; the refills run together on the next refresh tick
-    // (kRefreshTickMs), so a row is written and painted at most once a frame however often its
-    // symbol trades. Rows scrolled out of view wait until they are scrolled in.
+    // Quote updates mark rows for a refill; the refills run together on the next refresh tick,
+    // at most once a frame (kRefreshTickMs) however often a row's symbol trades, and no later: a
+    // refill marked a frame or more after the last ran soon after the notices being handled.
+    // Rows scrolled out of view wait until they are scrolled in.
     static constexpr unsigned kRefreshTickMs = 33;
     bool RefreshPending() const
     {
@@ -928,6 +929,7 @@ protected:
     std::map<std::pair<int, int>, PendingRefill> pendingRefills_; // by (row, side)
     // The tick follows the display, not the market's clock: a Qt timer on real time.
     QTimer* refreshTimer_ = nullptr;
+    std::int64_t lastFlushNs_ = 0; // the steady clock when the refills last ran (0: never)
     std::unique_ptr<TFormBoardObjects, TFormBoardObjectsDeleter> boardObjects_;
     std::unique_ptr<TFormKindContents, TFormKindContentsDeleter> kindContents_;
     std::unique_ptr<TOptionFillCache, TOptionFillCacheDeleter> optionFill_;

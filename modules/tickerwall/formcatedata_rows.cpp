@@ -26,12 +26,19 @@
 #include <QtWidgets/QHeaderView>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 namespace bk = boardkind;
 
 namespace {
+
+std::int64_t SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void CollectChangedFields(std::int16_t kind, BYTE count, const std::int16_t* ids, void* data)
 {
@@ -441,11 +448,14 @@ void TFormCateData::ArmRefreshTick()
     if (!refreshTimer_) {
         refreshTimer_ = new QTimer(this);
         refreshTimer_->setSingleShot(true);
-        refreshTimer_->setInterval(int(kRefreshTickMs));
         QObject::connect(refreshTimer_, &QTimer::timeout, this, [this] { FlushRefills(); });
     }
-    if (!refreshTimer_->isActive())
-        refreshTimer_->start();
+    if (refreshTimer_->isActive())
+        return;
+    // The rest of the frame since the refills last ran: a board whose rows in view trade now and
+    // then showed each trade a whole frame late (a tick started by the trade itself).
+    const std::int64_t sinceMs = (SteadyNs() - lastFlushNs_) / 1'000'000;
+    refreshTimer_->start(int(std::clamp<std::int64_t>(std::int64_t(kRefreshTickMs) - sinceMs, 0, kRefreshTickMs)));
 }
 
 bool TFormCateData::RowInView(int row) const
@@ -463,6 +473,7 @@ void TFormCateData::FlushRefills()
 {
     if (refreshTimer_)
         refreshTimer_->stop();
+    lastFlushNs_ = SteadyNs();
     TAdvColumnGrid* grid = AdvColumnGrid1;
     const TAdvStringGrid::UpdateScope batch(grid);
     // The option rows about to be written are priced as one chain first.

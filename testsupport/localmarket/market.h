@@ -120,10 +120,12 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
 
 // The data file's text with count generated stocks added (codes from 80001, names "模擬<code>",
 // reference prices spread from 10 to 600), in new categories from number 90 of at most
-// kStocksPerExtraCategory stocks each, so that a board of thousands of symbols can be opened.
+// kStocksPerExtraCategory stocks each, so that a board of thousands of symbols can be opened (a
+// category holds as many as may be generated: one board shows them all, as the terminal
+// benchmark's board of 8,000 rows does).
 std::string WithExtraStocks(const std::string& text, int count);
 inline constexpr int kMaxExtraStocks = 10000;
-inline constexpr int kStocksPerExtraCategory = 2000;
+inline constexpr int kStocksPerExtraCategory = 10000;
 
 // Days since 1970-01-01 of a civil date; the day of the month of a month's third Wednesday,
 // when its contracts expire.

@@ -1,8 +1,10 @@
 // Throughput of the cipher, the compressor and the container on 1 MB of data (the digest has
 // its own benchmark, md5.cpp). Beside the cipher, OpenSSL's Blowfish on the same work: the key
-// schedule, a copy of the 1 MB and its blocks enciphered in ECB. The compressor and expander
-// have no reference here: no other -lh5- coder is at hand as a library (lhasa only expands whole
-// archives from files, and Debian's lha is a Java program).
+// schedule, a copy of the 1 MB and its blocks enciphered in ECB. Beside the compressor and the
+// expander, Debian's -lh5- tools on the same 1 MB of text, each as a whole process as a user
+// would time it (no other -lh5- coder is at hand as a library): jlha (a Java program) making an
+// archive of it, and lhasa printing it out of that archive. Their files live in a temporary
+// folder that goes when the program ends.
 #define OPENSSL_SUPPRESS_DEPRECATED // the low-level Blowfish calls, the only ones without a provider
 #include <openssl/blowfish.h>
 #include "common/codecs/blowfish.h"
@@ -12,8 +14,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <spawn.h>
+#include <stdlib.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -115,11 +127,100 @@ void BM_ContainerSaveLoad(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kSize);
 }
 
+// The temporary folder of the tools' files, removed at the program's end.
+class ToolFolder {
+public:
+    ToolFolder()
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "bench-lha-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
+            return;
+        path_ = folder;
+        text_ = path_ + "/text.txt";
+        archive_ = path_ + "/text.lzh";
+        std::ofstream(text_, std::ios::binary).write(Data(1).data(), static_cast<std::streamsize>(kSize));
+    }
+    ~ToolFolder()
+    {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    static ToolFolder& Get()
+    {
+        static ToolFolder folder;
+        return folder;
+    }
+    bool Made() const { return !path_.empty(); }
+    const std::string& Text() const { return text_; }
+    const std::string& Archive() const { return archive_; }
+
+private:
+    std::string path_, text_, archive_;
+};
+
+// Runs the tool with its output to /dev/null, in the tools' folder; true when it exits 0.
+bool RunTool(std::vector<std::string> args)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 0;
+    const bool ok = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+        waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return ok;
+}
+
+// jlha makes an archive of the 1 MB of text (-lh5-, its default for what compresses).
+void BM_JlhaCompress(benchmark::State& state)
+{
+    ToolFolder& folder = ToolFolder::Get();
+    if (!folder.Made()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    for (auto _ : state) {
+        ::unlink(folder.Archive().c_str());
+        if (!RunTool({"jlha", "a", folder.Archive(), folder.Text()})) {
+            state.SkipWithError("jlha did not run (scripts/install-deps.sh installs it)");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * kSize);
+}
+
+// lhasa prints the 1 MB of text out of jlha's archive.
+void BM_LhasaExpand(benchmark::State& state)
+{
+    ToolFolder& folder = ToolFolder::Get();
+    if (!folder.Made() ||
+        (::access(folder.Archive().c_str(), R_OK) != 0 && !RunTool({"jlha", "a", folder.Archive(), folder.Text()}))) {
+        state.SkipWithError("no archive to expand (jlha did not run)");
+        return;
+    }
+    for (auto _ : state)
+        if (!RunTool({"lhasa", "pq", folder.Archive()})) {
+            state.SkipWithError("lhasa did not run (scripts/install-deps.sh installs it)");
+            return;
+        }
+    state.SetBytesProcessed(state.iterations() * kSize);
+}
+
 } // namespace
 
 BENCHMARK(BM_Encrypt);
 BENCHMARK(BM_OpenSslBlowfish);
 BENCHMARK(BM_Compress)->Arg(0)->Arg(1)->ArgName("text");
 BENCHMARK(BM_Expand)->Arg(0)->Arg(1)->ArgName("text");
+BENCHMARK(BM_JlhaCompress)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LhasaExpand)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainerSaveLoad);
 BENCHMARK_MAIN();

@@ -20,11 +20,12 @@
 //                              (CLOCK_MONOTONIC, in ns) when it saw it and the longest look at the
 //                              windows (us), and exits 0. It looks at the whole screen before it
 //                              says "ready", then only at the top-level windows made or mapped
-//                              since (a window manager's frames and what it puts in them): as
-//                              soon as one is mapped, and at least every 20 ms; at the whole
-//                              screen again once a second. A start is timed to the map, not to
-//                              the next start of a probe, and the looks stay off the cores that
-//                              the program being timed shares with the server.
+//                              since (a window manager's frames and what it puts in them), and
+//                              only when the server tells of one mapped or of a title or class
+//                              given to one; at the whole screen again after a second without
+//                              such news. A start is timed to the map, not to the next start of
+//                              a probe, and between the server's news the probe sleeps, off the
+//                              cores that the program being timed shares with the server.
 #include <QtCore/QString>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
@@ -230,7 +231,8 @@ int Watch(xcb_connection_t* c, xcb_window_t root, const std::string& wanted, con
         if (std::find(fresh.begin(), fresh.end(), w) != fresh.end())
             return;
         fresh.push_back(w);
-        xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+        const std::uint32_t freshMask = mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &freshMask);
     };
     std::int64_t longest = 0;
     std::int64_t mapAt = 0; // when the first map since the last look was read
@@ -288,6 +290,16 @@ int Watch(xcb_connection_t* c, xcb_window_t root, const std::string& wanted, con
                     mapped = true;
                     break;
                 }
+                case XCB_PROPERTY_NOTIFY: {
+                    // A title or class given after the map is looked at as a map is.
+                    const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                    if (changed->atom == netName || changed->atom == XCB_ATOM_WM_CLASS) {
+                        if (!mapped)
+                            mapAt = MonotonicNs();
+                        mapped = true;
+                    }
+                    break;
+                }
                 case XCB_DESTROY_NOTIFY: {
                     const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
                     if (gone->event == root)
@@ -301,11 +313,20 @@ int Watch(xcb_connection_t* c, xcb_window_t root, const std::string& wanted, con
             }
             return mapped;
         };
-        for (int waited = 0; !Mapped() && waited < 20 && !xcb_connection_has_error(c); waited += 5) {
+        // Asleep until the server tells of a window or a title: no look between events weighs on
+        // a server the timed program is starting on. A second without one brings a look at the
+        // whole screen, in case a window came in a way that sent nothing.
+        bool told = Mapped();
+        while (!told && !xcb_connection_has_error(c)) {
+            const std::int64_t left = 1'000'000'000 - (MonotonicNs() - wholeAt);
+            if (left <= 0)
+                break;
             pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-            ::poll(&fd, 1, 5);
+            if (::poll(&fd, 1, static_cast<int>(left / 1'000'000) + 1) == 0)
+                break;
+            told = Mapped();
         }
-        whole = MonotonicNs() - wholeAt >= 1'000'000'000;
+        whole = !told;
     }
 }
 

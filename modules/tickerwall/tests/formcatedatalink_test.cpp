@@ -28,6 +28,7 @@
 #include <QtWidgets/QLabel>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -338,6 +339,23 @@ TEST_F(CateDataLink, UpdatesBetweenTwoRefreshTicksWriteEachRowOnceAndOnlyRowsInV
     view->scrollToBottom();
     ASSERT_TRUE(PumpUntil([&] { return !form->RefreshPending(); }));
     EXPECT_EQ(std::set<int>{last}, RowsWritten());
+}
+
+TEST_F(CateDataLink, AnUpdateAfterAQuietFrameIsWrittenWithoutWaitingATick)
+{
+    ShowIndustry(Codes(1, 20), Codes(21, 22));
+    ASSERT_TRUE(PumpUntil([&] { return !form->RefreshPending(); }));
+    // A frame and more with nothing to refill, then one trade of a row in view: it is written in
+    // the next turns of the event loop, not a whole tick after the trade.
+    const auto quiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * TFormCateData::kRefreshTickMs);
+    ASSERT_TRUE(PumpUntil([&] { return std::chrono::steady_clock::now() >= quiet; }));
+    writes.clear();
+    form->SymbolUpdated(Symbol("1102"), 0, 5000);
+    ASSERT_TRUE(form->RefreshPending());
+    for (int turn = 0; turn < 3 && form->RefreshPending(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(form->RefreshPending()) << "the refill waited for a tick";
+    EXPECT_EQ(std::set<int>{RowOf("1102")}, RowsWritten());
 }
 
 TEST_F(CateDataLink, RegistrationLimitPagingAndCategoryOverflow)

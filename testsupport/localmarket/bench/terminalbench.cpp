@@ -1,6 +1,6 @@
 // The whole terminal's cost of a live board, as a user meets it: DeskHost started by the run
 // command's start script on a virtual display (Xvfb), against the local market with 2,000 more
-// stocks (one category board holds them all), logged in as the demonstration user, with that
+// stocks (--stocks: one category board holds them all), logged in as the demonstration user, with that
 // board on the page. The market moves only what the terminal watches at the given rate, and
 // stamps each trade's size with the time it was due to leave; the board's paint probe
 // (VANTORO_PAINT_PROBE) turns each newly painted size cell into a latency, taken once the painted
@@ -18,7 +18,9 @@
 //
 // Run: scripts/bench-terminal.sh (builds nothing; it runs this program for each rate and run).
 //   terminalbench [--rate R] [--seconds S] [--warmup S] [--stocks N] [--batch-us N] [--shots FOLDER]
-// (--stocks: the board's rows, 2,000 at most: one category of the market's holds them; more is refused)
+// (--stocks: the board's rows, 10,000 at most: one category of the market's holds them; more is refused)
+// (--warmup: 5 s by default, and a second more for each 400 rows past 2,000: a board of thousands
+// of rows takes that long to register and fill them all before its figures mean its steady state)
 // (--batch-us: the market's write batching, vantoro-localmarket --batch-us; default its own)
 // With --market 1 it measures the local market alone instead, in this process, without a client:
 //   market rate=20 seconds=10 process=0.05% served=20/s
@@ -71,7 +73,7 @@ constexpr int kStepMs = 240000; // a loaded machine may take long to start the t
 struct Settings {
     double rate = 20000;
     double seconds = 20;
-    double warmup = 5;
+    double warmup = -1; // -1: by the rows (see the head of this file)
     int stocks = 2000;
     int batchUs = -1; // the market's write batching (-1: its default)
     std::string shots; // where the screen pictures go ("" none)
@@ -216,7 +218,7 @@ public:
         }
         if (!painting)
             return Fail("no painted stamp reached the probe");
-        PumpFor(s_.warmup);
+        PumpFor(s_.warmup >= 0 ? s_.warmup : 5 + std::max(0, s_.stocks - 2000) / 400.0);
         const pid_t pid = localmarket::HostPidOfRoot(root_);
         const std::size_t skip = ReadSamples(probe_).size();
         const CpuPoint a = ReadCpu(pid);
@@ -293,7 +295,7 @@ private:
         ini.UpdateFile();
         // The board registers every row only when the whole board is within its limit (else the
         // page shown): raised above the generated stocks, so that the market's watched symbols
-        // are all 2,000 rows and the updates spread over all of them.
+        // are all the board's rows and the updates spread over all of them.
         TMemIniFile board(root_ + "System/TickerWall.ini");
         board.WriteInteger("System", "MaxRegSymCount",
                            std::max(board.ReadInteger("System", "MaxRegSymCount", 250), s_.stocks + 100));

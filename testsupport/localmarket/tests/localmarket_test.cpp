@@ -228,7 +228,7 @@ TEST(LocalMarketWalk, StaysOnTicksInsideLimitsOverALongRun)
     EXPECT_EQ(lastTime, 90319u);
 }
 
-TEST(LocalMarketData, ExtraStocksFillCategoryBoardsOfAtMostTwoThousand)
+TEST(LocalMarketData, ExtraStocksFillOneCategoryBoard)
 {
     std::string error;
     const std::string text = WithExtraStocks(ReadWholeFile(LOCALMARKET_DATA), 4500);
@@ -248,7 +248,7 @@ TEST(LocalMarketData, ExtraStocksFillCategoryBoardsOfAtMostTwoThousand)
     for (const Category& c : ParseCategories(text))
         if (c.number >= 90)
             sizes[c.number] = c.codes.size();
-    EXPECT_EQ((std::map<int, std::size_t>{{90, 2000}, {91, 2000}, {92, 500}}), sizes);
+    EXPECT_EQ((std::map<int, std::size_t>{{90, 4500}}), sizes);
     EXPECT_EQ(WithExtraStocks("x", 0), "x");
 }
 
