@@ -150,23 +150,6 @@ protected:
 
     // The order form's account box.
     QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }
-    // The second account of the box (the futures account) chosen from its list, once the frame
-    // holds the keyboard focus. Just after the order log-in's windows have gone, one click on the
-    // box on two busy cores left the form on the stock account (Down and Enter went by with no
-    // list open): the box is clicked until its list shows, as PickRow does.
-    void ChooseFuturesAccount()
-    {
-        ASSERT_TRUE(Focus(frame)) << Diagnostics();
-        bool shown = false;
-        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-            ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
-            shown = PumpUntil([&] { return MenuShown(); }, 10000);
-        }
-        ASSERT_TRUE(shown) << "the account box's list never showed\n" << Diagnostics();
-        ASSERT_EQ(Key("Down"), 0);
-        ASSERT_EQ(Key("Return"), 0);
-        ASSERT_TRUE(WaitFor([&] { return !MenuShown(); })) << Diagnostics();
-    }
 
     // Waits until the screen inside the area changes from one look to the next (a board's rows
     // trading).
@@ -480,7 +463,9 @@ TEST_F(RunCommandEndToEnd, TheFuturesTabShowsItsPanelInTheSideColour)
     const QImage stockShown = Screen();
 
     // 5. The futures account, the second in the account box's list.
-    ASSERT_NO_FATAL_FAILURE(ChooseFuturesAccount());
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
     EXPECT_TRUE(Shot(5, "futures-account"));
 
     // 6. The futures tab shows the futures panel in place of the stock panel.
@@ -992,7 +977,9 @@ TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
     const QImage stockShown = Screen();
 
     // 5. The futures account, the second in the account box's list, and the futures tab.
-    ASSERT_NO_FATAL_FAILURE(ChooseFuturesAccount());
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
     ASSERT_EQ(Click(futuresTab.x(), futuresTab.y()), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
     // The panel lists its products and months once the order link's products are in, which on a
@@ -1081,7 +1068,9 @@ TEST_F(RunCommandEndToEnd, OneFuturesLotAtMarketIsSoldAndFilled)
     const QImage stockShown = Screen();
 
     // 5. The futures account and the futures tab.
-    ASSERT_NO_FATAL_FAILURE(ChooseFuturesAccount());
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
     ASSERT_EQ(Click(futuresTab.x(), futuresTab.y()), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
 
@@ -1538,7 +1527,9 @@ TEST_F(RunCommandEndToEnd, TheFuturesAccountGoesToTheOptionsTabAndBuysACall)
     const QImage stockShown = Screen();
 
     // 5. The futures account, the second in the account box's list: the options tab.
-    ASSERT_NO_FATAL_FAILURE(ChooseFuturesAccount());
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "option-tab"));
 
@@ -2097,7 +2088,9 @@ TEST_F(RunCommandEndToEnd, AFuturesAccountSetsUpAPriceSpreadOnTheComplexPanel)
     const QImage stockShown = Screen();
 
     // 5. The futures account: the options tab.
-    ASSERT_NO_FATAL_FAILURE(ChooseFuturesAccount());
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "spread-option-tab"));
 
