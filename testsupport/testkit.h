@@ -26,8 +26,8 @@ void ShutdownTestKit();
 
 // Runs Qt events and the calling thread's queued messages once.
 void PumpEvents();
-// Pumps until pred() holds; false when deadlineMs (wall clock) passes first. A pred that takes
-// more than a millisecond is looked at again only after twice its time (at most 250 ms).
+// Pumps until pred() holds; false when deadlineMs (wall clock) passes first. pred is looked at
+// again after each pump and a short pause, however much a look costs.
 bool PumpUntil(const std::function<bool()>& pred, int deadlineMs = 20000);
 
 // A fresh application root in a temporary folder ("vantoro-root-<pid>-XXXXXX", ownfolders.h) with

@@ -34,7 +34,7 @@ struct TModDelRequest {
     std::uint8_t Reentered; // 16: set when the change became delete and re-entry
     char NewPrice[21]; // 17: the new price text, NUL-terminated
     std::uint8_t SubMode; // 38: ticket mode: 0 price and quantities, 1 price only, 2 price and quantity
-    std::uint8_t Zero39; // 39
+    std::uint8_t FocusQuantity; // 39: the dialog opens with the caret in the quantity (zero: the first field)
     TOrderForm* Ticket; // 40: the caller's order ticket
 };
 static_assert(offsetof(TModDelRequest, FunctionCode) == 0);

@@ -40,8 +40,6 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QHeaderView>
 
@@ -1321,29 +1319,6 @@ void TTReportForm::ModifySelected(TAction action)
     Modify(node, action);
 }
 
-// 改量 opens the dialog on its quantity: once the general dialog is up (it puts the caret on the
-// price itself as it shows), the caret moves to the quantity.
-void TTReportForm::FocusQuantityWhenShown(int tries)
-{
-    QTimer::singleShot(tries == 0 ? 0 : 20, this, [this, tries] {
-        QWidget* dialog = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("FormModDelOrder") && w->isVisible())
-                dialog = w;
-        if (!dialog) {
-            if (tries < 100 && dialogOpen_)
-                FocusQuantityWhenShown(tries + 1);
-            return;
-        }
-        QTimer::singleShot(0, dialog, [dialog] {
-            if (auto* quantity = dialog->findChild<QLineEdit*>("EditQty"); quantity && quantity->isVisible()) {
-                quantity->setFocus();
-                quantity->selectAll();
-            }
-        });
-    });
-}
-
 std::int32_t TTReportForm::RunChangeDialog(records::TModDelRequest* request)
 {
     if (ChangeDialog)
@@ -1374,8 +1349,8 @@ void TTReportForm::Modify(records::ReportEntry* node, TAction action)
     request.HasStopPart = node->Main->StopPrice[0] ? 1 : 0;
     request.ReenterAllowed = 1;
     request.Ticket = &ticket;
-    if (action == TAction::ChangeQty)
-        FocusQuantityWhenShown(0);
+    // 改量 opens the dialog on its quantity.
+    request.FocusQuantity = action == TAction::ChangeQty ? 1 : 0;
     dialogOpen_ = true;
     const std::int32_t answer = RunChangeDialog(&request);
     dialogOpen_ = false;

@@ -178,7 +178,6 @@ private:
     void PopupAt(const QPoint& global);
     bool LinkUp() const;
     std::int32_t RunChangeDialog(records::TModDelRequest* request);
-    void FocusQuantityWhenShown(int tries);
     void DropReentries();
     void TraceRows();
     void TraceFills();

@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -399,16 +400,17 @@ std::int32_t TFormModDelOrder::ShowRequest(records::TModDelRequest* request, std
 
     const TRect work = Screen->WorkAreaRect();
     move(work.Left + (work.Width() - width()) / 2, work.Top + (work.Height() - height()) / 2);
-    QTimer::singleShot(0, this, [alive = QPointer<TFormModDelOrder>(this)] {
-        if (!alive)
-            return;
-        for (TEdit* e : {alive->EditPrice, alive->EditQty, alive->EditSQty})
-            if (e->isVisible()) {
-                e->setFocus();
-                e->SelectAll();
-                break;
-            }
-    });
+    // The caret is in its field before the dialog shows: keys typed as soon as it is up go there
+    // (set after the show, they could reach the field the window took first).
+    std::vector<TEdit*> first{EditPrice, EditQty, EditSQty};
+    if (request->FocusQuantity)
+        first.insert(first.begin(), EditQty);
+    for (TEdit* e : first)
+        if (e->isVisibleTo(this)) {
+            e->setFocus();
+            e->SelectAll();
+            break;
+        }
     Timer1->start();
     FResult = 0;
     ShowModal();

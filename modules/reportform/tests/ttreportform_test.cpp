@@ -480,8 +480,11 @@ TEST_F(ReportFormWindow, ChangesPriceQuantityAndCancelsThroughTheDialog)
     EXPECT_TRUE(WithDialog([&] { form_->BtnChangePrice->Click(); }, [](QWidget* d) { Press(d, "BitBtn2"); }));
     EXPECT_EQ(0u, ChangesOf("S0001"));
 
+    // Each button opens the dialog with the caret in its field already: keys typed as soon as the
+    // dialog is up go there.
     EXPECT_TRUE(WithDialog([&] { form_->BtnChangePrice->Click(); },
                            [](QWidget* d) {
+                               EXPECT_EQ(d->findChild<TEdit*>("EditPrice"), d->focusWidget()) << "改價 on the price";
                                Set(d, "EditPrice", "590");
                                Press(d, "BitBtn1");
                            }));
@@ -495,9 +498,11 @@ TEST_F(ReportFormWindow, ChangesPriceQuantityAndCancelsThroughTheDialog)
                            [](QWidget* d) {
                                auto* quantity = d->findChild<TEdit*>("EditQty");
                                ASSERT_NE(nullptr, quantity);
-                               EXPECT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == quantity; }))
-                                   << "改量 opens on the quantity";
-                               Set(d, "EditQty", "2");
+                               EXPECT_EQ(quantity, d->focusWidget()) << "改量 opens on the quantity";
+                               if (QWidget* caret = d->focusWidget())
+                                   QTest::keyClicks(caret, "2");
+                               EXPECT_EQ("2", quantity->Text());
+                               Set(d, "EditQty", "2"); // closes the dialog whatever the keys reached
                                Press(d, "BitBtn1");
                            }));
     ASSERT_TRUE(PumpUntil([&] { return ChangesOf("S0001") == 2; }));
