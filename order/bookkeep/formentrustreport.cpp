@@ -846,12 +846,13 @@ void TFormEntrustReport::TracePlace(const TPlace& place, const QMargins& margins
         return;
     char line[200];
     const QRect& f = place.Frame;
-    std::snprintf(
-        line, sizeof line, "[BookKeep] place of the %s pop-up: %s %d,%d %dx%d margins %d,%d,%d,%d", kind_ == 1 ? "fill" : "order",
-        !place.Shown           ? "waits"
-            : place.OverOthers ? "over others"
-                               : "placed",
-        f.x(), f.y(), f.width(), f.height(), margins.left(), margins.top(), margins.right(), margins.bottom());
+    std::snprintf(line, sizeof line, "[BookKeep] place of the %s pop-up: %s %d,%d %dx%d margins %d,%d,%d,%d",
+                  kind_ == 1 ? "fill" : "order",
+                  !place.Shown           ? "waits"
+                      : place.OverOthers ? "over others"
+                                         : "placed",
+                  f.x(), f.y(), f.width(), f.height(), margins.left(), margins.top(), margins.right(),
+                  margins.bottom());
     if (tracedPlace_ == line)
         return;
     tracedPlace_ = line;
