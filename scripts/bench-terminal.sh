@@ -70,24 +70,31 @@ verdict() {
 }
 
 status=0
-for rate in $rates; do
+# runs_at RATE ROWS LABEL: the runs at one rate over ROWS watched rows, their figures in $lines,
+# printed as min / median / max under LABEL.
+runs_at() {
   lines=
   for run in $(seq 1 "$runs"); do
-    args=(--rate "$rate" --seconds "$seconds")
+    args=(--rate "$1" --seconds "$seconds")
+    [ "$2" != 2000 ] && args+=(--stocks "$2")
     [ -n "$shots" ] && args+=(--shots "$shots")
     # A run that cannot start the terminal says why and counts as missing.
     if line=$(timeout $((seconds + 600)) "$program" "${args[@]}"); then
-      echo "run $run: $line"
+      echo "run $run ($2 rows): $line"
       lines+="$line"$'\n'
     else
-      echo "run $run at $rate/s failed" >&2
+      echo "run $run at $1/s with $2 rows failed" >&2
       status=1
     fi
   done
-  echo "== $rate updates/s, $runs runs (min / median / max)"
+  echo "== $3, $runs runs (min / median / max)"
   for key in gui process p50_ms p99_ms max_ms rss_mb wakeups_per_k; do
     printf '  %-8s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
   done
+}
+
+for rate in $rates; do
+  runs_at "$rate" 2000 "$rate updates/s"
   # The aims at 20,000 updates a second over 2,000 watched rows: the GUI thread at most a tenth
   # busy, the whole terminal at most a tenth of a core, and 99 in 100 updates painted within
   # 50 ms of their send (a tick and a half of the board's 33 ms refresh); each met when every run is.
@@ -107,22 +114,7 @@ done
 
 # A board of 8,000 rows (one category of generated stocks) at 20,000 updates a second: the same
 # figures, without an aim of its own.
-lines=
-for run in $(seq 1 "$runs"); do
-  args=(--rate 20000 --seconds "$seconds" --stocks 8000)
-  [ -n "$shots" ] && args+=(--shots "$shots")
-  if line=$(timeout $((seconds + 600)) "$program" "${args[@]}"); then
-    echo "run $run (8000 rows): $line"
-    lines+="$line"$'\n'
-  else
-    echo "run $run at 20000/s with 8000 rows failed" >&2
-    status=1
-  fi
-done
-echo "== 8000 rows at 20000 updates/s, $runs runs (min / median / max; no aim)"
-for key in gui process p50_ms p99_ms max_ms rss_mb wakeups_per_k; do
-  printf '  %-8s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
-done
+runs_at 20000 8000 "8000 rows at 20000 updates/s (no aim)"
 
 # The start: DeskHost to its log-in window beside a bare Qt dialog, and their resident sizes
 # there; and the run command's start (scripts/start-terminal.sh, what run-terminal.sh runs once
