@@ -100,14 +100,6 @@ private:
     {
         if (Seen(event))
             return FLastHandled;
-        // A pop-up open (a box's dropped list, a menu) takes its keys first, as on any desktop:
-        // the frame's keys are its active window's, and would take the arrows and Enter from the
-        // list the trader is choosing in.
-        if (QApplication::activePopupWidget()) {
-            InputMessageHook(WM_KEYUP, 0, 0);
-            FLastHandled = false;
-            return false;
-        }
         bool handled = false;
         TWMKey key{};
         if (KeyMessageFromEvent(*event, key))

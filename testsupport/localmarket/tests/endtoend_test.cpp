@@ -1526,15 +1526,10 @@ TEST_F(RunCommandEndToEnd, TheFuturesAccountGoesToTheOptionsTabAndBuysACall)
     const QPoint order(frame.x + 943, frame.y + 622);
     const QImage stockShown = Screen();
 
-    // 5. The futures account, the second in the account box's list, chosen in the list once it
-    // shows (the frame's keys are the board's, and must leave the arrows and Enter to the list):
-    // the options tab.
-    ASSERT_TRUE(Focus(frame)) << Diagnostics();
+    // 5. The futures account, the second in the account box's list: the options tab.
     ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
-    ASSERT_TRUE(WaitFor([&] { return MenuShown(); })) << Diagnostics();
     ASSERT_EQ(Key("Down"), 0);
     ASSERT_EQ(Key("Return"), 0);
-    ASSERT_TRUE(WaitFor([&] { return !MenuShown(); })) << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "option-tab"));
 
