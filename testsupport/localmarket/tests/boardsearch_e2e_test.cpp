@@ -54,8 +54,11 @@ TEST_F(BoardSearchEndToEnd, AStockTypedIntoTheFuturesBoardIsShownOnItsIndustryGr
 
     // The group box picked with the mouse keeps the focus: a character typed there opens the
     // search too, and 2317 goes to its own group.
+    // (Its list shows first and Escape closes it: a character typed while it shows picks a row.)
     ASSERT_EQ(Click(frame.x + 57, frame.y + 63), 0);
+    ASSERT_TRUE(WaitFor([&] { return ListShown(); })) << Diagnostics();
     ASSERT_EQ(Key("Escape"), 0);
+    ASSERT_TRUE(WaitFor([&] { return !ListShown(); })) << Diagnostics();
     ASSERT_EQ(Type("2"), 0);
     ASSERT_TRUE(WaitForWindow("輸入代號/名稱", finder)) << Diagnostics();
     ASSERT_EQ(Type("317"), 0);
