@@ -245,9 +245,16 @@ TEST_F(SetUpModeEndToEnd, EveryWindowThroughSetUpModeInGroupsAndBackAfterARestar
     }
     ASSERT_EQ(names.size(), lastClasses.size());
     ASSERT_TRUE(StartAndLogIn(frame)) << Diagnostics();
+    // The view switch's report names each window that took a measurable time of its own (one
+    // that took none, or a time another took first, is left out); a window's own traces name it
+    // too.
     for (const std::string& name : names)
-        EXPECT_TRUE(WaitFor([&] { return Output().find("><" + name + ">") != std::string::npos; })) << name << "\n"
-                                                                                                    << Diagnostics();
+        EXPECT_TRUE(WaitFor([&] {
+            const std::string out = Output();
+            return out.find("><" + name + ">") != std::string::npos || out.find("] " + name + " ") != std::string::npos;
+        })) << name
+            << "\n"
+            << Diagnostics();
     EXPECT_TRUE(StepShot(++step, "restarted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
