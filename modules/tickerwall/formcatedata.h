@@ -929,7 +929,7 @@ protected:
     std::map<std::pair<int, int>, PendingRefill> pendingRefills_; // by (row, side)
     // The tick follows the display, not the market's clock: a Qt timer on real time.
     QTimer* refreshTimer_ = nullptr;
-    std::int64_t lastFlushNs_ = 0; // the steady clock when the refills last ran (0: never)
+    std::int64_t lastFlushMs_ = 0; // the platform clock when the refills last ran (0: never)
     std::unique_ptr<TFormBoardObjects, TFormBoardObjectsDeleter> boardObjects_;
     std::unique_ptr<TFormKindContents, TFormKindContentsDeleter> kindContents_;
     std::unique_ptr<TOptionFillCache, TOptionFillCacheDeleter> optionFill_;

@@ -16,6 +16,7 @@
 #include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/list.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
@@ -26,19 +27,12 @@
 #include <QtWidgets/QHeaderView>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 namespace bk = boardkind;
 
 namespace {
-
-std::int64_t SteadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 void CollectChangedFields(std::int16_t kind, BYTE count, const std::int16_t* ids, void* data)
 {
@@ -454,7 +448,7 @@ void TFormCateData::ArmRefreshTick()
         return;
     // The rest of the frame since the refills last ran: a board whose rows in view trade now and
     // then showed each trade a whole frame late (a tick started by the trade itself).
-    const std::int64_t sinceMs = (SteadyNs() - lastFlushNs_) / 1'000'000;
+    const std::int64_t sinceMs = plat::CurrentClock().NowMs() - lastFlushMs_;
     refreshTimer_->start(int(std::clamp<std::int64_t>(std::int64_t(kRefreshTickMs) - sinceMs, 0, kRefreshTickMs)));
 }
 
@@ -473,7 +467,7 @@ void TFormCateData::FlushRefills()
 {
     if (refreshTimer_)
         refreshTimer_->stop();
-    lastFlushNs_ = SteadyNs();
+    lastFlushMs_ = plat::CurrentClock().NowMs();
     TAdvColumnGrid* grid = AdvColumnGrid1;
     const TAdvStringGrid::UpdateScope batch(grid);
     // The option rows about to be written are priced as one chain first.
