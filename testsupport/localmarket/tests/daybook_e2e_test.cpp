@@ -581,8 +581,19 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
     const auto expectTheBook = [&](const char* when, std::size_t from, const std::string& tag) {
         SCOPED_TRACE(when);
         // 委託: newest first, each filled whole with nothing left and not to be changed.
-        EXPECT_TRUE(WaitFor([&] { return Rows(rows, from) && rows.size() == 4; }))
-            << ::testing::PrintToString(rows) << Diagnostics();
+        // (The market logs a fill before the terminal has its report: waited for until each row
+        // is the order's last state.)
+        EXPECT_TRUE(WaitFor([&] {
+            if (!Rows(rows, from) || rows.size() != 4)
+                return false;
+            for (const std::string& row : rows) {
+                const std::vector<std::string> c = Cells(row);
+                if (c.size() <= 11 || c[9].find("全部成交") == std::string::npos)
+                    return false;
+            }
+            return true;
+        })) << ::testing::PrintToString(rows)
+            << Diagnostics();
         struct Order {
             std::string symbol, side, quantity;
         };
