@@ -46,6 +46,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
 
+#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QScrollBar>
 
 #include <cstring>
@@ -274,8 +275,16 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
         AdvColumnGrid1GetAlignment(row, col, a);
         h = static_cast<TAlignment>(a);
     };
-    AdvColumnGrid1->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
-                                            TCellFont& font) { AdvColumnGrid1GetCellColor(row, col, brush, font); };
+    AdvColumnGrid1->OnGetCellColor = [this](TAdvStringGrid* grid, int row, int col, TGridDrawState state,
+                                            TCellBrush& brush, TCellFont& font) {
+        AdvColumnGrid1GetCellColor(row, col, brush, font);
+        MarkChosenRow(row, col, (state & gdSelected) && grid->ShowSelection() && grid->SelectionColor() != clNone,
+                      brush);
+    };
+    // The grid repaints only the two cells whose current state changed; the chosen row's ground
+    // runs along the whole row.
+    QObject::connect(AdvColumnGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, AdvColumnGrid1,
+                     [this] { AdvColumnGrid1->viewport()->update(); });
 
     // Rows scrolled into view get the refills they waited for.
     QObject::connect(AdvColumnGrid1->verticalScrollBar(), &QScrollBar::valueChanged, AdvColumnGrid1, [this] {

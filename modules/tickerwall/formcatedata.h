@@ -331,6 +331,8 @@ public:
     bool ListsSymbol(const records::TQuoteSymbolRecord* record) const;
     // A list board's page that holds the record, with its row chosen.
     void ShowRowOf(const records::TQuoteSymbolRecord* record);
+    // On a T board: the option's strike row, the window scrolled to it when it is not shown.
+    void ShowStrikeRowOf(const records::TQuoteSymbolRecord* record);
     // The chosen symbol is on the board now (its row shown), or on none.
     void ChosenSymbolShown(records::TQuoteSymbolRecord* record);
     void ChosenSymbolMissed(records::TQuoteSymbolRecord* record);
@@ -581,6 +583,9 @@ public:
                         TAdvStringGrid* grid, int row);
     void AdvColumnGrid1GetAlignment(int row, int column, int& hAlign);
     void AdvColumnGrid1GetCellColor(int row, int column, TCellBrush& brush, TCellFont& font);
+    // The grid's current row on a board of symbol rows, grounded so that the chosen row shows
+    // (the grid's own selection stays hidden unless DDE runs); selected tells a shown selection.
+    void MarkChosenRow(int row, int column, bool selected, TCellBrush& brush) const;
     void AdvColumnGrid1StockFormat(int row, int column, bool& first, bool& second);
 
     // ---- columns and fonts ----

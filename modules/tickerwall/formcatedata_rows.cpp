@@ -563,6 +563,21 @@ void TFormCateData::AdvColumnGrid1GetCellColor(int row, int column, TCellBrush& 
         font.Color = clGray;
 }
 
+void TFormCateData::MarkChosenRow(int row, int column, bool selected, TCellBrush& brush) const
+{
+    // A dark blue keeps the quote colours of the row's texts readable. A T board's row is a
+    // strike (its centre column keeps its own ground); the strike board's rows are fields, and
+    // its symbols are columns.
+    constexpr TColor kChosenRowColor = TColor(0x5A2D00);
+    const TAdvColumnGrid* grid = AdvColumnGrid1;
+    if (selected || row < 1 || row != grid->Row() || BoardKind == bk::OPTIONCHANGE1)
+        return;
+    if (IsTBoard() ? column == ColumnCount || (!grid->Objects(0, row) && !grid->Objects(ColumnCount + 1, row))
+                   : !grid->Objects(0, row))
+        return;
+    brush.Color = kChosenRowColor;
+}
+
 void TFormCateData::AdvColumnGrid1StockFormat(int row, int column, bool& first, bool& second)
 {
     if (row < 1 || column < 0)

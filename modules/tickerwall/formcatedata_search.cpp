@@ -5,6 +5,7 @@
 #include "modules/tickerwall/boardloader.h"
 #include "modules/tickerwall/formcateview.h"
 
+#include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/debugoutput.h"
@@ -46,8 +47,43 @@ bool TFormCateData::ListsSymbol(const records::TQuoteSymbolRecord* record) const
     return record && (Holds(RowItems, record) || Holds(CallSymbols, record) || Holds(PutSymbols, record));
 }
 
+void TFormCateData::ShowStrikeRowOf(const records::TQuoteSymbolRecord* record)
+{
+    const bool call = Holds(CallSymbols, record);
+    if (!call && !Holds(PutSymbols, record))
+        return;
+    WorkOptSym->Attach(const_cast<records::TQuoteSymbolRecord*>(record));
+    const std::string strike = WorkOptSym->GetStrikeText().bytes;
+    const auto at =
+        std::find_if(StrikeTexts.begin(), StrikeTexts.end(), [&](const auto& entry) { return entry.first == strike; });
+    if (at == StrikeTexts.end())
+        return;
+    const int index = static_cast<int>(at - StrikeTexts.begin());
+    // A strike outside the window moves the window to stand it in the middle, as the
+    // at-the-money strike stands when the board opens.
+    if (ScrollBar1Visible && (index < ScrollPosition || index >= ScrollPosition + VisibleStrikeRows)) {
+        ScrollBar1Position = std::clamp(index - VisibleStrikeRows / 2, 0, std::max(ScrollBar1Max, 0));
+        ScrollBar1Change();
+    }
+    const int row = index - ScrollPosition + 1;
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    if (row < 1 || row >= grid->RowCount())
+        return;
+    // The cell of its side nearest the strike column.
+    const int column = call ? ColumnCount - 1 : ColumnCount + 1;
+    grid->SetRow(row);
+    if (column >= 0 && column < grid->ColCount())
+        grid->setCurrentIndex(grid->currentIndex().siblingAtColumn(column));
+    CurrentRow = row;
+    CurrentCol = column;
+}
+
 void TFormCateData::ShowRowOf(const records::TQuoteSymbolRecord* record)
 {
+    if (IsTBoard() && !EasyBoardShown()) {
+        ShowStrikeRowOf(record);
+        return;
+    }
     if (IsTBoard() || IsStrikeBoard() || EasyBoardShown())
         return;
     const auto at = std::find(RowItems.begin(), RowItems.end(), record);

@@ -14,6 +14,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/menus.h"
+#include "common/contracts/hostservices.h"
 #include "common/contracts/linkmessages.h"
 #include "common/forms/synclist.h"
 #include "common/options/option.h"
@@ -681,6 +682,42 @@ TEST_F(OptionBoardLink, TheAtTheMoneyPairIsAnnouncedOnTheFirstFillOnly)
 
 // The option bar: the side captions either side of the centred boxes, the session pair left of
 // the paging buttons; a narrow window wraps the bar to two lines and moves the grid down.
+// An option chosen in the symbol search (or handed over by a link) that stands outside the
+// window scrolls the window to its strike, and its side's cell next to the strike column becomes
+// the current one; one already shown leaves the window where it is.
+TEST_F(OptionBoardLink, AChosenOptionScrollsTheWindowToItsStrike)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(16000, 20000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    ShowOptionBoard(900, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; })) << Loaded();
+    const int rows = form->VisibleStrikeRows;
+    ASSERT_LT(rows, 30) << "the chain's ends lie outside the window";
+    TAdvColumnGrid* cells = form->AdvColumnGrid1;
+    struct Case {
+        int strike;
+        bool call;
+    };
+    const Case cases[] = {{20000, false}, {16000, true}, {16100, false}, {18500, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(OptionCode(c.strike, c.call));
+        const int before = form->ScrollPosition;
+        const std::string shownBefore = StrikeAt(1);
+        const bool wasShown = c.strike - 16000 >= before * 100 && c.strike - 16000 < (before + rows) * 100;
+        ::SendMessage(form->Handle(), deskapi::VNTR_CUSTOMNOTICE, 1,
+                      reinterpret_cast<LPARAM>(Symbol(OptionCode(c.strike, c.call))));
+        const int row = cells->Row();
+        ASSERT_GE(row, 1);
+        ASSERT_LE(row, rows);
+        EXPECT_EQ(std::to_string(c.strike), StrikeAt(row));
+        EXPECT_EQ(OptionCode(c.strike, c.call), c.call ? CallAt(row) : PutAt(row));
+        EXPECT_EQ(c.call ? form->ColumnCount - 1 : form->ColumnCount + 1, cells->currentIndex().column());
+        EXPECT_EQ(form->ScrollPosition, form->ScrollBar1Position) << "the scroll bar follows";
+        if (wasShown)
+            EXPECT_EQ(shownBefore, StrikeAt(1)) << "a shown strike moves nothing";
+    }
+}
+
 TEST_F(OptionBoardLink, TheOptionBarCentresItsBoxesAndWrapsWhenNarrow)
 {
     ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -170,6 +174,57 @@ TEST_F(ChosenSymbol, AGroupWhoseContentsComeLaterIsAskedForAndShowsTheStockWhenT
     EXPECT_EQ(tsmc, RowRecord());
     EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "Close 2"), fake.calls.end())
         << "the asked group is let go";
+}
+
+// The chosen row shows as chosen: its ground, painted, differs from every other row's, and it
+// moves with a click on another row.
+TEST_F(ChosenSymbol, TheChosenRowShowsOnItsGround)
+{
+    records::TQuoteSymbolRecord* cement = Stock("1101");
+    records::TQuoteSymbolRecord* tsmc = Stock("2330");
+    records::TQuoteSymbolRecord* umc = Stock("2303");
+    Board(-1, "上市類股", {});
+    Board(24, "半導體業", {cement, umc, tsmc});
+    grid.Build(industry);
+    ASSERT_TRUE(Choose(tsmc));
+    TAdvColumnGrid* cells = form->AdvColumnGrid1;
+    const int chosen = cells->Row();
+    ASSERT_EQ(tsmc, RowRecord());
+    const auto ground = [&](int row, int col = 1) {
+        TCellBrush brush;
+        TCellFont font;
+        cells->CellColors(col, row, 0, brush, font);
+        return brush.Color;
+    };
+    // The painted ground, read at the right end of a cell (the text is right-aligned from there
+    // in every quote column but the name, so the left edge is bare).
+    const auto painted = [&](int row) {
+        QApplication::processEvents();
+        const QImage image = cells->viewport()->grab().toImage();
+        const int y = cells->rowViewportPosition(row - (cells->FixedRows() > 0 ? 1 : 0)) + 2;
+        return image.pixelColor(cells->columnViewportPosition(1) + 1, y);
+    };
+    const auto rowOf = [&](records::TQuoteSymbolRecord* record) {
+        for (int r = 1; r < cells->RowCount(); ++r)
+            if (cells->Objects(0, r) == record)
+                return r;
+        return -1;
+    };
+    const int other = rowOf(cement);
+    ASSERT_GT(other, 0);
+    ASSERT_NE(other, chosen);
+    EXPECT_NE(ground(other), ground(chosen));
+    EXPECT_EQ(ground(chosen), ground(chosen, 0)) << "the whole row";
+    EXPECT_EQ(ground(other), ground(rowOf(umc)));
+    EXPECT_NE(painted(other), painted(chosen));
+    EXPECT_EQ(plat::ToQColor(ground(chosen)), painted(chosen));
+
+    // A click on another row chooses it, and the old one is painted as any other.
+    const QRect cell = cells->visualRect(cells->model()->index(other - (cells->FixedRows() > 0 ? 1 : 0), 1));
+    QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(other, cells->Row());
+    EXPECT_EQ(plat::ToQColor(ground(other)), painted(other));
+    EXPECT_EQ(painted(rowOf(umc)), painted(chosen)) << "the row chosen before is painted as the others";
 }
 
 TEST_F(ChosenSymbol, ASymbolNoBoardListsLeavesTheBoardAsItWas)
