@@ -47,6 +47,7 @@
 #include "platform/ui/vkeys.h"
 
 #include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 
 #include <cstring>
@@ -281,6 +282,11 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
         MarkChosenRow(row, col, (state & gdSelected) && grid->ShowSelection() && grid->SelectionColor() != clNone,
                       brush);
     };
+    // The option bar's side captions follow the columns they name.
+    QObject::connect(AdvColumnGrid1->horizontalHeader(), &QHeaderView::sectionResized, AdvColumnGrid1,
+                     [this] { OptionColumnsMoved(); });
+    QObject::connect(AdvColumnGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, AdvColumnGrid1,
+                     [this] { OptionColumnsMoved(); });
     // The grid repaints only the two cells whose current state changed; the chosen row's ground
     // runs along the whole row.
     QObject::connect(AdvColumnGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, AdvColumnGrid1,

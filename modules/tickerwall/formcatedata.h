@@ -677,6 +677,13 @@ public:
     // side, the set-up button left of the call caption, the session pair left of the paging
     // buttons; then Panel4Resize.
     void ArrangeOptionBar();
+    // The side captions over the columns they name: where the bar's arrangement put them
+    // (arranged: it just did) unless that is over none of their side's columns, then on the
+    // bar's second line over the middle of them (a narrow board whose columns lie under the
+    // boxes). Whether a caption moved. The grid's column widths and horizontal scroll place
+    // them again.
+    bool PlaceOptionLabels(bool arranged);
+    void OptionColumnsMoved();
     // The option and futures bars wrap to a second line when their right-hand controls would
     // run into the boxes (the option bar moves the grid down with it).
     void Panel4Resize();
@@ -915,6 +922,8 @@ protected:
     bool timer2On_ = false;
     // Set while a bar wraps, whose own height change comes back as a resize.
     bool wrappingBars_ = false;
+    bool optionColumnsMoved_ = false;
+    std::array<int, 2> optionLabelLefts_{};
     // The rows whose column 0, 1 or 3 object is a record, for the quote updates of the list
     // boards; built again whenever the grid's objects have changed.
     const std::vector<int>& RowsShowing(records::TQuoteSymbolRecord* record);

@@ -187,6 +187,7 @@ void TFormCateData::CenterOptionHeader()
     LabelOptionCall->SetLeft(ComboBox1->Left() - LabelOptionCall->Width());
     LabelOptionPut->SetLeft(ComboBox2->Left() + ComboBox2->Width());
     ButtonStrikeTune->SetLeft(std::max(0, LabelOptionCall->Left() - 10 - ButtonStrikeTune->Width()));
+    PlaceOptionLabels(true);
     Panel4Resize();
 }
 

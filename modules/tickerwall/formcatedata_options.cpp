@@ -229,7 +229,71 @@ int RightOf(const QWidget* w)
     return w->x() + w->width();
 }
 
+// The stretch of the bar over the grid's columns first..last as they show now (scrolled, and
+// clipped to the grid's view and the bar); empty when none of them shows.
+std::pair<int, int> BarStretchOver(const TAdvColumnGrid* grid, const QWidget* bar, int first, int last)
+{
+    if (first < 0 || last < first || last >= grid->ColCount() || grid->isHidden())
+        return {0, 0};
+    const QWidget* view = grid->viewport();
+    const int left = std::max(grid->columnViewportPosition(first), 0);
+    const int right = std::min(grid->columnViewportPosition(last) + grid->columnWidth(last), view->width());
+    if (right <= left)
+        return {0, 0};
+    const int origin = bar->mapFromGlobal(view->mapToGlobal(QPoint(0, 0))).x();
+    return {std::max(origin + left, 0), std::min(origin + right, bar->width())};
+}
+
+constexpr int kBarLine = 25;
+constexpr int kOptionLabelTop = 5;
+
 } // namespace
+
+bool TFormCateData::PlaceOptionLabels(bool arranged)
+{
+    if (arranged)
+        optionLabelLefts_ = {LabelOptionCall->x(), LabelOptionPut->x()};
+    const bool strikeBoard = BoardKind == bk::OPTIONCHANGE1;
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    const int centre = strikeBoard ? static_cast<int>(RowStamps[kRowStampCount - 1]) : ColumnCount;
+    const bool sides = (IsTBoard() || strikeBoard) && centre > 0 && centre < grid->ColCount() - 1;
+    bool moved = false;
+    const auto place = [&](TLabel* label, int barLeft, int first, int last) {
+        const auto [left, right] = sides ? BarStretchOver(grid, Panel4, first, last) : std::pair<int, int>{0, 0};
+        QPoint at(barLeft, kOptionLabelTop);
+        // Beside the boxes and over none of its columns: on the second line, over their middle
+        // (right of the set-up button, which stands at that line's left end).
+        if (right > left && (barLeft + label->width() <= left || barLeft >= right)) {
+            int x = left + (right - left - label->width()) / 2;
+            if (!ButtonStrikeTune->isHidden())
+                x = std::max(x, ButtonStrikeTune->width() + 4);
+            at = QPoint(std::clamp(x, 0, std::max(0, Panel4->Width() - label->width())), kBarLine + kOptionLabelTop);
+        }
+        if (label->pos() != at) {
+            label->move(at);
+            moved = true;
+        }
+    };
+    place(LabelOptionCall, optionLabelLefts_[0], 0, centre - 1);
+    place(LabelOptionPut, optionLabelLefts_[1], centre + 1, grid->ColCount() - 1);
+    return moved;
+}
+
+void TFormCateData::OptionColumnsMoved()
+{
+    // Many columns change in one fill: the captions are placed once, when the fill is done.
+    if (optionColumnsMoved_ || !(IsTBoard() || BoardKind == bk::OPTIONCHANGE1))
+        return;
+    optionColumnsMoved_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            optionColumnsMoved_ = false;
+            if ((IsTBoard() || BoardKind == bk::OPTIONCHANGE1) && !Panel4->isHidden() && PlaceOptionLabels(false))
+                Panel4Resize();
+        },
+        Qt::QueuedConnection);
+}
 
 void TFormCateData::ArrangeOptionBar()
 {
@@ -269,6 +333,7 @@ void TFormCateData::ArrangeOptionBar()
     ButtonStrikeTune->SetVisible(StrikeTuneExecute != nullptr && BoardKind != bk::QuorOPTION &&
                                  BoardKind != bk::EUREXOPTION);
     ButtonStrikeTune->SetLeft(std::max(0, LabelOptionCall->Left() - 10 - ButtonStrikeTune->Width()));
+    PlaceOptionLabels(true);
     // The session pair ends 5 pixels left of the paging buttons; only the TAIFEX option board
     // and its 2018 twin have a night session.
     // The 2018 option board shows the pair only while its underlying has both sessions.
@@ -286,7 +351,9 @@ void TFormCateData::Panel4Resize()
     wrappingBars_ = true;
     // The strike board hides its paging buttons: then nothing stands right of the put caption.
     const QWidget* reference = PanelDayNight_O->isHidden() ? static_cast<QWidget*>(SpeedButton8) : PanelDayNight_O;
-    const bool wrap = !reference->isHidden() && reference->x() < RightOf(LabelOptionPut);
+    // A side caption on the second line wraps the bar too.
+    const bool captionsBelow = LabelOptionCall->y() >= kBarLine || LabelOptionPut->y() >= kBarLine;
+    const bool wrap = captionsBelow || (!reference->isHidden() && reference->x() < RightOf(LabelOptionPut));
     const int offset = wrap ? 25 : 0;
     const int barHeight = wrap ? 50 : 25;
     PanelDayNight_O->move(PanelDayNight_O->x(), offset);

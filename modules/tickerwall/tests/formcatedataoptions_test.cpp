@@ -161,6 +161,28 @@ struct OptionBoardFixture : ::testing::Test, plat::test::QuoteLink {
         auto* r = static_cast<records::TQuoteSymbolRecord*>(form->AdvColumnGrid1->Objects(form->ColumnCount + 1, row));
         return r ? r->Key.sno : "";
     }
+    // The label stands over the grid's columns first..last as they show: inside their stretch
+    // of the bar, or centred over it when they are narrower.
+    void ExpectOver(const QWidget* label, int first, int last) const
+    {
+        const TAdvColumnGrid* g = form->AdvColumnGrid1;
+        const QWidget* view = g->viewport();
+        const int origin = form->Panel4->mapFromGlobal(view->mapToGlobal(QPoint(0, 0))).x();
+        const int left = origin + g->columnViewportPosition(first);
+        const int right = origin + g->columnViewportPosition(last) + g->columnWidth(last);
+        SCOPED_TRACE("columns " + std::to_string(left) + ".." + std::to_string(right) + ", label " +
+                     std::to_string(label->x()) + ".." + std::to_string(label->x() + label->width()));
+        if (right - left >= label->width()) {
+            EXPECT_GE(label->x(), left);
+            EXPECT_LE(label->x() + label->width(), right);
+        } else {
+            EXPECT_LE(std::abs(label->x() + label->width() / 2 - (left + right) / 2), 1);
+        }
+        // Clear of the boxes.
+        for (const QWidget* box :
+             {static_cast<const QWidget*>(form->ComboBox1), static_cast<const QWidget*>(form->ComboBox2)})
+            EXPECT_FALSE(label->geometry().intersects(box->geometry()));
+    }
     // Codes subscribed now (subscriptions less releases).
     std::multiset<std::string> Subscribed(std::size_t from = 0) const
     {
@@ -413,13 +435,23 @@ TEST_F(OptionBoardLink, TheStrikeBoardShowsTheStrikeAboveTheLastPriceAcrossTheMo
     EXPECT_EQ((form->width() - g->width()) / 2, g->x()) << "the board centred";
     EXPECT_EQ(6, g->RowCount()) << "no empty rows below the fields";
     EXPECT_EQ(form->width() / 2, form->ComboBox1->Left() + form->ComboBox1->Width());
-    EXPECT_EQ(form->ComboBox1->Left(), form->LabelOptionCall->Left() + form->LabelOptionCall->Width());
     EXPECT_TRUE(form->SpeedButton8->isHidden()) << "no field columns to page";
     EXPECT_TRUE(form->PanelDayNight_O->isHidden());
-    EXPECT_EQ(25, form->Panel4->Height());
+    // Two months a side are narrower than the boxes over the centre: the side captions stand on
+    // the bar's second line, over the calls and the puts they name.
+    EXPECT_NO_FATAL_FAILURE(ExpectOver(form->LabelOptionCall, 0, 1));
+    EXPECT_NO_FATAL_FAILURE(ExpectOver(form->LabelOptionPut, 3, 4));
+    EXPECT_EQ(50, form->Panel4->Height());
+    EXPECT_EQ(50, g->y()) << "the grid below the bar";
     QApplication::processEvents();
     EXPECT_TRUE(grid.frame->grab().save(
         QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
+    // A column grown by a wider text: the caption follows it.
+    const int callLeft = form->LabelOptionCall->x();
+    g->SetColWidths(1, g->ColWidths(1) + 60);
+    QApplication::processEvents();
+    EXPECT_GT(form->LabelOptionCall->x(), callLeft);
+    EXPECT_NO_FATAL_FAILURE(ExpectOver(form->LabelOptionCall, 0, 1));
 }
 
 // A quote of an option refills the side or the column that shows it, under a row cue (3) and a
