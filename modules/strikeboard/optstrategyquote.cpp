@@ -316,9 +316,13 @@ void TOptStrategyQuote::Describe()
                     evens.push_back(points[i - 1] + (points[i] - points[i - 1]) * (0 - a) / (v - a));
             }
         }
+        // A payoff that still moves far above the strikes is open that way; one that keeps moving
+        // as the index falls to nothing is counted open too, as the explanation beside the board
+        // counts a sold put's loss (無限損失): one figure for one quantity in both windows.
         const double rising = payoff(top * 2) - payoff(top * 2 - 1);
-        const bool openProfit = rising > 1e-9;
-        const bool openLoss = rising < -1e-9;
+        const double falling = payoff(0) - payoff(1);
+        const bool openProfit = rising > 1e-9 || falling > 1e-9;
+        const bool openLoss = rising < -1e-9 || falling < -1e-9;
         d.LowBreakEven = evens.empty() ? 0 : static_cast<std::int32_t>(std::lround(evens.front() * 1000));
         d.HighBreakEven = evens.size() > 1 ? static_cast<std::int32_t>(std::lround(evens.back() * 1000)) : 0;
         // Points in thousandths: the most a trader can make (-1 unlimited, negative a loss for
@@ -341,6 +345,8 @@ void TOptStrategyQuote::Describe()
     for (const Leg& leg : legs_)
         traced += std::string(leg.side == kLegBuy ? " buy " : " sell ") + (leg.record ? CodeOf(leg.record) : "-") +
             " at " + quotedraw::ShortNumber(leg.premium);
+    if (!figures_.empty())
+        traced += "; " + figures_;
     OutputDebugString(traced.c_str());
     if (!whole)
         return;
