@@ -362,7 +362,10 @@ LRESULT TMDICOptChart::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_QUOTEUPDATE:
         return 0;
     case deskapi::VNTR_CUSTOMNOTICE:
-        if (wParam == 1 && lParam)
+        // The option shown already keeps the premium it was shown at, as the explanation beside
+        // it keeps its own: the two break even at one price.
+        if (wParam == 1 && lParam &&
+            (legs_.empty() || legs_[0].record != reinterpret_cast<records::TQuoteSymbolRecord*>(lParam)))
             ShowOption(reinterpret_cast<records::TQuoteSymbolRecord*>(lParam), legs_.size() == 1 ? legs_[0].side : 1);
         return 0;
     case kSideMessage:

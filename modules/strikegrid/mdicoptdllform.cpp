@@ -170,6 +170,26 @@ void TMDICOptDllForm::CreateSlotForm(int i)
         slot->Send(deskapi::VNTR_CUSTOMNOTICE, 1, reinterpret_cast<LPARAM>(shown_));
 }
 
+void TMDICOptDllForm::MakeOptionPages(records::TQuoteSymbolRecord* record)
+{
+    if (!record || !TOption(record).IsOptionSymbol())
+        return;
+    // The chart and the explanation each take the option's premium when the option reaches
+    // them: both are made first and then get it together, so that the page opened later shows
+    // the premium (and break-even) of the one opened first, not the one the option trades at by
+    // then.
+    records::TQuoteSymbolRecord* const before = shown_;
+    shown_ = nullptr;
+    for (int i = 0; i < kOptDllSlots; ++i) {
+        if (!IsOptionClass(SlotClasses[i]) || SlotForm(i))
+            continue;
+        CreateSlotForm(i);
+        if (TForm* form = SlotForm(i); form && i != active_)
+            form->Hide();
+    }
+    shown_ = before;
+}
+
 void TMDICOptDllForm::ShowSlot(int i)
 {
     if (i < 0 || i >= kOptDllSlots)
@@ -311,6 +331,7 @@ LRESULT TMDICOptDllForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case deskapi::VNTR_CUSTOMNOTICE:
         if (wParam == 1) {
             OptionCheck(reinterpret_cast<records::TQuoteSymbolRecord*>(lParam));
+            MakeOptionPages(reinterpret_cast<records::TQuoteSymbolRecord*>(lParam));
             shown_ = reinterpret_cast<records::TQuoteSymbolRecord*>(lParam);
         }
         Forward(msg, wParam, lParam);

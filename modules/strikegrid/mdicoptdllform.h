@@ -60,6 +60,8 @@ private:
     void MDIChildDestroy();
     void MDIChildResize();
     void CreateSlotForm(int slot);
+    // The option pages not made yet, made (hidden) for an option about to be handed to them.
+    void MakeOptionPages(records::TQuoteSymbolRecord* record);
     void ShowSlot(int slot);
     void Forward(UINT msg, WPARAM wParam, LPARAM lParam);
     TBitBtn* SlotButton(int slot) const;
