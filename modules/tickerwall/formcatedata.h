@@ -677,11 +677,11 @@ public:
     // side, the set-up button left of the call caption, the session pair left of the paging
     // buttons; then Panel4Resize.
     void ArrangeOptionBar();
-    // The side captions over the columns they name: where the bar's arrangement put them
-    // (arranged: it just did) unless that is over none of their side's columns, then on the
-    // bar's second line over the middle of them (a narrow board whose columns lie under the
-    // boxes). Whether a caption moved. The grid's column widths and horizontal scroll place
-    // them again.
+    // The strike board's side captions over the columns they name: where the bar's arrangement
+    // put them (arranged: it just did) unless that is over none of their side's columns (few
+    // months, whose columns lie under the boxes), then on the bar's second line over the middle
+    // of them. Whether a caption moved. The grid's column widths and horizontal scroll place them
+    // again.
     bool PlaceOptionLabels(bool arranged);
     void OptionColumnsMoved();
     // The option and futures bars wrap to a second line when their right-hand controls would

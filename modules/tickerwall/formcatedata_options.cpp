@@ -253,10 +253,12 @@ bool TFormCateData::PlaceOptionLabels(bool arranged)
 {
     if (arranged)
         optionLabelLefts_ = {LabelOptionCall->x(), LabelOptionPut->x()};
-    const bool strikeBoard = BoardKind == bk::OPTIONCHANGE1;
+    // Only the strike board's: a T board's boxes stand over its strike column with the captions
+    // just beside them, over its innermost field columns, and a wrap of its bar would lay its
+    // strike window out anew.
     TAdvColumnGrid* grid = AdvColumnGrid1;
-    const int centre = strikeBoard ? static_cast<int>(RowStamps[kRowStampCount - 1]) : ColumnCount;
-    const bool sides = (IsTBoard() || strikeBoard) && centre > 0 && centre < grid->ColCount() - 1;
+    const int centre = static_cast<int>(RowStamps[kRowStampCount - 1]);
+    const bool sides = BoardKind == bk::OPTIONCHANGE1 && centre > 0 && centre < grid->ColCount() - 1;
     bool moved = false;
     const auto place = [&](TLabel* label, int barLeft, int first, int last) {
         const auto [left, right] = sides ? BarStretchOver(grid, Panel4, first, last) : std::pair<int, int>{0, 0};
@@ -282,14 +284,14 @@ bool TFormCateData::PlaceOptionLabels(bool arranged)
 void TFormCateData::OptionColumnsMoved()
 {
     // Many columns change in one fill: the captions are placed once, when the fill is done.
-    if (optionColumnsMoved_ || !(IsTBoard() || BoardKind == bk::OPTIONCHANGE1))
+    if (optionColumnsMoved_ || BoardKind != bk::OPTIONCHANGE1)
         return;
     optionColumnsMoved_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             optionColumnsMoved_ = false;
-            if ((IsTBoard() || BoardKind == bk::OPTIONCHANGE1) && !Panel4->isHidden() && PlaceOptionLabels(false))
+            if (BoardKind == bk::OPTIONCHANGE1 && !Panel4->isHidden() && PlaceOptionLabels(false))
                 Panel4Resize();
         },
         Qt::QueuedConnection);
