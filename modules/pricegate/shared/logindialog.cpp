@@ -186,7 +186,7 @@ bool WholeIn(const QRect& outer, const TRect& area)
 // manager frames a window only after it is shown): only then is its whole size known.
 class TBottomRightKeeper : public QObject {
 public:
-    explicit TBottomRightKeeper(QWidget* window) : QObject(window), window_(window) {}
+    explicit TBottomRightKeeper(QWidget* window) : QObject(window), window_(window) { }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

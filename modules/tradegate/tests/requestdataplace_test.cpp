@@ -33,9 +33,9 @@ TEST(RequestOrderDataPlace, TheListStandsWholeOnTheFramesScreen)
     list->Show();
     plat::test::PumpEvents();
     const QRect outer = list->frameGeometry();
-    EXPECT_TRUE(area.contains(outer)) << "the list at " << outer.x() << "," << outer.y() << " " << outer.width()
-                                      << "x" << outer.height() << " on " << area.x() << "," << area.y() << " "
-                                      << area.width() << "x" << area.height();
+    EXPECT_TRUE(area.contains(outer)) << "the list at " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                                      << outer.height() << " on " << area.x() << "," << area.y() << " " << area.width()
+                                      << "x" << area.height();
     // At the area's bottom right corner.
     EXPECT_EQ(outer.right(), area.right());
     EXPECT_EQ(outer.bottom(), area.bottom());
