@@ -140,9 +140,10 @@ TEST_F(FramesListTest, AFrameComesBackWhereItStoodAfterThreeRestarts)
     enum class Saved { Shown, Hidden, Minimized };
     for (const Saved state : {Saved::Shown, Saved::Hidden, Saved::Minimized}) {
         SCOPED_TRACE(static_cast<int>(state));
-        root.Write("MultiFrame/FrameInfo.ini", "[Common]\nWorkAreaWidth=1280\nWorkAreaHeight=984\n"
-                                               "[Vantoro]\nClassName=TVantoro\nLeft=60\nTop=100\nWidth=900\n"
-                                               "Height=700\n");
+        root.Write("MultiFrame/FrameInfo.ini",
+                   "[Common]\nWorkAreaWidth=1280\nWorkAreaHeight=984\n"
+                   "[Vantoro]\nClassName=TVantoro\nLeft=60\nTop=100\nWidth=900\n"
+                   "Height=700\n");
         QRect first;
         for (int start = 0; start < 4; ++start) {
             frames->LoadFrames(false);
