@@ -119,8 +119,9 @@ std::string OrderReference::Stamp() const
 
 std::vector<std::string> OrderReference::AfterLogin() const
 {
-    // Each market as a server announces it: its name (110), the state's text (26), the price
-    // limit (167, whose number stands for tags 250 and 251) and its trading hours (194).
+    // Each market as a server announces it: its name (110), the state's text (26) and its trading
+    // hours (194). No price-limit text (167): its percentage would hold orders for the over-limit
+    // question, which the market's own limits already bound.
     struct Session {
         const char* exchange;
         const char* productClass;
@@ -147,8 +148,7 @@ std::vector<std::string> OrderReference::AfterLogin() const
                                             {42, "1"},
                                             {21, date},
                                             {110, Big5(s.name)},
-                                            {26, Big5("盤中交易")},
-                                            {167, "10%"},
+                                            {26, Big5("交易中")},
                                             {194, s.hours}}));
     return bodies;
 }

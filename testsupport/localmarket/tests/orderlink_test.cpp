@@ -457,8 +457,8 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
     ASSERT_NE(exchange, nullptr);
     EXPECT_EQ(exchange->SessionState, 1);
     EXPECT_EQ(exchange->TradeDate, static_cast<std::int32_t>(kOrderDate));
-    // Every market carries what the market-state windows show: its name, the state's text, the
-    // price limit (with the percentages it stands for) and its trading hours.
+    // Every market carries what the market-state windows show: its name, the state's text and
+    // its trading hours.
     const std::vector<void*> markets = List("ListOrderExchInfo");
     EXPECT_EQ(markets.size(), 5u);
     std::string names;
@@ -468,10 +468,7 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
         names += name + " ";
         SCOPED_TRACE(name);
         ASSERT_NE(m->StatusText, nullptr);
-        EXPECT_EQ(plat::Cp950ToUtf8(m->StatusText), "盤中交易");
-        EXPECT_EQ(FieldString(m->Text167), "10%");
-        EXPECT_EQ(m->Value250, 10);
-        EXPECT_EQ(m->Value251, 10);
+        EXPECT_EQ(plat::Cp950ToUtf8(m->StatusText), "交易中");
         ASSERT_NE(m->SectionText, nullptr);
         EXPECT_EQ(std::strlen(m->SectionText), 11u) << m->SectionText; // hh:nn~hh:nn
     }
