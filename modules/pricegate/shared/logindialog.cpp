@@ -195,7 +195,8 @@ public:
         switch (event->type()) {
         case QEvent::Show:
             // Shown again after the user moved it, it stays where it was while it is whole.
-            if (!placed_ || !WholeIn(window_->frameGeometry(), FrameWorkArea(window_)))
+            placing_ = !placed_ || !WholeIn(window_->frameGeometry(), FrameWorkArea(window_));
+            if (placing_)
                 PlaceBottomRight(window_);
             placed_ = true;
             framed_ = window_->frameGeometry() != window_->geometry();
@@ -204,7 +205,9 @@ public:
         case QEvent::Resize:
             if (window_->isVisible() && !framed_) {
                 framed_ = window_->frameGeometry() != window_->geometry();
-                if (framed_ || !WholeIn(window_->frameGeometry(), FrameWorkArea(window_)))
+                // Placed by this show, it takes its place again with its frame; a place of the
+                // user's stays while it is whole.
+                if ((framed_ && placing_) || !WholeIn(window_->frameGeometry(), FrameWorkArea(window_)))
                     PlaceBottomRight(window_);
             }
             break;
@@ -220,6 +223,7 @@ public:
 private:
     QWidget* window_;
     bool placed_ = false;
+    bool placing_ = false;
     bool framed_ = false;
 };
 

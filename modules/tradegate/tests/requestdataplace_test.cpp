@@ -39,6 +39,19 @@ TEST(RequestOrderDataPlace, TheListStandsWholeOnTheFramesScreen)
     // At the area's bottom right corner.
     EXPECT_EQ(outer.right(), area.right());
     EXPECT_EQ(outer.bottom(), area.bottom());
+
+    // Moved by the user and shown again, it stays where it was while it is whole; moved partly
+    // off the screen, it comes back to its corner.
+    const auto showAgain = [&](QPoint at) {
+        list->move(at);
+        list->Hide();
+        plat::test::PumpEvents();
+        list->Show();
+        plat::test::PumpEvents();
+        return list->frameGeometry().topLeft();
+    };
+    EXPECT_EQ(showAgain(area.topLeft() + QPoint(10, 10)), area.topLeft() + QPoint(10, 10));
+    EXPECT_EQ(showAgain(QPoint(area.right() - 50, area.top() + 10)), outer.topLeft());
     list->Free();
     frame->Free();
     plat::test::PumpEvents();
