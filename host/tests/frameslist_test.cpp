@@ -133,6 +133,40 @@ TEST_F(FramesListTest, SaveFramesWritesEveryFrame)
     EXPECT_TRUE(ini.ReadBool("Vantoro_1", "ShowBand", false));
 }
 
+// Saved and opened again three times, a frame the window manager framed (the offscreen
+// platform gives windows a frame too) comes back where it stood, whatever state it was saved in.
+TEST_F(FramesListTest, AFrameComesBackWhereItStoodAfterThreeRestarts)
+{
+    enum class Saved { Shown, Hidden, Minimized };
+    for (const Saved state : {Saved::Shown, Saved::Hidden, Saved::Minimized}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        root.Write("MultiFrame/FrameInfo.ini",
+                   "[Common]\nWorkAreaWidth=1280\nWorkAreaHeight=984\n"
+                   "[Vantoro]\nClassName=TVantoro\nLeft=60\nTop=100\nWidth=900\n"
+                   "Height=700\n");
+        QRect first;
+        for (int start = 0; start < 4; ++start) {
+            frames->LoadFrames(false);
+            ASSERT_EQ(frames->Count(), 1);
+            TVantoro* frame = frames->FrameAt(0);
+            frame->Show();
+            ASSERT_TRUE(PumpUntil([&] { return frame->isVisible(); }));
+            plat::test::PumpEvents();
+            if (start == 0)
+                first = frame->frameGeometry();
+            EXPECT_EQ(frame->frameGeometry(), first) << "start " << start;
+            if (state == Saved::Hidden)
+                frame->hide();
+            else if (state == Saved::Minimized)
+                frame->showMinimized();
+            plat::test::PumpEvents();
+            frames->SaveFrames();
+            frames->DeleteFrame(frame);
+            plat::test::PumpEvents();
+        }
+    }
+}
+
 // The list of frames another program replaced while the host ran (a settings package imported)
 // is kept for the next start; read again, it is saved as usual.
 TEST_F(FramesListTest, SaveFramesKeepsAFileReplacedWhileTheHostRan)

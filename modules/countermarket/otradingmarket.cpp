@@ -1,5 +1,7 @@
 #include "modules/countermarket/otradingmarket.h"
 
+#include "platform/ui/wincontrol.h"
+
 #include "modules/tickerwall/shared/basicboardobj.h"
 
 #include "common/bindings/quoteinterface.h"
@@ -41,6 +43,7 @@ TOTradingMarket::TOTradingMarket(TComponent* owner) : TMDIChild(owner)
     SetCaption("興櫃大盤資訊"); // as the catalogue names it
     resize(479, 320);
     formbuilder::Build(this, "OTradingMarket", ControlRows, formbuilder::Handlers());
+    plat::SetAlignOf(AdvColumnGrid1, alClient);
     AdvColumnGrid1->OnGetAlignment = [this](TAdvStringGrid* g, int r, int c, TAlignment& h, TVAlignment& v) {
         AdvColumnGrid1GetAlignment(g, r, c, h, v);
     };
@@ -149,6 +152,8 @@ void TOTradingMarket::MDIChildResize()
     }
     if (!AdvColumnGrid1)
         return;
+    // The grid fills the window whoever sized it (a frame's panel too), so both columns show.
+    plat::AlignChildren(this);
     const int column = OuterWidth() / 2 - 10;
     AdvColumnGrid1->SetColWidths(0, column);
     AdvColumnGrid1->SetColWidths(1, column);

@@ -93,7 +93,7 @@ TFormRequestData::TFormRequestData(TComponent* owner, TTextSource text, std::str
 
     ApplyTexts();
     adjustSize();
-    logindialog::PlaceBottomRight(this);
+    logindialog::KeepBottomRight(this);
     for (int row = 1; row <= TRequestDataRows::RowCount; ++row)
         ShowStatus(row);
 }

@@ -143,7 +143,7 @@ TFormRequestOrderData::TFormRequestOrderData(TComponent* owner) : TForm(owner)
         action = caHide;
     };
     resize(401, 205);
-    logindialog::PlaceBottomRight(this);
+    logindialog::KeepBottomRight(this);
     for (int row = 1; row <= RowCount(); ++row)
         AdvColumnGrid1->SetCells(2, row, "");
 }

@@ -119,13 +119,38 @@ std::string OrderReference::Stamp() const
 
 std::vector<std::string> OrderReference::AfterLogin() const
 {
+    // Each market as a server announces it: its name (110), the state's text (26) and its trading
+    // hours (194). No price-limit text (167): its percentage would hold orders for the over-limit
+    // question, which the market's own limits already bound.
+    struct Session {
+        const char* exchange;
+        const char* productClass;
+        const char* marketKind;
+        const char* name;
+        const char* hours;
+    };
+    static constexpr Session kSessions[] = {
+        {"1", "C", "1", "證券", "09:00~13:30"},
+        {"2", "T", "7", "期貨", "08:45~13:45"},
+        {"2", "O", "8", "選擇權", "08:45~13:45"},
+        // The odd-lot sessions: after hours (class D) and intraday (class L).
+        {"1", "D", "3", "盤後零股", "13:40~14:30"},
+        {"1", "L", "13", "盤中零股", "09:00~13:30"},
+    };
     const std::string date = std::to_string(tradeDate_);
-    return {OrderServer::Body({{1, "21"}, {2, "1"}, {51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, date}}),
-            OrderServer::Body({{1, "21"}, {2, "1"}, {51, "2"}, {12, "T"}, {32, "7"}, {42, "1"}, {21, date}}),
-            OrderServer::Body({{1, "21"}, {2, "1"}, {51, "2"}, {12, "O"}, {32, "8"}, {42, "1"}, {21, date}}),
-            // The odd-lot sessions: after hours (class D) and intraday (class L).
-            OrderServer::Body({{1, "21"}, {2, "1"}, {51, "1"}, {12, "D"}, {32, "3"}, {42, "1"}, {21, date}}),
-            OrderServer::Body({{1, "21"}, {2, "1"}, {51, "1"}, {12, "L"}, {32, "13"}, {42, "1"}, {21, date}})};
+    std::vector<std::string> bodies;
+    for (const Session& s : kSessions)
+        bodies.push_back(OrderServer::Body({{1, "21"},
+                                            {2, "1"},
+                                            {51, s.exchange},
+                                            {12, s.productClass},
+                                            {32, s.marketKind},
+                                            {42, "1"},
+                                            {21, date},
+                                            {110, Big5(s.name)},
+                                            {26, Big5("交易中")},
+                                            {194, s.hours}}));
+    return bodies;
 }
 
 std::vector<std::string> OrderReference::Answer(const std::string& body) const

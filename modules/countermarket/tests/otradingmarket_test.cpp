@@ -128,6 +128,29 @@ TEST_F(CounterMarketWindow, PlacedInAFrameItShowsLabelsAndFigures)
     ChildDestroy(w);
 }
 
+// Placed in one of a frame's panels, which sizes the window to the panel: the grid fills the window
+// and both columns stand in it, every figure beside its label.
+TEST_F(CounterMarketWindow, SizedByItsPanelTheGridShowsBothColumns)
+{
+    QWidget panel;
+    panel.resize(1100, 700);
+    panel.show();
+    auto* w = dynamic_cast<TOTradingMarket*>(ChildCreate(frame, 0));
+    ASSERT_NE(w, nullptr);
+    w->SetParent(&panel);
+    w->setWindowFlags(Qt::Widget);
+    w->Show();
+    w->SetBounds(0, 0, 1100, 700);
+    plat::test::PumpEvents();
+    ASSERT_EQ(w->OuterWidth(), 1100);
+    EXPECT_EQ(w->AdvColumnGrid1->geometry(), w->rect());
+    const int columns = w->AdvColumnGrid1->ColWidths(0) + w->AdvColumnGrid1->ColWidths(1);
+    EXPECT_LE(columns, w->AdvColumnGrid1->viewport()->width());
+    EXPECT_GE(columns, w->AdvColumnGrid1->viewport()->width() - 40);
+    modulewindows::Shot(&panel, "countermarket-panel.png");
+    ChildDestroy(w);
+}
+
 TEST_F(CounterMarketWindow, FollowsTheIndex)
 {
     // Before the index exists nothing is shown; the next Execute tries again.

@@ -8,10 +8,13 @@
 #include "platform/core/meminifile.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/desktopstate.h"
+#include "platform/ui/form.h"
 #include "platform/ui/screen.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -149,13 +152,105 @@ TDataBar MakeDataBar(QWidget* parent, QVBoxLayout* column)
     return bar;
 }
 
+namespace {
+
+// The frame the trader works in: the active one, else the first one shown.
+const QWidget* ShownFrame(const QWidget* except)
+{
+    const auto isFrame = [except](const QWidget* w) {
+        const auto* form = dynamic_cast<const TForm*>(w);
+        return form && form != except && form->isVisible() && form->FormStyle() == fsMDIForm;
+    };
+    if (const QWidget* active = QApplication::activeWindow(); active && isFrame(active))
+        return active;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (isFrame(w))
+            return w;
+    return nullptr;
+}
+
+TRect FrameWorkArea(const QWidget* window)
+{
+    if (const QWidget* frame = ShownFrame(window))
+        return Screen->MonitorFromWindow(frame).WorkareaRect;
+    return Screen->WorkAreaRect();
+}
+
+bool WholeIn(const QRect& outer, const TRect& area)
+{
+    return outer.left() >= area.Left && outer.top() >= area.Top && outer.left() + outer.width() <= area.Right &&
+        outer.top() + outer.height() <= area.Bottom;
+}
+
+// Places the list again when it shows or grows, until the window frame is known (the window
+// manager frames a window only after it is shown): only then is its whole size known.
+class TBottomRightKeeper : public QObject {
+public:
+    explicit TBottomRightKeeper(QWidget* window) : QObject(window), window_(window) { }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            // Shown again after the user moved it, it stays where it was while it is whole.
+            placing_ = !placed_ || !WholeIn(window_->frameGeometry(), FrameWorkArea(window_));
+            if (placing_)
+                PlaceBottomRight(window_);
+            placed_ = true;
+            framed_ = window_->frameGeometry() != window_->geometry();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (window_->isVisible() && !framed_) {
+                framed_ = window_->frameGeometry() != window_->geometry();
+                // Placed by this show, it takes its place again with its frame; a place of the
+                // user's stays while it is whole.
+                if ((framed_ && placing_) || !WholeIn(window_->frameGeometry(), FrameWorkArea(window_)))
+                    PlaceBottomRight(window_);
+            }
+            break;
+        case QEvent::Hide:
+            framed_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool placed_ = false;
+    bool placing_ = false;
+    bool framed_ = false;
+};
+
+} // namespace
+
 void PlaceBottomRight(QWidget* window)
 {
-    const TRect area = Screen->WorkAreaRect();
-    if (area.Width() > 0 && area.Height() > 0)
-        window->move(area.Right - window->frameGeometry().width(), area.Bottom - window->frameGeometry().height());
-    else
+    const TRect area = FrameWorkArea(window);
+    if (area.Width() <= 0 || area.Height() <= 0) {
         window->move(0, 0);
+        return;
+    }
+    // Its layout's minimum first: a window smaller than its controls grows when it shows.
+    if (window->layout())
+        window->layout()->activate();
+    const QSize inner = window->size().expandedTo(window->minimumSize());
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    const int width = inner.width() + frame.width() - client.width();
+    const int height = inner.height() + frame.height() - client.height();
+    window->move(std::max(area.Left, area.Right - width), std::max(area.Top, area.Bottom - height));
+}
+
+void KeepBottomRight(QWidget* window)
+{
+    PlaceBottomRight(window);
+    window->installEventFilter(new TBottomRightKeeper(window));
 }
 
 void SavePromptUpdate(const std::string& configFile, bool on)

@@ -61,8 +61,12 @@ struct TDataBar {
 };
 TDataBar MakeDataBar(QWidget* parent, QVBoxLayout* column);
 
-// The window at the bottom right of the work area (at the top left without one).
+// The window whole at the bottom right of the work area of the frame's screen (the active frame's,
+// else the first shown frame's, else the primary screen's; at the top left without one).
 void PlaceBottomRight(QWidget* window);
+// The same, and again whenever the window shows away from that area or its window frame becomes
+// known, so that it stands whole on that screen.
+void KeepBottomRight(QWidget* window);
 
 // The prompt-update box's choice in the file's [Property] PromptUpdate, its folder made; a file
 // that cannot be written leaves the choice for this run only.

@@ -248,6 +248,31 @@ TEST_F(SetupDialog, EveryShownTabIsWholeInOneRow)
     }
 }
 
+// Taken in as another window's page (the set-up host embeds it after it is made, and sizes it to
+// its place), the dialog fills that place: its tabs and its footer follow the place's size.
+TEST_F(SetupDialog, EmbeddedItFillsThePlaceItIsGiven)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(setuptest::AllPages()));
+    QWidget place;
+    place.resize(1200, 860);
+    place.show();
+    NewDialog();
+    Dialog->SetParent(&place);
+    Dialog->setWindowFlags(Qt::Widget);
+    Dialog->Show();
+    Dialog->SetBounds(2, 28, 1196, 828);
+    plat::test::PumpEvents();
+    EXPECT_EQ(Dialog->width(), 1196);
+    EXPECT_EQ(Dialog->height(), 828);
+    EXPECT_EQ(Dialog->PageControl1->width(), 1196);
+    EXPECT_EQ(Dialog->Panel9->y() + Dialog->Panel9->height(), 828) << "the footer at the bottom";
+    EXPECT_EQ(Dialog->Panel9->width(), 1196);
+    // Made narrower than its tabs, the dialog keeps its tab row whole: the place's owner widens.
+    EXPECT_GT(Dialog->minimumWidth(), 600);
+    modulewindows::Shot(&place, "ticketsetup-embedded.png");
+    CloseDialog();
+}
+
 TEST_F(SetupDialog, HandlersNotWrittenYet)
 {
     ASSERT_NO_FATAL_FAILURE(Open(setuptest::AllPages()));

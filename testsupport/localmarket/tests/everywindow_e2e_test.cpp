@@ -268,6 +268,10 @@ protected:
             EXPECT_TRUE(WaitFor([&] { return Dialog().id != 0; })) << m.name << "\n" << Diagnostics();
         }
         ASSERT_TRUE(AnswerNotices()) << Diagnostics();
+        // The emerging market's summary as the set-up shows it before it is left: labels and
+        // figures side by side (the picture is looked at).
+        if (m.name == "CounterMarket")
+            EXPECT_TRUE(desktop.Shot(e2e::ShotFile("everywindow-setup-CounterMarket.png")));
         ASSERT_TRUE(LeaveSetUp()) << Diagnostics();
         ASSERT_TRUE(WaitFor([&] { return SetUpBar().id == 0; })) << Diagnostics();
         ASSERT_TRUE(AnswerNotices()) << Diagnostics();

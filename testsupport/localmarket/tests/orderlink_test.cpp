@@ -457,6 +457,23 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
     ASSERT_NE(exchange, nullptr);
     EXPECT_EQ(exchange->SessionState, 1);
     EXPECT_EQ(exchange->TradeDate, static_cast<std::int32_t>(kOrderDate));
+    // Every market carries what the market-state windows show: its name, the state's text and
+    // its trading hours.
+    const std::vector<void*> markets = List("ListOrderExchInfo");
+    EXPECT_EQ(markets.size(), 5u);
+    std::string names;
+    for (void* item : markets) {
+        const auto* m = static_cast<const records::ExchangeInfoRecord*>(item);
+        const std::string name = plat::Cp950ToUtf8(FieldString(m->Text110));
+        names += name + " ";
+        SCOPED_TRACE(name);
+        ASSERT_NE(m->StatusText, nullptr);
+        EXPECT_EQ(plat::Cp950ToUtf8(m->StatusText), "交易中");
+        ASSERT_NE(m->SectionText, nullptr);
+        EXPECT_EQ(std::strlen(m->SectionText), 11u) << m->SectionText; // hh:nn~hh:nn
+    }
+    for (const char* name : {"證券", "期貨", "選擇權", "盤後零股", "盤中零股"})
+        EXPECT_NE(names.find(name), std::string::npos) << names;
     ASSERT_TRUE(PumpUntil([&] { return List("ListExchCategory").size() >= 6; }));
     bool futuresKinds = false;
     for (void* p : List("ListExchCategory")) {
