@@ -73,6 +73,15 @@ protected:
         case QEvent::Wheel:
             InputMessageHook(WM_MOUSEMOVE, 0, 0);
             return false;
+        case QEvent::ShortcutOverride:
+            // A pop-up may answer the override and close (a dropped list on Enter): the press
+            // that follows is still its key.
+            if (QApplication::activePopupWidget()) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                FPopupKey = key->key();
+                FPopupKeyTime = key->timestamp();
+            }
+            return false;
         case QEvent::KeyPress:
             return KeyPress(receiver, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
@@ -100,6 +109,19 @@ private:
     {
         if (Seen(event))
             return FLastHandled;
+        // An open pop-up (a box's dropped list, a menu) has its keys first, as on any desktop: the
+        // hot keys and the frame's active window would take the arrows and Enter from the list
+        // being chosen in, and a typed character would open the symbol search over it.
+        // (A window may hand the press on as a copy of its own: the copy is the pop-up's too.)
+        const bool popupKey = event->key() == FPopupKey && event->timestamp() == FPopupKeyTime;
+        if (!popupKey)
+            FPopupKey = 0;
+        if (QApplication::activePopupWidget() || popupKey) {
+            if (g_host.IdleSeconds)
+                *g_host.IdleSeconds = 0;
+            FLastHandled = false;
+            return false;
+        }
         bool handled = false;
         TWMKey key{};
         if (KeyMessageFromEvent(*event, key))
@@ -118,6 +140,8 @@ private:
     quint64 FLastTime = 0;
     QEvent::Type FLastType = QEvent::None;
     bool FLastHandled = false;
+    int FPopupKey = 0;
+    quint64 FPopupKeyTime = 0;
 };
 
 TInputFilter* g_filter = nullptr;

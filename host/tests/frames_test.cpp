@@ -20,7 +20,11 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QLabel>
@@ -589,6 +593,65 @@ TEST_F(InputHookTest, BothBytesOfABig5CharacterReachTheSearch)
     EXPECT_EQ(found[0].first, WindowOf(frame, "A2")->Handle());
     EXPECT_EQ(found[1].second, 0x40);
     EXPECT_FALSE(InputMessageHook(WM_CHAR, 'x', 0)); // no frame is remembered after a single byte
+}
+
+// A key as the window system delivers it: the shortcut override first (a dropped list closes
+// on Enter's), then the press with the same time, then the release.
+void Press(QWidget* target, Qt::Key key)
+{
+    static quint64 time = 1000;
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::NoModifier);
+    override.setTimestamp(++time);
+    override.ignore();
+    QApplication::sendEvent(target, &override);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    press.setTimestamp(time);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    release.setTimestamp(++time);
+    QApplication::sendEvent(target, &release);
+}
+
+// An open pop-up has its keys before the frame's active window, which takes every key but the
+// function keys: Down and Enter in a dropped list choose the next item, and in a menu its second
+// entry. Once the pop-up is closed the window has the keys again.
+TEST_F(InputHookTest, AnOpenPopUpHasItsKeysBeforeTheFramesWindow)
+{
+    activeFrame = frame;
+    TForm* a2 = WindowOf(frame, "A2");
+    Activate(frame, a2);
+    const int windowKeys = WindowCount("TFormSampleA", a2, "ShortCutEvent");
+
+    QComboBox box(a2);
+    box.addItems({"甲", "乙", "丙"});
+    box.show();
+    int chosen = -1;
+    QObject::connect(&box, &QComboBox::activated, [&](int index) { chosen = index; });
+    box.showPopup();
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    Press(box.view(), Qt::Key_Down);
+    Press(box.view(), Qt::Key_Return);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(box.currentIndex(), 1);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+
+    QMenu menu(a2);
+    bool triggered = false;
+    menu.addAction("甲");
+    QObject::connect(menu.addAction("乙"), &QAction::triggered, [&] { triggered = true; });
+    menu.popup(a2->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return QApplication::activePopupWidget() == &menu; }));
+    Press(&menu, Qt::Key_Down);
+    Press(&menu, Qt::Key_Down);
+    Press(&menu, Qt::Key_Return);
+    EXPECT_TRUE(triggered);
+    EXPECT_EQ(WindowCount("TFormSampleA", a2, "ShortCutEvent"), windowKeys);
+
+    // The list closed, Down is the window's: the box stays on its item.
+    box.setFocus();
+    Press(&box, Qt::Key_Down);
+    EXPECT_EQ(box.currentIndex(), 1);
+    EXPECT_EQ(WindowCount("TFormSampleA", a2, "ShortCutEvent"), windowKeys + 1);
 }
 
 TEST_F(InputHookTest, ExceptionsAreReportedByKind)

@@ -82,6 +82,13 @@ records::AccountRecord* OrderAccountOfPair(records::AccountPairRecord* pair)
 void TOrderFormAccounts::ComboBox1Change(TComponent* sender)
 {
     ComboBox1ChangeEx(sender);
+    // For those who follow the trace: the account and the tab it took the form to.
+    if (plat::DebugOutputEnabled()) {
+        const TCustomTabSheetes* page = form_.PageControl1->ActivePage();
+        ::OutputDebugString(("[TTAccountForm] account " + form_.ComboBox1->Text() + " on the tab " +
+                             (page ? TrimBlanks(page->Caption()) : std::string()))
+                                .c_str());
+    }
     form_.FSync->BroadcastOrderData(false);
     form_.FSync->BroadcastOrderState();
     form_.FStockTab->ComboBox002ChangeEx(form_.PanelStock);

@@ -31,6 +31,8 @@
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -583,6 +585,35 @@ TEST_F(TradePadAccountTab, TheAccountsKindAndOptionFixedPickTheTab)
     EXPECT_FALSE(form->FAccounts->ApplySelectedAccount(nullptr, false, 0));
     EXPECT_EQ(form->ComboBox1->Tag(), 0);
     EXPECT_EQ(form->ComboBox1->Hint(), "");
+}
+
+// The futures account chosen in the dropped account list, by its keys or by a click on its row,
+// is the account change of the box: with OptionFixed the options tab, the account applied.
+TEST_F(TradePadAccountTab, ChoosingInTheDroppedListIsTheBoxsAccountChange)
+{
+    TTAccountForm* form = OpenForm();
+    form->show();
+    Store("Property", "OptionFixed", "1");
+    for (bool keys : {true, false}) {
+        SCOPED_TRACE(keys ? "keys" : "click");
+        ListAccounts(form, {PairOf('T', "5000001"), PairOf('F', "5000002")});
+        form->FAccounts->ComboBox1Change(form->ComboBox1);
+        ASSERT_EQ(form->ActivePageNumber(), 0);
+        static_cast<QComboBox*>(form->ComboBox1)->showPopup();
+        QAbstractItemView* list = form->ComboBox1->view();
+        ASSERT_TRUE(list->isVisible());
+        if (keys) {
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(1, 0)).center());
+        }
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(form->ComboBox1->ItemIndex(), 1);
+        EXPECT_EQ(form->ComboBox1->Tag(), reinterpret_cast<std::intptr_t>(&pairs_.back()));
+        EXPECT_EQ(form->ActivePageNumber(), 3);
+    }
 }
 
 // A symbol decides by its exchange: a foreign one by its strike text, exchange 2 sub-exchange 1

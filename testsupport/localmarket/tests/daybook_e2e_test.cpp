@@ -504,14 +504,15 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
             << MarketLog().substr(start) << Diagnostics();
     }
 
-    // The futures account's complex option panel: a vertical spread, one lot at a net its strikes'
-    // distance bounds, filled on both legs.
+    // The futures account's complex option panel (OptionFixed shows the options tab with the
+    // account): a vertical spread, one lot at a net its strikes' distance bounds, filled on both
+    // legs.
+    const std::size_t accountMark = Output().size();
     ASSERT_NO_FATAL_FAILURE(PickRow(AccountBox().center(), 1));
+    const std::string chosen = AccountChange(accountMark, "期貨");
+    ASSERT_NE(chosen.find(" on the tab 選擇權"), std::string::npos) << chosen << Diagnostics();
     const QRect panelArea(frame.x + 250, frame.y + 610, 750, 40);
     QImage shown = Screen();
-    ASSERT_EQ(Click(frame.x + 102, frame.y + 626), 0);
-    EXPECT_TRUE(Changes(shown, panelArea)) << Diagnostics();
-    shown = Screen();
     ASSERT_EQ(Click(frame.x + 258, frame.y + 648), 0);
     EXPECT_TRUE(Changes(shown, panelArea)) << Diagnostics();
     ASSERT_NO_FATAL_FAILURE(PickRow(QPoint(frame.x + 340, frame.y + 623), 1));

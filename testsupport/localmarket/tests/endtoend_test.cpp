@@ -1526,10 +1526,18 @@ TEST_F(RunCommandEndToEnd, TheFuturesAccountGoesToTheOptionsTabAndBuysACall)
     const QPoint order(frame.x + 943, frame.y + 622);
     const QImage stockShown = Screen();
 
-    // 5. The futures account, the second in the account box's list: the options tab.
+    // 5. The futures account, the second in the account box's list, chosen with the keys in the
+    // list once it shows (the board above, the frame's active window, must leave them to it): the
+    // options tab.
+    const std::size_t mark = Output().size();
     ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_TRUE(WaitFor([&] { return MenuShown(); })) << Diagnostics();
     ASSERT_EQ(Key("Down"), 0);
     ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return !MenuShown(); })) << Diagnostics();
+    const std::string chosen = AccountChange(mark, "期貨");
+    ASSERT_FALSE(chosen.empty()) << Diagnostics();
+    EXPECT_NE(chosen.find(" on the tab 選擇權"), std::string::npos) << chosen;
     EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "option-tab"));
 

@@ -565,6 +565,20 @@ protected:
         return icon;
     }
 
+    // The order form's trace of the first change to an account of this kind ("期貨", "證券")
+    // after this point of the output, waited for: the account and the tab it took the form to.
+    std::string AccountChange(std::size_t mark, const std::string& kind)
+    {
+        std::string line;
+        WaitFor([&] {
+            const std::string out = Output();
+            const std::size_t at = out.find("[TTAccountForm] account (" + kind + ")", mark);
+            line = at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+            return !line.empty();
+        });
+        return line;
+    }
+
     // The frame's split set-up: the tray menu's entry, the panels' pop-up menus, the floating
     // tool bar and the dialogs it asks with.
     bool MenuShown()

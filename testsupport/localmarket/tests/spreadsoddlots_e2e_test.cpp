@@ -108,13 +108,14 @@ TEST_F(SpreadsAndOddLotsEndToEnd, ThreeSpreadsFillOnBothLegsAndShowBothLegsToThe
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
 
-    // The futures account, its options tab, the complex panel.
+    // The futures account, which with OptionFixed shows its options tab at once; the complex
+    // panel.
     const QRect panelArea(frame.x + 250, frame.y + 610, 750, 40);
+    const std::size_t mark = Output().size();
     ASSERT_NO_FATAL_FAILURE(PickRow(AccountBox().center(), 1));
+    const std::string chosen = AccountChange(mark, "期貨");
+    ASSERT_NE(chosen.find(" on the tab 選擇權"), std::string::npos) << chosen << Diagnostics();
     QImage before = Screen();
-    ASSERT_EQ(Click(frame.x + 102, frame.y + 626), 0);
-    EXPECT_TRUE(Changes(before, panelArea)) << Diagnostics();
-    before = Screen();
     ASSERT_EQ(Click(frame.x + 258, frame.y + 648), 0);
     EXPECT_TRUE(Changes(before, panelArea)) << Diagnostics();
     const QPoint typeBox(frame.x + 340, frame.y + 623);
