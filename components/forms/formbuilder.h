@@ -40,7 +40,9 @@
 #include <QtCore/QObject>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -332,40 +334,184 @@ struct PanelHolder<std::unique_ptr<P, D>> {
     static P* Get(const std::unique_ptr<P, D>& panel) { return panel.get(); }
 };
 
-// Sets control's event to member m of the object target() gives (Target); false when the kind
-// has no such event or the handler does not fit it.
-template <class Target, class T, class M, class Get>
-bool BindEvent(Get target, T* control, std::string_view event, M m)
+// The events a table's rows may name, in the order they are tried.
+#define VN_FORMBUILDER_EVENTS(X)                                                                                       \
+    X(OnClick)                                                                                                         \
+    X(OnDblClick)                                                                                                      \
+    X(OnChange)                                                                                                        \
+    X(OnChanging)                                                                                                      \
+    X(OnSelect)                                                                                                        \
+    X(OnEnter)                                                                                                         \
+    X(OnExit)                                                                                                          \
+    X(OnResize)                                                                                                        \
+    X(OnKeyDown)                                                                                                       \
+    X(OnKeyUp)                                                                                                         \
+    X(OnKeyPress)                                                                                                      \
+    X(OnMouseDown)                                                                                                     \
+    X(OnMouseUp)                                                                                                       \
+    X(OnDrawItem)                                                                                                      \
+    X(OnGetImageIndex)                                                                                                 \
+    X(OnButtonClick)                                                                                                   \
+    X(OnClickCell)                                                                                                     \
+    X(OnMoved)
+
+// The function type of kind T's event E, or void when T has no such event.
+#define VN_FORMBUILDER_EVENT_TYPE(E)                                                                                   \
+    template <class T>                                                                                                 \
+    struct TEventFn_##E {                                                                                              \
+        using type = void;                                                                                             \
+    };                                                                                                                 \
+    template <class T>                                                                                                 \
+    requires requires(T & c)                                                                                           \
+    {                                                                                                                  \
+        c.E;                                                                                                           \
+    }                                                                                                                  \
+    struct TEventFn_##E<T> {                                                                                           \
+        using type = typename EventFunction<std::remove_cvref_t<decltype(std::declval<T&>().E)>>::type;                \
+    };
+VN_FORMBUILDER_EVENTS(VN_FORMBUILDER_EVENT_TYPE)
+#undef VN_FORMBUILDER_EVENT_TYPE
+
+template <class... Ts>
+struct TTypes {
+};
+
+// List with every non-void type of Fs... added once, in order.
+template <class List, class... Fs>
+struct TAddTypes {
+    using type = List;
+};
+template <class... Ts, class F, class... Fs>
+struct TAddTypes<TTypes<Ts...>, F, Fs...> {
+    using type = typename TAddTypes<
+        std::conditional_t<std::is_void_v<F> || (std::is_same_v<F, Ts> || ...), TTypes<Ts...>, TTypes<Ts..., F>>,
+        Fs...>::type;
+};
+
+template <class F, class... Ts>
+constexpr std::size_t IndexOf(TTypes<Ts...>*)
+{
+    constexpr bool same[] = {std::is_same_v<F, Ts>...};
+    std::size_t i = 0;
+    while (!same[i])
+        ++i;
+    return i;
+}
+
+// The distinct event function types of a table's control kinds.
+template <class Row>
+struct TRowEvents;
+template <class Form, class... Kinds>
+struct TRowEvents<TControlRow<Form, Kinds...>> {
+#define VN_FORMBUILDER_EVENT_TYPES(E) , typename TEventFn_##E<Kinds>::type...
+    using type = typename TAddTypes<TTypes<> VN_FORMBUILDER_EVENTS(VN_FORMBUILDER_EVENT_TYPES)>::type;
+#undef VN_FORMBUILDER_EVENT_TYPES
+};
+
+// A handler of the table made ready for every kind of event at once: for each event function
+// type, the function an event of that type calls, or nothing when the handler does not fit it.
+// Made once per handler and copied into each control that names it, so a form's table costs a
+// handler's instantiations once per function type, not once per control kind and event.
+template <class Events>
+struct TReadyHandler;
+template <class... Fns>
+struct TReadyHandler<TTypes<Fns...>> {
+    std::string_view Name;
+    std::tuple<std::optional<Fns>...> Calls;
+};
+
+// The object whose member handles an event: the form, a panel it holds, or a panel held by an
+// object it holds; null while the form holds none.
+template <class Form>
+struct TFormTarget {
+    Form* form;
+    Form* operator()() const { return form; }
+};
+template <class Form, class Holder>
+struct TPanelTarget {
+    Form* form;
+    Holder Form::*holder;
+    typename PanelHolder<Holder>::type* operator()() const { return PanelHolder<Holder>::Get(form->*holder); }
+};
+template <class Form, class Outer, class Mid, class Inner>
+struct TNestedTarget {
+    Form* form;
+    Outer Form::*outer;
+    Inner Mid::*member;
+    typename PanelHolder<Inner>::type* operator()() const
+    {
+        Mid* holder = PanelHolder<Outer>::Get(form->*outer);
+        return holder ? PanelHolder<Inner>::Get(holder->*member) : nullptr;
+    }
+};
+
+template <class Fn, class Target, class Get, class M>
+std::optional<Fn> CallIfFits(const Get& target, M m)
+{
+    if constexpr (Invoker<Fn>::template Fits<Target, M>)
+        return Invoker<Fn>::template Make<Target>(target, m);
+    else
+        return std::nullopt;
+}
+
+template <class Target, class... Fns, class Get, class M>
+TReadyHandler<TTypes<Fns...>> Ready(TTypes<Fns...>*, std::string_view name, const Get& target, M m)
+{
+    return {name, {CallIfFits<Fns, Target>(target, m)...}};
+}
+
+template <class Events, class Form, class Method>
+void AddReady(std::vector<TReadyHandler<Events>>& out, Form* form, const THandler<Method>& h)
+{
+    out.push_back(Ready<Form>(static_cast<Events*>(nullptr), h.Name, TFormTarget<Form>{form}, h.Fn));
+}
+
+template <class Events, class Form, class Holder, class... Methods>
+void AddReady(std::vector<TReadyHandler<Events>>& out, Form* form,
+              const TPanelHandlers<Form, Holder, Methods...>& panel)
+{
+    using TTarget = typename PanelHolder<Holder>::type;
+    const TPanelTarget<Form, Holder> target{form, panel.Panel};
+    std::apply(
+        [&](const auto&... h) {
+            (out.push_back(Ready<TTarget>(static_cast<Events*>(nullptr), h.Name, target, h.Fn)), ...);
+        },
+        panel.Entries);
+}
+
+template <class Events, class Form, class Outer, class Mid, class Inner, class... Methods>
+void AddReady(std::vector<TReadyHandler<Events>>& out, Form* form,
+              const TNestedPanelHandlers<Form, Outer, Mid, Inner, Methods...>& panel)
+{
+    using TTarget = typename PanelHolder<Inner>::type;
+    const TNestedTarget<Form, Outer, Mid, Inner> target{form, panel.Panel, panel.Member};
+    std::apply(
+        [&](const auto&... h) {
+            (out.push_back(Ready<TTarget>(static_cast<Events*>(nullptr), h.Name, target, h.Fn)), ...);
+        },
+        panel.Entries);
+}
+
+// Sets control's event to the first handler of that name that fits it; false when the kind has no
+// such event or no handler of that name fits.
+template <class Events, class T>
+bool BindReady(T* control, std::string_view event, std::string_view name,
+               const std::vector<TReadyHandler<Events>>& handlers)
 {
 #define VN_FORMBUILDER_EVENT(E)                                                                                        \
     if (event == #E) {                                                                                                 \
         if constexpr (requires { control->E; }) {                                                                      \
-            using TFn = typename EventFunction<std::remove_cvref_t<decltype(control->E)>>::type;                       \
-            if constexpr (Invoker<TFn>::template Fits<Target, M>) {                                                    \
-                control->E = Invoker<TFn>::template Make<Target>(target, m);                                           \
-                return true;                                                                                           \
-            }                                                                                                          \
+            using TFn = typename TEventFn_##E<T>::type;                                                                \
+            constexpr std::size_t i = IndexOf<TFn>(static_cast<Events*>(nullptr));                                     \
+            for (const auto& h : handlers)                                                                             \
+                if (h.Name == name && std::get<i>(h.Calls)) {                                                          \
+                    control->E = TFn(*std::get<i>(h.Calls));                                                           \
+                    return true;                                                                                       \
+                }                                                                                                      \
         }                                                                                                              \
         return false;                                                                                                  \
     }
-    VN_FORMBUILDER_EVENT(OnClick)
-    VN_FORMBUILDER_EVENT(OnDblClick)
-    VN_FORMBUILDER_EVENT(OnChange)
-    VN_FORMBUILDER_EVENT(OnChanging)
-    VN_FORMBUILDER_EVENT(OnSelect)
-    VN_FORMBUILDER_EVENT(OnEnter)
-    VN_FORMBUILDER_EVENT(OnExit)
-    VN_FORMBUILDER_EVENT(OnResize)
-    VN_FORMBUILDER_EVENT(OnKeyDown)
-    VN_FORMBUILDER_EVENT(OnKeyUp)
-    VN_FORMBUILDER_EVENT(OnKeyPress)
-    VN_FORMBUILDER_EVENT(OnMouseDown)
-    VN_FORMBUILDER_EVENT(OnMouseUp)
-    VN_FORMBUILDER_EVENT(OnDrawItem)
-    VN_FORMBUILDER_EVENT(OnGetImageIndex)
-    VN_FORMBUILDER_EVENT(OnButtonClick)
-    VN_FORMBUILDER_EVENT(OnClickCell)
-    VN_FORMBUILDER_EVENT(OnMoved)
+    VN_FORMBUILDER_EVENTS(VN_FORMBUILDER_EVENT)
 #undef VN_FORMBUILDER_EVENT
     return false;
 }
@@ -373,50 +519,6 @@ bool BindEvent(Get target, T* control, std::string_view event, M m)
 // The control type a row's slot holds.
 template <class Form, class Slot>
 using ControlOf = std::remove_pointer_t<std::remove_reference_t<decltype(std::declval<Form&>().*std::declval<Slot>())>>;
-
-// Binds control's event to the handler of that name among entries: the form's own, or a
-// panel's; false when none of that name fits.
-template <class Form, class T, class Method>
-bool BindNamed(Form* form, T* control, std::string_view event, std::string_view name, const THandler<Method>& h)
-{
-    return h.Name == name && BindEvent<Form>([form] { return form; }, control, event, h.Fn);
-}
-
-template <class Form, class T, class Holder, class... Methods>
-bool BindNamed(Form* form, T* control, std::string_view event, std::string_view name,
-               const TPanelHandlers<Form, Holder, Methods...>& panel)
-{
-    using TTarget = typename PanelHolder<Holder>::type;
-    const auto holder = panel.Panel;
-    const auto target = [form, holder]() -> TTarget* { return PanelHolder<Holder>::Get(form->*holder); };
-    bool bound = false;
-    std::apply(
-        [&](const auto&... h) {
-            ((bound = bound || (h.Name == name && BindEvent<TTarget>(target, control, event, h.Fn))), ...);
-        },
-        panel.Entries);
-    return bound;
-}
-
-template <class Form, class T, class Outer, class Mid, class Inner, class... Methods>
-bool BindNamed(Form* form, T* control, std::string_view event, std::string_view name,
-               const TNestedPanelHandlers<Form, Outer, Mid, Inner, Methods...>& panel)
-{
-    using TTarget = typename PanelHolder<Inner>::type;
-    const auto outer = panel.Panel;
-    const auto member = panel.Member;
-    const auto target = [form, outer, member]() -> TTarget* {
-        Mid* holder = PanelHolder<Outer>::Get(form->*outer);
-        return holder ? PanelHolder<Inner>::Get(holder->*member) : nullptr;
-    };
-    bool bound = false;
-    std::apply(
-        [&](const auto&... h) {
-            ((bound = bound || (h.Name == name && BindEvent<TTarget>(target, control, event, h.Fn))), ...);
-        },
-        panel.Entries);
-    return bound;
-}
 
 struct TNoExtraProperties {
     template <class T>
@@ -475,19 +577,18 @@ template <class Form, class Rows, class... Entries>
 std::vector<std::string> BindEvents(Form* form, std::string_view formName, const Rows& rows,
                                     const std::tuple<Entries...>& handlers)
 {
+    using TRow = std::remove_cvref_t<decltype(*std::begin(rows))>;
+    using TEvents = typename detail::TRowEvents<TRow>::type;
+    std::vector<detail::TReadyHandler<TEvents>> ready;
+    ready.reserve(sizeof...(Entries));
+    std::apply([&](const auto&... h) { (detail::AddReady(ready, form, h), ...); }, handlers);
     std::vector<std::string> unbound;
     for (const auto& row : rows)
         std::visit(
             [&](auto slot) {
                 auto* control = form->*slot;
                 detail::ForEachLine(row.Events, [&](std::string_view event, std::string_view name) {
-                    bool bound = false;
-                    std::apply(
-                        [&](const auto&... h) {
-                            ((bound = bound || detail::BindNamed(form, control, event, name, h)), ...);
-                        },
-                        handlers);
-                    if (!bound)
+                    if (!detail::BindReady(control, event, name, ready))
                         unbound.emplace_back(name);
                 });
             },
