@@ -41,6 +41,7 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/shared/complexpanel.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
@@ -106,7 +107,7 @@ class TAlertSides;
 class TAlertFuturesPanel;
 } // namespace triggerpad
 
-class TOrderAlertForm : public TMDIChild {
+class TOrderAlertForm : public TMDIChild, public orderpanels::TOrderWindowLinks {
 public:
     explicit TOrderAlertForm(TComponent* owner);
     ~TOrderAlertForm() override;
@@ -297,12 +298,6 @@ public:
     std::int32_t AlertResult = records::TriggerOrderRemoved;
 
     // Bindings and configuration.
-    std::unique_ptr<TBookKeepInterface> BookKeepLink;
-    std::unique_ptr<TTicketKitInterface> TicketKitLink;
-    std::unique_ptr<TOrderConfigInterface> OrderConfig;
-    std::unique_ptr<COrderCfgTypeCover> CfgCover;
-    std::unique_ptr<COrderLayoutCover> LayoutCover;
-    std::unique_ptr<COrderSetupCfgCover> SetupCover;
     std::unique_ptr<TSyncCtrl> SyncCtrl;
     // Owns the run-time objects the set-up makes.
     std::unique_ptr<TComponent> RunTimeOwner;
@@ -338,10 +333,6 @@ public:
     void MDIChildClose(TCloseAction& action);
     void MDIChildMouseWheel(bool& handled);
     void MDIChildHandleChanged(TComponent* sender, HWND oldHandle, HWND newHandle);
-    void EnsureBookKeep();
-    void ReleaseBookKeep();
-    bool EnsureConfigCovers();
-    void EnsureTicketKit();
     void ReleaseResources();
 
     // Set-up and colours.
@@ -352,8 +343,6 @@ public:
     void PlaceAccountCombo();
     void ApplySymbolListButtons();
     void ChooseFuturesLayout();
-    // True for layout B (FutPanelShowMode 1 or 2).
-    bool FutLayoutB() const;
 
     // Small handlers.
     void RadioButton2MouseDown();

@@ -100,6 +100,18 @@ void ClearTabHighlights(TPageControles* pages)
     }
 }
 
+QWidget* FocusedControl(TForm& window)
+{
+    QWidget* widget = window.focusWidget();
+    // An inner widget (a combo's line edit) stands for the control that holds it.
+    while (widget && widget != &window) {
+        if (auto* component = dynamic_cast<TComponent*>(widget); component && component->Owner() == &window)
+            return widget;
+        widget = widget->parentWidget();
+    }
+    return nullptr;
+}
+
 bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
                       std::int32_t status, std::int32_t kind, std::intptr_t extra)
 {

@@ -42,6 +42,9 @@ int VisibleTabCount(TPageControles* pages);
 // Leaving the tab strip: every visible tab but the active one loses its highlight colour.
 void ClearTabHighlights(TPageControles* pages);
 
+// The window's control that holds the focus (a combo for its inner edit), or null.
+QWidget* FocusedControl(TForm& window);
+
 // Opens the ticket library's symbol list of kind under anchor for form while the order link is on
 // line, loading the library into ticketKit on first use; extra is the kind's initial item. False
 // off line, without the library or without an anchor.
