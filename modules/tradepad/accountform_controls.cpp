@@ -694,11 +694,13 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("Edit201Exit", &QE::QuantityExit),
                                        formbuilder::Handler("Edit501Exit", &QE::QuantityExit),
                                        formbuilder::Handler("Edit001MouseDown", &QE::Edit001MouseDown),
-                                       formbuilder::Handler("Edit101AChange", &QE::Edit101AChange),
-                                       formbuilder::Handler("Edit101BChange", &QE::Edit101BChange),
-                                       formbuilder::Handler("Edit201Change", &QE::Edit201Change),
-                                       formbuilder::Handler("Edit501Change", &QE::Edit501Change),
                                        formbuilder::Handler("Edit102Change", &QE::Edit102Change)),
+            formbuilder::PanelHandlers(
+                &F::FQuantities, &QE::Caps,
+                formbuilder::Handler("Edit101AChange", &orderpanels::TQuantityCaps::Edit101AChange),
+                formbuilder::Handler("Edit101BChange", &orderpanels::TQuantityCaps::Edit101BChange),
+                formbuilder::Handler("Edit201Change", &orderpanels::TQuantityCaps::Edit201Change),
+                formbuilder::Handler("Edit501Change", &orderpanels::TQuantityCaps::Edit501Change)),
             // Batch add, combo drawing, the condition bar, scale orders.
             formbuilder::PanelHandlers(&F::FBatch, formbuilder::Handler("BtnBulkTicketClick", &FB::BtnBulkTicketClick),
                                        formbuilder::Handler("BtnBatchAdvOptionClick", &FB::BtnBatchAdvOptionClick)),

@@ -406,7 +406,7 @@ void TAlertMessages::ComboBox102BChange(TComponent*)
     if (form_.ComboBox103->ItemCount() > 0)
         form_.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
     ComboBox103Change(form_.ComboBox103);
-    form_.FFuturesPanel->Edit101BChange(form_.Edit101B);
+    form_.QuantityCaps->Edit101BChange(form_.Edit101B);
 }
 
 void TAlertMessages::ComboBox103Change(TComponent*)
@@ -435,7 +435,7 @@ void TAlertMessages::ComboBox500Change(TComponent*)
         return;
     form_.ComplexPanel()->LegChanged(form_.ComboBox511);
     NotifyOwnerCaption(3);
-    form_.ComplexTab->Edit501Change(form_.Edit501);
+    form_.QuantityCaps->Edit501Change(form_.Edit501);
 }
 
 namespace {

@@ -50,6 +50,10 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
     OrdSym = std::make_unique<TOrdSym>();
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
+    QuantityCaps = std::make_unique<orderpanels::TQuantityCaps>(
+        *this,
+        orderpanels::TQuantityCapControls{ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201,
+                                          Edit501, UpDown101A, UpDown101B, UpDown201, UpDown501});
     FOptionPanel = std::make_unique<triggerpad::TAlertOptionPanel>(*this);
     FSides = std::make_unique<triggerpad::TAlertSides>(*this);
     FPrices = std::make_unique<triggerpad::TAlertPrices>(*this);

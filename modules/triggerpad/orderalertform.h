@@ -42,6 +42,7 @@
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/orderwindowlinks.h"
+#include "modules/tradepad/shared/quantitycaps.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
@@ -441,6 +442,8 @@ public:
     // whose handlers the control table binds to them.
     std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
     std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
+    // The per-order caps of the futures and option quantities (their edits' change handlers).
+    std::unique_ptr<orderpanels::TQuantityCaps> QuantityCaps;
     // The sides and colours of every tab and the side and price of other windows (alertsides.cpp).
     std::unique_ptr<triggerpad::TAlertSides> FSides;
 

@@ -385,8 +385,6 @@ void TOrderAlertForm::CreateControls()
             formbuilder::PanelHandlers(
                 &F::FFuturesPanel,
                 formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit),
-                formbuilder::Handler("Edit101AChange", &triggerpad::TAlertFuturesPanel::Edit101AChange),
-                formbuilder::Handler("Edit101BChange", &triggerpad::TAlertFuturesPanel::Edit101BChange),
                 formbuilder::Handler("KVSpeedButton7Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
                 formbuilder::Handler("KVSpeedButton8Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
                 formbuilder::Handler("Edit102Click", &triggerpad::TAlertFuturesPanel::Edit102Click)),
@@ -408,8 +406,12 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("Edit201Exit", &triggerpad::TAlertPrices::ClearEditSelectMark),
                 formbuilder::Handler("Edit301Exit", &triggerpad::TAlertPrices::ClearEditSelectMark),
                 formbuilder::Handler("Edit501Exit", &triggerpad::TAlertPrices::ClearEditSelectMark)),
+            // The futures and option quantities' per-order caps are the order form's.
             formbuilder::PanelHandlers(
-                &F::ComplexTab, formbuilder::Handler("Edit501Change", &triggerpad::TAlertComplexPanel::Edit501Change)),
+                &F::QuantityCaps, formbuilder::Handler("Edit101AChange", &orderpanels::TQuantityCaps::Edit101AChange),
+                formbuilder::Handler("Edit101BChange", &orderpanels::TQuantityCaps::Edit101BChange),
+                formbuilder::Handler("Edit201Change", &orderpanels::TQuantityCaps::Edit201Change),
+                formbuilder::Handler("Edit501Change", &orderpanels::TQuantityCaps::Edit501Change)),
             // A complex leg's side check is the sides'.
             formbuilder::PanelHandlers(
                 &F::FSides, formbuilder::Handler("BuySellCorrect", &triggerpad::TAlertSides::BuySellCorrect)),
@@ -423,7 +425,6 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("Edit202Change", &triggerpad::TAlertOptionPanel::Edit202Change),
                 formbuilder::Handler("Edit202Enter", &triggerpad::TAlertOptionPanel::Edit202Enter),
                 formbuilder::Handler("Edit202Click", &triggerpad::TAlertOptionPanel::Edit202Click),
-                formbuilder::Handler("Edit201Change", &triggerpad::TAlertOptionPanel::Edit201Change),
                 formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
                 formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),
             // The account strip, the account search and the futures kinds are the accounts'.
