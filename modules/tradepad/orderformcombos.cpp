@@ -3,6 +3,7 @@
 // of the condition combos and the programmatic reset of a combo's selection.
 #include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 
-#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
 #include <string>
@@ -41,24 +41,6 @@ void TOrderFormCombos::FillOptionProducts(const TItemList& products, TComboBox* 
     }
 }
 
-void TOrderFormCombos::PaintRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state,
-                                const QColor* back, const QColor* text)
-{
-    const bool selected = (state & odSelected) != 0;
-    const QPalette& palette = combo->palette();
-    canvas.fillRect(rect, selected ? palette.color(QPalette::Highlight) : back ? *back : palette.color(QPalette::Base));
-    QFont font = combo->font();
-    const int rowHeight = rect.height() > 0 ? rect.height() : 1;
-    if (QFontMetrics(font).height() > rowHeight)
-        font.setPixelSize(rowHeight);
-    canvas.setFont(font);
-    canvas.setPen(text ? *text : selected ? QColor(Qt::white) : QColor(Qt::black));
-    canvas.save();
-    canvas.setClipRect(rect);
-    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
-    canvas.restore();
-}
-
 void TOrderFormCombos::DrawProductEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
                                         unsigned state)
 {
@@ -66,7 +48,8 @@ void TOrderFormCombos::DrawProductEntry(TComponent* sender, QPainter& canvas, in
     if (!combo || index < 0)
         return;
     const QColor separator(Qt::red);
-    PaintRow(combo, canvas, index, rect, state, nullptr, combo->ItemObject(index) ? nullptr : &separator);
+    orderpanels::PaintListRow(combo, canvas, index, rect, state, nullptr,
+                              combo->ItemObject(index) ? nullptr : &separator);
 }
 
 void TOrderFormCombos::DrawConditionEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
@@ -79,7 +62,7 @@ void TOrderFormCombos::DrawConditionEntry(TComponent* sender, QPainter& canvas, 
     const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(index));
     const std::string code = row ? records::FieldString(row->Code) : std::string();
     const bool quick = !selected && (code == "FOK" || code == "IOC");
-    PaintRow(combo, canvas, index, rect, state, quick ? &QuickConditionBack : nullptr);
+    orderpanels::PaintListRow(combo, canvas, index, rect, state, quick ? &QuickConditionBack : nullptr);
 }
 
 void TOrderFormCombos::ForceIocForMarketPrice(TEdit* edit, TComboBox* combo)

@@ -26,12 +26,6 @@ public:
     // ... and to the order-condition lists (ComboBox203, 503, 101A, 101B): IOC and FOK stand out
     // unless selected.
     void DrawConditionEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    // One owner-drawn row in the box's font, made smaller only where the row is lower than it (never
-    // larger: a font grown to the row's height cuts codes such as ROD in the closed box), on the
-    // given background (none: the box's own), in the given text colour (none: white on the
-    // selection, black elsewhere).
-    static void PaintRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state,
-                         const QColor* back, const QColor* text = nullptr);
     // A market price in the edit selects the condition IOC.
     void ForceIocForMarketPrice(TEdit* edit, TComboBox* combo);
     // Selects the entry (the first for -1) and runs the combo's change; an empty combo is cleared.

@@ -480,28 +480,17 @@ void TStockTab::SpeedButton7Click(TComponent*)
 
 namespace {
 
-const QColor DayTradeRowBack(128, 255, 128);
 const QColor TimeInForceRowBack(255, 255, 128);
 
 } // namespace
-
-void TStockTab::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || index < 0)
-        return;
-    const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(index));
-    const bool dayTrade = row && row->Code[0] == '7';
-    TOrderFormCombos::PaintRow(combo, canvas, index, rect, state, dayTrade ? &DayTradeRowBack : nullptr);
-}
 
 void TStockTab::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
 {
     auto* combo = dynamic_cast<TComboBox*>(sender);
     if (!combo || index < 0)
         return;
-    TOrderFormCombos::PaintRow(combo, canvas, index, rect, state,
-                               index == 1 || index == 2 ? &TimeInForceRowBack : nullptr);
+    orderpanels::PaintListRow(combo, canvas, index, rect, state,
+                              index == 1 || index == 2 ? &TimeInForceRowBack : nullptr);
 }
 
 // ---- the stock symbol chosen from its list ----

@@ -463,19 +463,6 @@ void TAlertMessages::PaintRowItem(TComponent* sender, QPainter& canvas, int inde
     PaintItem(sender, canvas, index, rect, state);
 }
 
-void TAlertMessages::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                         unsigned state)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || index < 0 || index >= combo->ItemCount())
-        return;
-    const bool selected = (state & odSelected) != 0;
-    canvas.fillRect(rect, selected ? combo->palette().color(QPalette::Highlight) : plat::ToQColor(combo->Color()));
-    canvas.setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
-    canvas.setFont(combo->font());
-    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
-}
-
 TBitBtn* TAlertMessages::OptionSideButton(bool put, int side) const
 {
     if (side == 0)

@@ -451,7 +451,6 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox103Change", &triggerpad::TAlertMessages::ComboBox103Change),
                 formbuilder::Handler("SpeedButton1Click", &triggerpad::TAlertMessages::SpeedButton1Click),
                 formbuilder::Handler("ComboBox500Change", &triggerpad::TAlertMessages::ComboBox500Change),
-                formbuilder::Handler("ComboBox003DrawItem", &triggerpad::TAlertMessages::ComboBox003DrawItem),
                 formbuilder::Handler("ComboBox101ADrawItem", &triggerpad::TAlertMessages::PaintRowItem),
                 formbuilder::Handler("ComboBox101BDrawItem", &triggerpad::TAlertMessages::PaintRowItem),
                 formbuilder::Handler("ComboBox102BDrawItem", &triggerpad::TAlertMessages::PaintRowItem),
@@ -463,6 +462,7 @@ void TOrderAlertForm::CreateControls()
             formbuilder::PanelHandlers(
                 &F::FStockPanel,
                 formbuilder::Handler("ComboBox004Select", &triggerpad::TAlertStockPanel::ComboBox004Select),
+                formbuilder::Handler("ComboBox003DrawItem", &orderpanels::TStockPanel::ComboBox003DrawItem),
                 formbuilder::Handler("ComboBox004KeyUp", &triggerpad::TAlertStockPanel::ComboBox004KeyUp),
                 formbuilder::Handler("Edit001MouseUp", &triggerpad::TAlertStockPanel::Edit001MouseUp),
                 formbuilder::Handler("Edit001Exit", &triggerpad::TAlertStockPanel::Edit001Exit),

@@ -233,6 +233,17 @@ bool TStockPanel::PutLastPrice()
     return true;
 }
 
+void TStockPanel::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                      unsigned state) const
+{
+    static const QColor dayTradeBack(128, 255, 128);
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || index < 0)
+        return;
+    const auto* row = static_cast<const TOpenCloseRow*>(combo->ItemObject(index));
+    PaintListRow(combo, canvas, index, rect, state, row && row->Code[0] == '7' ? &dayTradeBack : nullptr);
+}
+
 bool TStockPanel::PutMarketWord()
 {
     if (!controls_.Session || !controls_.Price)

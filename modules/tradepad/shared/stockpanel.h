@@ -22,6 +22,9 @@ struct TQuoteSymbolRecord;
 } // namespace records
 
 class QColor;
+class QPainter;
+class QRect;
+class TComponent;
 class TComboBox;
 class TEdit;
 class TSpeedButton;
@@ -190,6 +193,9 @@ public:
     bool PutLimitWord(const std::string& word);
     bool PutLastPrice();
     bool PutMarketWord();
+
+    // The trade-method list's rows, a day-trade row (code 7) on a light green.
+    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state) const;
 
     // The trade methods of the session shown for the account (none: no day trade): the rule's
     // table (cash only in an odd-lot session) and, where day trade applies, the day-trade row of

@@ -233,6 +233,32 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
     });
 }
 
+// The trade-method list paints its rows as the order form's does: a day-trade row (code 7) on light
+// green, another on the list's own colour, a selected one on the selection colour.
+TEST_F(AlertFormPanels, TradeMethodRowsPaintDayTradesAsTheOrderFormDoes)
+{
+    WithStockForm([](TOrderAlertForm* form) {
+        const auto paint = [](TComboBox* combo, int index, unsigned state) {
+            QImage row(60, 16, QImage::Format_RGB32);
+            row.fill(Qt::magenta);
+            QPainter canvas(&row);
+            combo->DrawItem(canvas, index, QRect(0, 0, 60, 16), state);
+            canvas.end();
+            // The far corner, away from the text.
+            return row.pixelColor(59, 15);
+        };
+        TComboBox* methods = form->ComboBox003;
+        methods->Clear();
+        static const TOpenCloseRow cash = {"0", "現股"};
+        static const TOpenCloseRow dayTrade = {"7", "現沖"};
+        methods->AddItem("現股", const_cast<TOpenCloseRow*>(&cash));
+        methods->AddItem("現沖", const_cast<TOpenCloseRow*>(&dayTrade));
+        EXPECT_EQ(QColor(128, 255, 128), paint(methods, 1, 0));
+        EXPECT_EQ(methods->palette().color(QPalette::Base), paint(methods, 0, 0));
+        EXPECT_EQ(methods->palette().color(QPalette::Highlight), paint(methods, 1, odSelected));
+    });
+}
+
 } // namespace
 
 } // namespace panels_test
