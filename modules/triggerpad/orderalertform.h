@@ -506,7 +506,6 @@ public:
     // when it is neither a number nor a market code.
     bool SplitRequestPrice(const std::string& text, records::SymbolRecord* orderSymbol, std::string& whole,
                            std::string& fraction);
-    void SetupFractionEdits(records::SymbolRecord* orderSymbol, bool force);
 
     // The account strip, the account lists and the tabs an account trades (alertaccounts.h).
     std::unique_ptr<triggerpad::TAlertAccounts> FAccounts;
