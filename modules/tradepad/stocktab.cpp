@@ -435,7 +435,9 @@ std::unique_ptr<orderpanels::TStockPanel> TStockTab::MakePanel(TTAccountForm& f)
     orderpanels::TStockPanelStyle style;
     style.FixedMark = FixedSessionWord;
     style.OddLotMark = OddShareMark;
-    return std::make_unique<orderpanels::TStockPanel>(controls, style);
+    auto panel = std::make_unique<orderpanels::TStockPanel>(controls, style);
+    panel->SetHintClearer([&f](bool force) { return f.FTexts->ClearStockHints(force); });
+    return panel;
 }
 
 void TStockTab::ShowMarketButton()
@@ -512,14 +514,6 @@ void TStockTab::ComboBox004Select(TComponent*)
     }
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.Edit001);
-}
-
-void TStockTab::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
-{
-    TTAccountForm& f = form_;
-    const QLineEdit* edit = f.ComboBox004->lineEdit();
-    if ((!edit || !edit->hasSelectedText()) && f.FTexts->ClearStockHints(false))
-        f.ComboBox004->SetTag(0);
 }
 
 bool TStockTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)

@@ -463,7 +463,7 @@ void TOrderAlertForm::CreateControls()
                 &F::FStockPanel,
                 formbuilder::Handler("ComboBox004Select", &triggerpad::TAlertStockPanel::ComboBox004Select),
                 formbuilder::Handler("ComboBox003DrawItem", &orderpanels::TStockPanel::ComboBox003DrawItem),
-                formbuilder::Handler("ComboBox004KeyUp", &triggerpad::TAlertStockPanel::ComboBox004KeyUp),
+                formbuilder::Handler("ComboBox004KeyUp", &orderpanels::TStockPanel::ComboBox004KeyUp),
                 formbuilder::Handler("Edit001MouseUp", &triggerpad::TAlertStockPanel::Edit001MouseUp),
                 formbuilder::Handler("Edit001Exit", &triggerpad::TAlertStockPanel::Edit001Exit),
                 formbuilder::Handler("KVSpeedButton3Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),

@@ -17,6 +17,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtGui/QColor>
+#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 #include <cerrno>
@@ -231,6 +232,16 @@ bool TStockPanel::PutLastPrice()
     controls_.Price->SetText(plat::Cp950ToUtf8(current.GetText(fields::LAST).bytes));
     FocusPrice();
     return true;
+}
+
+void TStockPanel::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
+{
+    TComboBox* symbol = controls_.Symbol;
+    if (!symbol)
+        return;
+    const QLineEdit* edit = symbol->lineEdit();
+    if ((!edit || !edit->hasSelectedText()) && clearHints_ && clearHints_(false))
+        symbol->SetTag(0);
 }
 
 void TStockPanel::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,

@@ -15,6 +15,7 @@
 #include "common/contracts/orderconfig.h"
 #include "common/forms/bitbtncolorhook.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -230,6 +231,26 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
             canvas.end();
             EXPECT_EQ(index == 1 ? QColor(0xFF, 0xFF, 0x80) : QColor(Qt::white), image.pixelColor(59, 15)) << index;
         }
+    });
+}
+
+// A key let go in the stock symbol box drops the box's symbol and the hint lines only once the box
+// is empty.
+TEST_F(AlertFormPanels, AnEmptiedSymbolBoxDropsItsSymbolAndHints)
+{
+    WithStockForm([](TOrderAlertForm* form) {
+        static records::SymbolRecord symbol{};
+        WORD key = 0;
+        form->ComboBox004->SetText("2330");
+        form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(&symbol));
+        form->LabelReferencePrice->SetCaption("quote");
+        form->ComboBox004->OnKeyUp(form->ComboBox004, key, TShiftState());
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(&symbol), form->ComboBox004->Tag());
+        EXPECT_EQ("quote", form->LabelReferencePrice->Caption());
+        form->ComboBox004->SetText(std::string());
+        form->ComboBox004->OnKeyUp(form->ComboBox004, key, TShiftState());
+        EXPECT_EQ(0, form->ComboBox004->Tag());
+        EXPECT_NE("quote", form->LabelReferencePrice->Caption());
     });
 }
 
