@@ -71,7 +71,7 @@ TTAccountForm::TTAccountForm(TComponent* owner)
     FQuantities = std::make_unique<TQuantityEdits>(*this);
     FAccounts = std::make_unique<TOrderFormAccounts>(*this);
     FBatch = std::make_unique<TOrderFormBatch>(*this);
-    FCombos = std::make_unique<TOrderFormCombos>(*this);
+    FCombos = std::make_unique<TOrderFormCombos>([this](std::int32_t number) { return LanguageText(number); });
     FMargin = std::make_unique<TOrderFormMargin>(*this);
 
     CreateControls();

@@ -2,7 +2,8 @@
 // variants, the owner drawing of the product and order-condition combos, the market-price rule
 // of the condition combos and the programmatic reset of a combo's selection.
 #include "modules/tradepad/orderformcombos.h"
-#include "modules/tradepad/accountform.h"
+
+#include "modules/tradepad/coderow.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/orders/orderexch.h"
@@ -23,7 +24,7 @@ const QColor QuickConditionBack(255, 255, 128);
 
 } // namespace
 
-void TOrderFormCombos::FillOptionProducts(const TItemList& products, TComboBox* combo)
+void TOrderFormCombos::FillOptionProducts(const std::vector<void*>& products, TComboBox* combo)
 {
     if (!combo)
         return;
@@ -34,7 +35,7 @@ void TOrderFormCombos::FillOptionProducts(const TItemList& products, TComboBox* 
         const TAdvSymInfo info(product);
         const std::int32_t variant = info.GetVariant();
         if (!first && variant != previousVariant)
-            combo->AddItem(form_.LanguageText(30230));
+            combo->AddItem(text_(30230));
         combo->AddItem(plat::Cp950ToUtf8(info.GetName().bytes), product);
         previousVariant = variant;
         first = false;

@@ -3,6 +3,10 @@
 // market-price rule of the condition combos and the programmatic reset of a combo's selection.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QColor;
@@ -11,11 +15,11 @@ class QRect;
 class TComboBox;
 class TComponent;
 class TEdit;
-class TTAccountForm;
 
 class TOrderFormCombos {
 public:
-    explicit TOrderFormCombos(TTAccountForm& form) : form_(form) { }
+    // text gives the window's language text of a number (the separators' text).
+    explicit TOrderFormCombos(std::function<std::string(std::int32_t)> text) : text_(std::move(text)) { }
     TOrderFormCombos(const TOrderFormCombos&) = delete;
     TOrderFormCombos& operator=(const TOrderFormCombos&) = delete;
 
@@ -32,5 +36,5 @@ public:
     void ResetComboSelection(TComboBox* combo, int index);
 
 private:
-    TTAccountForm& form_;
+    std::function<std::string(std::int32_t)> text_;
 };
