@@ -51,7 +51,8 @@
 
 #include <cstdlib>
 
-TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
+TTAccountForm::TTAccountForm(TComponent* owner)
+    : TMDIChild(owner), orderpanels::TOrderWindowLinks(this, &moduleframe::ModuleApplication)
 {
     SetName("TAccountForm");
     FForeignLists = std::make_unique<TForeignOrderLists>(*this);
@@ -70,7 +71,7 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     FQuantities = std::make_unique<TQuantityEdits>(*this);
     FAccounts = std::make_unique<TOrderFormAccounts>(*this);
     FBatch = std::make_unique<TOrderFormBatch>(*this);
-    FCombos = std::make_unique<TOrderFormCombos>(*this);
+    FCombos = std::make_unique<TOrderFormCombos>([this](std::int32_t number) { return LanguageText(number); });
     FMargin = std::make_unique<TOrderFormMargin>(*this);
 
     CreateControls();
@@ -112,12 +113,6 @@ TTAccountForm::~TTAccountForm()
     FMessages.reset();
 }
 
-void TTAccountForm::EnsureBookKeep()
-{
-    if (!BookKeepLink)
-        BookKeepLink = std::make_unique<TBookKeepInterface>(this, moduleframe::ModuleApplication());
-}
-
 LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return FMessages ? FMessages->WndProc(msg, wParam, lParam) : TMDIChild::WndProc(msg, wParam, lParam);
@@ -126,16 +121,6 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 void TTAccountForm::ShortCutEvent(TWMKey* key, bool* handled)
 {
     FKeys->ShortCutEvent(key, handled);
-}
-
-void TTAccountForm::ReleaseBookKeep()
-{
-    if (!BookKeepLink)
-        return;
-    // The order data store relays its notices to every registered form: a form that goes away
-    // takes its registration with it before the binding is unloaded.
-    BookKeepLink->RemoveFormPtr(this);
-    BookKeepLink.reset();
 }
 
 records::TExchCateData* TTAccountForm::FindTopCategoryOfSymbol(records::SymbolRecord* symbol,

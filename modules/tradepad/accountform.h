@@ -57,6 +57,7 @@
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/tradepad/shared/stockpanel.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/mousebutton.h"
@@ -214,7 +215,7 @@ struct TOrderSetupFlags {
     std::array<bool, 3> PanelFlags{};
 };
 
-class TTAccountForm : public TMDIChild {
+class TTAccountForm : public TMDIChild, public orderpanels::TOrderWindowLinks {
 public:
     explicit TTAccountForm(TComponent* owner);
     ~TTAccountForm() override;
@@ -463,13 +464,7 @@ public:
     bool Standalone = false;
     bool PasswordConfirmed = false;
     std::unique_ptr<TOrdSym> CurrentOrdSym;
-    std::unique_ptr<TOrderConfigInterface> OrderConfig;
-    std::unique_ptr<COrderCfgTypeCover> CfgCover;
-    std::unique_ptr<COrderLayoutCover> LayoutCover;
-    std::unique_ptr<COrderSetupCfgCover> SetupCover;
-    std::unique_ptr<TTicketKitInterface> TicketKitLink;
     HMODULE SetupDialogLibrary = 0;
-    std::unique_ptr<TBookKeepInterface> BookKeepLink;
     // The account lists and combos, their notices, the tabs an account shows (orderformaccounts*.cpp).
     std::unique_ptr<TOrderFormAccounts> FAccounts;
     std::int32_t ChildStatus = 0;
@@ -494,8 +489,6 @@ public:
     TComboBox* AuxCombo = nullptr; // hidden auxiliary combo box
 
     // ---- object, data and set-up launchers ----
-    // Binds the order data library once.
-    void EnsureBookKeep();
     // The top-level category of the category that lists the symbol's commodity, or null.
     static records::TExchCateData* FindTopCategoryOfSymbol(records::SymbolRecord* symbol, const TItemList& categories);
     // Opens the quote set-up window on its order page with the order configuration dialog.
@@ -517,9 +510,6 @@ public:
     void ApplyAccountComboPlacement();
     // The order set-up values of the flags above (also run by the set-up notice).
     void ReadOrderSetup();
-    // True when the futures panel is layout B (FutPanelShowMode 1 or 2): one rule for every
-    // group, so an order never comes from the hidden panel.
-    bool FutLayoutB() const;
     // The futures tab over the controls of the layout shown.
     orderpanels::TFuturesPanel FuturesPanel() const;
     // The single-option tab over its controls.
@@ -552,8 +542,6 @@ public:
     void MDIChildDeactivate();
     void GoSleep();
     void WakeUp();
-    bool EnsureConfigCovers();
-    void EnsureTicketKit();
 
     // ---- handlers and refreshers of the panels (their groups fill them in) ----
     // accountform_accountchoice.cpp: the account-combo entry that suits the active tab or a
@@ -686,10 +674,8 @@ public:
     // ---- symbols and order requests from linked windows ----
     // What the form takes from linked windows (orderformlinks.h).
     std::unique_ptr<TOrderFormLinks> FLinks;
-    // The launch list's hook (accountform_lifecycle.cpp) and the release of the order data
-    // store's binding (accountform.cpp).
+    // The launch list's hook (accountform_lifecycle.cpp).
     void ApplyLaunchParams(TStrings* list, const char* data);
-    void ReleaseBookKeep();
     // ---- end of symbols and order requests from linked windows ----
 
     // ---- saved state, keyboard, panel defaults and batch price words ----

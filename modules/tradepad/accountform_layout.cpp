@@ -66,12 +66,6 @@ bool IsSet(const TSetupValue& value)
 
 } // namespace
 
-bool TTAccountForm::FutLayoutB() const
-{
-    const std::int32_t mode = CfgCover ? CfgCover->GetFutPanelShowMode() : 0;
-    return mode == 1 || mode == 2;
-}
-
 void TTAccountForm::ReadOrderSetup()
 {
     const auto enabled = [this](BYTE item) {

@@ -74,26 +74,6 @@ void TTAccountForm::MDIChildCreate()
     FTexts->ApplyTabCaptions();
 }
 
-bool TTAccountForm::EnsureConfigCovers()
-{
-    if (!OrderConfig)
-        OrderConfig = std::make_unique<TOrderConfigInterface>();
-    if (!CfgCover)
-        CfgCover = std::make_unique<COrderCfgTypeCover>(1);
-    if (!LayoutCover)
-        LayoutCover = std::make_unique<COrderLayoutCover>(0);
-    if (!SetupCover)
-        SetupCover = std::make_unique<COrderSetupCfgCover>(2);
-    return true;
-}
-
-void TTAccountForm::EnsureTicketKit()
-{
-    // The binding loads the ticket library only when its file is there.
-    if (!TicketKitLink)
-        TicketKitLink = std::make_unique<TTicketKitInterface>();
-}
-
 void TTAccountForm::MDIChildHandleChanged(TComponent*, HWND oldHandle, HWND newHandle)
 {
     if (oldHandle && brokerlink::CloseOrderReport)

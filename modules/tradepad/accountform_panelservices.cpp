@@ -69,7 +69,7 @@ public:
     }
     void ProductTaken() override
     {
-        form_.FQuantities->Edit501Change(&form_);
+        form_.FQuantities->Caps.Edit501Change(&form_);
         form_.FSync->SymbolChanged();
     }
 

@@ -1,7 +1,6 @@
 // Helpers shared by the order composition's sources (accountform_compose*.cpp).
 #pragma once
 
-#include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/ordercompose.h"
 
 #include "platform/core/textcodec.h"
@@ -12,9 +11,10 @@
 
 namespace compose {
 
-// A text into a slot of the order-information record, or a refusal naming the field.
-template <std::size_t N>
-bool Put(TTAccountForm& form, char (&slot)[N], const std::string& text, const char* field)
+// A text into a slot of the order-information record, or a refusal naming the field (the form's
+// PutOrderText).
+template <class Form, std::size_t N>
+bool Put(Form& form, char (&slot)[N], const std::string& text, const char* field)
 {
     return form.PutOrderText(slot, N, text, field);
 }

@@ -101,7 +101,12 @@ private:
 
 } // namespace
 
-TForeignOrderLists::TForeignOrderLists(TTAccountForm& form) : form_(form) { }
+TForeignOrderLists::TForeignOrderLists(TTAccountForm& form)
+    : Fractions({form.Edit303, form.Edit305, form.Edit304, form.Edit306, form.LabelDenominator1, form.LabelDenominator2,
+                 form.ComboBox302}),
+      form_(form)
+{
+}
 
 TForeignOrderLists::~TForeignOrderLists() = default;
 
@@ -230,7 +235,7 @@ void TForeignOrderLists::ComboBox303Change(TComponent*)
     if (!form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
         return;
     auto* contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
-    SetupFractionEdits(contract, false);
+    Fractions.SetupFractionEdits(contract, false);
     if (contract && form_.CfgCover->GetSync() && form_.FSync->SyncDepth == 0 && form_.FSync->SyncOut) {
         form_.FSync->SyncOut->ClearData();
         form_.FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
@@ -323,48 +328,6 @@ void TForeignOrderLists::FillLinkedFieldEntries(TComboBox* combo, std::int32_t f
         combo->SetItemIndex(0);
 }
 
-void TForeignOrderLists::SetupFractionEdits(records::SymbolRecord* contract, bool force)
-{
-    if (!contract)
-        return;
-    // Kept per window: a second window on the same contract sets up its own edits.
-    if (!force) {
-        if (contract == fractionContract_)
-            return;
-        fractionContract_ = contract;
-    }
-    const TOrdSym symbol(contract);
-    const records::TTickBeatEntry* tick = symbol.GetTickBeatRecord();
-    const std::uint8_t denominator = symbol.GetDenominator();
-    if ((tick && tick->DisplayDP != 0) || denominator == 0) {
-        for (QWidget* part : std::initializer_list<QWidget*>{form_.Edit305, form_.Edit306, form_.LabelDenominator1,
-                                                             form_.LabelDenominator2})
-            part->setVisible(false);
-        return;
-    }
-    if (form_.Edit305->isHidden()) {
-        form_.Edit305->Clear();
-        form_.Edit305->SetVisible(true);
-    }
-    form_.LabelDenominator1->SetVisible(true);
-    if (form_.Edit304->Visible()) {
-        form_.Edit306->SetVisible(true);
-        form_.LabelDenominator2->SetVisible(true);
-        const std::int32_t product = form_.ComboBox302->ItemIndex();
-        if (product != fractionClearedItem_) {
-            for (TEdit* edit : {form_.Edit303, form_.Edit304, form_.Edit305, form_.Edit306})
-                edit->Clear();
-            fractionClearedItem_ = product;
-        }
-    } else {
-        form_.Edit306->SetVisible(false);
-        form_.LabelDenominator2->SetVisible(false);
-    }
-    const std::string text = "/" + std::to_string(denominator);
-    form_.LabelDenominator1->SetCaption(text);
-    form_.LabelDenominator2->SetCaption(text);
-}
-
 void TForeignOrderLists::ComboBox302Change(TComponent*)
 {
     if (!OrderLinkOnLine() || form_.FForeignFuturesTab->ForeignProducts.empty() || form_.ComboBox302->ItemIndex() < 0)
@@ -424,7 +387,7 @@ void TForeignOrderLists::ComboBox304Change(TComponent*)
     form_.Label15->SetVisible(needsTouchPrice);
     form_.Edit304->SetVisible(needsTouchPrice);
     if (form_.ComboBox303->ItemIndex() >= 0)
-        SetupFractionEdits(static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), true);
+        Fractions.SetupFractionEdits(static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), true);
     // A market-to-limit order has no price of its own to pick from the table.
     form_.SBtnRefPriceI301->SetEnabled(!marketToLimit);
 }

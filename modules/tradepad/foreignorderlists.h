@@ -1,9 +1,11 @@
 // The lists of the order form's foreign tabs: the foreign futures boxes (exchange, product,
 // contract, order method, order type and its linked entries) filled from the order server's
-// exchange categories, the fraction price edits of a contract, and the condition lists of the
+// exchange categories, the fraction price edits of a contract (orderpanels::TFractionEdits), and the condition lists of the
 // foreign option panels. The foreign option tab's exchange-to-strike chain is its panel's
 // (orderpanels::TForeignOptionPanel); this class reaches the form's controls through the form.
 #pragma once
+
+#include "modules/tradepad/shared/foreignpanel.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,9 +37,6 @@ public:
     void FillForeignOrderMethods(records::TExchCateData* product);
     void FillForeignOrderTypes(records::TExchCateData* product);
     void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
-    // The numerator edits and the denominator labels of a fraction-priced contract (force: set
-    // up again although the contract is the one set up last).
-    void SetupFractionEdits(records::SymbolRecord* contract, bool force);
     void ComboBox300Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
     void ComboBox303Change(TComponent* sender);
@@ -61,6 +60,8 @@ public:
 
     // The exchange categories of the order link, once loaded.
     std::unique_ptr<std::vector<void*>> ExchangeCategories;
+    // The numerator edits and the denominator labels of a fraction-priced contract.
+    orderpanels::TFractionEdits Fractions;
 
 private:
     TTAccountForm& form_;
@@ -68,8 +69,4 @@ private:
     std::vector<std::unique_ptr<TCodeRow>> methodRows_;
     std::vector<std::unique_ptr<TCodeRow>> typeRows_;
     std::vector<std::unique_ptr<TCodeRow>> linkedRows_;
-    // The contract whose fraction edits this window set up last, and the product item for which
-    // the fraction price edits were last cleared.
-    records::SymbolRecord* fractionContract_ = nullptr;
-    std::int32_t fractionClearedItem_ = -1;
 };

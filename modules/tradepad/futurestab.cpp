@@ -349,7 +349,7 @@ void TFuturesTab::ComboBox102Change(TComponent*)
         f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(f.ComboBox102->SelectedObject()));
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.Edit101A);
-    f.FQuantities->Edit101AChange(f.Edit101A);
+    f.FQuantities->Caps.Edit101AChange(f.Edit101A);
     f.FSync->SymbolChanged();
 }
 
@@ -485,7 +485,7 @@ void TFuturesTab::ComboBox107BChange(TComponent*)
     f.ComboBox102B->SetStyle(index ? csOwnerDrawFixed : csDropDown);
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.Edit101B);
-    f.FQuantities->Edit101BChange(f.Edit101B);
+    f.FQuantities->Caps.Edit101BChange(f.Edit101B);
 }
 
 void TFuturesTab::ComboBox102BChange(TComponent*)

@@ -106,7 +106,7 @@ void TOptionTab::ComboBox200Change(TComponent* sender)
     }
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.Edit201);
-    f.FQuantities->Edit201Change(&f);
+    f.FQuantities->Caps.Edit201Change(&f);
 }
 
 void TOptionTab::ComboBox213Change(TComponent*)

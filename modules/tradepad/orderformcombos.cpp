@@ -2,7 +2,9 @@
 // variants, the owner drawing of the product and order-condition combos, the market-price rule
 // of the condition combos and the programmatic reset of a combo's selection.
 #include "modules/tradepad/orderformcombos.h"
-#include "modules/tradepad/accountform.h"
+
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
@@ -11,7 +13,6 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 
-#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
 #include <string>
@@ -23,7 +24,7 @@ const QColor QuickConditionBack(255, 255, 128);
 
 } // namespace
 
-void TOrderFormCombos::FillOptionProducts(const TItemList& products, TComboBox* combo)
+void TOrderFormCombos::FillOptionProducts(const std::vector<void*>& products, TComboBox* combo)
 {
     if (!combo)
         return;
@@ -34,29 +35,11 @@ void TOrderFormCombos::FillOptionProducts(const TItemList& products, TComboBox* 
         const TAdvSymInfo info(product);
         const std::int32_t variant = info.GetVariant();
         if (!first && variant != previousVariant)
-            combo->AddItem(form_.LanguageText(30230));
+            combo->AddItem(text_(30230));
         combo->AddItem(plat::Cp950ToUtf8(info.GetName().bytes), product);
         previousVariant = variant;
         first = false;
     }
-}
-
-void TOrderFormCombos::PaintRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state,
-                                const QColor* back, const QColor* text)
-{
-    const bool selected = (state & odSelected) != 0;
-    const QPalette& palette = combo->palette();
-    canvas.fillRect(rect, selected ? palette.color(QPalette::Highlight) : back ? *back : palette.color(QPalette::Base));
-    QFont font = combo->font();
-    const int rowHeight = rect.height() > 0 ? rect.height() : 1;
-    if (QFontMetrics(font).height() > rowHeight)
-        font.setPixelSize(rowHeight);
-    canvas.setFont(font);
-    canvas.setPen(text ? *text : selected ? QColor(Qt::white) : QColor(Qt::black));
-    canvas.save();
-    canvas.setClipRect(rect);
-    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
-    canvas.restore();
 }
 
 void TOrderFormCombos::DrawProductEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
@@ -66,7 +49,8 @@ void TOrderFormCombos::DrawProductEntry(TComponent* sender, QPainter& canvas, in
     if (!combo || index < 0)
         return;
     const QColor separator(Qt::red);
-    PaintRow(combo, canvas, index, rect, state, nullptr, combo->ItemObject(index) ? nullptr : &separator);
+    orderpanels::PaintListRow(combo, canvas, index, rect, state, nullptr,
+                              combo->ItemObject(index) ? nullptr : &separator);
 }
 
 void TOrderFormCombos::DrawConditionEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
@@ -79,7 +63,7 @@ void TOrderFormCombos::DrawConditionEntry(TComponent* sender, QPainter& canvas, 
     const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(index));
     const std::string code = row ? records::FieldString(row->Code) : std::string();
     const bool quick = !selected && (code == "FOK" || code == "IOC");
-    PaintRow(combo, canvas, index, rect, state, quick ? &QuickConditionBack : nullptr);
+    orderpanels::PaintListRow(combo, canvas, index, rect, state, quick ? &QuickConditionBack : nullptr);
 }
 
 void TOrderFormCombos::ForceIocForMarketPrice(TEdit* edit, TComboBox* combo)

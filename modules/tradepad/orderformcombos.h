@@ -3,6 +3,10 @@
 // market-price rule of the condition combos and the programmatic reset of a combo's selection.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QColor;
@@ -11,11 +15,11 @@ class QRect;
 class TComboBox;
 class TComponent;
 class TEdit;
-class TTAccountForm;
 
 class TOrderFormCombos {
 public:
-    explicit TOrderFormCombos(TTAccountForm& form) : form_(form) { }
+    // text gives the window's language text of a number (the separators' text).
+    explicit TOrderFormCombos(std::function<std::string(std::int32_t)> text) : text_(std::move(text)) { }
     TOrderFormCombos(const TOrderFormCombos&) = delete;
     TOrderFormCombos& operator=(const TOrderFormCombos&) = delete;
 
@@ -26,17 +30,11 @@ public:
     // ... and to the order-condition lists (ComboBox203, 503, 101A, 101B): IOC and FOK stand out
     // unless selected.
     void DrawConditionEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    // One owner-drawn row in the box's font, made smaller only where the row is lower than it (never
-    // larger: a font grown to the row's height cuts codes such as ROD in the closed box), on the
-    // given background (none: the box's own), in the given text colour (none: white on the
-    // selection, black elsewhere).
-    static void PaintRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state,
-                         const QColor* back, const QColor* text = nullptr);
     // A market price in the edit selects the condition IOC.
     void ForceIocForMarketPrice(TEdit* edit, TComboBox* combo);
     // Selects the entry (the first for -1) and runs the combo's change; an empty combo is cleared.
     void ResetComboSelection(TComboBox* combo, int index);
 
 private:
-    TTAccountForm& form_;
+    std::function<std::string(std::int32_t)> text_;
 };

@@ -47,18 +47,6 @@ void Focus(QWidget* control)
 
 } // namespace
 
-QWidget* TOrderFormKeys::FocusedControl() const
-{
-    QWidget* widget = form_.focusWidget();
-    // An inner widget (a combo's line edit) stands for the control that holds it.
-    while (widget && widget != &form_) {
-        if (auto* component = dynamic_cast<TComponent*>(widget); component && component->Owner() == &form_)
-            return widget;
-        widget = widget->parentWidget();
-    }
-    return nullptr;
-}
-
 void TOrderFormKeys::OpenAccountSearch()
 {
     form_.ComboBox1->Hide();
@@ -94,7 +82,7 @@ void TOrderFormKeys::ShortCutEvent(TWMKey* key, bool* handled)
 
 void TOrderFormKeys::NavigateByKey(TWMKey* key)
 {
-    QWidget* focused = FocusedControl();
+    QWidget* focused = orderpanels::FocusedControl(form_);
     if (!focused)
         return;
     const WORD vk = key->CharCode;

@@ -47,8 +47,6 @@ public:
     void PageControl1GetImageIndex(TComponent* sender, int tabIndex, int& imageIndex);
     // Ctrl+M on the foreign futures tab: the range-market word, then the order.
     void RangeMarketOrder();
-    // The form's control that holds the focus (a combo for its inner edit), or null.
-    QWidget* FocusedControl() const;
 
     // The steps the panels' key tables run.
     // The focus moved on (forward) or back in tab order.

@@ -5,6 +5,7 @@
 
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "components/controls/pages.h"
@@ -107,8 +108,8 @@ void TOrderFormKeys::RunHotKey(TWMKey* key, bool* handled)
     case VK_DIVIDE: {
         const auto* mode = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject());
         const bool fixedPrice = mode && std::strcmp(mode->Code, "F") == 0;
-        if (form_.OrderSetup.AddSubOrderOn && (tab == 0 || tab == 6) && FocusedControl() == form_.Edit002 &&
-            !fixedPrice) {
+        if (form_.OrderSetup.AddSubOrderOn && (tab == 0 || tab == 6) &&
+            orderpanels::FocusedControl(form_) == form_.Edit002 && !fixedPrice) {
             form_.Edit002->SetText(vk == VK_ADD ? "漲停" : vk == VK_SUBTRACT ? "跌停" : "市價");
             form_.Edit002->SelectAll();
             form_.BtnOrderClick(form_.BtnOrder);

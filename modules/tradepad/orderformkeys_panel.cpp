@@ -379,7 +379,7 @@ void TOrderFormKeys::HotKeyMarketOrder(TComponent* sender, WORD& key)
 
 void TOrderFormKeys::MDIChildShortCut(WORD key, TShiftState, bool& handled)
 {
-    QWidget* active = FocusedControl();
+    QWidget* active = orderpanels::FocusedControl(form_);
     if (active == form_.KVSpeedButton3 && key == VK_RETURN) {
         form_.FSideButtons->KVSpeedButton3Click(form_.KVSpeedButton3);
         form_.ComboBox002->SetFocus();

@@ -4,6 +4,8 @@
 // buttons' colour hooks, and the caption the form announces to the window that hosts it.
 #pragma once
 
+#include "modules/tradepad/shared/ordercolors.h"
+
 #include "common/forms/bitbtncolorhook.h"
 #include "platform/ui/colors.h"
 #include "platform/core/wintypes.h"
@@ -23,9 +25,11 @@ namespace records {
 struct SymbolRecord;
 } // namespace records
 
-class TOrderSideButtons {
+// The side colours and the leg-side check are the shared ordercolors::TSideColors, in the order
+// form's language texts.
+class TOrderSideButtons : public ordercolors::TSideColors {
 public:
-    explicit TOrderSideButtons(TTAccountForm& form) : form_(form) { }
+    explicit TOrderSideButtons(TTAccountForm& form);
 
     // ordersidebuttons.cpp: the side buttons and the one-click order buttons. While no side may
     // be preset, the cover hides the active panel's side controls.
@@ -44,10 +48,8 @@ public:
     // The panel and the panels around it take the side colour of the panel's side.
     void PaintSideColors(TPanel* panel, TColor color);
 
-    // ordersidebuttons_colors.cpp: side colours, side checks and the default order price.
-    TColor GetSideColor(std::int32_t side, bool fourWay);
-    TColor GetComboSideColor(TComboBox* combo);
-    void BuySellCorrect(TComponent* sender);
+    // ordersidebuttons_colors.cpp: the side colours' texts and boxes (the constructor) and the
+    // default order price.
     // The default price text of an order symbol for side letter 'B' or 'S'; empty for none.
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
     void SpeedButton2Click(TComponent* sender);

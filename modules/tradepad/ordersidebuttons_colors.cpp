@@ -1,4 +1,4 @@
-// Side colours, the leg side check and the default order price of a side.
+// The side colours' texts and boxes of the order form and the default order price of a side.
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/accountform.h"
@@ -41,39 +41,29 @@ std::string FormatPrice(double value, int decimals)
 
 } // namespace
 
-TColor TOrderSideButtons::GetSideColor(std::int32_t side, bool fourWay)
+TOrderSideButtons::TOrderSideButtons(TTAccountForm& form)
+    : ordercolors::TSideColors(
+          form.OrderConfig,
+          [&form](TText text) {
+              switch (text) {
+              case TText::SideUndefined:
+                  return form.LanguageText(30205);
+              case TText::LegSideWrong:
+                  return form.LanguageText(30206);
+              case TText::Caption:
+                  return form.LanguageText(3078);
+              case TText::Buy:
+                  return form.LanguageText(3638);
+              case TText::Sell:
+                  return form.LanguageText(30179);
+              }
+              return std::string();
+          },
+          [&form](const std::string& text, const std::string& caption) {
+              form.ShowOrderBox(text, caption, MB_OK, false);
+          }),
+      form_(form)
 {
-    TColor color = clBlack;
-    if (!ordercolors::SideColor(form_.OrderConfig ? form_.OrderConfig->GetKMWCOLORPtr() : nullptr, side, fourWay,
-                                color)) {
-        form_.ShowOrderBox(form_.LanguageText(30205), form_.LanguageText(3078), MB_OK, false);
-        return clBlack;
-    }
-    return color;
-}
-
-TColor TOrderSideButtons::GetComboSideColor(TComboBox* combo)
-{
-    if (combo && combo->ItemIndex() >= 0 && combo->ItemCount() > 0) {
-        const std::string text = combo->Text();
-        if (text == form_.LanguageText(3638))
-            return GetSideColor(0, false);
-        if (text == form_.LanguageText(30179))
-            return GetSideColor(1, false);
-    }
-    form_.ShowOrderBox(form_.LanguageText(30205), form_.LanguageText(3078), MB_OK, false);
-    return clBlack;
-}
-
-void TOrderSideButtons::BuySellCorrect(TComponent* sender)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || combo->ItemIndex() >= 0)
-        return;
-    form_.ShowOrderBox(form_.LanguageText(30206), form_.LanguageText(3078), MB_OK, false);
-    if (QLineEdit* edit = combo->lineEdit())
-        edit->selectAll();
-    combo->SetFocus();
 }
 
 std::string TOrderSideButtons::GetDefaultOrderPrice(records::SymbolRecord* symbol, char side)

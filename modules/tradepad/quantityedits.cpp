@@ -62,6 +62,14 @@ int StockCap(const std::string& text, int cap)
 
 } // namespace
 
+TQuantityEdits::TQuantityEdits(TTAccountForm& form)
+    : Caps(form,
+           {form.ComboBox102, form.ComboBox102B, form.ComboBox200, form.ComboBox500, form.FutQtyEdit, form.Edit201,
+            form.Edit501, form.UpDown101A, form.UpDown101B, form.UpDown201, form.UpDown501}),
+      form_(form)
+{
+}
+
 bool TQuantityEdits::DefaultLotEnabled()
 {
     form_.EnsureBookKeep();
@@ -236,40 +244,6 @@ void TQuantityEdits::Edit001MouseDown(TComponent*, TMouseButton, TShiftState, in
 }
 
 // ---- per-order caps of the futures and option quantities ----
-
-void TQuantityEdits::CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown)
-{
-    form_.EnsureBookKeep();
-    orderpanels::CapQuantity(form_.BookKeepLink.get(), product, option, edit, upDown);
-}
-
-void TQuantityEdits::Edit101AChange(TComponent*)
-{
-    if (form_.CfgCover->GetFutPanelShowMode() != 0)
-        return;
-    auto* contract = static_cast<records::SymbolRecord*>(form_.ComboBox102->SelectedObject());
-    if (form_.ComboBox102->ItemIndex() < 0 || !contract)
-        return;
-    CapQuantity(TOrdSym(contract).GetAdvSymInfoRecord(), false, form_.FutQtyEdit, form_.UpDown101A);
-}
-
-void TQuantityEdits::Edit101BChange(TComponent*)
-{
-    CapQuantity(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()), false, form_.FutQtyEdit,
-                form_.UpDown101B);
-}
-
-void TQuantityEdits::Edit201Change(TComponent*)
-{
-    CapQuantity(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), true, form_.Edit201,
-                form_.UpDown201);
-}
-
-void TQuantityEdits::Edit501Change(TComponent*)
-{
-    CapQuantity(static_cast<records::ProductRecord*>(form_.ComboBox500->SelectedObject()), true, form_.Edit501,
-                form_.UpDown501);
-}
 
 void TQuantityEdits::Edit102Change(TComponent*)
 {

@@ -1,8 +1,11 @@
 // TQuantityEdits: the order window's quantity edits. Their default quantities and limits from
 // the order set-up, the keep-once rule of a clear, the handlers the edits and their up-downs
 // share (double click, up-down click, select once), the per-order caps of the futures and option
-// quantities, the quantity picker and the symbol-list buttons.
+// quantities (the shared orderpanels::TQuantityCaps), the quantity picker and the symbol-list
+// buttons.
 #pragma once
+
+#include "modules/tradepad/shared/quantitycaps.h"
 
 #include "platform/core/wintypes.h"
 #include "platform/ui/mousebutton.h"
@@ -22,7 +25,7 @@ struct ProductRecord;
 
 class TQuantityEdits {
 public:
-    explicit TQuantityEdits(TTAccountForm& form) : form_(form) { }
+    explicit TQuantityEdits(TTAccountForm& form);
 
     // quantityedits.cpp: a handler that writes the default quantity after a programmatic change
     // calls KeepQuantityWhileClearing first.
@@ -41,12 +44,6 @@ public:
     void QuantityMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void QuantityExit(TComponent* sender);
     void Edit001MouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    // Caps a futures or option quantity by the product's per-order limit.
-    void CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown);
-    void Edit101AChange(TComponent* sender);
-    void Edit101BChange(TComponent* sender);
-    void Edit201Change(TComponent* sender);
-    void Edit501Change(TComponent* sender);
     void Edit102Change(TComponent* sender);
 
     // quantityedits_picker.cpp: the quantity picker under an edit (true when it was shown), and
@@ -57,6 +54,8 @@ public:
     // The emerging quantity's select-once marker (the stock one is the form's
     // QuantitySelectionLength).
     std::int32_t FEmgQtySelLen = 0;
+    // The per-order caps of the futures and option quantities (their edits' change handlers).
+    orderpanels::TQuantityCaps Caps;
 
 private:
     bool DefaultLotEnabled();

@@ -435,7 +435,9 @@ std::unique_ptr<orderpanels::TStockPanel> TStockTab::MakePanel(TTAccountForm& f)
     orderpanels::TStockPanelStyle style;
     style.FixedMark = FixedSessionWord;
     style.OddLotMark = OddShareMark;
-    return std::make_unique<orderpanels::TStockPanel>(controls, style);
+    auto panel = std::make_unique<orderpanels::TStockPanel>(controls, style);
+    panel->SetHintClearer([&f](bool force) { return f.FTexts->ClearStockHints(force); });
+    return panel;
 }
 
 void TStockTab::ShowMarketButton()
@@ -480,28 +482,17 @@ void TStockTab::SpeedButton7Click(TComponent*)
 
 namespace {
 
-const QColor DayTradeRowBack(128, 255, 128);
 const QColor TimeInForceRowBack(255, 255, 128);
 
 } // namespace
-
-void TStockTab::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || index < 0)
-        return;
-    const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(index));
-    const bool dayTrade = row && row->Code[0] == '7';
-    TOrderFormCombos::PaintRow(combo, canvas, index, rect, state, dayTrade ? &DayTradeRowBack : nullptr);
-}
 
 void TStockTab::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
 {
     auto* combo = dynamic_cast<TComboBox*>(sender);
     if (!combo || index < 0)
         return;
-    TOrderFormCombos::PaintRow(combo, canvas, index, rect, state,
-                               index == 1 || index == 2 ? &TimeInForceRowBack : nullptr);
+    orderpanels::PaintListRow(combo, canvas, index, rect, state,
+                              index == 1 || index == 2 ? &TimeInForceRowBack : nullptr);
 }
 
 // ---- the stock symbol chosen from its list ----
@@ -523,14 +514,6 @@ void TStockTab::ComboBox004Select(TComponent*)
     }
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.Edit001);
-}
-
-void TStockTab::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
-{
-    TTAccountForm& f = form_;
-    const QLineEdit* edit = f.ComboBox004->lineEdit();
-    if ((!edit || !edit->hasSelectedText()) && f.FTexts->ClearStockHints(false))
-        f.ComboBox004->SetTag(0);
 }
 
 bool TStockTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)

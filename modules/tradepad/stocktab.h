@@ -61,11 +61,7 @@ public:
     void SpeedButton5Click(TComponent* sender);
     void SpeedButton7Click(TComponent* sender);
     void ComboBox004Select(TComponent* sender);
-    // A key let go in the stock symbol box: once the box is emptied (nothing selected in it),
-    // the hints go and the box keeps no symbol.
-    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
-    // The trade-method and condition rows: day trades and IOC/FOK on their own background.
-    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    // The condition rows: IOC and FOK on their own background.
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
 
     std::unique_ptr<orderpanels::TStockPanel> FStockPanel;

@@ -275,7 +275,7 @@ void TAlertAccounts::ComboBox102Change(TComponent*)
 {
     if (form_.ComboBox102->ItemIndex() >= 0)
         form_.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox102->SelectedObject()));
-    form_.FFuturesPanel->Edit101AChange(form_.FutQtyEdit);
+    form_.QuantityCaps->Edit101AChange(form_.FutQtyEdit);
 }
 
 void TAlertAccounts::Edit102Change(TComponent*)

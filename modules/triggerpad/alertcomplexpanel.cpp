@@ -118,13 +118,4 @@ orderpanels::TComplexOptionLists TAlertComplexPanel::Lists()
     return lists;
 }
 
-void TAlertComplexPanel::Edit501Change(TComponent*)
-{
-    form_.EnsureBookKeep();
-    auto* product = form_.ComboBox500->ItemIndex() >= 0
-        ? static_cast<records::ProductRecord*>(form_.ComboBox500->SelectedObject())
-        : nullptr;
-    orderpanels::CapQuantity(form_.BookKeepLink.get(), product, true, form_.Edit501, form_.UpDown501);
-}
-
 } // namespace triggerpad

@@ -31,8 +31,6 @@ public:
     // The leg policies and leg items of a kind, as a kind chosen builds them (without the names).
     void BuildKindPolicies(std::int32_t kind);
     void SetupStrategyLegs(TComponent* sender);
-    // The quantity within the product's limit.
-    void Edit501Change(TComponent* sender);
     // The leg lists after a strategy change; answers true.
     bool ComboBox500ChangeEx2(TComponent* sender);
 

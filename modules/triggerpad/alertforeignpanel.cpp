@@ -62,6 +62,13 @@ void SelectTextOrFirst(TComboBox* combo, const std::string& text)
 
 namespace triggerpad {
 
+TAlertForeignPanel::TAlertForeignPanel(TOrderAlertForm& form)
+    : Fractions({form.Edit303, form.Edit305, form.Edit304, form.Edit306, form.LabelDenominator1, form.LabelDenominator2,
+                 form.ComboBox302}),
+      form_(form)
+{
+}
+
 namespace {
 
 // The foreign futures tab over its controls.
@@ -286,7 +293,7 @@ void TAlertForeignPanel::ComboBox303Change(TComponent*)
     std::string code;
     if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
         return;
-    form_.SetupFractionEdits(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag()), false);
+    Fractions.SetupFractionEdits(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag()), false);
     form_.FMessages->NotifyOwnerCaption(4);
 }
 
@@ -346,7 +353,7 @@ void TAlertForeignPanel::ComboBox304Change(TComponent*)
     form_.Label15->SetVisible(touchPrice);
     form_.Edit304->SetVisible(touchPrice);
     if (form_.ComboBox303->ItemIndex() >= 0)
-        form_.SetupFractionEdits(static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), false);
+        Fractions.SetupFractionEdits(static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), false);
     form_.SBtnRefPriceI301->SetEnabled(!mtl);
 }
 

@@ -4,6 +4,7 @@
 // the form.
 #pragma once
 
+#include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/producttab.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace triggerpad {
 
 class TAlertForeignPanel final : public orderpanels::TProductTab {
 public:
-    explicit TAlertForeignPanel(TOrderAlertForm& form) : form_(form) { }
+    explicit TAlertForeignPanel(TOrderAlertForm& form);
 
     // The foreign futures order, nothing until the tab's lists have chosen a contract.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
@@ -59,8 +60,9 @@ public:
     // The foreign products of the chosen exchange, in ComboBox302's order, and its index.
     std::unique_ptr<std::vector<void*>> ForeignProducts;
     int ForeignExchangeIndex = -1;
-    records::SymbolRecord* FractionSymbol = nullptr;
-    bool FractionSymbolSet = false;
+    // The numerator edits and the denominator labels of a fraction-priced contract, as the order
+    // form's.
+    orderpanels::TFractionEdits Fractions;
 
 private:
     TOrderAlertForm& form_;

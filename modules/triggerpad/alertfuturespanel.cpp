@@ -1,5 +1,5 @@
 // The alert-order form's futures tab: the side buttons, the product typed into the first
-// layout's product box and the quantity edits' limits.
+// layout's product box.
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
@@ -144,26 +144,6 @@ void TAlertFuturesPanel::ComboBox102Exit(TComponent*)
         form_.FMessages->NotifyOwnerCaption(2);
     }
     form_.FHints->RefreshStockHint();
-}
-
-void TAlertFuturesPanel::Edit101AChange(TComponent*)
-{
-    // Layout A's contract names its product.
-    if (form_.FutLayoutB() || form_.ComboBox102->ItemIndex() < 0 || !form_.ComboBox102->SelectedObject())
-        return;
-    form_.EnsureBookKeep();
-    auto* contract = static_cast<records::SymbolRecord*>(form_.ComboBox102->SelectedObject());
-    orderpanels::CapQuantity(form_.BookKeepLink.get(), TOrdSym(contract).GetAdvSymInfoRecord(), false, form_.Edit101A,
-                             form_.UpDown101A);
-}
-
-void TAlertFuturesPanel::Edit101BChange(TComponent*)
-{
-    form_.EnsureBookKeep();
-    auto* product = form_.ComboBox102B->ItemIndex() >= 0
-        ? static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject())
-        : nullptr;
-    orderpanels::CapQuantity(form_.BookKeepLink.get(), product, false, form_.Edit101B, form_.UpDown101B);
 }
 
 void TAlertFuturesPanel::KVSpeedButton7Click(TComponent* sender)

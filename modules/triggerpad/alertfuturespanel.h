@@ -1,5 +1,5 @@
 // The alert-order form's futures tab: the handlers of its controls that are more than the order
-// form's (the sides, the product typed into the first layout, the quantity limits). The form holds it and binds them straight to
+// form's (the sides, the product typed into the first layout). The form holds it and binds them straight to
 // it; it reaches the tab's controls through the form.
 #pragma once
 
@@ -32,9 +32,6 @@ public:
     // one the sender; the side's colour and, without a price, the side's default price.
     void KVSpeedButton7Click(TComponent* sender);
     void Edit102Click(TComponent* sender);
-    // The quantity within the product's limit, for each layout.
-    void Edit101AChange(TComponent* sender);
-    void Edit101BChange(TComponent* sender);
 
     // The first futures layout's single-futures and spread products, each kept while the other
     // list shows in ComboBox102.

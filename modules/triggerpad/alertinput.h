@@ -40,7 +40,6 @@ public:
     void BtnOrderFastClick(TComponent* sender);
     // Chooses the short-cut route for the MDI status (once, at the set-up) and swallows the wheel.
     void InstallKeyHandlers();
-    QWidget* FocusedControl() const;
 
     // The form's window procedure; inherited answers every message the form does not.
     using TInheritedWndProc = std::function<LRESULT(UINT, WPARAM, LPARAM)>;

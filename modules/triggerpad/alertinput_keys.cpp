@@ -126,18 +126,6 @@ void TAlertInput::InstallKeyHandlers()
     }
 }
 
-QWidget* TAlertInput::FocusedControl() const
-{
-    QWidget* widget = form_.focusWidget();
-    // An inner widget (a combo's line edit) stands for the control that holds it.
-    while (widget && widget != &form_) {
-        if (auto* component = dynamic_cast<TComponent*>(widget); component && component->Owner() == &form_)
-            return widget;
-        widget = widget->parentWidget();
-    }
-    return nullptr;
-}
-
 void TAlertInput::StockQuantityStep()
 {
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
@@ -296,7 +284,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
 
 void TAlertInput::MDIChildShortCut(WORD key, TShiftState, bool&)
 {
-    QWidget* focused = FocusedControl();
+    QWidget* focused = orderpanels::FocusedControl(form_);
     if (key == VK_RETURN && focused == form_.KVSpeedButton3) {
         form_.FStockPanel->KVSpeedButton3Click(form_.KVSpeedButton3);
         Focus(form_.ComboBox002);
@@ -321,7 +309,7 @@ void TAlertInput::ShortCutEvent(TWMKey* message, bool* handled)
     message->Result = 1;
     const auto pass = [&] { message->Result = embedded ? 0 : 1; };
     const auto embeddedOnly = [&] { message->Result = embedded ? 1 : 0; };
-    QWidget* focused = FocusedControl();
+    QWidget* focused = orderpanels::FocusedControl(form_);
     TComboBox* futuresGroup =
         form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox105B : form_.ComboBox105;
 

@@ -406,7 +406,7 @@ void TAlertMessages::ComboBox102BChange(TComponent*)
     if (form_.ComboBox103->ItemCount() > 0)
         form_.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
     ComboBox103Change(form_.ComboBox103);
-    form_.FFuturesPanel->Edit101BChange(form_.Edit101B);
+    form_.QuantityCaps->Edit101BChange(form_.Edit101B);
 }
 
 void TAlertMessages::ComboBox103Change(TComponent*)
@@ -435,7 +435,7 @@ void TAlertMessages::ComboBox500Change(TComponent*)
         return;
     form_.ComplexPanel()->LegChanged(form_.ComboBox511);
     NotifyOwnerCaption(3);
-    form_.ComplexTab->Edit501Change(form_.Edit501);
+    form_.QuantityCaps->Edit501Change(form_.Edit501);
 }
 
 namespace {
@@ -461,19 +461,6 @@ void PaintItem(TComponent* sender, QPainter& canvas, int index, const QRect& rec
 void TAlertMessages::PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
 {
     PaintItem(sender, canvas, index, rect, state);
-}
-
-void TAlertMessages::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                         unsigned state)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || index < 0 || index >= combo->ItemCount())
-        return;
-    const bool selected = (state & odSelected) != 0;
-    canvas.fillRect(rect, selected ? combo->palette().color(QPalette::Highlight) : plat::ToQColor(combo->Color()));
-    canvas.setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
-    canvas.setFont(combo->font());
-    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
 }
 
 TBitBtn* TAlertMessages::OptionSideButton(bool put, int side) const

@@ -54,7 +54,6 @@ public:
 
     // An item of a list that carries its row (the lists whose items without one show in red).
     void PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
 
     // The option side button of a call or put for side 0 buy or 1 sell.
     TBitBtn* OptionSideButton(bool put, int side) const;

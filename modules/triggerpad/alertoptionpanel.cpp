@@ -209,7 +209,7 @@ void TAlertOptionPanel::ComboBox200Change(TComponent*)
         form_.ComboBox212->SetItemIndex(index >= 0 ? index : 0);
         form_.ComboBox212Change(form_.ComboBox212);
     }
-    Edit201Change(form_.Edit201);
+    form_.QuantityCaps->Edit201Change(form_.Edit201);
 }
 
 void TAlertOptionPanel::ComboBox213Change(TComponent*)
@@ -252,15 +252,6 @@ void TAlertOptionPanel::Edit202Enter(TComponent*)
 void TAlertOptionPanel::Edit202Click(TComponent*)
 {
     OrderLinkOnLine();
-}
-
-void TAlertOptionPanel::Edit201Change(TComponent*)
-{
-    form_.EnsureBookKeep();
-    auto* product = form_.ComboBox200->ItemIndex() >= 0
-        ? static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject())
-        : nullptr;
-    orderpanels::CapQuantity(form_.BookKeepLink.get(), product, true, form_.Edit201, form_.UpDown201);
 }
 
 void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)

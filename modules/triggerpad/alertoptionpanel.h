@@ -40,7 +40,6 @@ public:
     void FillOptionConditions(TComponent* sender);
     void ComboBox200Change(TComponent* sender);
     void ComboBox213Change(TComponent* sender);
-    void Edit201Change(TComponent* sender);
     // The price edits' handlers (the complex tab's price edit shares them).
     void Edit202Change(TComponent* sender);
     void Edit202Click(TComponent* sender);

@@ -45,6 +45,29 @@ constexpr char kLegSideError[] = "買賣別錯誤！";
 
 namespace triggerpad {
 
+TAlertSides::TAlertSides(TOrderAlertForm& form)
+    : ordercolors::TSideColors(
+          form.OrderConfig,
+          [](TText text) -> std::string {
+              switch (text) {
+              case TText::SideUndefined:
+                  return kSideUndefined;
+              case TText::LegSideWrong:
+                  return kLegSideError;
+              case TText::Caption:
+                  return kMessageCaption;
+              case TText::Buy:
+                  return "買";
+              case TText::Sell:
+                  return "賣";
+              }
+              return std::string();
+          },
+          [&form](const std::string& text, const std::string& caption) { form.FormBox(text, caption, MB_OK); }),
+      form_(form)
+{
+}
+
 void TAlertSides::PressSideHooks(std::size_t buyHook, std::intptr_t side)
 {
     form_.FHints->SideButtonHooks[buyHook]->SetColor(side == 0 ? ordercolors::SelectedSideFace : clBtnFace);
@@ -152,41 +175,6 @@ void TAlertSides::PaintOrderPanels(TColor color)
     if (!form_.CfgCover || form_.CfgCover->GetTradePadUIStyle() != 1)
         form_.Panel5->SetColor(color);
     form_.PanelButton->SetColor(color);
-}
-
-TColor TAlertSides::GetSideColor(int side, bool option)
-{
-    TColor color = 0;
-    if (!ordercolors::SideColor(form_.OrderConfig ? form_.OrderConfig->GetKMWCOLORPtr() : nullptr, side, option,
-                                color)) {
-        form_.FormBox(kSideUndefined, kMessageCaption, MB_OK);
-        return 0;
-    }
-    return color;
-}
-
-TColor TAlertSides::GetComboSideColor(TComboBox* combo)
-{
-    if (combo && combo->ItemCount() > 0 && combo->ItemIndex() >= 0) {
-        const std::string text = combo->Text();
-        if (text == "買")
-            return GetSideColor(0, false);
-        if (text == "賣")
-            return GetSideColor(1, false);
-    }
-    form_.FormBox(kSideUndefined, kMessageCaption, MB_OK);
-    return 0;
-}
-
-void TAlertSides::BuySellCorrect(TComponent* sender)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || combo->ItemIndex() >= 0)
-        return;
-    form_.FormBox(kLegSideError, kMessageCaption, MB_OK);
-    if (QLineEdit* edit = combo->lineEdit())
-        edit->selectAll();
-    combo->SetFocus();
 }
 
 } // namespace triggerpad

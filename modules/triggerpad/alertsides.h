@@ -4,6 +4,8 @@
 // controls through the form.
 #pragma once
 
+#include "modules/tradepad/shared/ordercolors.h"
+
 #include "platform/ui/colors.h"
 
 #include <cstddef>
@@ -15,19 +17,14 @@ class TOrderAlertForm;
 
 namespace triggerpad {
 
-class TAlertSides {
+// The side colours and the leg-side check are the shared ordercolors::TSideColors, in this form's
+// texts.
+class TAlertSides : public ordercolors::TSideColors {
 public:
-    explicit TAlertSides(TOrderAlertForm& form) : form_(form) { }
+    explicit TAlertSides(TOrderAlertForm& form);
     TAlertSides(const TAlertSides&) = delete;
     TAlertSides& operator=(const TAlertSides&) = delete;
 
-    // Side 0 buy, 1 sell; with option: 0 and 1 buy, 2 and 3 sell. Another side is refused with a
-    // message and 0.
-    TColor GetSideColor(int side, bool option);
-    // The colour of a leg's side list ("買" or "賣"); another text is refused as above.
-    TColor GetComboSideColor(TComboBox* combo);
-    // A leg's side list left without a side: the message, the text selected, the focus kept.
-    void BuySellCorrect(TComponent* sender);
     // The pressed look for the buy hook (side 0) or the one after it.
     void PressSideHooks(std::size_t buyHook, std::intptr_t side);
     // Panel3, PanelOrder, PanelAccountGroup, Panel5 (unless the compact style) and PanelButton in

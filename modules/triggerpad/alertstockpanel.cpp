@@ -115,6 +115,7 @@ TAlertStockPanel::TAlertStockPanel(TOrderAlertForm& form)
         if (!form_.ComboBox004->Text().empty())
             ComboBox004Exit(nullptr);
     });
+    SetHintClearer([this](bool force) { return form_.FHints->ClearStockHints(force); });
 }
 
 void TAlertStockPanel::PutLimitUp()
@@ -143,13 +144,6 @@ void TAlertStockPanel::ComboBox004Select(TComponent*)
     }
     if (form_.ClearUsed)
         form_.ClearingItems = true;
-}
-
-void TAlertStockPanel::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
-{
-    const QLineEdit* edit = form_.ComboBox004->lineEdit();
-    if ((!edit || !edit->hasSelectedText()) && form_.FHints->ClearStockHints(false))
-        form_.ComboBox004->SetTag(0);
 }
 
 void TAlertStockPanel::Edit001MouseUp(TComponent*, TMouseButton, TShiftState, int, int)

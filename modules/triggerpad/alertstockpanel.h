@@ -43,7 +43,6 @@ public:
     // recent list; one chosen from the list; a key up that empties the selection drops it.
     void ComboBox004Exit(TComponent* sender);
     void ComboBox004Select(TComponent* sender);
-    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
     // The condition list: ROD, IOC and FOK, the last two on a light yellow.
     void ComboBox005Change(TComponent* sender);
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);

@@ -43,12 +43,17 @@
 
 #include <cstring>
 
-TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
+TOrderAlertForm::TOrderAlertForm(TComponent* owner)
+    : TMDIChild(owner), orderpanels::TOrderWindowLinks(this, [] { return Application; })
 {
     SetName("OrderAlertForm");
     OrdSym = std::make_unique<TOrdSym>();
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
+    QuantityCaps = std::make_unique<orderpanels::TQuantityCaps>(
+        *this,
+        orderpanels::TQuantityCapControls{ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201,
+                                          Edit501, UpDown101A, UpDown101B, UpDown201, UpDown501});
     FOptionPanel = std::make_unique<triggerpad::TAlertOptionPanel>(*this);
     FSides = std::make_unique<triggerpad::TAlertSides>(*this);
     FPrices = std::make_unique<triggerpad::TAlertPrices>(*this);
@@ -132,42 +137,6 @@ void TOrderAlertForm::MDIChildCreate()
     EnsureBookKeep();
     EnsureTicketKit();
     InitLayout();
-}
-
-bool TOrderAlertForm::EnsureConfigCovers()
-{
-    if (!OrderConfig)
-        OrderConfig = std::make_unique<TOrderConfigInterface>();
-    if (!CfgCover)
-        CfgCover = std::make_unique<COrderCfgTypeCover>(1);
-    if (!LayoutCover)
-        LayoutCover = std::make_unique<COrderLayoutCover>(0);
-    if (!SetupCover)
-        SetupCover = std::make_unique<COrderSetupCfgCover>(2);
-    return true;
-}
-
-void TOrderAlertForm::EnsureBookKeep()
-{
-    if (!BookKeepLink)
-        BookKeepLink = std::make_unique<TBookKeepInterface>(this, Application);
-}
-
-void TOrderAlertForm::EnsureTicketKit()
-{
-    // The binding loads the ticket library only when its file is there.
-    if (!TicketKitLink)
-        TicketKitLink = std::make_unique<TTicketKitInterface>();
-}
-
-void TOrderAlertForm::ReleaseBookKeep()
-{
-    if (!BookKeepLink)
-        return;
-    // The order data store relays its notices to every registered form: a form that goes away
-    // takes its registration with it before the binding is unloaded.
-    BookKeepLink->RemoveFormPtr(this);
-    BookKeepLink.reset();
 }
 
 int TOrderAlertForm::LoadAlertRequest(TComponent* owner, records::TQuoteSymbolRecord* symbol, std::intptr_t ownerValue,

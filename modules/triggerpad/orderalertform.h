@@ -41,6 +41,8 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/shared/complexpanel.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
+#include "modules/tradepad/shared/quantitycaps.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
@@ -106,7 +108,7 @@ class TAlertSides;
 class TAlertFuturesPanel;
 } // namespace triggerpad
 
-class TOrderAlertForm : public TMDIChild {
+class TOrderAlertForm : public TMDIChild, public orderpanels::TOrderWindowLinks {
 public:
     explicit TOrderAlertForm(TComponent* owner);
     ~TOrderAlertForm() override;
@@ -297,12 +299,6 @@ public:
     std::int32_t AlertResult = records::TriggerOrderRemoved;
 
     // Bindings and configuration.
-    std::unique_ptr<TBookKeepInterface> BookKeepLink;
-    std::unique_ptr<TTicketKitInterface> TicketKitLink;
-    std::unique_ptr<TOrderConfigInterface> OrderConfig;
-    std::unique_ptr<COrderCfgTypeCover> CfgCover;
-    std::unique_ptr<COrderLayoutCover> LayoutCover;
-    std::unique_ptr<COrderSetupCfgCover> SetupCover;
     std::unique_ptr<TSyncCtrl> SyncCtrl;
     // Owns the run-time objects the set-up makes.
     std::unique_ptr<TComponent> RunTimeOwner;
@@ -338,10 +334,6 @@ public:
     void MDIChildClose(TCloseAction& action);
     void MDIChildMouseWheel(bool& handled);
     void MDIChildHandleChanged(TComponent* sender, HWND oldHandle, HWND newHandle);
-    void EnsureBookKeep();
-    void ReleaseBookKeep();
-    bool EnsureConfigCovers();
-    void EnsureTicketKit();
     void ReleaseResources();
 
     // Set-up and colours.
@@ -352,8 +344,6 @@ public:
     void PlaceAccountCombo();
     void ApplySymbolListButtons();
     void ChooseFuturesLayout();
-    // True for layout B (FutPanelShowMode 1 or 2).
-    bool FutLayoutB() const;
 
     // Small handlers.
     void RadioButton2MouseDown();
@@ -452,6 +442,8 @@ public:
     // whose handlers the control table binds to them.
     std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
     std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
+    // The per-order caps of the futures and option quantities (their edits' change handlers).
+    std::unique_ptr<orderpanels::TQuantityCaps> QuantityCaps;
     // The sides and colours of every tab and the side and price of other windows (alertsides.cpp).
     std::unique_ptr<triggerpad::TAlertSides> FSides;
 
@@ -514,7 +506,6 @@ public:
     // when it is neither a number nor a market code.
     bool SplitRequestPrice(const std::string& text, records::SymbolRecord* orderSymbol, std::string& whole,
                            std::string& fraction);
-    void SetupFractionEdits(records::SymbolRecord* orderSymbol, bool force);
 
     // The account strip, the account lists and the tabs an account trades (alertaccounts.h).
     std::unique_ptr<triggerpad::TAlertAccounts> FAccounts;

@@ -392,7 +392,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             return abort();
         }
         ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        SetupFractionEdits(symbol, false);
+        FForeignPanel->Fractions.SetupFractionEdits(symbol, false);
         UpdateCurrentExchange();
         FForeignPanel->Side = side;
         TRadioButton* radio = side == 0 ? RadioButton9 : RadioButton10;

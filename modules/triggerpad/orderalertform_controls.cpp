@@ -385,8 +385,6 @@ void TOrderAlertForm::CreateControls()
             formbuilder::PanelHandlers(
                 &F::FFuturesPanel,
                 formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit),
-                formbuilder::Handler("Edit101AChange", &triggerpad::TAlertFuturesPanel::Edit101AChange),
-                formbuilder::Handler("Edit101BChange", &triggerpad::TAlertFuturesPanel::Edit101BChange),
                 formbuilder::Handler("KVSpeedButton7Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
                 formbuilder::Handler("KVSpeedButton8Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
                 formbuilder::Handler("Edit102Click", &triggerpad::TAlertFuturesPanel::Edit102Click)),
@@ -408,8 +406,12 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("Edit201Exit", &triggerpad::TAlertPrices::ClearEditSelectMark),
                 formbuilder::Handler("Edit301Exit", &triggerpad::TAlertPrices::ClearEditSelectMark),
                 formbuilder::Handler("Edit501Exit", &triggerpad::TAlertPrices::ClearEditSelectMark)),
+            // The futures and option quantities' per-order caps are the order form's.
             formbuilder::PanelHandlers(
-                &F::ComplexTab, formbuilder::Handler("Edit501Change", &triggerpad::TAlertComplexPanel::Edit501Change)),
+                &F::QuantityCaps, formbuilder::Handler("Edit101AChange", &orderpanels::TQuantityCaps::Edit101AChange),
+                formbuilder::Handler("Edit101BChange", &orderpanels::TQuantityCaps::Edit101BChange),
+                formbuilder::Handler("Edit201Change", &orderpanels::TQuantityCaps::Edit201Change),
+                formbuilder::Handler("Edit501Change", &orderpanels::TQuantityCaps::Edit501Change)),
             // A complex leg's side check is the sides'.
             formbuilder::PanelHandlers(
                 &F::FSides, formbuilder::Handler("BuySellCorrect", &triggerpad::TAlertSides::BuySellCorrect)),
@@ -423,7 +425,6 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("Edit202Change", &triggerpad::TAlertOptionPanel::Edit202Change),
                 formbuilder::Handler("Edit202Enter", &triggerpad::TAlertOptionPanel::Edit202Enter),
                 formbuilder::Handler("Edit202Click", &triggerpad::TAlertOptionPanel::Edit202Click),
-                formbuilder::Handler("Edit201Change", &triggerpad::TAlertOptionPanel::Edit201Change),
                 formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
                 formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),
             // The account strip, the account search and the futures kinds are the accounts'.
@@ -450,7 +451,6 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox103Change", &triggerpad::TAlertMessages::ComboBox103Change),
                 formbuilder::Handler("SpeedButton1Click", &triggerpad::TAlertMessages::SpeedButton1Click),
                 formbuilder::Handler("ComboBox500Change", &triggerpad::TAlertMessages::ComboBox500Change),
-                formbuilder::Handler("ComboBox003DrawItem", &triggerpad::TAlertMessages::ComboBox003DrawItem),
                 formbuilder::Handler("ComboBox101ADrawItem", &triggerpad::TAlertMessages::PaintRowItem),
                 formbuilder::Handler("ComboBox101BDrawItem", &triggerpad::TAlertMessages::PaintRowItem),
                 formbuilder::Handler("ComboBox102BDrawItem", &triggerpad::TAlertMessages::PaintRowItem),
@@ -462,7 +462,8 @@ void TOrderAlertForm::CreateControls()
             formbuilder::PanelHandlers(
                 &F::FStockPanel,
                 formbuilder::Handler("ComboBox004Select", &triggerpad::TAlertStockPanel::ComboBox004Select),
-                formbuilder::Handler("ComboBox004KeyUp", &triggerpad::TAlertStockPanel::ComboBox004KeyUp),
+                formbuilder::Handler("ComboBox003DrawItem", &orderpanels::TStockPanel::ComboBox003DrawItem),
+                formbuilder::Handler("ComboBox004KeyUp", &orderpanels::TStockPanel::ComboBox004KeyUp),
                 formbuilder::Handler("Edit001MouseUp", &triggerpad::TAlertStockPanel::Edit001MouseUp),
                 formbuilder::Handler("Edit001Exit", &triggerpad::TAlertStockPanel::Edit001Exit),
                 formbuilder::Handler("KVSpeedButton3Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),

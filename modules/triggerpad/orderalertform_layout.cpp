@@ -107,12 +107,6 @@ void PlaceRightOf(QWidget* moved, QWidget* anchor)
 
 } // namespace
 
-bool TOrderAlertForm::FutLayoutB() const
-{
-    const std::int32_t mode = CfgCover ? CfgCover->GetFutPanelShowMode() : 0;
-    return mode == 1 || mode == 2;
-}
-
 void TOrderAlertForm::ChooseFuturesLayout()
 {
     const std::int32_t mode = CfgCover ? CfgCover->GetFutPanelShowMode() : 0;

@@ -360,7 +360,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
         }
     }
     records::SymbolRecord* orderSymbol = RequestOrderSymbol(symbol, nullptr);
-    SetupFractionEdits(orderSymbol, false);
+    FForeignPanel->Fractions.SetupFractionEdits(orderSymbol, false);
 
     std::string whole, fraction;
     if (prepared) {
@@ -388,26 +388,4 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
     Edit304->SetText(whole);
     if (Edit306->Visible())
         Edit306->SetText(fraction);
-}
-
-void TOrderAlertForm::SetupFractionEdits(records::SymbolRecord* orderSymbol, bool force)
-{
-    if (!force && orderSymbol == FForeignPanel->FractionSymbol && FForeignPanel->FractionSymbolSet)
-        return;
-    const bool productChanged = FForeignPanel->FractionSymbolSet && orderSymbol != FForeignPanel->FractionSymbol;
-    FForeignPanel->FractionSymbol = orderSymbol;
-    FForeignPanel->FractionSymbolSet = true;
-    const std::uint8_t denominator = orderSymbol ? TOrdSym(orderSymbol).GetDenominator() : 0;
-    const bool fractions = denominator != 0;
-    const std::string text = fractions ? "/" + std::to_string(denominator) : std::string("/");
-    Edit305->SetVisible(fractions);
-    LabelDenominator1->SetVisible(fractions);
-    LabelDenominator1->SetCaption(text);
-    const bool touch = fractions && Edit304->Visible();
-    Edit306->SetVisible(touch);
-    LabelDenominator2->SetVisible(touch);
-    LabelDenominator2->SetCaption(text);
-    if (productChanged)
-        for (TEdit* edit : {Edit303, Edit304, Edit305, Edit306})
-            edit->SetText(std::string());
 }

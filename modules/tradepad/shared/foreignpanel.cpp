@@ -3,10 +3,16 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/records/tradeinforecords.h"
 #include "common/records/codepagetext.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+
+#include <cstdint>
+#include <initializer_list>
 
 namespace orderpanels {
 
@@ -97,6 +103,50 @@ TForeignFuturesPanelStyle AlertFormForeignFuturesStyle()
     style.CodesFromText = false;
     style.StopLimitPriceType = false;
     return style;
+}
+
+TFractionEdits::TFractionEdits(const TFractionControls& controls) : controls_(controls) { }
+
+void TFractionEdits::SetupFractionEdits(records::SymbolRecord* contract, bool force)
+{
+    if (!contract)
+        return;
+    if (!force) {
+        if (contract == contract_)
+            return;
+        contract_ = contract;
+    }
+    const TOrdSym symbol(contract);
+    const records::TTickBeatEntry* tick = symbol.GetTickBeatRecord();
+    const std::uint8_t denominator = symbol.GetDenominator();
+    const TFractionControls& c = controls_;
+    if ((tick && tick->DisplayDP != 0) || denominator == 0) {
+        for (QWidget* part :
+             std::initializer_list<QWidget*>{c.PriceNumerator, c.StopNumerator, c.PriceDenominator, c.StopDenominator})
+            part->setVisible(false);
+        return;
+    }
+    if (c.PriceNumerator->isHidden()) {
+        c.PriceNumerator->Clear();
+        c.PriceNumerator->SetVisible(true);
+    }
+    c.PriceDenominator->SetVisible(true);
+    if (c.StopPrice->Visible()) {
+        c.StopNumerator->SetVisible(true);
+        c.StopDenominator->SetVisible(true);
+        const int product = c.Product->ItemIndex();
+        if (product != clearedItem_) {
+            for (TEdit* edit : {c.Price, c.StopPrice, c.PriceNumerator, c.StopNumerator})
+                edit->Clear();
+            clearedItem_ = product;
+        }
+    } else {
+        c.StopNumerator->SetVisible(false);
+        c.StopDenominator->SetVisible(false);
+    }
+    const std::string text = "/" + std::to_string(denominator);
+    c.PriceDenominator->SetCaption(text);
+    c.StopDenominator->SetCaption(text);
 }
 
 } // namespace orderpanels

@@ -1,5 +1,5 @@
 // The foreign futures tab of the order windows: its entries as a foreign futures order draft, with
-// the order kinds that carry a stop price and the order's attribute.
+// the order kinds that carry a stop price and the order's attribute, and its fraction price edits.
 #pragma once
 
 #include "modules/tradepad/shared/ordercompose.h"
@@ -14,6 +14,7 @@ struct SymbolRecord;
 
 class TComboBox;
 class TEdit;
+class TLabel;
 
 namespace orderpanels {
 
@@ -75,6 +76,35 @@ public:
 private:
     TForeignFuturesControls controls_;
     TForeignFuturesPanelStyle style_;
+};
+
+// The fraction price edits of the foreign futures tab: the numerator edits and their "/n" labels
+// show for a contract quoted in fractions, and the four price edits are cleared when the product
+// chosen changes. The controls are references to the window's own control members (made before
+// the controls are built).
+struct TFractionControls {
+    TEdit* const& Price;
+    TEdit* const& PriceNumerator;
+    TEdit* const& StopPrice;
+    TEdit* const& StopNumerator;
+    TLabel* const& PriceDenominator;
+    TLabel* const& StopDenominator;
+    TComboBox* const& Product;
+};
+
+class TFractionEdits {
+public:
+    explicit TFractionEdits(const TFractionControls& controls);
+
+    // The edits for contract; unless forced, nothing when it is the contract they were last set up
+    // for (each window keeps its own).
+    void SetupFractionEdits(records::SymbolRecord* contract, bool force);
+
+private:
+    TFractionControls controls_;
+    records::SymbolRecord* contract_ = nullptr;
+    // The product item for which the price edits were last cleared.
+    int clearedItem_ = -1;
 };
 
 } // namespace orderpanels

@@ -12,6 +12,8 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/wincontrol.h"
 
+#include <QtWidgets/QLineEdit>
+
 #include <algorithm>
 #include "platform/ui/updown.h"
 
@@ -179,6 +181,45 @@ void LoadFormColors(TForm* form, TOrderConfigInterface* config, TBookKeepInterfa
     for (QWidget* widget : repainted)
         if (widget)
             widget->repaint();
+}
+
+TSideColors::TSideColors(const std::unique_ptr<TOrderConfigInterface>& config, TTexts text, TBox box)
+    : config_(config), text_(std::move(text)), box_(std::move(box))
+{
+}
+
+TColor TSideColors::GetSideColor(std::int32_t side, bool fourWay)
+{
+    TColor color = clBlack;
+    if (!SideColor(config_ ? config_->GetKMWCOLORPtr() : nullptr, side, fourWay, color)) {
+        box_(text_(TText::SideUndefined), text_(TText::Caption));
+        return clBlack;
+    }
+    return color;
+}
+
+TColor TSideColors::GetComboSideColor(TComboBox* combo)
+{
+    if (combo && combo->ItemIndex() >= 0 && combo->ItemCount() > 0) {
+        const std::string text = combo->Text();
+        if (text == text_(TText::Buy))
+            return GetSideColor(0, false);
+        if (text == text_(TText::Sell))
+            return GetSideColor(1, false);
+    }
+    box_(text_(TText::SideUndefined), text_(TText::Caption));
+    return clBlack;
+}
+
+void TSideColors::BuySellCorrect(TComponent* sender)
+{
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || combo->ItemIndex() >= 0)
+        return;
+    box_(text_(TText::LegSideWrong), text_(TText::Caption));
+    if (QLineEdit* edit = combo->lineEdit())
+        edit->selectAll();
+    combo->SetFocus();
 }
 
 } // namespace ordercolors

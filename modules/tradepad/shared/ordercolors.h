@@ -1,18 +1,24 @@
 // The order windows' colours: the shared colour record filled from the order data library's named
-// colours, and the pass that gives a form's entry controls the entry colours.
+// colours, the pass that gives a form's entry controls the entry colours, and the side colours with
+// the check of a leg's side list.
 #pragma once
 
 #include "platform/ui/colors.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 struct KMWCOLOR;
 class CBITBTNCOLORHOOK;
 class QWidget;
 class TBitBtn;
 class TBookKeepInterface;
+class TComboBox;
+class TComponent;
 class TOrderConfigInterface;
 class TForm;
 
@@ -47,5 +53,32 @@ void AttachSideButtonHooks(const std::unique_ptr<CBITBTNCOLORHOOK>* hooks, TBitB
 // the widgets named repainted in turn (a null one skipped).
 void LoadFormColors(TForm* form, TOrderConfigInterface* config, TBookKeepInterface* bookKeep,
                     std::initializer_list<QWidget*> repainted);
+
+// The side colours of an order window and the check of a leg's side list, which both windows run
+// alike; the messages and the side words are each window's own.
+class TSideColors {
+public:
+    enum class TText { SideUndefined, LegSideWrong, Caption, Buy, Sell };
+    using TTexts = std::function<std::string(TText)>;
+    using TBox = std::function<void(const std::string& text, const std::string& caption)>;
+
+    // config: the window's order configuration (its colour record), a reference to the window's
+    // own; text: the window's words; box: the window's message box.
+    TSideColors(const std::unique_ptr<TOrderConfigInterface>& config, TTexts text, TBox box);
+
+    // Side 0 buy, 1 sell; with fourWay (the option sides) 0 and 1 buy, 2 and 3 sell. Another side
+    // is refused with its message and black.
+    TColor GetSideColor(std::int32_t side, bool fourWay);
+    // The colour of a leg's side list by its text (the buy or the sell word); another text is
+    // refused as above.
+    TColor GetComboSideColor(TComboBox* combo);
+    // A leg's side list left without a side: the message, the text selected, the focus kept.
+    void BuySellCorrect(TComponent* sender);
+
+private:
+    const std::unique_ptr<TOrderConfigInterface>& config_;
+    TTexts text_;
+    TBox box_;
+};
 
 } // namespace ordercolors

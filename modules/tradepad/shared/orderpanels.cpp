@@ -19,6 +19,7 @@
 #include "platform/ui/updown.h"
 
 #include <QtGui/QColor>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -98,6 +99,36 @@ void ClearTabHighlights(TPageControles* pages)
         if (page->TabVisible() && page != active)
             page->SetTabColor(clBtnFace);
     }
+}
+
+void PaintListRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state, const QColor* back,
+                  const QColor* text)
+{
+    const bool selected = (state & odSelected) != 0;
+    const QPalette& palette = combo->palette();
+    canvas.fillRect(rect, selected ? palette.color(QPalette::Highlight) : back ? *back : palette.color(QPalette::Base));
+    QFont font = combo->font();
+    const int rowHeight = rect.height() > 0 ? rect.height() : 1;
+    if (QFontMetrics(font).height() > rowHeight)
+        font.setPixelSize(rowHeight);
+    canvas.setFont(font);
+    canvas.setPen(text ? *text : selected ? QColor(Qt::white) : QColor(Qt::black));
+    canvas.save();
+    canvas.setClipRect(rect);
+    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
+    canvas.restore();
+}
+
+QWidget* FocusedControl(TForm& window)
+{
+    QWidget* widget = window.focusWidget();
+    // An inner widget (a combo's line edit) stands for the control that holds it.
+    while (widget && widget != &window) {
+        if (auto* component = dynamic_cast<TComponent*>(widget); component && component->Owner() == &window)
+            return widget;
+        widget = widget->parentWidget();
+    }
+    return nullptr;
 }
 
 bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,

@@ -11,6 +11,8 @@ struct SymbolRecord;
 } // namespace records
 
 class QColor;
+class QPainter;
+class QRect;
 class QSize;
 class QWidget;
 class TBookKeepInterface;
@@ -41,6 +43,16 @@ int VisibleTabPosition(TPageControles* pages);
 int VisibleTabCount(TPageControles* pages);
 // Leaving the tab strip: every visible tab but the active one loses its highlight colour.
 void ClearTabHighlights(TPageControles* pages);
+
+// The window's control that holds the focus (a combo for its inner edit), or null.
+QWidget* FocusedControl(TForm& window);
+
+// One owner-drawn row in the box's font, made smaller only where the row is lower than it (never
+// larger: a font grown to the row's height cuts codes such as ROD in the closed box), on the given
+// background (none: the box's own), in the given text colour (none: white on the selection, black
+// elsewhere).
+void PaintListRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state,
+                  const QColor* back = nullptr, const QColor* text = nullptr);
 
 // Opens the ticket library's symbol list of kind under anchor for form while the order link is on
 // line, loading the library into ticketKit on first use; extra is the kind's initial item. False

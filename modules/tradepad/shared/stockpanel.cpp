@@ -17,6 +17,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtGui/QColor>
+#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 #include <cerrno>
@@ -231,6 +232,27 @@ bool TStockPanel::PutLastPrice()
     controls_.Price->SetText(plat::Cp950ToUtf8(current.GetText(fields::LAST).bytes));
     FocusPrice();
     return true;
+}
+
+void TStockPanel::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
+{
+    TComboBox* symbol = controls_.Symbol;
+    if (!symbol)
+        return;
+    const QLineEdit* edit = symbol->lineEdit();
+    if ((!edit || !edit->hasSelectedText()) && clearHints_ && clearHints_(false))
+        symbol->SetTag(0);
+}
+
+void TStockPanel::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                      unsigned state) const
+{
+    static const QColor dayTradeBack(128, 255, 128);
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || index < 0)
+        return;
+    const auto* row = static_cast<const TOpenCloseRow*>(combo->ItemObject(index));
+    PaintListRow(combo, canvas, index, rect, state, row && row->Code[0] == '7' ? &dayTradeBack : nullptr);
 }
 
 bool TStockPanel::PutMarketWord()

@@ -8,7 +8,9 @@
 #include "modules/tradepad/shared/orderprice.h"
 
 #include "common/orders/orderconfigcover.h"
+#include "platform/core/wintypes.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/uitypes.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +24,9 @@ struct TQuoteSymbolRecord;
 } // namespace records
 
 class QColor;
+class QPainter;
+class QRect;
+class TComponent;
 class TComboBox;
 class TEdit;
 class TSpeedButton;
@@ -177,6 +182,9 @@ public:
     // Before a price word: the form's own resolving of a typed symbol into the symbol box's Tag.
     void SetSymbolResolver(std::function<void()> resolve) { resolve_ = std::move(resolve); }
     void SetQuoteLookup(QuoteLookup lookup) { quote_ = std::move(lookup); }
+    // The window's clearing of the stock hint lines (force: even with a symbol typed); true when
+    // it cleared them.
+    void SetHintClearer(std::function<bool(bool force)> clear) { clearHints_ = std::move(clear); }
 
     // The selected session's code letter, 0 without one.
     char SessionCode() const;
@@ -190,6 +198,12 @@ public:
     bool PutLimitWord(const std::string& word);
     bool PutLastPrice();
     bool PutMarketWord();
+
+    // A key let go in the symbol box: once the box is emptied (nothing selected in it), the hints go
+    // and the box keeps no symbol.
+    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
+    // The trade-method list's rows, a day-trade row (code 7) on a light green.
+    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state) const;
 
     // The trade methods of the session shown for the account (none: no day trade): the rule's
     // table (cash only in an odd-lot session) and, where day trade applies, the day-trade row of
@@ -222,6 +236,7 @@ private:
     TStockControls controls_;
     TStockPanelStyle style_;
     std::function<void()> resolve_;
+    std::function<bool(bool)> clearHints_;
     QuoteLookup quote_;
 };
 

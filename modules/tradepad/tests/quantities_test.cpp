@@ -195,16 +195,16 @@ TEST_F(TradePadQuantities, FuturesAndOptionLotsAreCappedByTheirProducts)
         edit->SetText(c.typed);
         upDown->SetMax(1);
         if (c.option)
-            form->FQuantities->Edit201Change(form->Edit201);
+            form->FQuantities->Caps.Edit201Change(form->Edit201);
         else
-            form->FQuantities->CapQuantity(c.product, false, edit, upDown);
+            form->FQuantities->Caps.Edit101BChange(form->Edit101B);
         EXPECT_EQ(edit->Text(), c.left);
         EXPECT_EQ(upDown->Max(), c.max);
     }
     // Panel A's cap runs only while panel A is the one in use, and needs a contract.
     form->UpDown101A->SetMax(1);
     form->ComboBox102->Clear();
-    form->FQuantities->Edit101AChange(form->Edit101A);
+    form->FQuantities->Caps.Edit101AChange(form->Edit101A);
     EXPECT_EQ(form->UpDown101A->Max(), 1);
 }
 

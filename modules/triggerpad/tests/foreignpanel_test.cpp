@@ -18,6 +18,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/label.h"
 #include "modules/triggerpad/alertsymbols.h"
 
 #include <QtCore/QCoreApplication>
@@ -322,6 +323,36 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         EXPECT_FALSE(form->FForeignPanel->SelectForeignContract(16, tx, form->ComboBox303, form->ComboBox302));
         EXPECT_EQ(2, boxes.Count());
     });
+}
+
+// The fraction edits follow the order form's rule: a contract in 32nds shows the numerator edit
+// and its "/32"; one whose tick shows decimals, or a decimal one, hides them; the same contract
+// again changes nothing unless forced.
+TEST_F(AlertFormForeign, FractionEditsShowForAContractQuotedInFractions)
+{
+    records::SymbolRecord* zb = OrderSymbol(16, "ZBM4");
+    ASSERT_NE(nullptr, zb);
+    records::TTickBeatEntry* const zbTick = zb->TickBeat;
+    records::TTickBeatEntry thirtySeconds{};
+    thirtySeconds.Denominator = 32;
+    records::TTickBeatEntry shownInDecimals = thirtySeconds;
+    shownInDecimals.DisplayDP = 2;
+    WithForeign([&](TOrderAlertForm* form) {
+        orderpanels::TFractionEdits& fractions = form->FForeignPanel->Fractions;
+        zb->TickBeat = &thirtySeconds;
+        fractions.SetupFractionEdits(zb, false);
+        EXPECT_FALSE(form->Edit305->isHidden());
+        EXPECT_FALSE(form->LabelDenominator1->isHidden());
+        EXPECT_EQ("/32", form->LabelDenominator1->Caption());
+        zb->TickBeat = &shownInDecimals;
+        fractions.SetupFractionEdits(zb, false);
+        EXPECT_FALSE(form->Edit305->isHidden()) << "the same contract again";
+        fractions.SetupFractionEdits(zb, true);
+        EXPECT_TRUE(form->Edit305->isHidden());
+        EXPECT_TRUE(form->LabelDenominator1->isHidden());
+        zb->TickBeat = zbTick;
+    });
+    zb->TickBeat = zbTick;
 }
 
 // The futures product typed into the first layout: the code before a blank, upper-cased; a

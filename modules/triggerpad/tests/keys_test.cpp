@@ -6,6 +6,7 @@
 // and embedded, saves its picture (triggerpad-keys-walk.png).
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/triggerpad/alertinput.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
 #include "components/controls/pages.h"
@@ -33,7 +34,7 @@ using plat::test::PumpUntil;
 // The name of the control that has the form's focus ("" for none).
 std::string FocusName(TOrderAlertForm* form)
 {
-    auto* component = dynamic_cast<TComponent*>(form->FInput->FocusedControl());
+    auto* component = dynamic_cast<TComponent*>(orderpanels::FocusedControl(*form));
     return component ? component->Name() : std::string();
 }
 

@@ -145,16 +145,18 @@ TEST_F(AlertFormLists, QuantityLimitsAndSelection)
             form->ComboBox201->SetItemIndex(c.group);
             form->FillOptionProducts();
             form->Edit201->SetText(c.typed);
-            form->FOptionPanel->Edit201Change(form->Edit201);
+            form->QuantityCaps->Edit201Change(form->Edit201);
             EXPECT_EQ(c.kept, form->Edit201->Text());
             EXPECT_EQ(c.max, form->UpDown201->Max());
         }
         form->ComboBox102B->Clear();
         form->ComboBox102B->AddItem("TXF", FindProduct("TXF", 2));
         form->ComboBox102B->SetItemIndex(0);
-        form->Edit101B->SetText("101");
-        form->FFuturesPanel->Edit101BChange(form->Edit101B);
-        EXPECT_EQ("100", form->Edit101B->Text());
+        // Layout B's product caps the futures quantity edit in use, as the order form's does.
+        form->FutQtyEdit->SetText("101");
+        form->QuantityCaps->Edit101BChange(form->Edit101B);
+        EXPECT_EQ("100", form->FutQtyEdit->Text());
+        EXPECT_EQ(100, form->UpDown101B->Max());
 
         form->Edit201->SetText("12");
         form->Edit201->OnMouseUp(form->Edit201, mbLeft, TShiftState(), 0, 0);

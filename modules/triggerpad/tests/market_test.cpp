@@ -5,8 +5,8 @@
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
-#include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "testsupport/localmarket/localmarket.h"
 #include "testsupport/localmarketlogin.h"
@@ -278,7 +278,7 @@ protected:
     }
     static std::string FocusName(TOrderAlertForm* form)
     {
-        auto* component = dynamic_cast<TComponent*>(form->FInput->FocusedControl());
+        auto* component = dynamic_cast<TComponent*>(orderpanels::FocusedControl(*form));
         return component ? component->Name() : std::string();
     }
     // The X server's keyboard focus on the window, and Qt's with it.

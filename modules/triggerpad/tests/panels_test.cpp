@@ -15,6 +15,7 @@
 #include "common/contracts/orderconfig.h"
 #include "common/forms/bitbtncolorhook.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -230,6 +231,52 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
             canvas.end();
             EXPECT_EQ(index == 1 ? QColor(0xFF, 0xFF, 0x80) : QColor(Qt::white), image.pixelColor(59, 15)) << index;
         }
+    });
+}
+
+// A key let go in the stock symbol box drops the box's symbol and the hint lines only once the box
+// is empty.
+TEST_F(AlertFormPanels, AnEmptiedSymbolBoxDropsItsSymbolAndHints)
+{
+    WithStockForm([](TOrderAlertForm* form) {
+        static records::SymbolRecord symbol{};
+        WORD key = 0;
+        form->ComboBox004->SetText("2330");
+        form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(&symbol));
+        form->LabelReferencePrice->SetCaption("quote");
+        form->ComboBox004->OnKeyUp(form->ComboBox004, key, TShiftState());
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(&symbol), form->ComboBox004->Tag());
+        EXPECT_EQ("quote", form->LabelReferencePrice->Caption());
+        form->ComboBox004->SetText(std::string());
+        form->ComboBox004->OnKeyUp(form->ComboBox004, key, TShiftState());
+        EXPECT_EQ(0, form->ComboBox004->Tag());
+        EXPECT_NE("quote", form->LabelReferencePrice->Caption());
+    });
+}
+
+// The trade-method list paints its rows as the order form's does: a day-trade row (code 7) on light
+// green, another on the list's own colour, a selected one on the selection colour.
+TEST_F(AlertFormPanels, TradeMethodRowsPaintDayTradesAsTheOrderFormDoes)
+{
+    WithStockForm([](TOrderAlertForm* form) {
+        const auto paint = [](TComboBox* combo, int index, unsigned state) {
+            QImage row(60, 16, QImage::Format_RGB32);
+            row.fill(Qt::magenta);
+            QPainter canvas(&row);
+            combo->DrawItem(canvas, index, QRect(0, 0, 60, 16), state);
+            canvas.end();
+            // The far corner, away from the text.
+            return row.pixelColor(59, 15);
+        };
+        TComboBox* methods = form->ComboBox003;
+        methods->Clear();
+        static const TOpenCloseRow cash = {"0", "現股"};
+        static const TOpenCloseRow dayTrade = {"7", "現沖"};
+        methods->AddItem("現股", const_cast<TOpenCloseRow*>(&cash));
+        methods->AddItem("現沖", const_cast<TOpenCloseRow*>(&dayTrade));
+        EXPECT_EQ(QColor(128, 255, 128), paint(methods, 1, 0));
+        EXPECT_EQ(methods->palette().color(QPalette::Base), paint(methods, 0, 0));
+        EXPECT_EQ(methods->palette().color(QPalette::Highlight), paint(methods, 1, odSelected));
     });
 }
 

@@ -1,0 +1,55 @@
+#include "modules/tradepad/shared/quantitycaps.h"
+
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
+
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "platform/ui/combobox.h"
+
+namespace orderpanels {
+
+TQuantityCaps::TQuantityCaps(TOrderWindowLinks& links, const TQuantityCapControls& controls)
+    : links_(links), controls_(controls)
+{
+}
+
+void TQuantityCaps::Cap(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown)
+{
+    links_.EnsureBookKeep();
+    CapQuantity(links_.BookKeepLink.get(), product, option, edit, upDown);
+}
+
+void TQuantityCaps::Edit101AChange(TComponent*)
+{
+    if (links_.CfgCover && links_.CfgCover->GetFutPanelShowMode() != 0)
+        return;
+    TComboBox* contracts = controls_.FuturesContract;
+    auto* contract = contracts ? static_cast<records::SymbolRecord*>(contracts->SelectedObject()) : nullptr;
+    if (!contract)
+        return;
+    Cap(TOrdSym(contract).GetAdvSymInfoRecord(), false, controls_.FuturesQuantity, controls_.FuturesUpDownA);
+}
+
+void TQuantityCaps::Edit101BChange(TComponent*)
+{
+    TComboBox* products = controls_.FuturesProduct;
+    Cap(products ? static_cast<records::ProductRecord*>(products->SelectedObject()) : nullptr, false,
+        controls_.FuturesQuantity, controls_.FuturesUpDownB);
+}
+
+void TQuantityCaps::Edit201Change(TComponent*)
+{
+    TComboBox* products = controls_.OptionProduct;
+    Cap(products ? static_cast<records::ProductRecord*>(products->SelectedObject()) : nullptr, true,
+        controls_.OptionQuantity, controls_.OptionUpDown);
+}
+
+void TQuantityCaps::Edit501Change(TComponent*)
+{
+    TComboBox* products = controls_.ComplexProduct;
+    Cap(products ? static_cast<records::ProductRecord*>(products->SelectedObject()) : nullptr, true,
+        controls_.ComplexQuantity, controls_.ComplexUpDown);
+}
+
+} // namespace orderpanels
