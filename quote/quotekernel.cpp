@@ -550,10 +550,20 @@ void TQuoteKernel::PostToSymbolList(TQuoteSymbolRecord* symbol, bool bidAsk, WPA
     }
 }
 
+namespace {
+// A notice of SymbolNotice for the symbol's bid/ask windows.
+bool BidAskNotice(LPARAM lParam)
+{
+    const int f = static_cast<int>(lParam & 0xFF);
+    return f == 5 || (f == 89 && ((lParam >> 8) & 0xFF) == 5);
+}
+} // namespace
+
 bool TQuoteKernel::SymbolNotice(LPARAM lParam)
 {
     const int f = static_cast<int>(lParam & 0xFF);
-    return f == 1 || f == 5;
+    const int s = static_cast<int>((lParam >> 8) & 0xFF);
+    return f == 1 || f == 5 || (f == 89 && (s == 1 || s == 5));
 }
 
 void TQuoteKernel::PostSymbolNotices(const MSG* run, std::size_t n)
@@ -573,19 +583,22 @@ void TQuoteKernel::PostSymbolNotices(const MSG* run, std::size_t n)
             plat::PrefetchRead(symbol->Relation);
     for (std::size_t i = 0; i < n; ++i)
         if (const auto* symbol = reinterpret_cast<const TQuoteSymbolRecord*>(run[i].wParam)) {
-            lists[i] = SymbolListKind((run[i].lParam & 0xFF) == 5).List(symbol);
+            lists[i] = SymbolListKind(BidAskNotice(run[i].lParam)).List(symbol);
             plat::PrefetchRead(lists[i]);
         }
     for (std::size_t i = 0; i < n; ++i)
         if (lists[i] && !lists[i]->empty())
             plat::PrefetchRead(lists[i]->data());
+    // The quote log window sees every notice while it is shown, as DispatchNotice gives them.
+    const HWND log = logWindow_.load();
     for (std::size_t i = 0; i < n; ++i) {
-        if (!lists[i])
-            continue;
-        for (HWND w : *lists[i]) {
-            PostMessage(w, WM_QUOTEUPDATE, run[i].wParam, run[i].lParam);
-            CountWindowPost();
-        }
+        if (lists[i])
+            for (HWND w : *lists[i]) {
+                PostMessage(w, WM_QUOTEUPDATE, run[i].wParam, run[i].lParam);
+                CountWindowPost();
+            }
+        if (log)
+            PostMessage(log, WM_QUOTEUPDATE, run[i].wParam, run[i].lParam);
     }
 }
 

@@ -249,7 +249,8 @@ private:
 
     void PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam);
     void PostToSymbolList(records::TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam);
-    // A symbol's quote or bid/ask notice (formats 1 and 5), which PostSymbolNotices takes.
+    // A symbol's quote or bid/ask notice (formats 1 and 5, and 89's subtypes 1 and 5), which
+    // PostSymbolNotices takes.
     static bool SymbolNotice(LPARAM lParam);
     // Notices of SymbolNotice, in their order, each to its symbol's windows (PostToSymbolList's work).
     void PostSymbolNotices(const MSG* run, std::size_t n);
