@@ -1602,12 +1602,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
     ThreadQueue& q = CurrentQueue();
     MSG local{};
     MSG* out = msg ? msg : &local;
+    bool flushLooked = false;
     for (;;) {
         if (PeekMessage(out, hwnd, msgFilterMin, msgFilterMax, PM_REMOVE))
             return out->message == WM_QUIT ? FALSE : TRUE;
-        // Out of work: what our posts left waiting for its wake need wait no longer.
-        if (t_wakeLeft)
-            FlushDeferredWakes();
         QueueLock lock(q);
         RefreshLanesLocked(q);
         if (!q.incoming.empty() || !q.sentIn.empty() || LanesHavePosts(q))
@@ -1622,6 +1620,15 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
         }
         if (!StopLookingLocked(q))
             continue;
+        // Out of work, about to sleep: what our posts left waiting for its wake need wait no
+        // longer (looked at once a sleep; then once more round, for what came meanwhile).
+        if (t_wakeLeft && !flushLooked) {
+            flushLooked = true;
+            lock.Unlock();
+            FlushDeferredWakes();
+            continue;
+        }
+        flushLooked = false;
         const std::int64_t due = NextTimerDueLocked(q, hwnd, msgFilterMin, msgFilterMax);
         const auto sleptAt = std::chrono::steady_clock::now();
         q.waiting = true;
