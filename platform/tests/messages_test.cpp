@@ -550,7 +550,7 @@ TEST(Messages, AWorkerOutOfWorkWakesWhatItsPostsLeftWaiting)
     // sleep (a post never waits for the thread that drains). A second batch right behind the first
     // waits for the waker, at the delay after the first's wake.
     constexpr int kBatch = 1000;
-    constexpr auto kSpacing = 300ms;
+    constexpr auto kSpacing = 1000ms; // longer than the first batch takes to arrive, even on a busy machine
     std::vector<LPARAM> seen;
     Count posted;
     bool waitedForWorker = false;
