@@ -3,6 +3,8 @@
 // subscription requests.
 #include "quote/quotekernel.h"
 
+#include "platform/core/prefetch.h"
+
 #include "quote/histrequest.h"
 #include "quote/newsmanager.h"
 
@@ -16,6 +18,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/timers.h"
 
 #include <algorithm>
@@ -544,6 +547,58 @@ void TQuoteKernel::PostToSymbolList(TQuoteSymbolRecord* symbol, bool bidAsk, WPA
     for (HWND w : *list) {
         PostMessage(w, WM_QUOTEUPDATE, wParam, lParam);
         CountWindowPost();
+    }
+}
+
+namespace {
+// A notice of SymbolNotice for the symbol's bid/ask windows.
+bool BidAskNotice(LPARAM lParam)
+{
+    const int f = static_cast<int>(lParam & 0xFF);
+    return f == 5 || (f == 89 && ((lParam >> 8) & 0xFF) == 5);
+}
+} // namespace
+
+bool TQuoteKernel::SymbolNotice(LPARAM lParam)
+{
+    const int f = static_cast<int>(lParam & 0xFF);
+    const int s = static_cast<int>((lParam >> 8) & 0xFF);
+    return f == 1 || f == 5 || (f == 89 && (s == 1 || s == 5));
+}
+
+void TQuoteKernel::PostSymbolNotices(const MSG* run, std::size_t n)
+{
+    // Each notice's windows are three reads away from its record (the relation, its list, the
+    // list's handles), each most likely a miss: one notice after another, the misses come one
+    // after another. Run over all the notices read by read, so that each read's misses overlap,
+    // under one take of the lock.
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return;
+    std::array<const TWindowList*, NoticeRun> lists{};
+    for (std::size_t i = 0; i < n; ++i)
+        plat::PrefetchRead(&reinterpret_cast<const TQuoteSymbolRecord*>(run[i].wParam)->Relation);
+    for (std::size_t i = 0; i < n; ++i)
+        if (const auto* symbol = reinterpret_cast<const TQuoteSymbolRecord*>(run[i].wParam))
+            plat::PrefetchRead(symbol->Relation);
+    for (std::size_t i = 0; i < n; ++i)
+        if (const auto* symbol = reinterpret_cast<const TQuoteSymbolRecord*>(run[i].wParam)) {
+            lists[i] = SymbolListKind(BidAskNotice(run[i].lParam)).List(symbol);
+            plat::PrefetchRead(lists[i]);
+        }
+    for (std::size_t i = 0; i < n; ++i)
+        if (lists[i] && !lists[i]->empty())
+            plat::PrefetchRead(lists[i]->data());
+    // The quote log window sees every notice while it is shown, as DispatchNotice gives them.
+    const HWND log = logWindow_.load();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (lists[i])
+            for (HWND w : *lists[i]) {
+                PostMessage(w, WM_QUOTEUPDATE, run[i].wParam, run[i].lParam);
+                CountWindowPost();
+            }
+        if (log)
+            PostMessage(log, WM_QUOTEUPDATE, run[i].wParam, run[i].lParam);
     }
 }
 

@@ -84,6 +84,8 @@ public:
     // ahead of the windows.
     static constexpr std::uint32_t FrameBatch = 512;
     static constexpr std::uint32_t WindowBatch = 1024;
+    // A symbol's notices the notice thread posts together at most.
+    static constexpr std::size_t NoticeRun = 64;
     // A heartbeat on every tick of the five-second timer; thirty seconds without an incoming
     // frame drop the link with code -2.
     static constexpr TLinkRules LinkRules{HeartbeatPeriodMs, SilenceLimitSeconds * 1000, -2, true, false};
@@ -247,6 +249,11 @@ private:
 
     void PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam);
     void PostToSymbolList(records::TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam);
+    // A symbol's quote or bid/ask notice (formats 1 and 5, and 89's subtypes 1 and 5), which
+    // PostSymbolNotices takes.
+    static bool SymbolNotice(LPARAM lParam);
+    // Notices of SymbolNotice, in their order, each to its symbol's windows (PostToSymbolList's work).
+    void PostSymbolNotices(const MSG* run, std::size_t n);
     void ResubscribeAll();
     // After an accepted log-in: the registered boards and billboards again.
     void RequestRegisteredBoards();

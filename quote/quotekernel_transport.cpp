@@ -17,6 +17,7 @@
 #include "quote/newsmanager.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -35,15 +36,16 @@ constexpr int kNoticeWakeDelayMs = 6;
 
 // Reads follow each other at least this far apart: a feed's packets then wait in the socket and
 // are taken together, so the three threads wake once for a few milliseconds' updates instead of
-// once a packet each (a quiet link's read still comes at once). With the notice thread's delay
-// above, an update waits at most the 10 ms it did before the two were split. A feed faster than
-// kFloodBytesPerSecond (about 50,000 updates a second) is read at once: its reads take many
+// once a packet each (a quiet link's read still comes at once). The notice thread wakes the GUI
+// thread for a read's notices as soon as it has posted them, unless it did so less than the delay
+// above ago, so an update waits about the gather before it reaches the GUI thread. A feed faster
+// than kFloodBytesPerSecond (about 50,000 updates a second) is read at once: its reads take many
 // updates each anyway, and its updates would queue behind the pause.
-constexpr auto kReceiveGather = std::chrono::milliseconds(4);
+constexpr auto kReceiveGather = std::chrono::milliseconds(6);
 constexpr double kFloodBytesPerSecond = 1e6;
-// A slow feed (below about 5,000 updates a second) is read at most every 8 ms instead: each read
+// A slow feed (below about 5,000 updates a second) is read at most every 10 ms instead: each read
 // takes a handful of updates, and the three threads' wakes are then what its updates cost.
-constexpr auto kSlowFeedGather = std::chrono::milliseconds(8);
+constexpr auto kSlowFeedGather = std::chrono::milliseconds(10);
 constexpr double kSlowFeedBytesPerSecond = 2e5;
 
 // Set on the frame thread and the notice thread: only they wait for the thread after them (a
@@ -251,14 +253,39 @@ void TQuoteKernel::NoticeBody()
     pthread_setname_np(pthread_self(), "pl-notice"); // named for the profilers and the benchmarks
     t_noticeThread = true;
     plat::SetPostWakeDelay(kNoticeWakeDelayMs);
+    // A symbol's notices that follow each other in the queue are posted as one run (see
+    // PostSymbolNotices); the message after a run is kept for the next turn, so the order stays.
+    std::array<MSG, NoticeRun> run;
     MSG msg{};
-    while (GetMessage(&msg, 0, 0, 0) > 0) {
+    bool kept = false;
+    for (;;) {
+        if (kept) {
+            kept = false;
+            if (msg.message == WM_QUIT)
+                break;
+        } else if (GetMessage(&msg, 0, 0, 0) <= 0) {
+            break;
+        }
         if (msg.hwnd == 0) {
             try {
-                if (msg.message == WM_QUOTEUPDATE) {
-                    DispatchNotice(msg.wParam, msg.lParam);
+                if (msg.message == WM_QUOTEUPDATE && SymbolNotice(msg.lParam)) {
+                    std::size_t n = 0;
+                    run[n++] = msg;
+                    while (n < run.size() && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+                        if (msg.hwnd != 0 || msg.message != WM_QUOTEUPDATE || !SymbolNotice(msg.lParam)) {
+                            kept = true;
+                            break;
+                        }
+                        run[n++] = msg;
+                    }
+                    PostSymbolNotices(run.data(), n);
                     // A flood of posts to windows holds this thread back until their thread has
                     // caught up, outside every lock.
+                    windowGate_.Wait([this] { return stopping_.load(); });
+                    continue;
+                }
+                if (msg.message == WM_QUOTEUPDATE) {
+                    DispatchNotice(msg.wParam, msg.lParam);
                     windowGate_.Wait([this] { return stopping_.load(); });
                     continue;
                 }

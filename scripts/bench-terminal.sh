@@ -4,8 +4,9 @@
 # the market moving the watched symbols at 20,000 and at 1,000 updates a second; then a board of
 # 8,000 rows at 20,000 a second. For each rate
 # and run it prints the GUI thread's and DeskHost's CPU share, the latency from the market's
-# send stamp to the painted cell (p50, p99, max) and DeskHost's resident size; then min / median
-# / max over the runs with the verdicts of the aims at 20,000; DeskHost's start to its log-in
+# send stamp to the painted cell (p50, p99, max), DeskHost's resident size and each busy thread's
+# CPU share and wake-ups per thousand updates; then min / median / max over the runs (per thread
+# too) with the verdicts of the aims at 20,000 and 1,000; DeskHost's start to its log-in
 # window beside a bare Qt dialog's (time and resident size) and the run command's start to the
 # same window, with their verdicts; and the local market's own CPU share at 20 updates a second
 # and the rate it serves at 100,000. Loopback only; every run stops by itself.
@@ -91,6 +92,23 @@ runs_at() {
   for key in gui process p50_ms p99_ms max_ms rss_mb wakeups_per_k; do
     printf '  %-8s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
   done
+  # Each busy thread by name (threads of one name summed within a run): its CPU share and its
+  # wake-ups per thousand updates, min / median / max over the runs.
+  printf '%s' "$lines" | sed -n 's/.* threads=\([^ ]*\).*/\1/p' | awk -F, '
+    { delete cpu; delete woke
+      for (i = 1; i <= NF; i++) {
+        if (split($i, part, /[():%\/]+/) < 4) continue
+        cpu[part[1]] += part[3]; woke[part[1]] += part[4]
+      }
+      for (n in cpu) { c[n] = c[n] " " cpu[n]; w[n] = w[n] " " woke[n] }
+    }
+    function spread(list,   v, k, m) {
+      k = split(list, v, " ")
+      for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+      m = (k % 2) ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
+      return sprintf("%s / %s / %s", v[1], m, v[k])
+    }
+    END { for (n in c) printf "  thread %-15s cpu %% %s  wake-ups per 1000 updates %s\n", n, spread(c[n]), spread(w[n]) }' | sort
 }
 
 for rate in $rates; do

@@ -15,10 +15,14 @@
 #include <QtCore/QTimerEvent>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <pthread.h>
 #include <sched.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_THREAD__)
 // Qt hands a posted event over under its own futex-based locks, which ThreadSanitizer cannot
@@ -730,8 +734,17 @@ DWORD PostTime()
 // How long the calling thread's posts to the GUI thread may wait for their wake (0: none).
 thread_local std::chrono::milliseconds t_wakeDelay MSG_FAST_TLS{0};
 
+// Set on a thread whose posts left a wake waiting since it last looked (FlushDeferredWakes),
+// with the queue they left it on, and when it last woke such a queue itself.
+thread_local bool t_wakeLeft MSG_FAST_TLS = false;
+thread_local ThreadQueue* t_wakeLeftOn MSG_FAST_TLS = nullptr;
+thread_local std::weak_ptr<ThreadQueue> t_wakeLeftQueue;
+thread_local std::chrono::steady_clock::time_point t_wokeLeftAt MSG_FAST_TLS{};
+
 // Wakes the GUI thread's queue at a due time for posts that may wait: one thread for the
-// process, started by the first such post and kept for the process's life.
+// process, started by the first such post and kept for the process's life. It sleeps on a timer
+// of the system's set to the earliest due time, which a post moves without waking it, so that it
+// wakes once for each due time and never for the post that set it.
 class DeferredWaker {
 public:
     static DeferredWaker& Instance()
@@ -739,6 +752,9 @@ public:
         static DeferredWaker* waker = new DeferredWaker; // never destroyed: its thread outlives statics
         return *waker;
     }
+
+    // False when the system gave no timer: posts then wake at once.
+    bool Usable() const { return timer_ >= 0; }
 
     // With q.mutex held (the lock order is queue, then waker).
     void AddLocked(ThreadQueue& q, std::chrono::steady_clock::time_point due)
@@ -749,39 +765,74 @@ public:
             std::thread([this] { Run(); }).detach();
         }
         const bool earliest = due_.empty() || due < due_.front().due;
-        due_.push_back(Due{due, q.weak_from_this()});
+        due_.push_back(Due{due, &q, q.weak_from_this()});
         std::push_heap(due_.begin(), due_.end(), Later);
         if (earliest)
-            cv_.notify_one();
+            ArmLocked();
+    }
+
+    // With q.mutex held: q's due times are gone (it was woken otherwise).
+    void RemoveLocked(const ThreadQueue& q)
+    {
+        std::lock_guard lock(mutex_);
+        const bool wasFirst = !due_.empty() && due_.front().raw == &q;
+        const auto gone = std::remove_if(due_.begin(), due_.end(), [&](const Due& d) { return d.raw == &q; });
+        if (gone == due_.end())
+            return;
+        due_.erase(gone, due_.end());
+        std::make_heap(due_.begin(), due_.end(), Later);
+        if (wasFirst)
+            ArmLocked();
     }
 
 private:
+    DeferredWaker() : timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)) { }
+
     struct Due {
         std::chrono::steady_clock::time_point due;
+        const ThreadQueue* raw; // for RemoveLocked only; never followed
         std::weak_ptr<ThreadQueue> queue;
     };
     static bool Later(const Due& a, const Due& b) { return a.due > b.due; }
 
+    // The timer at the earliest due time, or stopped when there is none (steady_clock is the
+    // monotonic clock).
+    void ArmLocked()
+    {
+        itimerspec at{};
+        if (!due_.empty()) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due_.front().due.time_since_epoch());
+            at.it_value.tv_sec = static_cast<time_t>(ns.count() / 1000000000);
+            at.it_value.tv_nsec = static_cast<long>(ns.count() % 1000000000);
+            if (at.it_value.tv_sec == 0 && at.it_value.tv_nsec == 0)
+                at.it_value.tv_nsec = 1; // zero would stop it
+        }
+        ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &at, nullptr);
+    }
+
     void Run()
     {
-        std::unique_lock lock(mutex_);
+        ::pthread_setname_np(::pthread_self(), "msg-waker"); // named for the profilers and tests
         std::vector<std::weak_ptr<ThreadQueue>> now;
         for (;;) {
-            if (due_.empty()) {
-                cv_.wait(lock);
-                continue;
+            std::uint64_t expired = 0;
+            if (::read(timer_, &expired, sizeof expired) < 0 && errno != EINTR && errno != EAGAIN)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1)); // cannot be: never spin
+            {
+                std::lock_guard lock(mutex_);
+                const auto at = std::chrono::steady_clock::now();
+                while (!due_.empty() && due_.front().due <= at) {
+                    std::pop_heap(due_.begin(), due_.end(), Later);
+                    now.push_back(std::move(due_.back().queue));
+                    due_.pop_back();
+                }
+                ArmLocked();
             }
-            // Woken early by an earlier due time, or at the due time.
-            cv_.wait_until(lock, due_.front().due);
-            while (!due_.empty() && due_.front().due <= std::chrono::steady_clock::now()) {
-                std::pop_heap(due_.begin(), due_.end(), Later);
-                now.push_back(std::move(due_.back().queue));
-                due_.pop_back();
-            }
-            lock.unlock();
             for (const std::weak_ptr<ThreadQueue>& weak : now) {
                 if (const std::shared_ptr<ThreadQueue> q = weak.lock()) {
                     std::lock_guard queueLock(q->mutex);
+                    if (!q->wakeDeferred)
+                        continue; // woken meanwhile by the thread that posted
                     q->wakeDeferred = false;
                     // What waits may be in the lanes, which only the owner reads: it looks.
                     if (!q->dead)
@@ -789,15 +840,44 @@ private:
                 }
             }
             now.clear();
-            lock.lock();
         }
     }
 
+    const int timer_;
     std::mutex mutex_;
-    std::condition_variable cv_;
     std::vector<Due> due_; // a heap, the earliest first
     bool started_ = false;
 };
+
+// A thread that posted with a delay has nothing more to do: what it left waiting is woken now,
+// unless it woke the queue so less than the delay ago (a feed whose batches come more often than
+// that then still wakes it about once per delay, the waker waking it for the batches between).
+void FlushDeferredWakes()
+{
+    const std::shared_ptr<ThreadQueue> q = t_wakeLeftQueue.lock();
+    if (!q) {
+        t_wakeLeft = false;
+        return;
+    }
+    bool notify = false;
+    {
+        QueueLock lock(*q);
+        if (!q->wakeDeferred || q->dead) {
+            t_wakeLeft = false;
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - t_wokeLeftAt < t_wakeDelay)
+            return; // the waker's, at its time; we look again the next time we run out
+        t_wakeLeft = false;
+        t_wokeLeftAt = now;
+        q->wakeDeferred = false;
+        DeferredWaker::Instance().RemoveLocked(*q);
+        notify = WakeLockedNotifyLater(*q);
+    }
+    if (notify)
+        q->cv.notify_one();
+}
 
 // The queue's room a few messages ahead of the last is asked for, for writing, before a post
 // writes there: the owner read those lines last (the two vectors trade places), and a store that
@@ -815,10 +895,15 @@ void PrepareAhead(const std::vector<Posted>& incoming)
 // until then; else the owner is woken now. True when a notice of the condition variable is owed.
 bool WakeForPostLocked(ThreadQueue& q, bool wake)
 {
-    if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
+    if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted && DeferredWaker::Instance().Usable()) {
         if (!q.wakeDeferred) {
             q.wakeDeferred = true;
             DeferredWaker::Instance().AddLocked(q, std::chrono::steady_clock::now() + t_wakeDelay);
+        }
+        t_wakeLeft = true;
+        if (t_wakeLeftOn != &q) {
+            t_wakeLeftOn = &q;
+            t_wakeLeftQueue = q.weak_from_this();
         }
         return false;
     }
@@ -1517,6 +1602,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
     ThreadQueue& q = CurrentQueue();
     MSG local{};
     MSG* out = msg ? msg : &local;
+    bool flushLooked = false;
     for (;;) {
         if (PeekMessage(out, hwnd, msgFilterMin, msgFilterMax, PM_REMOVE))
             return out->message == WM_QUIT ? FALSE : TRUE;
@@ -1534,6 +1620,15 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
         }
         if (!StopLookingLocked(q))
             continue;
+        // Out of work, about to sleep: what our posts left waiting for its wake need wait no
+        // longer (looked at once a sleep; then once more round, for what came meanwhile).
+        if (t_wakeLeft && !flushLooked) {
+            flushLooked = true;
+            lock.Unlock();
+            FlushDeferredWakes();
+            continue;
+        }
+        flushLooked = false;
         const std::int64_t due = NextTimerDueLocked(q, hwnd, msgFilterMin, msgFilterMax);
         const auto sleptAt = std::chrono::steady_clock::now();
         q.waiting = true;

@@ -18,6 +18,8 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -521,6 +523,106 @@ TEST(Messages, APostThatWakesAtOnceTakesTheWaitingOnesAlong)
     std::thread([hwnd] { PostMessage(hwnd, WM_USER, 0, 2); }).join();
     ASSERT_TRUE(RunGuiUntil(Delivery::QtEventLoop, [&] { return seen.size() == 2; }));
     EXPECT_EQ(seen, (std::vector<LPARAM>{1, 2}));
+    DestroyWindow(hwnd);
+}
+
+// The sleeps that ended of the process's thread of the given name (-1: none such).
+long long VoluntarySwitches(const std::string& name)
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string got;
+        if (!std::getline(comm, got) || got != name)
+            continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::atoll(line.c_str() + 24);
+    }
+    return -1;
+}
+
+TEST(Messages, AWorkerOutOfWorkWakesWhatItsPostsLeftWaiting)
+{
+    // A worker with a message loop posts a batch that may wait an hour, then has nothing to do:
+    // the GUI thread gets the batch with one wake, while it is still busy in the procedure of the
+    // batch's first message, which waits for the worker to have posted everything and gone to
+    // sleep (a post never waits for the thread that drains). A second batch right behind the first
+    // waits for the waker, at the delay after the first's wake.
+    constexpr int kBatch = 1000;
+    constexpr auto kSpacing = 1000ms; // longer than the first batch takes to arrive, even on a busy machine
+    std::vector<LPARAM> seen;
+    Count posted;
+    bool waitedForWorker = false;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT, WPARAM, LPARAM l) -> LRESULT {
+        if (l == 0)
+            waitedForWorker = posted.AwaitAtLeast(1);
+        seen.push_back(l);
+        return 0;
+    });
+    QCoreApplication::processEvents(); // nothing of ours pending before counting
+    std::promise<DWORD> id;
+    std::thread worker([&] {
+        plat::SetPostWakeDelay(3600 * 1000);
+        id.set_value(GetCurrentThreadId());
+        for (int i = 0; i < kBatch; ++i)
+            PostMessage(hwnd, WM_USER, 0, i);
+        posted.Store(1);
+        MSG msg{};
+        while (GetMessage(&msg, 0, 0, 0) > 0)
+            if (msg.message == WM_USER + 1) {
+                plat::SetPostWakeDelay(static_cast<int>(kSpacing.count()));
+                for (int i = 0; i < kBatch; ++i)
+                    PostMessage(hwnd, WM_USER, 0, kBatch + i);
+            }
+    });
+    const DWORD workerId = id.get_future().get();
+    {
+        UserEventCounter wakes;
+        ASSERT_TRUE(RunGuiAsleepUntil([&] { return seen.size() == kBatch; }));
+        EXPECT_TRUE(waitedForWorker);
+        EXPECT_EQ(wakes.count, 1);
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PostThreadMessage(workerId, WM_USER + 1, 0, 0));
+    ASSERT_TRUE(RunGuiAsleepUntil([&] { return seen.size() == 2 * kBatch; }));
+    // The first wake came before the second batch was asked for, so its wake is at least the delay
+    // after its first post.
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, kSpacing - 20ms);
+    for (int i = 0; i < 2 * kBatch; ++i)
+        ASSERT_EQ(seen[static_cast<std::size_t>(i)], i);
+    PostThreadMessage(workerId, WM_QUIT, 0, 0);
+    worker.join();
+    DestroyWindow(hwnd);
+}
+
+TEST(Messages, TheWakerSleepsOnceForEachWakeItGives)
+{
+    // Posts that may wait, each batch waiting for the waker: it sleeps until the batch's due time
+    // and wakes once for it, never for the post that set the time.
+    constexpr int kRounds = 40;
+    int received = 0;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+        ++received;
+        return 0;
+    });
+    const auto round = [&] {
+        std::thread([hwnd] {
+            plat::SetPostWakeDelay(2);
+            for (int i = 0; i < 10; ++i)
+                PostMessage(hwnd, WM_USER, 0, i);
+        }).join();
+        const int want = received + 10;
+        return RunGuiAsleepUntil([&] { return received == want; });
+    };
+    ASSERT_TRUE(round()); // the waker's thread is there from now on
+    const long long before = VoluntarySwitches("msg-waker");
+    ASSERT_GE(before, 0);
+    for (int i = 0; i < kRounds; ++i)
+        ASSERT_TRUE(round());
+    const long long sleeps = VoluntarySwitches("msg-waker") - before;
+    EXPECT_GE(sleeps, kRounds);
+    EXPECT_LE(sleeps, kRounds + kRounds / 4); // room for a contended lock now and then
     DestroyWindow(hwnd);
 }
 

@@ -195,6 +195,50 @@ TEST_F(QuoteTransferLink, BookFramesReachBidAskWindowsTwice)
     kernel->UnregisterBidAsk(ladder.Handle(), symbol);
 }
 
+TEST_F(QuoteTransferLink, QuotesAndBooksOfABurstReachOnlyTheirOwnWindowsInOrder)
+{
+    // Book and real-time frames of one symbol in turns, sent at once: the notice thread takes
+    // their notices together, and still each goes to the windows of its own kind, in the order
+    // of the frames.
+    auto f = [](int id, std::uint32_t v) { return QuoteServer::Field(id, v); };
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, f(4, 1000))));
+    ASSERT_TRUE(PumpUntil([&] { return kernel->Store().LookupSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330"); }));
+    records::TQuoteSymbolRecord* symbol = kernel->Store().LookupSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330");
+    TransferWindow quotes, books;
+    kernel->RegisterSymbol(quotes.Handle(), symbol);
+    kernel->RegisterBidAsk(books.Handle(), symbol);
+
+    constexpr std::size_t kFrames = 200; // the last a book's
+    std::string burst;
+    for (std::size_t k = 0; k < kFrames; ++k)
+        burst += k % 2 ? QuoteServer::BookFrame(1, "2330", 2, f(1, 1000 + std::uint32_t(k)))
+                       : QuoteServer::RealTimeFrame(1, "2330", 2, f(4, 1000 + std::uint32_t(k)));
+    ASSERT_TRUE(server.Send(burst));
+    // Both windows are the GUI thread's: once the last book notice is here, every notice posted
+    // before it is too. The first frame's notices may have come after the registration.
+    ASSERT_TRUE(PumpUntil([&] { return books.Got().size() >= kFrames; })) << books.Got().size();
+    ASSERT_EQ(books.Got().size(), kFrames);
+    ASSERT_GE(quotes.Got().size(), kFrames);
+    ASSERT_LE(quotes.Got().size(), kFrames + 2);
+    const std::size_t quoteBase = quotes.Got().size() - kFrames;
+    for (std::size_t k = 0; k < kFrames; ++k) {
+        // Two notices a frame: the store's own (89) first, then the frame's format.
+        const auto& q = quotes.Got()[quoteBase + k];
+        const auto& b = books.Got()[k];
+        EXPECT_EQ(q.first, reinterpret_cast<WPARAM>(symbol));
+        EXPECT_EQ(b.first, reinterpret_cast<WPARAM>(symbol));
+        if (k % 2 == 0) {
+            EXPECT_EQ(q.second, QuoteNotice(89, 1)) << k;
+            EXPECT_EQ(b.second, QuoteNotice(89, 5)) << k;
+        } else {
+            EXPECT_EQ(QuoteNoticeFormat(q.second), 1) << k;
+            EXPECT_EQ(QuoteNoticeFormat(b.second), 5) << k;
+        }
+    }
+    kernel->UnregisterSymbol(quotes.Handle(), symbol);
+    kernel->UnregisterBidAsk(books.Handle(), symbol);
+}
+
 TEST_F(QuoteTransferLink, NewsReachItsWindowsAndTheRequests)
 {
     TransferWindow reader;
