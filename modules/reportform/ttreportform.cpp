@@ -40,6 +40,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QHeaderView>
 
@@ -1005,6 +1006,13 @@ void TTReportForm::FillPositionRows()
     // The broker's batch setting may arrive after the tab was opened.
     const bool toBatch = InventoryBoxOn();
     BtnToBatch->SetVisible(toBatch && PageControl1->ActivePageIndex() == PositionsTab);
+    // The account stands whole beside the check box that moves the holding to the batch box.
+    int accountWidth = 0;
+    for (const TPositionRow& p : positions_)
+        accountWidth = std::max(accountWidth, g->TextWidth(p.Account));
+    const int accountRoom = accountWidth + g->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 12;
+    if (!positions_.empty() && g->ColWidths(0) < accountRoom)
+        g->SetColWidths(0, accountRoom);
     int r = 1;
     for (const TPositionRow& p : positions_) {
         g->SetCells(0, r, p.Account);

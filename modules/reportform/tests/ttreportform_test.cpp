@@ -43,6 +43,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
 
 #include <gtest/gtest.h>
@@ -805,6 +806,9 @@ TEST_F(ReportFormWindow, PositionsTabShowsTheLongWithItsProfitAtTheLastPrice)
     EXPECT_EQ("22802", g->Cells(5, 1).substr(0, 5));
     EXPECT_EQ("22803", g->Cells(6, 1).substr(0, 5));
     EXPECT_EQ("200", g->Cells(7, 1));
+    // The account stands whole beside the check box that moves the holding to the batch box.
+    EXPECT_GE(g->ColWidths(0), g->style()->pixelMetric(QStyle::PM_IndicatorWidth) + g->TextWidth(g->Cells(0, 1)) + 12)
+        << g->Cells(0, 1);
     modulewindows::Shot(form_, "reportform-positions.png");
 
     TMemoryStream saved;
