@@ -67,6 +67,13 @@ TEST_F(BulkTicketWindow, EveryShippedColumnHasItsTitleAndValue)
         if (kind > 2 && kind != 53)
             EXPECT_NE("", grid->Cells(c, 1)) << "column " << c << ", kind " << kind;
     }
+    // The row's delete, change and send buttons hold their captions whole (改量 and 改單 were cut).
+    for (const auto& [kind, caption] : std::vector<std::pair<int, std::string>>{{1, "改量"}, {2, "改單"}, {53, "下"}})
+        for (int c = 0; c < grid->ColCount(); ++c)
+            if (BoardKind(grid, c) == kind) {
+                ASSERT_TRUE(grid->HasButton(c, 1)) << caption;
+                EXPECT_GE(grid->ButtonRect(c, 1).Width(), grid->TextWidth(caption) + 6) << caption;
+            }
 }
 
 TEST_F(BulkTicketWindow, BatchMessagesFollowTheSideFilterAndMultiAccountRequestsTakeValidAccounts)
