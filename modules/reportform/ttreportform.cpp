@@ -40,6 +40,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QHeaderView>
 
@@ -383,10 +384,14 @@ void TTReportForm::SetUpGrids()
         PopupAt(grid->mapToGlobal(QPoint(x, y)));
     };
     GridOrders->installEventFilter(this);
+    // The counts follow the last button shown on the top line.
+    BtnToBatch->installEventFilter(this);
 }
 
 bool TTReportForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == BtnToBatch && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        PlaceCountLabel();
     if (watched == GridOrders && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
@@ -464,6 +469,36 @@ void TTReportForm::FormResize()
     GridFills->setGeometry(0, top, w, gridHeight);
     GridPositions->setGeometry(0, top, w, gridHeight);
     PanelStatus->SetBounds(0, top + gridHeight, w, status);
+    PlaceCountLabel();
+}
+
+void TTReportForm::PlaceCountLabel()
+{
+    // The counts follow the last button shown on the top line, as wide as their text; where the
+    // window is too narrow for them there, they stand on the tab line, right of the tabs.
+    if (!LabelCount || !PanelTop || !PageControl1)
+        return;
+    const int textWidth = LabelCount->fontMetrics().horizontalAdvance(LabelCount->text()) + 4;
+    const QWidget* last = BtnToBatch->isVisibleTo(PanelTop) ? static_cast<QWidget*>(BtnToBatch) : BtnCancelAll;
+    const int x = last->x() + last->width() + 6;
+    if (x + textWidth <= PanelTop->width() - 4) {
+        if (LabelCount->parentWidget() != PanelTop) {
+            LabelCount->setParent(PanelTop);
+            LabelCount->show();
+        }
+        LabelCount->setGeometry(x, 8, textWidth, 18);
+        return;
+    }
+    QTabBar* tabs = PageControl1->Tabs();
+    const int tabsRight = tabs->count() > 0 ? tabs->tabRect(tabs->count() - 1).right() + 1 : 0;
+    if (LabelCount->parentWidget() != PageControl1) {
+        LabelCount->setParent(PageControl1);
+        LabelCount->show();
+    }
+    const int lineHeight = std::max(18, PageControl1->TabHeight());
+    LabelCount->setGeometry(std::max(tabsRight + 8, PageControl1->width() - textWidth - 4), (lineHeight - 18) / 2,
+                            textWidth, 18);
+    LabelCount->raise();
 }
 
 // ---- accounts ----
@@ -597,6 +632,7 @@ void TTReportForm::RefreshOrders()
     std::snprintf(count, sizeof count, "委託 %d 筆  可刪改 %d 筆  成交 %d 筆", static_cast<int>(shown_.size()), working,
                   static_cast<int>(fills_.size()));
     LabelCount->SetCaption(count);
+    PlaceCountLabel();
     UpdateButtons();
     TraceRows();
     // A fill changes the positions.
@@ -970,6 +1006,13 @@ void TTReportForm::FillPositionRows()
     // The broker's batch setting may arrive after the tab was opened.
     const bool toBatch = InventoryBoxOn();
     BtnToBatch->SetVisible(toBatch && PageControl1->ActivePageIndex() == PositionsTab);
+    // The account stands whole beside the check box that moves the holding to the batch box.
+    int accountWidth = 0;
+    for (const TPositionRow& p : positions_)
+        accountWidth = std::max(accountWidth, g->TextWidth(p.Account));
+    const int accountRoom = accountWidth + g->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 12;
+    if (!positions_.empty() && g->ColWidths(0) < accountRoom)
+        g->SetColWidths(0, accountRoom);
     int r = 1;
     for (const TPositionRow& p : positions_) {
         g->SetCells(0, r, p.Account);
@@ -1598,6 +1641,7 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
         if (setUp_ && !stale_) {
             stale_ = true;
             LabelCount->SetCaption("連線中斷　" + LabelCount->Caption());
+            PlaceCountLabel();
         }
         UpdateButtons();
         for (TAdvStringGrid* grid : {GridOrders, GridFills, GridPositions})

@@ -152,6 +152,7 @@ private:
     void FormCreate();
     void FormDestroy();
     void FormResize();
+    void PlaceCountLabel();
     void SetUpGrids();
     void OrderNotice(WPARAM kind, LPARAM record);
     void FillOrderRows();

@@ -202,9 +202,10 @@ const std::vector<int>& DefaultColumnsOf(int type, bool& has)
     // The real-time order report: status (its details button), account, trade type, symbol,
     // price, quantity, filled quantity and order time.
     static const std::vector<int> realtime = {4, 8, 10, 11, 12, 13, 17, 26};
-    // The batch box: its select, delete, change and send buttons, then the order's account,
-    // trade type, symbol, name, price, live price, side, quantity and time in force.
-    static const std::vector<int> batch = {0, 1, 2, 53, 8, 9, 10, 11, 12, 51, 13, 16, 22};
+    // The batch box: its select, delete, change and send buttons, then the order's account, side
+    // and trade type, symbol name, price, live price, quantity and time in force (only columns the
+    // batch ticket table titles and fills).
+    static const std::vector<int> batch = {0, 1, 2, 53, 8, 10, 11, 12, 51, 13, 22};
     // The batch send's confirmation list: the order's account, trade type, symbol, price and
     // quantity.
     static const std::vector<int> confirmation = {8, 10, 11, 12, 13};

@@ -19,6 +19,8 @@ TFormBrowser::TFormBrowser(TComponent* owner) : TForm(owner)
 {
     moduleframe::Attach();
     SetName("FormPageView");
+    // Placed from the catalogue the window has no launch name: it is titled as its entry there.
+    SetCaption("網頁");
     resize(764, 572);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

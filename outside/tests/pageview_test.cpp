@@ -6,6 +6,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
+#include "platform/core/stringlist.h"
 #include "platform/web/webview.h"
 #include "testsupport/testkit.h"
 
@@ -105,6 +106,27 @@ TEST_F(HostileSettingsPaths, PageViewPagesOutsideTheRootAreRefusedAndSaid)
     EXPECT_EQ(form->WebBrowser1->Recorded().back(), "file://" + root.Path() + "Help/index.html");
     EXPECT_EQ(form->WebBrowser1->RefusalShown(), "");
     delete form;
+}
+
+// Placed from the catalogue the window is titled as its entry there (its title bar was blank);
+// launched, a broker page, it takes the name its launch list gives.
+TEST_F(PageViewPlaced, TitledAsItsEntryUnlessItsLaunchNamesIt)
+{
+    root.Write("System/PageView.ini", "[Page]\nAddress=https://broker.example/home\n");
+    auto* placed = new pageview::TFormBrowser(nullptr);
+    TMemoryStream stream;
+    placed->ImportParam(&stream);
+    EXPECT_EQ(placed->Caption(), "網頁");
+    EXPECT_EQ(placed->windowTitle().toStdString(), "網頁");
+    delete placed;
+
+    auto* launched = new pageview::TFormBrowser(nullptr);
+    TStringList list;
+    list.Add("CL_NAME=推薦券商");
+    list.Add("CL_WIDTH=800");
+    launched->ApplyLaunchParams(&list, "WB_URL=https://broker.example/pick");
+    EXPECT_EQ(launched->Caption(), "推薦券商");
+    delete launched;
 }
 
 } // namespace

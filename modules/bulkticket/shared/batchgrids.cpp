@@ -200,8 +200,10 @@ void TBatchRptGrid::FillRow(void* item, int board, int gridRow)
             }
         } else if (IsButtonKind(kind)) {
             grid_->SetCells(c, gridRow, "");
-            const int width = static_cast<int>(f * 2.2);
-            const int height = singleLine_ ? static_cast<int>(f * 1.66 * 1.2) : width;
+            const int side = static_cast<int>(f * 2.2);
+            const int height = singleLine_ ? static_cast<int>(f * 1.66 * 1.2) : side;
+            // As wide as the caption needs: a font size's square cut 改量 and 改單.
+            const int width = std::max(side, grid_->TextWidth(value) + 8);
             grid_->AddButton(c, gridRow, width, height, value, taCenter, vtaCenter);
         } else if (kind == column_kind::Spare) {
         } else if (kind == column_kind::Status || kind == column_kind::Details) {

@@ -385,13 +385,13 @@ int CReportGrid::CurrentPage()
 
 int CReportGrid::PageCount()
 {
-    // A list that fits on one page (the last page starting at row 0) is one page, not none: the
-    // windows print "current/count".
+    // A list that fits on one page (the last page starting at row 0) is one page, not none, and so
+    // is a list in a grid with no room for a row yet: the windows print "current/count".
     if (singleLine_)
-        return rowsPerPage_ > 0 ? lastPage_ / rowsPerPage_ + 1 : 0;
+        return rowsPerPage_ > 0 ? lastPage_ / rowsPerPage_ + 1 : 1;
     LayOutRows();
     if (rowsPerPage_ <= 0)
-        return 0;
+        return 1;
     const int q = total_ / rowsPerPage_;
     lastPage_ = (q > 0 && total_ % rowsPerPage_ == 0) ? q - 1 : q;
     return lastPage_ + 1;

@@ -50,6 +50,32 @@ TEST_F(BulkTicketWindow, BothSpecialBoxesGiveSixLettersAPageOverFivePagesThatWra
     EXPECT_TRUE(picture.save(QString::fromStdString((TestsFolder() / "bulkticket.png").string())));
 }
 
+// The box's shipped columns each carry a title and a value: a column the batch table has no
+// entry for showed as an empty header over empty cells (two of them, beside 帳號 and 委託數量).
+TEST_F(BulkTicketWindow, EveryShippedColumnHasItsTitleAndValue)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrderForm buy = Ticket("2330", 'B');
+    AddToBox('A', buy);
+    TAdvColumnGrid* grid = form_->advGridBatch;
+    ASSERT_GT(grid->ColCount(), 5);
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        const int kind = BoardKind(grid, c);
+        if (kind == 0)
+            continue; // the select-all button stands in its header
+        EXPECT_NE("", grid->Cells(c, 0)) << "column " << c << ", kind " << kind;
+        if (kind > 2 && kind != 53)
+            EXPECT_NE("", grid->Cells(c, 1)) << "column " << c << ", kind " << kind;
+    }
+    // The row's delete, change and send buttons hold their captions whole (改量 and 改單 were cut).
+    for (const auto& [kind, caption] : std::vector<std::pair<int, std::string>>{{1, "改量"}, {2, "改單"}, {53, "下"}})
+        for (int c = 0; c < grid->ColCount(); ++c)
+            if (BoardKind(grid, c) == kind) {
+                ASSERT_TRUE(grid->HasButton(c, 1)) << caption;
+                EXPECT_GE(grid->ButtonRect(c, 1).Width(), grid->TextWidth(caption) + 6) << caption;
+            }
+}
+
 TEST_F(BulkTicketWindow, BatchMessagesFollowTheSideFilterAndMultiAccountRequestsTakeValidAccounts)
 {
     ASSERT_NO_FATAL_FAILURE(Open());

@@ -43,6 +43,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTabBar>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -440,6 +443,41 @@ TEST_F(ReportFormWindow, OrdersCutAndDeletedHaveNothingLeft)
     EXPECT_FALSE(form_->BtnCancelAll->isEnabled());
 }
 
+// The counts stand whole in the window at every width, beside the buttons or, where the top
+// line has no room (庫存轉批次 shown in a tiled window), on the tab line right of the tabs: they
+// were cut at the window's edge.
+TEST_F(ReportFormWindow, CountsStandWholeBesideTheButtonsOrTheTabs)
+{
+    ASSERT_NE(nullptr, Working("S0001", "2330", "C", "5000", "600", "2000"));
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    const auto inForm = [&](const QWidget* w) { return QRect(w->mapTo(form_, QPoint(0, 0)), w->size()); };
+    for (int width : {900, 745, 560})
+        for (bool toBatch : {false, true}) {
+            form_->BtnToBatch->SetVisible(toBatch);
+            form_->resize(width, 320);
+            QApplication::processEvents();
+            const QRect counts = inForm(form_->LabelCount);
+            const std::string at = std::to_string(width) + (toBatch ? " with 庫存轉批次" : "");
+            EXPECT_TRUE(form_->LabelCount->isVisible()) << at;
+            EXPECT_GE(counts.left(), 0) << at;
+            EXPECT_LE(counts.right(), form_->width() - 1) << at;
+            EXPECT_GE(counts.width(), form_->LabelCount->fontMetrics().horizontalAdvance(form_->LabelCount->text()))
+                << at;
+            for (const QWidget* control :
+                 std::initializer_list<const QWidget*>{form_->cbbAcct, form_->BtnChangePrice, form_->BtnChangeQty,
+                                                       form_->BtnCancel, form_->BtnCancelAll, form_->BtnToBatch})
+                if (control->isVisible()) {
+                    EXPECT_FALSE(counts.intersects(inForm(control)))
+                        << at << ": " << control->objectName().toStdString();
+                }
+            QTabBar* tabs = form_->PageControl1->Tabs();
+            const QRect lastTab(tabs->mapTo(form_, tabs->tabRect(tabs->count() - 1).topLeft()),
+                                tabs->tabRect(tabs->count() - 1).size());
+            EXPECT_FALSE(counts.intersects(lastTab)) << at;
+        }
+    EXPECT_NE(std::string::npos, form_->LabelCount->text().toStdString().find("可刪改")) << "the counts themselves";
+}
+
 // While the link is down the lists keep their rows, greyed and not to be acted on, under a
 // header that says so, until the link's day's reports replace them.
 TEST_F(ReportFormWindow, RowsStayWhileTheLinkIsDown)
@@ -768,6 +806,9 @@ TEST_F(ReportFormWindow, PositionsTabShowsTheLongWithItsProfitAtTheLastPrice)
     EXPECT_EQ("22802", g->Cells(5, 1).substr(0, 5));
     EXPECT_EQ("22803", g->Cells(6, 1).substr(0, 5));
     EXPECT_EQ("200", g->Cells(7, 1));
+    // The account stands whole beside the check box that moves the holding to the batch box.
+    EXPECT_GE(g->ColWidths(0), g->style()->pixelMetric(QStyle::PM_IndicatorWidth) + g->TextWidth(g->Cells(0, 1)) + 12)
+        << g->Cells(0, 1);
     modulewindows::Shot(form_, "reportform-positions.png");
 
     TMemoryStream saved;

@@ -406,6 +406,15 @@ TEST_F(EveryWindowEndToEnd, EveryWindowFromItsMenuShowsItsDataAndCloses)
     XWindow status;
     EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
     EXPECT_TRUE(RowShot(++step, "MarketStatus"));
+    // The order data's progress list stands whole in the screen's bottom-right corner.
+    {
+        const QImage shown = Screen();
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("下單資訊更新", 0) == 0) {
+                EXPECT_TRUE(w.x >= 0 && w.y >= 0 && w.x + w.width <= shown.width() && w.y + w.height <= shown.height())
+                    << w.x << "," << w.y << " " << w.width << "x" << w.height;
+            }
+    }
     XWindow appointed;
     ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
     ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));

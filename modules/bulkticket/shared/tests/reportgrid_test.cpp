@@ -127,6 +127,20 @@ TEST_F(ReportGrid, SingleLinePagesByRow)
     }
 }
 
+// A grid with no room for a row yet (a window placed before it is laid out, or squeezed) still
+// shows its empty list as one page: the windows print "current/count", and "1/0頁" was shown.
+TEST_F(ReportGrid, NoRoomForARowIsStillOnePage)
+{
+    for (bool singleLine : {false, true}) {
+        auto engine = Engine({9}, singleLine, 0);
+        TList none = RowList(Reports(0));
+        engine->SetData(&none, 0, 0, true);
+        ASSERT_EQ(0, engine->RowsPerPage()) << singleLine;
+        EXPECT_EQ(1, engine->CurrentPage()) << singleLine;
+        EXPECT_EQ(1, engine->PageCount()) << singleLine;
+    }
+}
+
 TEST_F(ReportGrid, OnlyAChangedHeightRedraws)
 {
     auto engine = Engine({9}, false);
