@@ -236,7 +236,7 @@ void TTAccountForm::InitLayout()
     ComboBoxPacket->SetVisible(packets);
     BtnBulkTicket->SetVisible(packets);
     placeCheckBoxCond();
-    FSideButtons->LoadColors();
+    FSideButtons->Colors.Load();
     LabelTradeUnit->SetCaption(std::string());
     // The page numbers every group uses.
     const std::pair<TTabSheetes*, int> pageTags[] = {{TabSheet1, 0}, {TabSheet5, 1}, {TabSheet2, 2}, {TabSheet3, 3},
