@@ -66,7 +66,6 @@ public:
     void SpeedButton16Click(TComponent* sender);
     void SpeedButton17Click(TComponent* sender);
     void PaintOptionSide();
-    void RadioButton9Exit(TComponent* sender);
     void NotifyOwnerCaption(std::int32_t tab);
     void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
 

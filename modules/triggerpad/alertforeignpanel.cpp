@@ -297,8 +297,6 @@ void TAlertForeignPanel::ComboBox303Change(TComponent*)
     form_.FMessages->NotifyOwnerCaption(4);
 }
 
-void TAlertForeignPanel::RadioButton9Exit(TComponent*) { }
-
 bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
                                                TComboBox* products)
 {

@@ -101,6 +101,19 @@ void ClearTabHighlights(TPageControles* pages)
     }
 }
 
+void NoTabImage(const void*, TComponent*, int, int& imageIndex)
+{
+    imageIndex = -1;
+}
+
+void LeaveTabs(const void*, TComponent* sender)
+{
+    if (auto* pages = dynamic_cast<TPageControles*>(sender))
+        ClearTabHighlights(pages);
+}
+
+void NoAction(const void*, TComponent*) { }
+
 void PaintListRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state, const QColor* back,
                   const QColor* text)
 {
