@@ -64,7 +64,10 @@ TTAccountForm::TTAccountForm(TComponent* owner)
     FKeys = std::make_unique<TOrderFormKeys>(*this);
     FLinks = std::make_unique<TOrderFormLinks>(*this);
     FMessages = std::make_unique<TOrderFormMessages>(*this);
-    FSync = std::make_unique<TOrderFormSync>(*this);
+    FSync = std::make_unique<TOrderFormSync>(TOrderFormSyncLinks{
+        this, ChildStatus, ComboBox1, ComboBox2, ComboBox002, CurrentExchange, CurrentOrdSym,
+        [this] { return ActivePageNumber(); }, [this] { UpdateCurrentExchange(); }, [this] { EnsureBookKeep(); },
+        [this] { return FAccounts->AccountsReloading; }, [this] { return FAccounts->SingleAcctApplying; }});
     FScaleOrderBar = std::make_unique<TScaleOrderBar>(TScaleOrderBarLinks{
         this,
         PanelScaleOrder,
