@@ -5,6 +5,7 @@
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
@@ -278,7 +279,8 @@ void TTAccountForm::InitLayout()
     const bool traderRoom = CfgCover->GetIsIntFutTraderRoomVer();
     for (TComboBox* combo : {ComboBox304, ComboBox305, ComboBox306})
         combo->SetTabStop(!traderRoom);
-    FForeignLists->WatchOrderTypeKeys();
+    // The foreign order type is picked from its list, never typed on line.
+    orderpanels::RefuseTypingOnLine(ComboBox304);
     const bool doubleMode = CfgCover->GetOptShowDoubleMode();
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);

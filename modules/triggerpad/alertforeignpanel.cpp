@@ -381,13 +381,6 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
     form_.FMessages->NotifyOwnerCaption(4);
 }
 
-void TAlertForeignPanel::ComboBox304KeyPress(TComponent*, char& key)
-{
-    // On line the order type is picked from the list, never typed.
-    if (OrderLinkOnLine())
-        key = 0;
-}
-
 void TAlertForeignPanel::RadioButton9Click(TComponent* sender)
 {
     if (!OrderLinkOnLine())

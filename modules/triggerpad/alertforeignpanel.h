@@ -50,7 +50,6 @@ public:
     void ComboBox302Change(TComponent* sender);
     void ComboBox303Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
-    void ComboBox304KeyPress(TComponent* sender, char& key);
     void RadioButton9Click(TComponent* sender);
 
     // The trust types of the chosen product, in ComboBox304's order.

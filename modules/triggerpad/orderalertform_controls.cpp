@@ -25,7 +25,6 @@
 #include "platform/ui/updown.h"
 
 #include <QtGui/QFont>
-#include <QtGui/QKeyEvent>
 
 #include <functional>
 
@@ -312,33 +311,6 @@ const TAlertControlRow ControlRows[] = {
      "Align=alClient\nFontColor=clBlue", ""},
 };
 
-// A combo box has no key-press event of its own: the typed characters of one are handed to a
-// handler first, which drops a character by setting it to 0.
-class TKeyPressFilter : public QObject {
-public:
-    TKeyPressFilter(QObject* parent, std::function<void(char&)> handler) : QObject(parent), handler_(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1 && text[0].isPrint()) {
-                char key = text[0].unicode() < 0x80 ? static_cast<char>(text[0].unicode()) : '?';
-                handler_(key);
-                if (key == 0)
-                    return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(char&)> handler_;
-};
-
 } // namespace
 
 void TOrderAlertForm::CreateControls()
@@ -493,10 +465,8 @@ void TOrderAlertForm::CreateControls()
     // The stock tab's panel, with the controls its handlers work on.
     FStockPanel = std::make_unique<triggerpad::TAlertStockPanel>(*this);
 
-    // The order type of a foreign order is picked from its list; ComboBox304KeyPress sees each
-    // typed character.
-    ComboBox304->installEventFilter(
-        new TKeyPressFilter(ComboBox304, [this](char& key) { FForeignPanel->ComboBox304KeyPress(ComboBox304, key); }));
+    // The order type of a foreign order is picked from its list, never typed on line.
+    orderpanels::RefuseTypingOnLine(ComboBox304);
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

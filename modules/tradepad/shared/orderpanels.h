@@ -53,6 +53,11 @@ void LeaveTabs(const void* holder, TComponent* sender);
 // A handler the controls' design names that has nothing to do.
 void NoAction(const void* holder, TComponent* sender);
 
+// On line a list's typed characters pick nothing (a typed letter would jump to an entry the user
+// did not mean): the entry changes by mouse or the arrow keys. Off line they pick as usual. The
+// filter is the list's own.
+void RefuseTypingOnLine(TComboBox* list);
+
 // The window's control that holds the focus (a combo for its inner edit), or null.
 QWidget* FocusedControl(TForm& window);
 
