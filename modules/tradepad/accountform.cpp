@@ -43,7 +43,9 @@
 #include "components/controls/pages.h"
 #include "platform/net/nmhttp.h"
 #include "platform/core/library.h"
+#include "platform/core/messages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
@@ -62,8 +64,24 @@ TTAccountForm::TTAccountForm(TComponent* owner)
     FKeys = std::make_unique<TOrderFormKeys>(*this);
     FLinks = std::make_unique<TOrderFormLinks>(*this);
     FMessages = std::make_unique<TOrderFormMessages>(*this);
-    FSync = std::make_unique<TOrderFormSync>(*this);
-    FScaleOrderBar = std::make_unique<TScaleOrderBar>(*this);
+    FSync = std::make_unique<TOrderFormSync>(TOrderFormSyncLinks{
+        this, ChildStatus, ComboBox1, ComboBox2, ComboBox002, CurrentExchange, CurrentOrdSym,
+        [this] { return ActivePageNumber(); }, [this] { UpdateCurrentExchange(); }, [this] { EnsureBookKeep(); },
+        [this] { return FAccounts->AccountsReloading; }, [this] { return FAccounts->SingleAcctApplying; }});
+    FScaleOrderBar = std::make_unique<TScaleOrderBar>(TScaleOrderBarLinks{
+        this,
+        PanelScaleOrder,
+        ComboBoxScaleItem,
+        ComboBox1,
+        PanelStock,
+        ComboBox002,
+        {&PanelFutureA, &PanelFutureB, &PanelOption, &PanelOptComplex, &PanelIntFut, &pnlINTOPT},
+        OrderSetup.ScaleTradeEnabled,
+        ChildStatus,
+        [this] { ShowOrderBox(LanguageText(177), LanguageText(149), MB_OK, false); },
+        [this] { BtnOrderClick(BtnOrder); },
+        // The handle is fixed for the form's life; a notice after the window went is dropped.
+        [this](std::int32_t kind) { PostMessage(Handle(), ScaleNoticeMessage, static_cast<WPARAM>(kind), 0); }});
     FSideButtons = std::make_unique<TOrderSideButtons>(*this);
     for (auto& hook : FSideButtons->SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();

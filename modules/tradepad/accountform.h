@@ -634,7 +634,6 @@ public:
     // The clears of the active panel, after an order and by the clear button (bound by the
     // table).
     std::unique_ptr<TPanelClear> FPanelClear;
-    void ComboBox005Change(TComponent* sender);
     void RestoreTradeContents();
     // accountform_restore.cpp: the restore's parts, and the legs of the combination (false when
     // a leg does not compose; code holds the code composed last).

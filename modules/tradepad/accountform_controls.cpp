@@ -6,6 +6,7 @@
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
@@ -601,8 +602,9 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("ColorButtonSellClick", &SB::ColorButtonSellClick),
                                        formbuilder::Handler("SpeedButton16Click", &SB::SpeedButton16Click),
                                        formbuilder::Handler("SpeedButton17Click", &SB::SpeedButton17Click),
-                                       formbuilder::Handler("RadioButton9Exit", &SB::RadioButton9Exit),
-                                       formbuilder::Handler("RadioButton10Exit", &SB::RadioButton9Exit)),
+                                       // Leaving a foreign-futures side button keeps the side it set.
+                                       formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
+                                       formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
             formbuilder::PanelHandlers(&F::FEmergingTab,
                                        formbuilder::Handler("cbbBS1Change", &TEmergingTab::cbbBS1Change),
                                        formbuilder::Handler("cbbShare1Change", &TEmergingTab::cbbShare1Change),
@@ -659,8 +661,10 @@ void TTAccountForm::BindHandlers()
             formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
             formbuilder::PanelHandlers(
                 &F::FKeys, formbuilder::Handler("PageControl1Enter", &TOrderFormKeys::PageControl1Enter),
-                formbuilder::Handler("PageControl1Exit", &TOrderFormKeys::PageControl1Exit),
-                formbuilder::Handler("PageControl1GetImageIndex", &TOrderFormKeys::PageControl1GetImageIndex)),
+                // Leaving the tabs: a tab the next-tab key coloured keeps the colour only while it
+                // is the active one. No product tab shows a picture.
+                formbuilder::Handler("PageControl1Exit", &orderpanels::LeaveTabs),
+                formbuilder::Handler("PageControl1GetImageIndex", &orderpanels::NoTabImage)),
             formbuilder::PanelHandlers(&F::FSideButtons,
                                        formbuilder::Handler("KVSpeedButton3Click", &SB::KVSpeedButton3Click),
                                        formbuilder::Handler("KVSpeedButton4Click", &SB::KVSpeedButton4Click),
@@ -732,7 +736,9 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("ComboBox102BChange", &TFuturesTab::ComboBox102BChange),
                                        formbuilder::Handler("ComboBox102BExit", &TFuturesTab::ComboBox102BExit),
                                        formbuilder::Handler("ComboBox103Change", &TFuturesTab::ComboBox103Change),
-                                       formbuilder::Handler("Edit102Click", &TFuturesTab::Edit102Click)),
+                                       // The reference prices open from the arrow keys and the
+                                       // price button, not from a click in the price edit.
+                                       formbuilder::Handler("Edit102Click", &orderpanels::NoAction)),
             // The stock panel's buttons and symbol list.
             formbuilder::PanelHandlers(&F::FStockTab,
                                        formbuilder::Handler("ComboBox002Change", &TStockTab::ComboBox002Change),
@@ -754,7 +760,8 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("ComboBox004Exit", &FS::ComboBox004Exit),
                                        formbuilder::Handler("ComboBox004Change", &FS::ComboBox004Change),
                                        formbuilder::Handler("Edit002Click", &FS::Edit002Click)),
-            formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
+            // The stock order condition is read when the order is built.
+            formbuilder::Handler("ComboBox005Change", &orderpanels::NoAction),
             formbuilder::PanelHandlers(&F::FKeys,
                                        formbuilder::Handler("TopPanelKeyDown", &TOrderFormKeys::TopPanelKeyDown)),
             formbuilder::PanelHandlers(&F::FStockTab,

@@ -137,10 +137,8 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
         ComboBox003->SetItemIndex(0);
         FStockTab->ComboBox003Change(ComboBox003);
     }
-    if (ComboBox005->ItemCount() > 0) {
+    if (ComboBox005->ItemCount() > 0)
         ComboBox005->SetItemIndex(0);
-        ComboBox005Change(ComboBox005);
-    }
     if (CfgCover->GetFutPanelShowMode() != 0) {
         SelectFirst(ComboBox102B);
         if (ComboBox103->ItemCount() > 0) {

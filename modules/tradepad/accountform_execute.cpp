@@ -348,10 +348,8 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         }
     }
     // A condition set by mouse only goes back to its first entry once the order is out.
-    if (OrderSetup.CondMode2On && OrderSetup.CondMode2MouseOnly) {
+    if (OrderSetup.CondMode2On && OrderSetup.CondMode2MouseOnly)
         ComboBox005->SetItemIndex(0);
-        ComboBox005Change(ComboBox005);
-    }
     FSideButtons->PlaceSideButtons();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
@@ -236,7 +237,7 @@ void TTAccountForm::InitLayout()
     ComboBoxPacket->SetVisible(packets);
     BtnBulkTicket->SetVisible(packets);
     placeCheckBoxCond();
-    FSideButtons->LoadColors();
+    FSideButtons->Colors.Load();
     LabelTradeUnit->SetCaption(std::string());
     // The page numbers every group uses.
     const std::pair<TTabSheetes*, int> pageTags[] = {{TabSheet1, 0}, {TabSheet5, 1}, {TabSheet2, 2}, {TabSheet3, 3},
@@ -278,7 +279,8 @@ void TTAccountForm::InitLayout()
     const bool traderRoom = CfgCover->GetIsIntFutTraderRoomVer();
     for (TComboBox* combo : {ComboBox304, ComboBox305, ComboBox306})
         combo->SetTabStop(!traderRoom);
-    FForeignLists->WatchOrderTypeKeys();
+    // The foreign order type is picked from its list, never typed on line.
+    orderpanels::RefuseTypingOnLine(ComboBox304);
     const bool doubleMode = CfgCover->GetOptShowDoubleMode();
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);

@@ -161,7 +161,3 @@ bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::Symbol
     ShowOrderBox(LanguageText(175), LanguageText(31170), MB_OK | MB_ICONWARNING, false);
     return false;
 }
-
-// The stock order condition is read when the order is built; a choice changes nothing else.
-// The defaults and the order steps call this after setting the box, so it stays bound.
-void TTAccountForm::ComboBox005Change(TComponent*) { }

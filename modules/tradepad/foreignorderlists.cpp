@@ -23,8 +23,6 @@
 #include "platform/ui/label.h"
 #include "modules/tradepad/foreigntabs.h"
 
-#include <QtGui/QKeyEvent>
-
 #include <cstring>
 #include <string>
 
@@ -72,33 +70,6 @@ void CollectEntry(void* entry, void* list)
     static_cast<TEntryCollector*>(list)->entries.push_back(entry);
 }
 
-// Hands the typed characters of the order-type box to its key filter; a character the filter
-// clears goes no further.
-class TOrderTypeKeys : public QObject {
-public:
-    TOrderTypeKeys(TTAccountForm& form, TForeignOrderLists& lists) : QObject(&form), form_(form), lists_(lists) { }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* press = static_cast<QKeyEvent*>(event);
-            const QString text = press->text();
-            if (!text.isEmpty() && text.at(0).isPrint()) {
-                char key = text.at(0).unicode() < 0x80 ? static_cast<char>(text.at(0).unicode()) : '?';
-                lists_.ComboBox304KeyPress(form_.ComboBox304, key);
-                if (key == 0)
-                    return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TTAccountForm& form_;
-    TForeignOrderLists& lists_;
-};
-
 } // namespace
 
 TForeignOrderLists::TForeignOrderLists(TTAccountForm& form)
@@ -109,11 +80,6 @@ TForeignOrderLists::TForeignOrderLists(TTAccountForm& form)
 }
 
 TForeignOrderLists::~TForeignOrderLists() = default;
-
-void TForeignOrderLists::WatchOrderTypeKeys()
-{
-    form_.ComboBox304->installEventFilter(new TOrderTypeKeys(form_, *this));
-}
 
 void TForeignOrderLists::LoadForeignExchanges()
 {
@@ -390,12 +356,4 @@ void TForeignOrderLists::ComboBox304Change(TComponent*)
         Fractions.SetupFractionEdits(static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), true);
     // A market-to-limit order has no price of its own to pick from the table.
     form_.SBtnRefPriceI301->SetEnabled(!marketToLimit);
-}
-
-void TForeignOrderLists::ComboBox304KeyPress(TComponent*, char& key)
-{
-    // On line the order type changes only by mouse or the arrow keys: typed letters would jump
-    // to a type the user did not mean.
-    if (OrderLinkOnLine())
-        key = 0;
 }

@@ -41,11 +41,6 @@ public:
     void ComboBox302Change(TComponent* sender);
     void ComboBox303Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
-    // Typed characters never pick an order type while on line.
-    void ComboBox304KeyPress(TComponent* sender, char& key);
-    // The combo box has no key-press event of its own: its typed characters are routed through
-    // ComboBox304KeyPress.
-    void WatchOrderTypeKeys();
 
     // ---- foreign options (foreignorderlists_options.cpp) ----
     // The condition lists of the single and the complex foreign option panels at set-up.

@@ -569,10 +569,6 @@ void TFuturesTab::ComboBox103Change(TComponent*)
     f.FSync->SymbolChanged();
 }
 
-// A click in a futures price edit changes nothing: the reference prices open from the arrow keys
-// and the price button.
-void TFuturesTab::Edit102Click(TComponent*) { }
-
 bool TFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
     TTAccountForm& f = form_;

@@ -66,7 +66,6 @@ public:
     // A typed underlying stock code lists the stock futures on it.
     void ComboBox102BExit(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
-    void Edit102Click(TComponent* sender);
 
     // Panel A's contract items of the kind not shown (single contracts, spreads).
     std::vector<std::pair<std::string, void*>> FFutSingleItems;

@@ -601,7 +601,7 @@ void TOrderFormAccounts::SingleAccountDone(TFormSingleAcct*, int result)
         SingleAcctApplying = true;
         ReloadAccountLists();
         SingleAcctApplying = false;
-        form_.FSideButtons->LoadColors();
+        form_.FSideButtons->Colors.Load();
     } else if (result == TFormSingleAcct::ResultNotAdded) {
         form_.ShowOrderBox(form_.LanguageText(30407), form_.LanguageText(30721), MB_OK, false);
     }

@@ -440,13 +440,3 @@ void TOrderFormKeys::PageControl1Enter(TComponent*)
     form_.FAccounts->VisibleTabCount = orderpanels::VisibleTabCount(form_.PageControl1);
     TabPosition = orderpanels::VisibleTabPosition(form_.PageControl1);
 }
-
-void TOrderFormKeys::PageControl1Exit(TComponent*)
-{
-    orderpanels::ClearTabHighlights(form_.PageControl1);
-}
-
-void TOrderFormKeys::PageControl1GetImageIndex(TComponent*, int, int& imageIndex)
-{
-    imageIndex = -1;
-}

@@ -40,11 +40,6 @@ public:
     void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
     // When the product tabs take the focus: the active tab's place among the visible tabs.
     void PageControl1Enter(TComponent* sender);
-    // When the product tabs lose the focus: a tab the next-tab key coloured keeps the colour only
-    // while it is the active one.
-    void PageControl1Exit(TComponent* sender);
-    // No product tab shows a picture.
-    void PageControl1GetImageIndex(TComponent* sender, int tabIndex, int& imageIndex);
     // Ctrl+M on the foreign futures tab: the range-market word, then the order.
     void RangeMarketOrder();
 

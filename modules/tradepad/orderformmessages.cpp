@@ -212,7 +212,7 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         break;
     }
     case 2:
-        form_.FSideButtons->LoadColors();
+        form_.FSideButtons->Colors.Load();
         break;
     case 3:
         data->TagResult = form_.ComboBox1->Tag();

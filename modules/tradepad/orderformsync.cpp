@@ -2,7 +2,7 @@
 // record and the account reset.
 #include "modules/tradepad/orderformsync.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
 #include "modules/tradepad/shared/ordersync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -12,9 +12,11 @@
 #include "platform/core/messages.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/orderformaccounts.h"
+
+#include <QtWidgets/QWidget>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -35,9 +37,11 @@ char DerivativeLetter(int tab)
 
 } // namespace
 
+TOrderFormSync::TOrderFormSync(TOrderFormSyncLinks links) : links_(std::move(links)) { }
+
 void TOrderFormSync::SymbolChanged()
 {
-    form_.UpdateCurrentExchange();
+    links_.UpdateCurrentExchange();
     if (SyncDepth > 0)
         return;
     BroadcastSymbolSync();
@@ -47,9 +51,9 @@ void TOrderFormSync::SymbolChanged()
 // (the record lives on this stack only for the call); free-standing, through the sync controller.
 void TOrderFormSync::SendSyncRecord(std::int32_t id, tagSyncOrderData& data)
 {
-    if (form_.ChildStatus == 4) {
-        form_.EnsureBookKeep();
-        ordersync::SendToContainer(&form_, id, data);
+    if (links_.ChildStatus == 4) {
+        links_.EnsureBookKeep();
+        ordersync::SendToContainer(links_.Window, id, data);
         return;
     }
     if (!SyncIn)
@@ -60,23 +64,23 @@ void TOrderFormSync::SendSyncRecord(std::int32_t id, tagSyncOrderData& data)
 
 void TOrderFormSync::PostAccountNotice()
 {
-    form_.EnsureBookKeep();
-    ordersync::PostAccountNotice(form_.ComboBox1->Tag());
+    links_.EnsureBookKeep();
+    ordersync::PostAccountNotice(links_.AccountCombo->Tag());
 }
 
 void TOrderFormSync::BroadcastSymbolSync()
 {
     tagSyncOrderData data;
     std::memset(&data, 0, sizeof data);
-    if (form_.ChildStatus != 4 && SyncIn)
+    if (links_.ChildStatus != 4 && SyncIn)
         SyncIn->ClearData();
     data.OrderKind = 3;
-    data.Exchange = form_.CurrentExchange;
+    data.Exchange = links_.CurrentExchange;
     data.OrderSymbol =
-        form_.CurrentOrdSym ? static_cast<records::SymbolRecord*>(form_.CurrentOrdSym->Record()) : nullptr;
-    const int tab = form_.ActivePageNumber();
+        links_.CurrentOrdSym ? static_cast<records::SymbolRecord*>(links_.CurrentOrdSym->Record()) : nullptr;
+    const int tab = links_.ActivePage();
     if (tab == 0 || tab == 6)
-        data.MarketLetter = form_.CurrentExchange ? TOrderExch(form_.CurrentExchange).GetExchangeCode() : 'C';
+        data.MarketLetter = links_.CurrentExchange ? TOrderExch(links_.CurrentExchange).GetExchangeCode() : 'C';
     else
         data.MarketLetter = DerivativeLetter(tab);
     SendSyncRecord(VNTR_SYNCSYMBOLRECORD, data);
@@ -85,42 +89,42 @@ void TOrderFormSync::BroadcastSymbolSync()
 
 void TOrderFormSync::BroadcastOrderData(bool flag)
 {
-    if (form_.FAccounts->AccountsReloading)
+    if (links_.AccountsReloading())
         return;
-    const std::intptr_t account = form_.ComboBox1->Tag();
+    const std::intptr_t account = links_.AccountCombo->Tag();
     if (account == 0)
         return;
     tagSyncOrderData data;
     std::memset(&data, 0, sizeof data);
     data.OrderKind = flag ? 7 : 4;
-    data.Group = form_.ComboBox2->Tag();
+    data.Group = links_.GroupCombo->Tag();
     data.AccountSlot = account;
-    const int tab = form_.ActivePageNumber();
+    const int tab = links_.ActivePage();
     data.TabIndex = tab;
-    data.Exchange = form_.CurrentExchange;
+    data.Exchange = links_.CurrentExchange;
     data.OrderSymbol =
-        form_.CurrentOrdSym ? static_cast<records::SymbolRecord*>(form_.CurrentOrdSym->Record()) : nullptr;
-    if (form_.ChildStatus != 4 && SyncIn)
+        links_.CurrentOrdSym ? static_cast<records::SymbolRecord*>(links_.CurrentOrdSym->Record()) : nullptr;
+    if (links_.ChildStatus != 4 && SyncIn)
         SyncIn->ClearData();
     if (tab == 0 || tab == 6) {
-        const auto* row = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject());
+        const auto* row = static_cast<const TCodeRow*>(links_.StockTradeType->SelectedObject());
         data.MarketLetter = row ? row->Code[0] : 0;
     } else {
         data.MarketLetter = DerivativeLetter(tab);
     }
-    if (form_.ChildStatus == 4)
-        data.SingleAccount = form_.FAccounts->SingleAcctApplying ? 1 : 0;
+    if (links_.ChildStatus == 4)
+        data.SingleAccount = links_.SingleAccountApplying() ? 1 : 0;
     SendSyncRecord(VNTR_SYNCACCOUNTRECORD, data);
     PostAccountNotice();
 }
 
 void TOrderFormSync::BroadcastOrderState()
 {
-    if (form_.FAccounts->AccountsReloading)
+    if (links_.AccountsReloading())
         return;
     tagSyncOrderData data;
     std::memset(&data, 0, sizeof data);
-    if (form_.ChildStatus != 4 && SyncIn)
+    if (links_.ChildStatus != 4 && SyncIn)
         SyncIn->ClearData();
     data.OrderKind = 5;
     SendSyncRecord(VNTR_SYNCACCOUNTRECORD, data);

@@ -7,14 +7,39 @@
 #include "common/forms/synclist.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-class TTAccountForm;
+namespace records {
+struct ExchangeInfoRecord;
+} // namespace records
+
+class QWidget;
+class TComboBox;
+class TOrdSym;
 struct tagSyncOrderData;
+
+// What the sync records read of the order form. The controls and the symbol are the form's own
+// members, read when a record goes out: the form makes them after this.
+struct TOrderFormSyncLinks {
+    QWidget* Window = nullptr; // the form, the container's messages' sender
+    const std::int32_t& ChildStatus; // 4 inside a container
+    TComboBox* const& AccountCombo; // its Tag the account slot
+    TComboBox* const& GroupCombo; // its Tag the group
+    TComboBox* const& StockTradeType; // its row's code the stock tabs' market letter
+    records::ExchangeInfoRecord* const& CurrentExchange;
+    const std::unique_ptr<TOrdSym>& CurrentOrdSym;
+    std::function<int()> ActivePage; // the active tab's number
+    std::function<void()> UpdateCurrentExchange;
+    std::function<void()> EnsureBookKeep;
+    // The account lists are reloading (no account record then); a single account is being applied.
+    std::function<bool()> AccountsReloading;
+    std::function<bool()> SingleAccountApplying;
+};
 
 class TOrderFormSync {
 public:
-    explicit TOrderFormSync(TTAccountForm& form) : form_(form) { }
+    explicit TOrderFormSync(TOrderFormSyncLinks links);
     TOrderFormSync(const TOrderFormSync&) = delete;
     TOrderFormSync& operator=(const TOrderFormSync&) = delete;
 
@@ -36,5 +61,5 @@ public:
 private:
     void SendSyncRecord(std::int32_t id, tagSyncOrderData& data);
 
-    TTAccountForm& form_;
+    TOrderFormSyncLinks links_;
 };

@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TComboBox;
 class TComponent;
 class TEdit;
 class TPanel;
+class QWidget;
 class TTAccountForm;
 
 namespace records {
@@ -56,7 +58,6 @@ public:
 
     // ordersidebuttons_hooks.cpp: the side buttons' colour hooks and the shared colour record.
     void AttachSideButtonHooks();
-    void LoadColors();
 
     // ordersidebuttons_cover.cpp: the side cover's colour buttons, the option side buttons, the
     // caption notice to the host and the certificate set-up.
@@ -65,15 +66,18 @@ public:
     void SpeedButton16Click(TComponent* sender);
     void SpeedButton17Click(TComponent* sender);
     void PaintOptionSide();
-    void RadioButton9Exit(TComponent* sender);
     void NotifyOwnerCaption(std::int32_t tab);
     void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
 
     std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
+    // The order windows' colour table, applied to the form and repainting ColorControls.
+    ordercolors::TFormColors Colors;
     // The tab last reported to the owner window.
     std::int32_t OwnerCaptionTab = -1;
 
 private:
+    // ordersidebuttons_hooks.cpp: the controls repainted after the colours load.
+    static std::vector<QWidget*> ColorControls(TTAccountForm& form);
     // Stores the Tag of a side button as the side.
     static void SetSideFromButton(TComponent* button, std::int32_t& side);
     void SetMarketPriceText(TEdit* edit);

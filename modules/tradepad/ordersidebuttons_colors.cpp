@@ -62,6 +62,7 @@ TOrderSideButtons::TOrderSideButtons(TTAccountForm& form)
           [&form](const std::string& text, const std::string& caption) {
               form.ShowOrderBox(text, caption, MB_OK, false);
           }),
+      Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return ColorControls(form); }),
       form_(form)
 {
 }

@@ -154,9 +154,6 @@ void TOrderSideButtons::SpeedButton17Click(TComponent* sender)
     NotifyOwnerCaption(3);
 }
 
-// Leaving a foreign-futures side button keeps the side it set (RadioButton9Click).
-void TOrderSideButtons::RadioButton9Exit(TComponent*) { }
-
 void TOrderSideButtons::NotifyOwnerCaption(std::int32_t tab)
 {
     if (form_.ChildStatus != 4 || form_.ComboBox1->ItemCount() == 0 || tab != form_.ActivePageNumber())

@@ -17,16 +17,6 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 
-namespace {
-
-void RepaintWindow(QWidget* widget)
-{
-    if (widget)
-        widget->repaint();
-}
-
-} // namespace
-
 void TOrderSideButtons::AttachSideButtonHooks()
 {
     TBitBtn* const buttons[12] = {form_.KVSpeedButton3, form_.KVSpeedButton4, form_.FutBuyButton,  form_.FutSellButton,
@@ -36,40 +26,39 @@ void TOrderSideButtons::AttachSideButtonHooks()
     ordercolors::AttachSideButtonHooks(SideButtonHooks.data(), buttons, SideButtonHooks.size(), {0, 2, 4, 8});
 }
 
-void TOrderSideButtons::LoadColors()
+std::vector<QWidget*> TOrderSideButtons::ColorControls(TTAccountForm& form)
 {
-    ordercolors::LoadFormColors(&form_, form_.OrderConfig.get(), form_.BookKeepLink.get(),
-                                {form_.FutQtyEdit,
-                                 form_.FutPriceEdit,
-                                 form_.Edit303,
-                                 form_.Edit304,
-                                 form_.Edit305,
-                                 form_.Edit306,
-                                 form_.Edit301,
-                                 form_.Edit201,
-                                 form_.Edit202,
-                                 form_.Edit001,
-                                 form_.Edit002,
-                                 form_.Edit501,
-                                 form_.Edit502,
-                                 form_.RadioButtonSimple,
-                                 form_.RadioButtonComplex,
-                                 form_.PanelComplex,
-                                 form_.Panel4,
-                                 form_.PanelButton,
-                                 form_.Panel5,
-                                 form_.StopLostBefPanel,
-                                 form_.PanelCndOrder,
-                                 form_.PanelOptComplex,
-                                 form_.PanelOption,
-                                 form_.PanelIntFut,
-                                 form_.PanelStock,
-                                 form_.PanelNtcStk,
-                                 form_.FutPanel,
-                                 form_.Panel3,
-                                 form_.PanelAccount,
-                                 form_.PageControl1,
-                                 &form_});
-    if (form_.Edit1->Visible())
-        RepaintWindow(form_.Edit1);
+    // The address line is repainted on its own when it shows.
+    return {form.FutQtyEdit,
+            form.FutPriceEdit,
+            form.Edit303,
+            form.Edit304,
+            form.Edit305,
+            form.Edit306,
+            form.Edit301,
+            form.Edit201,
+            form.Edit202,
+            form.Edit001,
+            form.Edit002,
+            form.Edit501,
+            form.Edit502,
+            form.RadioButtonSimple,
+            form.RadioButtonComplex,
+            form.PanelComplex,
+            form.Panel4,
+            form.PanelButton,
+            form.Panel5,
+            form.StopLostBefPanel,
+            form.PanelCndOrder,
+            form.PanelOptComplex,
+            form.PanelOption,
+            form.PanelIntFut,
+            form.PanelStock,
+            form.PanelNtcStk,
+            form.FutPanel,
+            form.Panel3,
+            form.PanelAccount,
+            form.PageControl1,
+            &form,
+            form.Edit1};
 }

@@ -297,8 +297,6 @@ void TAlertForeignPanel::ComboBox303Change(TComponent*)
     form_.FMessages->NotifyOwnerCaption(4);
 }
 
-void TAlertForeignPanel::RadioButton9Exit(TComponent*) { }
-
 bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
                                                TComboBox* products)
 {
@@ -381,13 +379,6 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
     FillForeignOrderTypes(category);
     form_.SymbolChanged();
     form_.FMessages->NotifyOwnerCaption(4);
-}
-
-void TAlertForeignPanel::ComboBox304KeyPress(TComponent*, char& key)
-{
-    // On line the order type is picked from the list, never typed.
-    if (OrderLinkOnLine())
-        key = 0;
 }
 
 void TAlertForeignPanel::RadioButton9Click(TComponent* sender)

@@ -45,14 +45,12 @@ public:
     bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
                                TComboBox* products);
 
-    // The tab's handlers (RadioButton9Click serves both side choices, RadioButton9Exit both exits).
+    // The tab's handlers (RadioButton9Click serves both side choices).
     void ComboBox300Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
     void ComboBox303Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
-    void ComboBox304KeyPress(TComponent* sender, char& key);
     void RadioButton9Click(TComponent* sender);
-    void RadioButton9Exit(TComponent* sender);
 
     // The trust types of the chosen product, in ComboBox304's order.
     std::unique_ptr<std::vector<void*>> ForeignOrderTypes;

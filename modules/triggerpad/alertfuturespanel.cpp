@@ -174,8 +174,6 @@ void TAlertFuturesPanel::KVSpeedButton7Click(TComponent* sender)
             reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102B->Tag()), side));
 }
 
-void TAlertFuturesPanel::Edit102Click(TComponent*) { }
-
 bool TAlertFuturesPanel::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
     TOrderAlertForm& f = form_;

@@ -31,7 +31,6 @@ public:
     // The side buttons' handler: the buy and sell buttons of both layouts share it, the pressed
     // one the sender; the side's colour and, without a price, the side's default price.
     void KVSpeedButton7Click(TComponent* sender);
-    void Edit102Click(TComponent* sender);
 
     // The first futures layout's single-futures and spread products, each kept while the other
     // list shows in ComboBox102.

@@ -72,6 +72,11 @@ std::int32_t ThresholdValue(const std::string& text)
 
 } // namespace
 
+TAlertHints::TAlertHints(TOrderAlertForm& form)
+    : Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return ColorControls(form); }), form_(form)
+{
+}
+
 bool TAlertHints::ClearStockHints(bool force)
 {
     if (!form_.ComboBox004->Text().empty() && !force)

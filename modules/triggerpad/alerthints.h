@@ -8,9 +8,11 @@
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/orders/riskcontrol.h"
+#include "modules/tradepad/shared/ordercolors.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class TOrderAlertForm;
 
@@ -18,7 +20,7 @@ namespace triggerpad {
 
 class TAlertHints {
 public:
-    explicit TAlertHints(TOrderAlertForm& form) : form_(form) { }
+    explicit TAlertHints(TOrderAlertForm& form);
     TAlertHints(const TAlertHints&) = delete;
     TAlertHints& operator=(const TAlertHints&) = delete;
 
@@ -33,8 +35,8 @@ public:
 
     // The eight side-button colour hooks, stock buy, futures buy and buy call pressed.
     void AttachColorHooks();
-    // The order windows' colour table, applied to the form's controls.
-    void LoadColors();
+    // The order windows' colour table, applied to the form and repainting ColorControls.
+    ordercolors::TFormColors Colors;
 
     // Side-button colour hooks (stock buy and sell, futures buy and sell, the four option sides).
     std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 8> SideButtonHooks;
@@ -42,6 +44,8 @@ public:
     std::unique_ptr<TRCOption> RiskOption;
 
 private:
+    static std::vector<QWidget*> ColorControls(TOrderAlertForm& form);
+
     TOrderAlertForm& form_;
     bool riskPromptShown_ = false;
     // Asked for when the hint line refreshes.

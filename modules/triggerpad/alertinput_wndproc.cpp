@@ -161,7 +161,7 @@ void TAlertInput::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         form_.PlaceClearButton();
         break;
     case 2:
-        form_.FHints->LoadColors();
+        form_.FHints->Colors.Load();
         break;
     case 3:
         data->TagResult = form_.ComboBoxAccount->Tag();

@@ -284,8 +284,6 @@ void TAlertStockPanel::ShowRiskControlDetail()
     ShowRiskLabel();
 }
 
-void TAlertStockPanel::ComboBox005Change(TComponent*) { }
-
 void TAlertStockPanel::Edit002Click(TComponent*)
 {
     OrderLinkOnLine();

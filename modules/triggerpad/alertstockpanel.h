@@ -44,7 +44,6 @@ public:
     void ComboBox004Exit(TComponent* sender);
     void ComboBox004Select(TComponent* sender);
     // The condition list: ROD, IOC and FOK, the last two on a light yellow.
-    void ComboBox005Change(TComponent* sender);
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void Edit002Click(TComponent* sender);
     // The quantity edit's whole text selected at the first click after it took the focus.

@@ -261,16 +261,6 @@ void TOrderAlertForm::PageControl1Enter(TComponent*)
     FInput->TabPosition = orderpanels::VisibleTabPosition(PageControl1);
 }
 
-void TOrderAlertForm::PageControl1Exit(TComponent*)
-{
-    orderpanels::ClearTabHighlights(PageControl1);
-}
-
-void TOrderAlertForm::PageControl1GetImageIndex(TComponent*, int, int& imageIndex)
-{
-    imageIndex = -1;
-}
-
 bool TOrderAlertForm::VolumnEditClick(TComponent* sender)
 {
     return orderpanels::OpenQuantityPicker(this, dynamic_cast<TEdit*>(sender));

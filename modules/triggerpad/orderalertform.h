@@ -348,8 +348,6 @@ public:
     // Small handlers.
     void RadioButton2MouseDown();
     void PageControl1Enter(TComponent* sender);
-    void PageControl1Exit(TComponent* sender);
-    void PageControl1GetImageIndex(TComponent* sender, int tabIndex, int& imageIndex);
     void Edit001DblClick(TComponent* sender);
     void Edit101DblClick(TComponent* sender);
     void Edit201DblClick(TComponent* sender);

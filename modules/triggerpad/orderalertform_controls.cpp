@@ -6,6 +6,7 @@
 #include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertoptionpanel.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/updown.h"
 
 #include <QtGui/QFont>
-#include <QtGui/QKeyEvent>
 
 #include <functional>
 
@@ -311,33 +311,6 @@ const TAlertControlRow ControlRows[] = {
      "Align=alClient\nFontColor=clBlue", ""},
 };
 
-// A combo box has no key-press event of its own: the typed characters of one are handed to a
-// handler first, which drops a character by setting it to 0.
-class TKeyPressFilter : public QObject {
-public:
-    TKeyPressFilter(QObject* parent, std::function<void(char&)> handler) : QObject(parent), handler_(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1 && text[0].isPrint()) {
-                char key = text[0].unicode() < 0x80 ? static_cast<char>(text[0].unicode()) : '?';
-                handler_(key);
-                if (key == 0)
-                    return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(char&)> handler_;
-};
-
 } // namespace
 
 void TOrderAlertForm::CreateControls()
@@ -360,7 +333,7 @@ void TOrderAlertForm::CreateControls()
             formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick),
             formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
             formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
-            formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit),
+            formbuilder::Handler("PageControl1Exit", &orderpanels::LeaveTabs),
             formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
             // The complex and simple option panels and the foreign futures panel.
             formbuilder::Handler("Edit301DblClick", &F::VolumnEditClick),
@@ -369,7 +342,7 @@ void TOrderAlertForm::CreateControls()
             formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
             formbuilder::Handler("ComboBox201Change", &F::FillOptionProducts),
             formbuilder::Handler("ComboBox599Change", &F::FillComplexOptionProducts),
-            formbuilder::Handler("PageControl1GetImageIndex", &F::PageControl1GetImageIndex),
+            formbuilder::Handler("PageControl1GetImageIndex", &orderpanels::NoTabImage),
             formbuilder::Handler("PanelStockResize", &F::PanelStockResize),
             // The foreign futures tab's lists and sides are its panel's.
             formbuilder::PanelHandlers(
@@ -380,14 +353,14 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox304Change", &triggerpad::TAlertForeignPanel::ComboBox304Change),
                 formbuilder::Handler("RadioButton9Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
                 formbuilder::Handler("RadioButton10Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
-                formbuilder::Handler("RadioButton9Exit", &triggerpad::TAlertForeignPanel::RadioButton9Exit),
-                formbuilder::Handler("RadioButton10Exit", &triggerpad::TAlertForeignPanel::RadioButton9Exit)),
+                formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
+                formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
             formbuilder::PanelHandlers(
                 &F::FFuturesPanel,
                 formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit),
                 formbuilder::Handler("KVSpeedButton7Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
                 formbuilder::Handler("KVSpeedButton8Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
-                formbuilder::Handler("Edit102Click", &triggerpad::TAlertFuturesPanel::Edit102Click)),
+                formbuilder::Handler("Edit102Click", &orderpanels::NoAction)),
             // The price words, the price pick-up and the quantity edits' selection are the prices'.
             formbuilder::PanelHandlers(
                 &F::FPrices, formbuilder::Handler("BtnMarketClick", &triggerpad::TAlertPrices::BtnMarketClick),
@@ -469,7 +442,7 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("KVSpeedButton3Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),
                 formbuilder::Handler("ComboBox002Change", &triggerpad::TAlertStockPanel::ComboBox002Change),
                 formbuilder::Handler("ComboBox003Change", &triggerpad::TAlertStockPanel::ComboBox003Change),
-                formbuilder::Handler("ComboBox005Change", &triggerpad::TAlertStockPanel::ComboBox005Change),
+                formbuilder::Handler("ComboBox005Change", &orderpanels::NoAction),
                 formbuilder::Handler("ComboBox005DrawItem", &triggerpad::TAlertStockPanel::ComboBox005DrawItem),
                 formbuilder::Handler("ComboBox004Exit", &triggerpad::TAlertStockPanel::ComboBox004Exit),
                 formbuilder::Handler("Edit002Click", &triggerpad::TAlertStockPanel::Edit002Click),
@@ -492,10 +465,8 @@ void TOrderAlertForm::CreateControls()
     // The stock tab's panel, with the controls its handlers work on.
     FStockPanel = std::make_unique<triggerpad::TAlertStockPanel>(*this);
 
-    // The order type of a foreign order is picked from its list; ComboBox304KeyPress sees each
-    // typed character.
-    ComboBox304->installEventFilter(
-        new TKeyPressFilter(ComboBox304, [this](char& key) { FForeignPanel->ComboBox304KeyPress(ComboBox304, key); }));
+    // The order type of a foreign order is picked from its list, never typed on line.
+    orderpanels::RefuseTypingOnLine(ComboBox304);
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

@@ -300,7 +300,7 @@ void TOrderAlertForm::InitLayout()
     Edit202->SetText(std::string());
     Edit201->SetText(std::string());
     ReadSetupValues();
-    FHints->LoadColors();
+    FHints->Colors.Load();
     // A form on its own follows the linked windows.
     if (NotEmbedded) {
         SyncCtrl = std::make_unique<TSyncCtrl>(this);

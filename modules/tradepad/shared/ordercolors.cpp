@@ -173,7 +173,7 @@ void AttachSideButtonHooks(const std::unique_ptr<CBITBTNCOLORHOOK>* hooks, TBitB
 }
 
 void LoadFormColors(TForm* form, TOrderConfigInterface* config, TBookKeepInterface* bookKeep,
-                    std::initializer_list<QWidget*> repainted)
+                    const std::vector<QWidget*>& repainted)
 {
     const TColor* colors = FilledColorRecord(config, bookKeep).Slots;
     plat::ApplyControlColors(form, colors[0], clDefault, true);
@@ -181,6 +181,17 @@ void LoadFormColors(TForm* form, TOrderConfigInterface* config, TBookKeepInterfa
     for (QWidget* widget : repainted)
         if (widget)
             widget->repaint();
+}
+
+TFormColors::TFormColors(TForm* form, const std::unique_ptr<TOrderConfigInterface>& config,
+                         const std::unique_ptr<TBookKeepInterface>& bookKeep, TControls repainted)
+    : form_(form), config_(config), bookKeep_(bookKeep), repainted_(std::move(repainted))
+{
+}
+
+void TFormColors::Load() const
+{
+    LoadFormColors(form_, config_.get(), bookKeep_.get(), repainted_());
 }
 
 TSideColors::TSideColors(const std::unique_ptr<TOrderConfigInterface>& config, TTexts text, TBox box)

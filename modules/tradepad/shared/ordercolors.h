@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct KMWCOLOR;
 class CBITBTNCOLORHOOK;
@@ -52,7 +53,24 @@ void AttachSideButtonHooks(const std::unique_ptr<CBITBTNCOLORHOOK>* hooks, TBitB
 // A form painted from the filled colour record: its own colour (slot 0), the entry colours, then
 // the widgets named repainted in turn (a null one skipped).
 void LoadFormColors(TForm* form, TOrderConfigInterface* config, TBookKeepInterface* bookKeep,
-                    std::initializer_list<QWidget*> repainted);
+                    const std::vector<QWidget*>& repainted);
+
+// A window's colour loading: the form painted from its order configuration's filled colour record
+// (LoadFormColors), then the window's list of controls repainted. The list is asked for on each
+// load, as the window makes its controls after this.
+class TFormColors {
+public:
+    using TControls = std::function<std::vector<QWidget*>()>;
+    TFormColors(TForm* form, const std::unique_ptr<TOrderConfigInterface>& config,
+                const std::unique_ptr<TBookKeepInterface>& bookKeep, TControls repainted);
+    void Load() const;
+
+private:
+    TForm* form_;
+    const std::unique_ptr<TOrderConfigInterface>& config_;
+    const std::unique_ptr<TBookKeepInterface>& bookKeep_;
+    TControls repainted_;
+};
 
 // The side colours of an order window and the check of a leg's side list, which both windows run
 // alike; the messages and the side words are each window's own.

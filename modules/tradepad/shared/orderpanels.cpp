@@ -21,11 +21,33 @@
 #include <QtGui/QColor>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QIcon>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
 #include <cstring>
 #include <string>
+
+namespace {
+
+// Drops the printable characters typed into a list while the order link is on line.
+class TTypingOnLineFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (!text.isEmpty() && text.at(0).isPrint() && brokerlink::OnLine && brokerlink::OnLine())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 namespace orderpanels {
 
@@ -99,6 +121,25 @@ void ClearTabHighlights(TPageControles* pages)
         if (page->TabVisible() && page != active)
             page->SetTabColor(clBtnFace);
     }
+}
+
+void NoTabImage(const void*, TComponent*, int, int& imageIndex)
+{
+    imageIndex = -1;
+}
+
+void LeaveTabs(const void*, TComponent* sender)
+{
+    if (auto* pages = dynamic_cast<TPageControles*>(sender))
+        ClearTabHighlights(pages);
+}
+
+void NoAction(const void*, TComponent*) { }
+
+void RefuseTypingOnLine(TComboBox* list)
+{
+    if (list)
+        list->installEventFilter(new TTypingOnLineFilter(list));
 }
 
 void PaintListRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state, const QColor* back,

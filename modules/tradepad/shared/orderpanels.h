@@ -44,6 +44,20 @@ int VisibleTabCount(TPageControles* pages);
 // Leaving the tab strip: every visible tab but the active one loses its highlight colour.
 void ClearTabHighlights(TPageControles* pages);
 
+// Handlers both order windows bind by name as they stand, for the window or the component of its
+// table the event came to (holder, not read).
+// A tab strip's tabs carry no image.
+void NoTabImage(const void* holder, TComponent* sender, int tabIndex, int& imageIndex);
+// Leaving the tab strip (sender): ClearTabHighlights.
+void LeaveTabs(const void* holder, TComponent* sender);
+// A handler the controls' design names that has nothing to do.
+void NoAction(const void* holder, TComponent* sender);
+
+// On line a list's typed characters pick nothing (a typed letter would jump to an entry the user
+// did not mean): the entry changes by mouse or the arrow keys. Off line they pick as usual. The
+// filter is the list's own.
+void RefuseTypingOnLine(TComboBox* list);
+
 // The window's control that holds the focus (a combo for its inner edit), or null.
 QWidget* FocusedControl(TForm& window);
 

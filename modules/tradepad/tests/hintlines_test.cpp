@@ -30,6 +30,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 
 #include <cstring>
@@ -260,16 +261,22 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
     form->FForeignLists->ComboBox304Change(types);
     EXPECT_TRUE(form->BtnOrderFast->Visible());
 
-    // Typed characters are dropped on line and pass off line.
-    char key = 'R';
-    form->FForeignLists->ComboBox304KeyPress(types, key);
-    EXPECT_EQ(key, 0);
+    // A typed letter picks no order type on line and picks as usual off line.
+    types->Clear();
+    types->AddItem("ROD");
+    types->AddItem("IOC");
+    types->SetItemIndex(0);
+    const auto typeLetter = [types] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_I, Qt::NoModifier, QStringLiteral("I"));
+        QCoreApplication::sendEvent(types, &press);
+    };
+    typeLetter();
+    EXPECT_EQ(types->ItemIndex(), 0);
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
-    key = 'R';
-    form->FForeignLists->ComboBox304KeyPress(types, key);
+    typeLetter();
     brokerlink::OnLine = online;
-    EXPECT_EQ(key, 'R');
+    EXPECT_EQ(types->ItemIndex(), 1);
 }
 
 // What the form handed the order tickets library's table and pick-up entries.

@@ -25,7 +25,9 @@
 #include "platform/ui/panel.h"
 #include "modules/triggerpad/alerthints.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 
 namespace panels_test {
@@ -217,9 +219,14 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
             EXPECT_EQ(c.reference, form->SBtnRefPriceI301->Enabled());
             EXPECT_EQ(c.stop, form->ComboBox305->isVisibleTo(form->PanelIntFut));
         }
-        char key = 'a';
-        form->FForeignPanel->ComboBox304KeyPress(form->ComboBox304, key);
-        EXPECT_EQ(0, key);
+        // On line a typed letter picks no order type.
+        const int chosen = form->ComboBox304->ItemIndex();
+        for (const QString& letter :
+             {QStringLiteral("a"), QStringLiteral("I"), QStringLiteral("R"), QStringLiteral("F")}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+            QCoreApplication::sendEvent(form->ComboBox304, &press);
+            EXPECT_EQ(chosen, form->ComboBox304->ItemIndex()) << letter.toStdString();
+        }
 
         // The condition list draws IOC and FOK on light yellow, the selected row in white.
         form->ComboBox005->SetItemIndex(0);

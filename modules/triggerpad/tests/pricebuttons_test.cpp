@@ -115,7 +115,7 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         ASSERT_TRUE(form->TabSheet7->TabVisible());
         form->TabSheet7->SetTabColor(clRed);
         form->TabSheet1->SetTabColor(clRed);
-        form->PageControl1Exit(form->PageControl1);
+        form->PageControl1->OnExit(form->PageControl1);
         EXPECT_EQ(clBtnFace, form->TabSheet7->TabColor());
         EXPECT_EQ(clRed, form->TabSheet1->TabColor());
     });
