@@ -694,6 +694,9 @@ public:
     // NEWFUTURE, its session pressed again) or on the futures bar (FUTURE2018), the option pair
     // on the option boards.
     void PlaceSessionPanels();
+    // The futures pair on the category bar left of the page counter, the counter hidden when the
+    // bar has no room for both.
+    void PlaceFuturesPairOnCategoryBar();
     // StrikeTexts in ascending order of their strikes as numbers.
     virtual void SortStrikeTexts();
     static std::int64_t StrikeSortKey(const std::string& text);

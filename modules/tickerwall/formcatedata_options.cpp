@@ -416,12 +416,30 @@ void TFormCateData::PaintSessionPair(TSpeedButton* day, TSpeedButton* night, boo
     other->SetFontColor(clBtnText);
 }
 
+void TFormCateData::PlaceFuturesPairOnCategoryBar()
+{
+    if (PanelDayNight_F->parentWidget() != Panel1 || PanelDayNight_F->isHidden())
+        return;
+    // The 47 pixels before the page buttons hold the counter; a longer counter pushes the pair
+    // further left, never over it.
+    const int width = PanelDayNight_F->Width();
+    const int right = std::min(SpeedButton4->Left() - 47, Label1->Left());
+    int leftmost = 0;
+    for (const QWidget* w : std::initializer_list<const QWidget*>{ComboBox1, ComboBox2})
+        if (w->parentWidget() == Panel1 && !w->isHidden())
+            leftmost = std::max(leftmost, RightOf(w));
+    const bool room = right - width >= leftmost;
+    // Without room for both the pair keeps its place by the page buttons and the counter goes.
+    PanelDayNight_F->move(room ? right - width : std::max(leftmost, SpeedButton4->Left() - width), 0);
+    Label1->SetVisible(room);
+}
+
 void TFormCateData::PlaceSessionPanels()
 {
     if (BoardKind == bk::FUTURE || BoardKind == bk::NEWFUTURE) {
         PanelDayNight_F->SetParent(Panel1);
         PanelDayNight_F->Show();
-        PanelDayNight_F->move(SpeedButton4->Left() - PanelDayNight_F->Width() - 47, 0);
+        PlaceFuturesPairOnCategoryBar();
         // Pressed again: the contents follow the session the board was on.
         if (FutNightSession)
             cbtNight_FClick(cbtNight_F);

@@ -371,5 +371,7 @@ void TFormCateData::LayoutPanels()
         Label9->SetCaption("標的：");
     else if (BoardKind == bk::FUTURE2018 || BoardKind == bk::FUTSTK2018)
         Label9->SetCaption("名稱：");
+    // The counter shown above and the boxes placed now decide where the futures pair goes.
+    PlaceFuturesPairOnCategoryBar();
     plat::AlignChildren(this);
 }

@@ -82,6 +82,7 @@ void TFormCateData::MDIChildResize()
     SpeedButton5->SetLeft(SpeedButton1->Left() - SpeedButton5->Width());
     SpeedButton4->SetLeft(SpeedButton5->Left() - SpeedButton4->Width());
     Label1->SetLeft(SpeedButton4->Left() - Label1->Width());
+    PlaceFuturesPairOnCategoryBar();
     Panel7Resize();
     Button7->SetLeft(Label1->Left() - Button7->Width());
     Button6->SetLeft(Button7->Left() - Button6->Width());

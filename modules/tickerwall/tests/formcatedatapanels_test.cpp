@@ -151,6 +151,46 @@ TEST_F(BoardPanels, EachKindShowsItsBoxesAndButtons)
     EXPECT_EQ(form->ComboBox1->Width(), form->ComboBox2->Left());
 }
 
+TEST_F(BoardPanels, PageCounterStandsWholeBesideTheSessionPairAtEveryWidth)
+{
+    // A futures board in panels of a few widths, the counter with a short and a long text: it is
+    // never under the day and night buttons nor cut, and the pair covers no page button.
+    Layout(bk::FUTURE);
+    const int widths[] = {700, 420, 320, 240, 200, 150};
+    const std::pair<int, int> counters[] = {{0, 1}, {9, 12}};
+    for (const auto& [page, count] : counters) {
+        for (const int w : widths) {
+            grid.frame->resize(w, 260);
+            form->SetBounds(0, 0, w, 260);
+            QCoreApplication::processEvents();
+            form->ShowPageNumber(page, count);
+            form->MDIChildResize();
+            const std::string at =
+                std::to_string(page + 1) + "/" + std::to_string(count) + " at width " + std::to_string(w);
+            ASSERT_EQ(w, form->Panel1->Width()) << at;
+            const QRect pair = form->PanelDayNight_F->geometry();
+            ASSERT_FALSE(form->PanelDayNight_F->isHidden()) << at;
+            EXPECT_GE(pair.left(), 0) << at;
+            EXPECT_LE(pair.right(), w) << at << ": the pair stays on the bar";
+            for (QWidget* b : std::initializer_list<QWidget*>{form->SpeedButton1, form->SpeedButton2,
+                                                              form->SpeedButton4, form->SpeedButton5})
+                if (!b->isHidden())
+                    EXPECT_FALSE(pair.intersects(b->geometry())) << at << ": " << b->objectName().toStdString();
+            // From 240 pixels on the bar holds both; narrower, the counter goes.
+            EXPECT_EQ(w < 240, form->Label1->isHidden()) << at;
+            if (form->Label1->isHidden())
+                continue;
+            const QRect label = form->Label1->geometry();
+            EXPECT_FALSE(label.intersects(pair)) << at;
+            EXPECT_GE(label.left(), 0) << at;
+            EXPECT_GE(label.width(),
+                      form->Label1->fontMetrics().horizontalAdvance(
+                          QString::fromStdString(form->Label1->Caption()).trimmed()))
+                << at;
+        }
+    }
+}
+
 TEST_F(BoardPanels, ProfileTabsMoveTheLegendAndTheFuturesBoardEmptiesItsBox)
 {
     form->PageIsButton = 1;
