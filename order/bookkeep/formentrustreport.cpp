@@ -508,10 +508,10 @@ void TFormEntrustReport::PlaceAgainIfAside()
         PlaceSoon();
         return;
     }
-    // Framed with the margins it was placed by but not where it was put: a window manager that
-    // maps a window before it has taken in its frame puts the client where the frame was asked
-    // for. A few tries, should one keep it aside.
-    if (isVisible() && placedFrame_.isValid() && FrameOf(this) != placedFrame_ && corrections_ < kMaxCorrections) {
+    // Not where it was put (its frame, or before it is framed its client inside the margins it
+    // was placed by): put back, a few tries, should something keep it aside.
+    const QRect expected = margins.isNull() ? placedFrame_.marginsRemoved(placedMargins_) : placedFrame_;
+    if (isVisible() && placedFrame_.isValid() && FrameOf(this) != expected && corrections_ < kMaxCorrections) {
         ++corrections_;
         PlaceSoon();
     }
@@ -853,7 +853,14 @@ void TFormEntrustReport::Place()
     if (place.Frame != placedFrame_)
         corrections_ = 0;
     placedFrame_ = place.Frame;
-    if (const QRect now = FrameOf(this); now.topLeft() != place.Frame.topLeft()) {
+    if (MarginsOf(this).isNull()) {
+        // Not framed yet: Qt has no frame to reckon a move from and would put the client where
+        // the frame is to stand. The client goes where the margins it was placed by put it, so
+        // that the frame the window manager puts around it stands in the corner.
+        const QPoint clientAt = place.Frame.topLeft() + QPoint(margins.left(), margins.top());
+        if (FrameOf(this).topLeft() != clientAt)
+            setGeometry(QRect(clientAt, client));
+    } else if (const QRect now = FrameOf(this); now.topLeft() != place.Frame.topLeft()) {
         // The frame's corner; through the handle when the widget has not yet taken in where the
         // window system has the frame (a move by the widget would then be reckoned from a stale
         // place).
