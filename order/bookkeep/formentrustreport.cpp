@@ -226,8 +226,19 @@ void Covered(const QWidget* self, std::vector<QRect>& kept, std::vector<QRect>& 
     }
 }
 
+// Where the window system has the window's frame now: a shown window's own handle knows it
+// before the widget has taken in a move or frame change.
+QRect FrameOf(const QWidget* w)
+{
+    if (const QWindow* handle = w->windowHandle(); handle && w->isVisible())
+        return handle->frameGeometry();
+    return w->frameGeometry();
+}
+
 QMargins MarginsOf(const QWidget* w)
 {
+    if (const QWindow* handle = w->windowHandle(); handle && w->isVisible())
+        return handle->frameMargins();
     const QRect frame = w->frameGeometry();
     const QRect client = w->geometry();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
@@ -461,13 +472,11 @@ bool TFormEntrustReport::eventFilter(QObject* watched, QEvent* event)
         // Framed by the window manager with other margins than it was placed by (they are known
         // some time after it first shows, not always with a move): placed again, so that the
         // frame stands in the corner.
-        if ((geometry || type == QEvent::Paint) && isVisible() && !MarginsOf(this).isNull() &&
-            MarginsOf(this) != placedMargins_)
-            PlaceSoon();
+        if ((geometry || type == QEvent::Paint) && isVisible())
+            PlaceAgainIfAside();
     } else if (type == QEvent::Expose && windowHandle() && watched == windowHandle()) {
         // Mapped by the window manager, in its frame: its margins are known now.
-        if (!MarginsOf(this).isNull() && MarginsOf(this) != placedMargins_)
-            PlaceSoon();
+        PlaceAgainIfAside();
     } else if (type == QEvent::MouseButtonPress && watched->isWidgetType() &&
                !dynamic_cast<TFormEntrustReport*>(static_cast<QWidget*>(watched)->window())) {
         if (QWidget* sub = ModuleWindowOf(static_cast<QWidget*>(watched)); sub && sub != g_lastWorked) {
@@ -490,6 +499,22 @@ bool TFormEntrustReport::eventFilter(QObject* watched, QEvent* event)
         activateWindow();
     }
     return TForm::eventFilter(watched, event);
+}
+
+void TFormEntrustReport::PlaceAgainIfAside()
+{
+    const QMargins margins = MarginsOf(this);
+    if (!margins.isNull() && margins != placedMargins_) {
+        PlaceSoon();
+        return;
+    }
+    // Not where it was put (its frame, or before it is framed its client inside the margins it
+    // was placed by): put back, a few tries, should something keep it aside.
+    const QRect expected = margins.isNull() ? placedFrame_.marginsRemoved(placedMargins_) : placedFrame_;
+    if (isVisible() && placedFrame_.isValid() && FrameOf(this) != expected && corrections_ < kMaxCorrections) {
+        ++corrections_;
+        PlaceSoon();
+    }
 }
 
 LRESULT TFormEntrustReport::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -825,8 +850,25 @@ void TFormEntrustReport::Place()
         resize(client);
         plat::AlignChildren(this);
     }
-    if (frameGeometry().topLeft() != place.Frame.topLeft())
-        move(place.Frame.topLeft()); // the frame's corner
+    if (place.Frame != placedFrame_)
+        corrections_ = 0;
+    placedFrame_ = place.Frame;
+    if (MarginsOf(this).isNull()) {
+        // Not framed yet: Qt has no frame to reckon a move from and would put the client where
+        // the frame is to stand. The client goes where the margins it was placed by put it, so
+        // that the frame the window manager puts around it stands in the corner.
+        const QPoint clientAt = place.Frame.topLeft() + QPoint(margins.left(), margins.top());
+        if (FrameOf(this).topLeft() != clientAt)
+            setGeometry(QRect(clientAt, client));
+    } else if (const QRect now = FrameOf(this); now.topLeft() != place.Frame.topLeft()) {
+        // The frame's corner; through the handle when the widget has not yet taken in where the
+        // window system has the frame (a move by the widget would then be reckoned from a stale
+        // place).
+        if (QWindow* handle = windowHandle(); handle && isVisible() && frameGeometry().topLeft() != now.topLeft())
+            handle->setFramePosition(place.Frame.topLeft());
+        else
+            move(place.Frame.topLeft());
+    }
     if (!wanted_)
         return;
     if (!isVisible()) {

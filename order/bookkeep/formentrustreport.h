@@ -108,6 +108,9 @@ private:
     void Place();
     // Place once the events of the moment are handled (windows shown, the focus moved).
     void PlaceSoon();
+    // Places again when the window system framed it with other margins than it was placed by, or
+    // has its frame elsewhere than it was placed.
+    void PlaceAgainIfAside();
     // The least client height worth showing: the heading, one report (with its message row) and
     // the settings.
     int LeastHeight() const;
@@ -141,6 +144,10 @@ private:
     bool placePending_ = false;
     QSize natural_;
     QMargins placedMargins_;
+    // Where the last place put the frame, and how often it was put back there since.
+    QRect placedFrame_;
+    int corrections_ = 0;
+    static constexpr int kMaxCorrections = 3;
     std::vector<const void*> watchedModels_;
     std::string tracedPlace_;
 };

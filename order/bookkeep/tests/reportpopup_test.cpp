@@ -494,6 +494,27 @@ TEST_F(ReportPopups, APopUpLeavesTheSetUpToolBarAndTheReportListsOrdersFree)
     EXPECT_EQ(area.Right, fills->frameGeometry().right() + 1);
 }
 
+// The window system puts the shown pop-up elsewhere than it was placed (a loaded window manager
+// framing it put its client where the frame was asked for, the margins being those it was
+// placed by): it goes back to its corner.
+TEST_F(ReportPopups, APopUpPutElsewhereByTheWindowSystemGoesBackToItsCorner)
+{
+    Send(1, Order("A0001", 'W'));
+    TFormEntrustReport* orders = WaitShown(orders_);
+    ASSERT_NE(nullptr, orders);
+    QWindow* window = orders->windowHandle();
+    ASSERT_NE(nullptr, window);
+    const TRect area = Screen->WorkAreaRect();
+    const QRect placed = orders->frameGeometry();
+    ASSERT_EQ(area.Bottom, placed.bottom() + 1);
+    for (const QPoint off : {QPoint(0, -20), QPoint(1, 20)}) {
+        window->setFramePosition(placed.topLeft() + off);
+        PumpEvents();
+        EXPECT_TRUE(PumpUntil([&] { return orders->frameGeometry() == placed; }))
+            << off.x() << "," << off.y() << ": " << orders->frameGeometry().y();
+    }
+}
+
 TEST_F(ReportPopups, TheCountdownClosesTheWindowAndTheNextReportMakesANewOne)
 {
     Send(1, Order("A0001", 'W'));

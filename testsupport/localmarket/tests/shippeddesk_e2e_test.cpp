@@ -285,7 +285,7 @@ TEST_F(PopUpBesideTheReportListEndToEnd, TheOrderReportStandsBesideTheListsOrder
     EXPECT_GE(popUp.top(), 0);
     EXPECT_LE(popUp.bottom(), 1023);
     EXPECT_LE(report.x, frame.x + 4);
-    EXPECT_GE(popUp.bottom(), frame.y + frame.height - 30) << report.y;
+    EXPECT_GE(popUp.bottom(), frame.y + frame.height - 30) << report.y << "\n" << Diagnostics();
     EXPECT_FALSE(popUp.intersects(QRect(frame.x, frame.y + 440, frame.width, 60))) << report.y;
     EXPECT_FALSE(popUp.intersects(QRect(frame.x, frame.y + 590, frame.width, 90))) << report.y;
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
