@@ -473,8 +473,12 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
     ASSERT_NO_FATAL_FAILURE(StockOrder("1", "1100"));
     ASSERT_TRUE(WaitFor([&] { return SharesFilled(start, 'B') == 1000; })) << MarketLog().substr(start);
 
-    // The odd-lot tab's intraday session: 500 sold at 1000 or better, then 49 bought.
+    // The odd-lot tab's intraday session: 500 sold at 1000 or better, then 49 bought. The form
+    // shows the buy side's colour now (ChooseSide tells the sides apart by it).
     ASSERT_NO_FATAL_FAILURE(ActivateFrame());
+    const QImage sideShown = Screen();
+    ASSERT_FALSE(sideShown.isNull());
+    buyColour = sideShown.pixel(frame.x + 600, frame.y + 700);
     ASSERT_EQ(Click(frame.x + 145, frame.y + 626), 0);
     const QPoint sessionBox(frame.x + 348, frame.y + 623);
     ASSERT_NO_FATAL_FAILURE(PickRow(sessionBox, 0));
@@ -495,7 +499,8 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
             return MarketLog().find("price of 2330 moved to " + price, steered) != std::string::npos;
         })) << Diagnostics();
         const int before = SharesFilled(start, odd.side);
-        ASSERT_EQ(Click(frame.x + 280, frame.y + (odd.side == 'B' ? 623 : 650)), 0);
+        ASSERT_NO_FATAL_FAILURE(
+            ChooseSide(QPoint(frame.x + 280, frame.y + (odd.side == 'B' ? 623 : 650)), odd.side == 'S'));
         ASSERT_NO_FATAL_FAILURE(Retype(QPoint(frame.x + 726, frame.y + 623), std::to_string(odd.shares)));
         ASSERT_NO_FATAL_FAILURE(Retype(QPoint(frame.x + 925, frame.y + 623), odd.price));
         ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
