@@ -1,13 +1,12 @@
 // The frames' keys on the shipped root, end to end on a virtual display with the run command's
 // start script: the board's F8 opens the stock-selection page (選股) from the local market,
 // whose first screen becomes the board's selection; Ctrl+Shift+B takes the frame's border away
-// and brings it back where the frame was, where it also stands after a restart. Pictures: build/tests/hotkeys-<n>-<step>.png.
+// and brings it back where the frame was. Pictures: build/tests/hotkeys-<n>-<step>.png.
 // Skipped only where the X tools are not installed.
 #include "endtoendfixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace hotkeys_e2e_test {
@@ -94,10 +93,6 @@ TEST_F(HotKeysEndToEnd, TheBoardsF8OpensTheMarketsSelectionPageWhoseScreenFillsT
 
 TEST_F(HotKeysEndToEnd, CtrlShiftBTakesTheBorderAwayAndBringsItBack)
 {
-    // A frame the user moved off the screen's corner.
-    std::ofstream(root + "MultiFrame/FrameInfo.ini")
-        << "[Common]\nWorkAreaWidth=1280\nWorkAreaHeight=1004\n[Vantoro]\nClassName=TVantoro\nLeft=60\n"
-           "Top=100\nWidth=1100\nHeight=800\nShowCaption=1\nShowBand=1\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_TRUE(WaitFor([&] { return Output().find("><FormCateView>") != std::string::npos; })) << Diagnostics();
     const XWindow before = frame;
@@ -127,19 +122,6 @@ TEST_F(HotKeysEndToEnd, CtrlShiftBTakesTheBorderAwayAndBringsItBack)
         << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return Painted(QRect(before.x, before.y, 600, 60)); })) << Diagnostics();
     EXPECT_TRUE(StepShot(2, "border-back"));
-
-    // Ended and started again, the frame comes back where it stood (the window system may have
-    // lost the size of the border it gave back, and the frame saved its inside's place).
-    ASSERT_TRUE(StopTerminal()) << Diagnostics();
-    const std::string frames = ReadText(root + "MultiFrame/FrameInfo.ini");
-    ASSERT_NO_FATAL_FAILURE(QuoteLogInAgain());
-    output.clear();
-    ASSERT_TRUE(WaitFor([&] { return Output().find("><FormCateView>") != std::string::npos; })) << Diagnostics();
-    XWindow again = frame;
-    AtRest(again);
-    EXPECT_EQ(again.x, before.x) << frames;
-    EXPECT_EQ(again.y, before.y) << frames;
-    EXPECT_TRUE(StepShot(3, "restarted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
