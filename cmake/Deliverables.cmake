@@ -104,16 +104,12 @@ endfunction()
 
 # The product's libraries and programs compile their sources in batches as the test programs do
 # (one translation unit for several sources, which then share their headers' parsing and their
-# templates' instantiations): on CI, where every build is cold, about half the compile time. A
-# developer's build compiles each source alone by default, so an edit recompiles one file. A
-# source that cannot share a unit with the sources before it (a file-local name another file of
-# its target uses too, a macro) is listed in cmake/own-units.txt and compiles alone.
-if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
-  set(_unity_product_default ON)
-else()
-  set(_unity_product_default OFF)
-endif()
-option(VANTORO_UNITY_PRODUCT "Compile the product's sources in batches" ${_unity_product_default})
+# templates' instantiations): on CI, where every build is cold, about a fifth less of the
+# product's compile time. A developer's build compiles each source alone by default, so an edit
+# recompiles one file. A source that cannot share a unit with the sources before it (a file-local
+# name another file of its target uses too, a macro) is listed in cmake/own-units.txt and compiles
+# alone.
+option(VANTORO_UNITY_PRODUCT "Compile the product's sources in batches" ${VANTORO_ON_CI})
 set(VANTORO_UNITY_PRODUCT_BATCH 6 CACHE STRING "Product sources in one batch")
 if(VANTORO_UNITY_PRODUCT AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A type of a source's own namespace is "in a header" to the compiler once a batch includes it.

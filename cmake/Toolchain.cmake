@@ -20,7 +20,13 @@ endif()
 # Debug information costs about a third of a compile and most of a link. A developer's build
 # carries it whole; CI's needs only line tables, which give crash and sanitizer reports their file
 # and line.
+# Whether this is a CI build (CI set and not "false"); other settings default by it too.
 if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
+  set(VANTORO_ON_CI ON)
+else()
+  set(VANTORO_ON_CI OFF)
+endif()
+if(VANTORO_ON_CI)
   set(_debug_info_default lines)
 else()
   set(_debug_info_default full)
