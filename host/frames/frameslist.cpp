@@ -336,8 +336,9 @@ void TFramesList::SaveFrames()
             continue;
         const std::string section = frame->Name();
         ini.WriteString(section, "ClassName", WindowClassName(frame));
-        ini.WriteInteger(section, "Left", frame->Left());
-        ini.WriteInteger(section, "Top", frame->Top());
+        const QPoint corner = frame->FrameCorner();
+        ini.WriteInteger(section, "Left", corner.x());
+        ini.WriteInteger(section, "Top", corner.y());
         ini.WriteInteger(section, "Width", frame->Width());
         ini.WriteInteger(section, "Height", frame->Height());
         ini.WriteBool(section, "ShowCaption", frame->ShowCaption());

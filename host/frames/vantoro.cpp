@@ -33,6 +33,7 @@
 #include <QtGui/QBitmap>
 #include <QtGui/QMoveEvent>
 #include <QtGui/QPixmap>
+#include <QtGui/QWindow>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
@@ -164,6 +165,9 @@ TVantoro::~TVantoro()
 {
     // Freed without Free (a plain delete): the frame's own teardown still runs.
     RunBeforeDestruction();
+    FSwitchedBounds = QRect();
+    if (FWatchedHandle)
+        FWatchedHandle->removeEventFilter(this);
     // The client reports to the frame; it goes while the frame is still whole, not later among
     // the widget's children, when only the QWidget part of the frame is left.
     FClientHooked = false;
@@ -302,12 +306,28 @@ void TVantoro::moveEvent(QMoveEvent* event)
 {
     TForm::moveEvent(event);
     FitToWorkArea();
+    PlaceAgainIfAside();
 }
 
 void TVantoro::resizeEvent(QResizeEvent* event)
 {
     TForm::resizeEvent(event);
     FitToWorkArea();
+    PlaceAgainIfAside();
+}
+
+void TVantoro::changeEvent(QEvent* event)
+{
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        PlaceAgainIfAside();
+}
+
+bool TVantoro::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FWatchedHandle && event->type() == QEvent::Expose)
+        PlaceAgainIfAside();
+    return TForm::eventFilter(watched, event);
 }
 
 void TVantoro::PlaceWithinWorkArea(const TRect& bounds)
@@ -318,6 +338,13 @@ void TVantoro::PlaceWithinWorkArea(const TRect& bounds)
     // Cut to the work area, the window frame would still reach past it: shrunk by it once known.
     FFitArea = fitted;
     FFitPending = fitted.Width() == work.Width() || fitted.Height() == work.Height();
+}
+
+QPoint TVantoro::FrameCorner() const
+{
+    if (const QWindow* handle = windowHandle(); handle && isVisible())
+        return handle->framePosition();
+    return pos();
 }
 
 void TVantoro::FitToWorkArea()
@@ -618,25 +645,86 @@ void TVantoro::SetShowCaption(bool on)
         // place would still count the border it had); with it, it takes the place and state it
         // had before.
         setWindowFlag(Qt::FramelessWindowHint, !on);
+        FSwitchedBounds = QRect(); // not watched while the switch runs
+        QRect bounds;
+        Qt::WindowStates state;
         if (!on) {
             const TMonitor monitor = Screen->MonitorFromWindow(this);
-            setGeometry(QRect(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
-                              monitor.BoundsRect.Height()));
-            setWindowState(Qt::WindowFullScreen);
+            bounds = QRect(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
+                           monitor.BoundsRect.Height());
+            state = Qt::WindowFullScreen;
         } else {
-            setWindowState(Qt::WindowNoState);
-            if (FCaptionBounds.isValid())
-                setGeometry(FCaptionBounds);
-            setWindowState(FCaptionState);
+            bounds = FCaptionBounds;
+            state = FCaptionState;
             FCaptionBounds = QRect();
         }
+        PlaceAsSwitched(bounds, state);
         // Shown again as the active window (the window system may count it as the focus window
         // still, and tell no one), so that the frame keeps the keys and the same key brings the
         // border back.
         if (wasVisible)
             TForm::DoShow();
+        // A window manager still busy with the window taken down may let it go after it was
+        // placed and shown again, and frame it anew where the margin of its old border puts it,
+        // without its full-screen state: watched until the window manager shows it.
+        if (wasVisible && bounds.isValid()) {
+            FSwitchedBounds = bounds;
+            FSwitchedState = state;
+            FSwitchTries = 0;
+            if (QWindow* handle = windowHandle(); handle && handle != FWatchedHandle) {
+                if (FWatchedHandle)
+                    FWatchedHandle->removeEventFilter(this);
+                FWatchedHandle = handle;
+                handle->installEventFilter(this);
+            }
+        }
     }
     SwitchView(ViewItem.get());
+}
+
+void TVantoro::PlaceAsSwitched(const QRect& bounds, Qt::WindowStates state)
+{
+    // Out of any state first: a new place is not taken in full screen or maximized, and a state
+    // asked for again while the window keeps it changes nothing.
+    if (windowState() != Qt::WindowNoState)
+        setWindowState(Qt::WindowNoState);
+    if (bounds.isValid())
+        setGeometry(bounds);
+    if (state != Qt::WindowNoState)
+        setWindowState(state);
+}
+
+void TVantoro::PlaceAgainIfAside()
+{
+    if (!FSwitchedBounds.isValid() || !isVisible() || isMinimized() || !FWatchedHandle || !FWatchedHandle->isExposed())
+        return;
+    QRect bounds = FSwitchedBounds;
+    const Qt::WindowStates state = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    bool right = state == FSwitchedState;
+    if (FSwitchedState == Qt::WindowFullScreen) {
+        // Its monitor as it is now (its size may have changed since).
+        const TMonitor monitor = Screen->MonitorFromWindow(this);
+        bounds = QRect(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
+                       monitor.BoundsRect.Height());
+        right = right && geometry() == bounds;
+    } else if (FSwitchedState == Qt::WindowNoState) {
+        right = right && geometry().topLeft() == bounds.topLeft(); // its size may be fitted to the work area
+    }
+    if (right) {
+        // With its border back, the frame stands where the user puts it from now on; without,
+        // it cannot be moved and is watched while it has none.
+        if (FSwitchedState != Qt::WindowFullScreen)
+            FSwitchedBounds = QRect();
+        return;
+    }
+    if (FSwitchTries >= kMaxSwitchTries) {
+        FSwitchedBounds = QRect();
+        return;
+    }
+    ++FSwitchTries;
+    FSwitchedBounds = QRect(); // not watched while it is placed
+    PlaceAsSwitched(bounds, FSwitchedState);
+    FSwitchedBounds = bounds;
 }
 
 void TVantoro::SetShowBand(bool on)

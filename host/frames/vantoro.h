@@ -37,6 +37,7 @@ class QMenu;
 class QPainter;
 class QToolBar;
 class QToolButton;
+class QWindow;
 class TBandAgent;
 class THotkeyPreviewer;
 class TLibInfo;
@@ -86,6 +87,10 @@ public:
     void SetShowBand(bool on);
     // Saved bounds, fitted into the host's work area (the window frame too, once it is known).
     void PlaceWithinWorkArea(const TRect& bounds);
+    // The corner of the frame's window as the window system has it now: the form's own Left and
+    // Top still count the margins the window had before its border was taken away or given back
+    // until it next moves.
+    QPoint FrameCorner() const;
     // ---- bands ----
     void CreateBands();
     void RemoveBands();
@@ -228,6 +233,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TMDIClientArea;
@@ -279,6 +286,12 @@ private:
     // A new frame covers the work area with its whole window: once the window manager's frame
     // is known, the inside shrinks by it.
     void FitToWorkArea();
+    // Puts the frame where the border switch means it to be (inside bounds; none: where it is),
+    // in the state it means.
+    void PlaceAsSwitched(const QRect& bounds, Qt::WindowStates state);
+    // Once the window manager shows the switched frame: placed again when it stands elsewhere
+    // or lost its state, a few times at most; watched no more once it stands right.
+    void PlaceAgainIfAside();
     static void OnLanguageNotice(void* data);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -307,6 +320,13 @@ private:
     // The frame's place while it had its caption, given back when the caption returns.
     QRect FCaptionBounds;
     Qt::WindowStates FCaptionState;
+    // Where and how the border switch last put the frame (inside bounds), until the window
+    // manager shows it, and how often it was put there again since.
+    QRect FSwitchedBounds;
+    Qt::WindowStates FSwitchedState;
+    int FSwitchTries = 0;
+    static constexpr int kMaxSwitchTries = 3;
+    QPointer<QWindow> FWatchedHandle;
     bool FShowBand = true;
     bool FPanelViewSaved = false;
     bool FGroupDisplay = false;
