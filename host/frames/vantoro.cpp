@@ -710,21 +710,16 @@ void TVantoro::PlaceAgainIfAside()
     } else if (FSwitchedState == Qt::WindowNoState) {
         right = right && geometry().topLeft() == bounds.topLeft(); // its size may be fitted to the work area
     }
-    if (right) {
-        // With its border back, the frame stands where the user puts it from now on; without,
-        // it cannot be moved and is watched while it has none.
-        if (FSwitchedState != Qt::WindowFullScreen)
-            FSwitchedBounds = QRect();
-        return;
-    }
-    if (FSwitchTries >= kMaxSwitchTries) {
-        FSwitchedBounds = QRect();
-        return;
-    }
-    ++FSwitchTries;
+    // Without its border the frame cannot be moved, and is watched while it has none; with its
+    // border back, once: from then on it stands where the user puts it.
+    const bool watched = FSwitchedState == Qt::WindowFullScreen && FSwitchTries < kMaxSwitchTries;
     FSwitchedBounds = QRect(); // not watched while it is placed
-    PlaceAsSwitched(bounds, FSwitchedState);
-    FSwitchedBounds = bounds;
+    if (!right) {
+        ++FSwitchTries;
+        PlaceAsSwitched(bounds, FSwitchedState);
+    }
+    if (watched)
+        FSwitchedBounds = bounds;
 }
 
 void TVantoro::SetShowBand(bool on)

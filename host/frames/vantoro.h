@@ -290,7 +290,8 @@ private:
     // in the state it means.
     void PlaceAsSwitched(const QRect& bounds, Qt::WindowStates state);
     // Once the window manager shows the switched frame: placed again when it stands elsewhere
-    // or lost its state, a few times at most; watched no more once it stands right.
+    // or lost its state (without its border, a few times at most while it has none; with it,
+    // once).
     void PlaceAgainIfAside();
     static void OnLanguageNotice(void* data);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -11,6 +11,7 @@
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 
+#include <QtGui/QWindow>
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
@@ -236,6 +237,28 @@ TEST_F(ViewSwitchTest, TheBorderModeToggledBackGivesTheFrameItsPlace)
     EXPECT_NE(frame->geometry(), before);
     frame->SetShowCaption(true);
     EXPECT_EQ(frame->geometry(), before);
+}
+
+// The window system puts the frame whose border came back 20 px higher as it shows it (a late
+// window manager framing the window again where its old title bar puts it): the frame goes back
+// where it was, and then keeps the place the user gives it.
+TEST_F(ViewSwitchTest, TheFrameWithItsBorderBackPutElsewhereByTheWindowSystemGoesBackWhereItWas)
+{
+    frame->setGeometry(60, 70, 500, 400);
+    const QRect before = frame->geometry();
+    frame->SetShowCaption(false);
+    QWindow* window = frame->windowHandle();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return window->isExposed() && frame->isFullScreen(); }));
+
+    frame->SetShowCaption(true);
+    window->setPosition(before.topLeft() + QPoint(0, -20));
+    plat::test::PumpEvents();
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return window->isExposed() && frame->geometry() == before; }))
+        << frame->geometry().y();
+    window->setPosition(before.topLeft() + QPoint(30, 40));
+    plat::test::PumpEvents();
+    EXPECT_EQ(frame->geometry().topLeft(), before.topLeft() + QPoint(30, 40));
 }
 
 TEST_F(ViewSwitchTest, ChoosingTheViewOnShowReloadsItWithoutSaving)
