@@ -272,12 +272,21 @@ TVantoro* TFramesList::OpenFrame(TVantoroCreateInfo& info)
     // The name first, so that the view the frame shows is read from its group's folder, where
     // the frame also saves it.
     frame->SetFrameName(info.MultiViewName);
+    // A frame without its border loses it before it first shows: the window manager then maps
+    // it once, full screen (a loaded window manager could lose a window taken down at once
+    // after it was shown, and never show it again).
+    const auto setCaption = [&] {
+        try {
+            frame->SetShowCaption(info.ShowCaption);
+        } catch (const std::exception& e) {
+            HandleHostException(frame, e);
+        }
+    };
+    if (!info.ShowCaption)
+        setCaption();
     frame->Show();
-    try {
-        frame->SetShowCaption(info.ShowCaption);
-    } catch (const std::exception& e) {
-        HandleHostException(frame, e);
-    }
+    if (info.ShowCaption)
+        setCaption();
     frame->SetShowBand(info.ShowBand);
     if (info.Report)
         ::PostMessage(frame->Handle(), HM_FRAMELOADED, 0, 0);
