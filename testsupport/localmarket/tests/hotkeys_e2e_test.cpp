@@ -166,11 +166,11 @@ protected:
         const int pressed = Key(key);
         std::string asked;
         const bool shown = pressed == 0 && WaitFor([&] {
-            if (Frame().id != 0)
-                return false;
-            asked = AskedPlace();
-            return !asked.empty() && asked != place;
-        });
+                               if (Frame().id != 0)
+                                   return false;
+                               asked = AskedPlace();
+                               return !asked.empty() && asked != place;
+                           });
         ASSERT_EQ(0, ::kill(manager, SIGCONT));
         ASSERT_EQ(0, pressed);
         ASSERT_TRUE(shown) << place << " / " << asked << "\n" << Diagnostics();
@@ -222,9 +222,8 @@ TEST_F(HotKeysEndToEnd, CtrlShiftBTakesTheBorderAwayAndBringsItBack)
 
     // The same key at once, with no click: the frame kept the keys.
     ASSERT_EQ(Key("ctrl+shift+b"), 0);
-    ASSERT_TRUE(WaitFor([&] { return BackAt(before); }))
-        << Place(Frame()) << " (was " << Place(before) << ")\n"
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return BackAt(before); })) << Place(Frame()) << " (was " << Place(before) << ")\n"
+                                                         << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return Painted(QRect(before.x, before.y, 600, 60)); })) << Diagnostics();
     EXPECT_TRUE(StepShot(2, "border-back"));
 
@@ -290,9 +289,9 @@ TEST_F(HotKeysEndToEnd, CtrlShiftBPlacesTheFrameRightWhenTheWindowManagerIsLate)
     EXPECT_TRUE(StepShot(1, "late-borderless"));
 
     ASSERT_NO_FATAL_FAILURE(KeyWithTheWindowManagerLate("ctrl+shift+b"));
-    ASSERT_TRUE(WaitFor([&] { return BackAt(before); }))
-        << Place(Frame()) << " (was " << Place(before) << ")\n"
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return BackAt(before); })) << Place(Frame()) << " (was " << Place(before) << ")\n"
+                                                         << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Painted(QRect(before.x, before.y, 600, 60)); })) << Diagnostics();
     EXPECT_TRUE(StepShot(2, "late-border-back"));
 
     XWindow again;
