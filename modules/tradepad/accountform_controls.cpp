@@ -31,6 +31,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/findcomponent.h"
 #include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 
@@ -579,7 +580,12 @@ void TTAccountForm::BindHandlers()
     FOptionTab = std::make_unique<TOptionTab>(*this);
     FOptionTab->FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FConditionBar = std::make_unique<TConditionBar>(*this);
-    FPanelClear = std::make_unique<TPanelClear>(*this);
+    FPanelClear = std::make_unique<TPanelClear>(TPanelClearLinks{
+        *this, *FCombos, BtnClear, [this] { return ActivePageNumber(); },
+        [this] { return ProductTab(PageControl1 ? PageControl1->ActivePage() : nullptr); },
+        [this] { ShowOrderBox(LanguageText(30722), LanguageText(30723), MB_OK, false); },
+        [this](BYTE item, const char* key) { return FQuantities->OrderSetupValue(item, key); },
+        [this] { FSideButtons->PlaceSideButtons(); }});
     FFuturesTab = std::make_unique<TFuturesTab>(*this);
     FStockTab = std::make_unique<TStockTab>(*this);
     FStockTab->FStockPanel = TStockTab::MakePanel(*this);

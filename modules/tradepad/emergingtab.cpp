@@ -2,7 +2,6 @@
 // emerging stock (a listed code is offered to the securities tab), the recommended brokers of the
 // stock and the price entry.
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"

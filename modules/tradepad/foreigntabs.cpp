@@ -1,9 +1,6 @@
 #include "modules/tradepad/foreigntabs.h"
 #include "common/orders/orderconfigcover.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
 

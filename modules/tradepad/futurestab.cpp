@@ -2,9 +2,6 @@
 // panel B (kind, group, product and contract month).
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/ordersymbolresolver.h"

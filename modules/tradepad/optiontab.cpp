@@ -1,8 +1,6 @@
 // The single option tab's handlers: product, month and strike, the option price edits the complex
 // and foreign option panels share, and both option panels' product groups.
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/optionpanel.h"

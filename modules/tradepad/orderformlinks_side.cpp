@@ -5,7 +5,6 @@
 #include "modules/tradepad/emergingtab.h"
 
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -21,7 +20,6 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/futurestab.h"
 
 #include <cmath>

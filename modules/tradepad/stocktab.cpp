@@ -2,14 +2,11 @@
 // trading unit, the price-type buttons, the drawing of its rows and the stock symbol's choice from
 // its list.
 #include "modules/tradepad/stocktab.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
