@@ -86,7 +86,27 @@ TTAccountForm::TTAccountForm(TComponent* owner)
     for (auto& hook : FSideButtons->SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     FTexts = std::make_unique<TOrderFormTexts>(*this);
-    FQuantities = std::make_unique<TQuantityEdits>(*this);
+    FQuantities = std::make_unique<TQuantityEdits>(TQuantityEditLinks{
+        this,
+        *this,
+        {ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201, Edit501, UpDown101A, UpDown101B,
+         UpDown201, UpDown501},
+        FPanelClear,
+        FCombos,
+        [this] { return ActivePageNumber(); },
+        [this]() -> std::int32_t& { return FStockTab->QuantitySelectionLength; },
+        PanelStock,
+        ComboBox002,
+        Edit001,
+        UpDown001,
+        cbbShare1,
+        edtUnit1,
+        udNtcQty,
+        Edit301,
+        {&UpDown301, &UpDown601, &UpDown1},
+        FutPriceEdit,
+        FutConditionBox,
+        {&KVSpeedButton10, &KVSpeedButton9, &KVSpeedButton20}});
     FAccounts = std::make_unique<TOrderFormAccounts>(*this);
     FBatch = std::make_unique<TOrderFormBatch>(*this);
     FCombos = std::make_unique<TOrderFormCombos>([this](std::int32_t number) { return LanguageText(number); });
