@@ -85,7 +85,32 @@ TTAccountForm::TTAccountForm(TComponent* owner)
     FSideButtons = std::make_unique<TOrderSideButtons>(*this);
     for (auto& hook : FSideButtons->SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
-    FTexts = std::make_unique<TOrderFormTexts>(*this);
+    FTexts = std::make_unique<TOrderFormTexts>(TOrderFormTextLinks{
+        this,
+        *this,
+        ChildStatus,
+        [this](std::int32_t number) { return LanguageText(number); },
+        [this](const std::string& text, const std::string& caption, UINT flags) {
+            return ShowOrderBox(text, caption, flags, false);
+        },
+        [this] { return ActivePageNumber(); },
+        [this] { FProductLists->ApplyTableNames(); },
+        [this] { return FSync->SyncDepth; },
+        [this]() -> bool& { return FStockTab->StockHintFlag; },
+        [this]() -> std::int32_t& { return FStockTab->StockRiskAnswer; },
+        RiskLabel,
+        LabelRiskControlB,
+        LabelReferencePrice,
+        LabelReferencePrice2,
+        ComboBox2,
+        ComboBox002,
+        ComboBox003,
+        ComboBox004,
+        ComboBox005,
+        cbbName1,
+        SpeedButton20,
+        PageControl1,
+        {&TabSheet1, &TabSheet2, &TabSheet3}});
     FQuantities = std::make_unique<TQuantityEdits>(TQuantityEditLinks{
         this,
         *this,
