@@ -709,12 +709,15 @@ public:
     static std::unique_ptr<orderpanels::TComplexOptionServices> MakeComplexServices(TTAccountForm& form);
     // The foreign product tabs, made with the form: the foreign option panel's lists below hold
     // its tab's side.
-    std::unique_ptr<TForeignFuturesTab> FForeignFuturesTab = std::make_unique<TForeignFuturesTab>(*this);
-    std::unique_ptr<TForeignOptionTab> FForeignOptionTab = std::make_unique<TForeignOptionTab>(*this);
+    std::unique_ptr<TForeignFuturesTab> FForeignFuturesTab = std::make_unique<TForeignFuturesTab>(ForeignTabLinks());
+    std::unique_ptr<TForeignOptionTab> FForeignOptionTab =
+        std::make_unique<TForeignOptionTab>(ForeignTabLinks(), MakeForeignOptionServices(*this));
     // What the foreign option panel's handlers need of this form (accountform_panelservices.cpp).
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
 
 private:
+    // What the foreign tabs reach of this form (accountform_panelservices.cpp).
+    TForeignTabLinks ForeignTabLinks();
     // The key of the quote symbol the form is registered for, or null.
     const records::TSymbolKey* CurrentQuoteKey() const;
     static void HotkeyHookProc(TWMKey* key, bool* handled, void* form);
