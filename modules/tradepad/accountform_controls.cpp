@@ -579,7 +579,47 @@ void TTAccountForm::BindHandlers()
     ForeignOptionPanel();
     FOptionTab = std::make_unique<TOptionTab>(*this);
     FOptionTab->FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
-    FConditionBar = std::make_unique<TConditionBar>(*this);
+    FConditionBar = std::make_unique<TConditionBar>(TConditionBarLinks{
+        .Window = this,
+        .CfgCover = CfgCover,
+        .BookKeepLink = BookKeepLink,
+        .EnsureBookKeep = [this] { EnsureBookKeep(); },
+        .LanguageText = [this](std::int32_t number) { return LanguageText(number); },
+        .ShowOrderBox = [this](const std::string& text, const std::string& caption, UINT flags, bool quiet) {
+            return ShowOrderBox(text, caption, flags, quiet);
+        },
+        .ActivePageNumber = [this] { return ActivePageNumber(); },
+        .CheckOrderAccount02 = [this](TTabSheetes* tab, records::AccountRecord* account) { return CheckOrderAccount02(tab, account); },
+        .ComposeOrder = [this](TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair) {
+            return ComposeOrder(ticket, account, pair);
+        },
+        .PasswordConfirmed = PasswordConfirmed,
+        .ClearAfterOrderOn = OrderSetup.ClearAfterOrderOn,
+        .FutPriceEdit = FutPriceEdit,
+        .FPanelClear = FPanelClear,
+        .FSymbolResolver = FSymbolResolver,
+        .BtnBulkTicket = BtnBulkTicket,
+        .BtnClear = BtnClear,
+        .BtnCndOrder = BtnCndOrder,
+        .BtnOrder = BtnOrder,
+        .BtnOrderFast = BtnOrderFast,
+        .BtnRefresh = BtnRefresh,
+        .CheckBoxCond = CheckBoxCond,
+        .ComboBox1 = ComboBox1,
+        .ComboBox601 = ComboBox601,
+        .ComboBox602 = ComboBox602,
+        .ComboBox603 = ComboBox603,
+        .ComboBox604 = ComboBox604,
+        .Edit002 = Edit002,
+        .Edit202 = Edit202,
+        .Edit303 = Edit303,
+        .Edit502 = Edit502,
+        .Edit601 = Edit601,
+        .Label9 = Label9,
+        .PageControl1 = PageControl1,
+        .PanelCndOrder = PanelCndOrder,
+        .RadioButtonSimple = RadioButtonSimple,
+        .SpeedButton601 = SpeedButton601});
     FPanelClear = std::make_unique<TPanelClear>(TPanelClearLinks{
         *this, *FCombos, BtnClear, [this] { return ActivePageNumber(); },
         [this] { return ProductTab(PageControl1 ? PageControl1->ActivePage() : nullptr); },
