@@ -49,6 +49,7 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/shared/producttab.h"
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -194,25 +195,6 @@ public:
 private:
     std::int32_t& depth_;
     std::int32_t previous_;
-};
-
-// The order set-up's switches the form reads on its set-up and again on the set-up notice
-// (ReadOrderSetup, InitLayout).
-struct TOrderSetupFlags {
-    // The side swap of another window's order (its switch, swap and price word).
-    bool BSConvertOn = false;
-    bool BSConvertSwap = false;
-    std::string BSConvertPrice;
-    bool ShowTicket = false;
-    bool ClearAfterOrderOn = false;
-    bool AddSubOrderOn = false;
-    bool CondMode2On = false;
-    bool CondMode2MouseOnly = false;
-    bool UnselectBuySellOn = false;
-    bool BitsConfirmOn = false;
-    bool ScaleTradeEnabled = false;
-    // Read by the panels' handlers: set false, false, true by the set-up.
-    std::array<bool, 3> PanelFlags{};
 };
 
 class TTAccountForm : public TMDIChild, public orderpanels::TOrderWindowLinks {

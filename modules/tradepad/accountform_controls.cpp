@@ -627,8 +627,56 @@ void TTAccountForm::BindHandlers()
         [this](BYTE item, const char* key) { return FQuantities->OrderSetupValue(item, key); },
         [this] { FSideButtons->PlaceSideButtons(); }});
     FFuturesTab = std::make_unique<TFuturesTab>(*this);
-    FStockTab = std::make_unique<TStockTab>(*this);
-    FStockTab->FStockPanel = TStockTab::MakePanel(*this);
+    FStockTab = std::make_unique<TStockTab>(TStockTabLinks{
+        .OrderConfig = OrderConfig,
+        .CfgCover = CfgCover,
+        .BookKeepLink = BookKeepLink,
+        .EnsureBookKeep = [this] { EnsureBookKeep(); },
+        .LanguageText = [this](std::int32_t number) { return LanguageText(number); },
+        .ActivePageNumber = [this] { return ActivePageNumber(); },
+        .CheckPriceEntry = [this](TComboBox* mode, TComboBox* symbol, TEdit* price, TEdit* quantity) {
+            return CheckPriceEntry(mode, symbol, price, quantity);
+        },
+        .ChildStatus = ChildStatus,
+        .OrderSetup = OrderSetup,
+        .FPanelClear = FPanelClear,
+        .FQuantities = FQuantities,
+        .FScaleOrderBar = FScaleOrderBar,
+        .FSideButtons = FSideButtons,
+        .FSymbolResolver = FSymbolResolver,
+        .FSync = FSync,
+        .FTexts = FTexts,
+        .FillStockTradeTypes = [this](records::AccountPairRecord* pair) { FProductLists->FillStockTradeTypes(pair); },
+        .TradeMethodName = &TOrderProductLists::TradeMethodName,
+        .BtnOrderFast = BtnOrderFast,
+        .ComboBox002 = ComboBox002,
+        .ComboBox003 = ComboBox003,
+        .ComboBox004 = ComboBox004,
+        .ComboBox005 = ComboBox005,
+        .ComboBox1 = ComboBox1,
+        .Edit001 = Edit001,
+        .Edit002 = Edit002,
+        .KVSpeedButton10 = KVSpeedButton10,
+        .KVSpeedButton3 = KVSpeedButton3,
+        .KVSpeedButton4 = KVSpeedButton4,
+        .Label17 = Label17,
+        .Label6 = Label6,
+        .LabelTradeUnit = LabelTradeUnit,
+        .PageControl1 = PageControl1,
+        .PanelScaleOrder = PanelScaleOrder,
+        .SpeedButton10 = SpeedButton10,
+        .SpeedButton2 = SpeedButton2,
+        .SpeedButton20 = SpeedButton20,
+        .SpeedButton5 = SpeedButton5,
+        .SpeedButton6 = SpeedButton6,
+        .SpeedButton7 = SpeedButton7,
+        .SpeedButton8 = SpeedButton8,
+        .SpeedButton9 = SpeedButton9,
+        .TabSheet1 = TabSheet1,
+        .UpDown001 = UpDown001,
+        .cbbName1 = cbbName1,
+        .cbbShare1 = cbbShare1});
+    FStockTab->FStockPanel = FStockTab->MakePanel();
     FEmergingTab = std::make_unique<TEmergingTab>(*this);
     formbuilder::BindEvents(
         this, "TAccountForm", ControlRows,
