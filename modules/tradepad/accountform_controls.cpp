@@ -677,7 +677,46 @@ void TTAccountForm::BindHandlers()
         .cbbName1 = cbbName1,
         .cbbShare1 = cbbShare1});
     FStockTab->FStockPanel = FStockTab->MakePanel();
-    FEmergingTab = std::make_unique<TEmergingTab>(*this);
+    FEmergingTab = std::make_unique<TEmergingTab>(TEmergingTabLinks{
+        .Window = this,
+        .OrderConfig = OrderConfig,
+        .CfgCover = CfgCover,
+        .BookKeepLink = BookKeepLink,
+        .EnsureBookKeep = [this] { EnsureBookKeep(); },
+        .LanguageText = [this](std::int32_t number) { return LanguageText(number); },
+        .ShowOrderBox = [this](const std::string& text, const std::string& caption, UINT flags, bool quiet) {
+            return ShowOrderBox(text, caption, flags, quiet);
+        },
+        .CheckPriceEntry = [this](TComboBox* mode, TComboBox* symbol, TEdit* price, TEdit* quantity) {
+            return CheckPriceEntry(mode, symbol, price, quantity);
+        },
+        .ChildStatus = ChildStatus,
+        .CurrentQuoteSymbol = CurrentQuoteSymbol,
+        .PreviousSheet = PreviousSheet,
+        .EmergingPanel = [this] { return EmergingPanel(); },
+        .PaintPanelsBySide = [this](TPanel* panel, std::int32_t side) { PaintPanelsBySide(panel, side); },
+        .PageControl1Change = [this](TComponent* sender) { PageControl1Change(sender); },
+        .FPanelClear = FPanelClear,
+        .FQuantities = FQuantities,
+        .FSideButtons = FSideButtons,
+        .FStockTab = FStockTab,
+        .FSymbolResolver = FSymbolResolver,
+        .FSync = FSync,
+        .FTexts = FTexts,
+        .ComboBox002 = ComboBox002,
+        .ComboBox004 = ComboBox004,
+        .PageControl1 = PageControl1,
+        .PanelNtcStk = PanelNtcStk,
+        .TabSheet1 = TabSheet1,
+        .TabSheet5 = TabSheet5,
+        .cbbBS1 = cbbBS1,
+        .cbbHolder1 = cbbHolder1,
+        .cbbName1 = cbbName1,
+        .cbbShare1 = cbbShare1,
+        .edtPrice1 = edtPrice1,
+        .edtUnit1 = edtUnit1,
+        .lblUnit1 = lblUnit1,
+        .udNtcQty = udNtcQty});
     formbuilder::BindEvents(
         this, "TAccountForm", ControlRows,
         formbuilder::Handlers(
