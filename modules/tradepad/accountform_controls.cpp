@@ -626,7 +626,44 @@ void TTAccountForm::BindHandlers()
         [this] { ShowOrderBox(LanguageText(30722), LanguageText(30723), MB_OK, false); },
         [this](BYTE item, const char* key) { return FQuantities->OrderSetupValue(item, key); },
         [this] { FSideButtons->PlaceSideButtons(); }});
-    FFuturesTab = std::make_unique<TFuturesTab>(*this);
+    FFuturesTab = std::make_unique<TFuturesTab>(TFuturesTabLinks{
+        .CfgCover = CfgCover,
+        .FutLayoutB = [this] { return FutLayoutB(); },
+        .LanguageText = [this](std::int32_t number) { return LanguageText(number); },
+        .ShowOrderBox = [this](const std::string& text, const std::string& caption, UINT flags, bool quiet) {
+            return ShowOrderBox(text, caption, flags, quiet);
+        },
+        .CheckDerivativeQuantity = [this](TEdit* edit, char market, std::string& text) { return CheckDerivativeQuantity(edit, market, text); },
+        .CurrentQuoteSymbol = CurrentQuoteSymbol,
+        .FuturesPanel = [this] { return FuturesPanel(); },
+        .ProductContracts = [this](records::ProductRecord* product) { return FProductLists->ProductContracts(product); },
+        .FillContractMonths = [this](records::ProductRecord* product, TComboBox* months, bool force) {
+            FProductLists->FillContractMonths(product, months, force);
+        },
+        .FPanelClear = FPanelClear,
+        .FQuantities = FQuantities,
+        .FSideButtons = FSideButtons,
+        .FSymbolResolver = FSymbolResolver,
+        .FSync = FSync,
+        .FutBuyButton = FutBuyButton,
+        .FutSellButton = FutSellButton,
+        .FutConditionBox = FutConditionBox,
+        .FutOpenCloseBox = FutOpenCloseBox,
+        .FutPriceEdit = FutPriceEdit,
+        .FutQtyEdit = FutQtyEdit,
+        .FutQtyUpDown = FutQtyUpDown,
+        .ComboBox102 = ComboBox102,
+        .ComboBox102B = ComboBox102B,
+        .ComboBox103 = ComboBox103,
+        .ComboBox105 = ComboBox105,
+        .ComboBox105B = ComboBox105B,
+        .ComboBox107B = ComboBox107B,
+        .Edit101A = Edit101A,
+        .Edit101B = Edit101B,
+        .Edit102A = Edit102A,
+        .Edit102B = Edit102B,
+        .Label1 = Label1,
+        .Label21 = Label21});
     FStockTab = std::make_unique<TStockTab>(TStockTabLinks{
         .OrderConfig = OrderConfig,
         .CfgCover = CfgCover,
