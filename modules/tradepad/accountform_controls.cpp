@@ -577,7 +577,74 @@ void TTAccountForm::BindHandlers()
     using FM = TOrderFormMargin;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
-    FOptionTab = std::make_unique<TOptionTab>(*this);
+    FOptionTab = std::make_unique<TOptionTab>(TOptionTabLinks{
+        .Window = this,
+        .CfgCover = CfgCover,
+        .CheckDerivativeQuantity = [this](TEdit* edit, char market, std::string& text) { return CheckDerivativeQuantity(edit, market, text); },
+        .OptionPanel = [this] { return OptionPanel(); },
+        .ComplexOptionPanel = [this] { return ComplexOptionPanel(); },
+        .ComposeComplexLegs = [this](records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code) {
+            return ComposeComplexLegs(first, second, code);
+        },
+        .GetComboSideCode = [this](TComboBox* combo, std::string& text) { return GetComboSideCode(combo, text); },
+        .ShowPagePanel = [this] { ShowPagePanel(this); },
+        .FillOptionMonths = [this](records::ProductRecord* product, TComboBox* months, bool force) {
+            FProductLists->FillOptionMonths(product, months, force);
+        },
+        .FillOptionStrikes = [this](records::ProductRecord* product, std::int32_t month, TComboBox* strikes, TComboBox* months) {
+            FProductLists->FillOptionStrikes(product, month, strikes, months);
+        },
+        .ComboBox212Change = [this](TComponent* sender) { FProductLists->ComboBox212Change(sender); },
+        .FillFromTable = &TOrderProductLists::FillFromTable,
+        .OptionStrategyRows = &TOrderProductLists::OptionStrategyRows,
+        .FCombos = FCombos,
+        .FFuturesTab = FFuturesTab,
+        .FPanelClear = FPanelClear,
+        .FQuantities = FQuantities,
+        .FSideButtons = FSideButtons,
+        .FSymbolResolver = FSymbolResolver,
+        .FSync = FSync,
+        .FTexts = FTexts,
+        .ComboBox200 = ComboBox200,
+        .ComboBox202 = ComboBox202,
+        .ComboBox203 = ComboBox203,
+        .ComboBox212 = ComboBox212,
+        .ComboBox213 = ComboBox213,
+        .ComboBox299 = ComboBox299,
+        .ComboBox500 = ComboBox500,
+        .ComboBox501 = ComboBox501,
+        .ComboBox502 = ComboBox502,
+        .ComboBox503 = ComboBox503,
+        .ComboBox504 = ComboBox504,
+        .ComboBox511 = ComboBox511,
+        .ComboBox512 = ComboBox512,
+        .ComboBox513 = ComboBox513,
+        .ComboBox514 = ComboBox514,
+        .ComboBox521 = ComboBox521,
+        .ComboBox522 = ComboBox522,
+        .ComboBox523 = ComboBox523,
+        .ComboBox524 = ComboBox524,
+        .ComboBox599 = ComboBox599,
+        .Edit201 = Edit201,
+        .Edit202 = Edit202,
+        .Edit501 = Edit501,
+        .Edit502 = Edit502,
+        .Label18 = Label18,
+        .Label7 = Label7,
+        .Panel3 = Panel3,
+        .PanelOptComplex = PanelOptComplex,
+        .PanelOption = PanelOption,
+        .RadioButtonComplex = RadioButtonComplex,
+        .RadioButtonSimple = RadioButtonSimple,
+        .SpeedButton16 = SpeedButton16,
+        .SpeedButton17 = SpeedButton17,
+        .SpeedButton18 = SpeedButton18,
+        .SpeedButton19 = SpeedButton19,
+        .UpDown201 = UpDown201,
+        .UpDown501 = UpDown501,
+        .cbx703 = cbx703,
+        .edt702 = edt702},
+                                              MakeComplexServices(*this));
     FOptionTab->FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FConditionBar = std::make_unique<TConditionBar>(TConditionBarLinks{
         .Window = this,
