@@ -57,7 +57,37 @@ TTAccountForm::TTAccountForm(TComponent* owner)
     : TMDIChild(owner), orderpanels::TOrderWindowLinks(this, &moduleframe::ModuleApplication)
 {
     SetName("TAccountForm");
-    FForeignLists = std::make_unique<TForeignOrderLists>(*this);
+    FForeignLists = std::make_unique<TForeignOrderLists>(TForeignOrderListLinks{
+        .CfgCover = CfgCover,
+        .ActivePageNumber = [this] { return ActivePageNumber(); },
+        .UpdateCurrentExchange = [this] { UpdateCurrentExchange(); },
+        .ForeignOptionPanel = [this]() -> orderpanels::TForeignOptionPanel& { return ForeignOptionPanel(); },
+        .FForeignFuturesTab = FForeignFuturesTab,
+        .FOptionTab = FOptionTab,
+        .FProductLists = FProductLists,
+        .FQuantities = FQuantities,
+        .FSideButtons = FSideButtons,
+        .FSymbolResolver = FSymbolResolver,
+        .FSync = FSync,
+        .BtnOrderFast = BtnOrderFast,
+        .ComboBox300 = ComboBox300,
+        .ComboBox302 = ComboBox302,
+        .ComboBox303 = ComboBox303,
+        .ComboBox304 = ComboBox304,
+        .ComboBox305 = ComboBox305,
+        .ComboBox306 = ComboBox306,
+        .Edit301 = Edit301,
+        .Edit303 = Edit303,
+        .Edit304 = Edit304,
+        .Edit305 = Edit305,
+        .Edit306 = Edit306,
+        .Label15 = Label15,
+        .LabelDenominator1 = LabelDenominator1,
+        .LabelDenominator2 = LabelDenominator2,
+        .SBtnRefPriceI301 = SBtnRefPriceI301,
+        .cbx701 = cbx701,
+        .cbx703 = cbx703,
+        .cbx704 = cbx704});
     FProductLists = std::make_unique<TOrderProductLists>(TOrderProductListLinks{
         .Window = this,
         .BookKeepLink = BookKeepLink,
