@@ -395,7 +395,40 @@ TTAccountForm::TTAccountForm(TComponent* owner)
     FAccounts = std::make_unique<TOrderFormAccounts>(*this);
     FBatch = std::make_unique<TOrderFormBatch>(*this);
     FCombos = std::make_unique<TOrderFormCombos>([this](std::int32_t number) { return LanguageText(number); });
-    FMargin = std::make_unique<TOrderFormMargin>(*this);
+    FMargin = std::make_unique<TOrderFormMargin>(TOrderFormMarginLinks{
+        .Window = this,
+        .EnsureBookKeep = [this] { EnsureBookKeep(); },
+        .FutLayoutB = [this] { return FutLayoutB(); },
+        .ActivePageNumber = [this] { return ActivePageNumber(); },
+        .FutQtyEdit = FutQtyEdit,
+        .FOptionTab = FOptionTab,
+        .FSymbolResolver = FSymbolResolver,
+        .ComboBox102 = ComboBox102,
+        .ComboBox103 = ComboBox103,
+        .ComboBox200 = ComboBox200,
+        .ComboBox212 = ComboBox212,
+        .ComboBox213 = ComboBox213,
+        .ComboBox500 = ComboBox500,
+        .ComboBox501 = ComboBox501,
+        .ComboBox504 = ComboBox504,
+        .ComboBox511 = ComboBox511,
+        .ComboBox512 = ComboBox512,
+        .ComboBox513 = ComboBox513,
+        .ComboBox514 = ComboBox514,
+        .ComboBox521 = ComboBox521,
+        .ComboBox522 = ComboBox522,
+        .ComboBox523 = ComboBox523,
+        .ComboBox524 = ComboBox524,
+        .Edit101B = Edit101B,
+        .Edit201 = Edit201,
+        .Edit202 = Edit202,
+        .Edit501 = Edit501,
+        .Edit502 = Edit502,
+        .LabelMargin = LabelMargin,
+        .LabelMarginType = LabelMarginType,
+        .NMHttpQuery = NMHttpQuery,
+        .RadioButtonComplex = RadioButtonComplex,
+        .RadioButtonSimple = RadioButtonSimple});
 
     CreateControls();
     SetCaption("下單匣");
