@@ -50,6 +50,7 @@
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
+#include "modules/tradepad/syncdepthguard.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/shared/producttab.h"
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -182,20 +183,6 @@ inline bool IsValidNumber(double value)
 {
     return !std::isnan(value);
 }
-
-// Raises the form's SyncDepth for its life and puts the previous depth back on every exit, also
-// when a handler throws.
-class TSyncDepthGuard {
-public:
-    explicit TSyncDepthGuard(std::int32_t& depth) : depth_(depth), previous_(depth) { ++depth_; }
-    ~TSyncDepthGuard() { depth_ = previous_; }
-    TSyncDepthGuard(const TSyncDepthGuard&) = delete;
-    TSyncDepthGuard& operator=(const TSyncDepthGuard&) = delete;
-
-private:
-    std::int32_t& depth_;
-    std::int32_t previous_;
-};
 
 class TTAccountForm : public TMDIChild, public orderpanels::TOrderWindowLinks {
 public:
