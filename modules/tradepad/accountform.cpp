@@ -487,7 +487,36 @@ TTAccountForm::TTAccountForm(TComponent* owner)
         .cbbName1 = cbbName1,
         .pnlINTOPT = pnlINTOPT,
         .pnlINTOPTComplex = pnlINTOPTComplex});
-    FBatch = std::make_unique<TOrderFormBatch>(*this);
+    FBatch = std::make_unique<TOrderFormBatch>(TOrderFormBatchLinks{
+        .Window = this,
+        .CfgCover = CfgCover,
+        .BookKeepLink = BookKeepLink,
+        .EnsureBookKeep = [this] { EnsureBookKeep(); },
+        .LanguageText = [this](std::int32_t number) { return LanguageText(number); },
+        .ShowOrderBox = [this](const std::string& text, const std::string& caption, UINT flags, bool quiet) {
+            return ShowOrderBox(text, caption, flags, quiet);
+        },
+        .ActivePageNumber = [this] { return ActivePageNumber(); },
+        .ChildStatus = ChildStatus,
+        .OrderExecute = [this](TOrderForm* ticket, bool composeOnly) { return OrderExecute(ticket, composeOnly); },
+        .ShowOrderSetupWindow = &TTAccountForm::ShowOrderSetupWindow,
+        .SetupDialogLibrary = SetupDialogLibrary,
+        .PasswordConfirmed = PasswordConfirmed,
+        .FAccounts = FAccounts,
+        .FSymbolResolver = FSymbolResolver,
+        .BtnOrder = BtnOrder,
+        .ComboBox002 = ComboBox002,
+        .ComboBox004 = ComboBox004,
+        .ComboBox1 = ComboBox1,
+        .ComboBox2 = ComboBox2,
+        .ComboBox200 = ComboBox200,
+        .ComboBox3 = ComboBox3,
+        .ComboBox500 = ComboBox500,
+        .ComboBoxPacket = ComboBoxPacket,
+        .Edit002 = Edit002,
+        .PageControl1 = PageControl1,
+        .RadioButtonComplex = RadioButtonComplex,
+        .cbbName1 = cbbName1});
     FCombos = std::make_unique<TOrderFormCombos>([this](std::int32_t number) { return LanguageText(number); });
     FMargin = std::make_unique<TOrderFormMargin>(TOrderFormMarginLinks{
         .Window = this,
