@@ -4,7 +4,11 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/emergingtab.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"

@@ -3,7 +3,10 @@
 // product tab shown and its panel filled (orderformlinks_fill.cpp).
 #include "modules/tradepad/orderformlinks.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
@@ -45,7 +48,7 @@ struct TPanelEntry {
     TEdit* price = nullptr;
 };
 
-TPanelEntry PanelEntryOf(TTAccountForm& f, const records::TSymbolKey& key)
+TPanelEntry PanelEntryOf(TOrderFormLinksForm& f, const records::TSymbolKey& key)
 {
     if (key.exc == 1)
         return key.sexc == kEmergingSubExchange ? TPanelEntry{f.cbbName1, f.edtPrice1}
@@ -143,7 +146,7 @@ bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::Acc
         }
     }
     form_.FAccounts->ApplySelectedAccount(symbol, true, letter);
-    form_.ShowPagePanel(&form_);
+    form_.ShowPagePanel();
     return true;
 }
 
@@ -178,7 +181,7 @@ bool TOrderFormLinks::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool
 
     if (quote.GetListingState() == 2) {
         const std::string name = plat::Cp950ToUtf8(quote.GetText(fields::NAME).bytes);
-        form_.ShowOrderBox(form_.FillText(form_.LanguageText(20039), {name}), form_.LanguageText(30211),
+        form_.ShowOrderBox(orderpanels::FillText(form_.LanguageText(20039), {name}), form_.LanguageText(30211),
                            MB_OK | MB_ICONWARNING, true);
         return false;
     }
@@ -220,7 +223,7 @@ bool TOrderFormLinks::ApplyOrderSymbol(records::SymbolRecord* record, bool selec
     form_.EnsureBookKeep();
     if (form_.BookKeepLink->IsOrderExpired(record)) {
         const std::string name = plat::Cp950ToUtf8(TOrdSym(record).GetName().bytes);
-        form_.ShowOrderBox(form_.FillText(form_.LanguageText(20040), {name}), form_.LanguageText(30211),
+        form_.ShowOrderBox(orderpanels::FillText(form_.LanguageText(20040), {name}), form_.LanguageText(30211),
                            MB_OK | MB_ICONWARNING, true);
         return false;
     }
