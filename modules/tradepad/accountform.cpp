@@ -429,7 +429,42 @@ TTAccountForm::TTAccountForm(TComponent* owner)
         .edtPrice1 = edtPrice1,
         .edtUnit1 = edtUnit1,
         .pnlINTOPT = pnlINTOPT});
-    FMessages = std::make_unique<TOrderFormMessages>(*this);
+    FMessages = std::make_unique<TOrderFormMessages>(TOrderFormMessageLinks{
+        .CfgCover = CfgCover,
+        .SetupCover = SetupCover,
+        .ChildStatus = ChildStatus,
+        .DefaultWndProc = [this](UINT msg, WPARAM wParam, LPARAM lParam) { return TMDIChild::WndProc(msg, wParam, lParam); },
+        .ReadOrderSetup = [this] { ReadOrderSetup(); },
+        .ApplyPanelDefaults = [this](bool full) { ApplyPanelDefaults(this, full); },
+        .BatchChipOn = [this] { return BatchChipOn(); },
+        .PasswordConfirmed = PasswordConfirmed,
+        .FAccounts = FAccounts,
+        .FBatch = FBatch,
+        .FForeignLists = FForeignLists,
+        .FKeys = FKeys,
+        .FLinks = FLinks,
+        .FProductLists = FProductLists,
+        .FQuantities = FQuantities,
+        .FScaleOrderBar = FScaleOrderBar,
+        .FSideButtons = FSideButtons,
+        .FStockTab = FStockTab,
+        .FSymbolResolver = FSymbolResolver,
+        .FSync = FSync,
+        .FTexts = FTexts,
+        .BtnBatchAdvOption = BtnBatchAdvOption,
+        .BtnBulkTicket = BtnBulkTicket,
+        .BtnClear = BtnClear,
+        .BtnOrder = BtnOrder,
+        .BtnOrderFast = BtnOrderFast,
+        .BtnRefresh = BtnRefresh,
+        .CheckBoxCond = CheckBoxCond,
+        .ComboBox002 = ComboBox002,
+        .ComboBox004 = ComboBox004,
+        .ComboBox1 = ComboBox1,
+        .ComboBox2 = ComboBox2,
+        .ComboBoxPacket = ComboBoxPacket,
+        .PageControl1 = PageControl1,
+        .cbbName1 = cbbName1});
     FSync = std::make_unique<TOrderFormSync>(TOrderFormSyncLinks{
         this, ChildStatus, ComboBox1, ComboBox2, ComboBox002, CurrentExchange, CurrentOrdSym,
         [this] { return ActivePageNumber(); }, [this] { UpdateCurrentExchange(); }, [this] { EnsureBookKeep(); },
@@ -447,7 +482,7 @@ TTAccountForm::TTAccountForm(TComponent* owner)
         [this] { ShowOrderBox(LanguageText(177), LanguageText(149), MB_OK, false); },
         [this] { BtnOrderClick(BtnOrder); },
         // The handle is fixed for the form's life; a notice after the window went is dropped.
-        [this](std::int32_t kind) { PostMessage(Handle(), ScaleNoticeMessage, static_cast<WPARAM>(kind), 0); }});
+        [this](std::int32_t kind) { PostMessage(Handle(), TOrderFormMessages::ScaleNoticeMessage, static_cast<WPARAM>(kind), 0); }});
     FSideButtons = std::make_unique<TOrderSideButtons>(TOrderSideButtonLinks{
         .Window = this,
         .OrderConfig = OrderConfig,

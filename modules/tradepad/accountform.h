@@ -669,8 +669,6 @@ public:
     std::unique_ptr<TConditionBar> FConditionBar;
     // The scale-order bar (scaleorderbar.h).
     std::unique_ptr<TScaleOrderBar> FScaleOrderBar;
-    // The form's own message that carries a scale notice to the GUI thread (wParam the kind).
-    static constexpr UINT ScaleNoticeMessage = 0x0400 + 73; // WM_USER + 73
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
     // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----
