@@ -132,6 +132,24 @@ class TTabSheetes;
 class TTicketKitInterface;
 class TTongueBoxInterface;
 class TUpDown;
+struct TForeignOrderListLinks;
+struct TOrderProductListLinks;
+struct TOrderSymbolResolverLinks;
+struct TOrderFormKeyLinks;
+struct TOrderFormMessageLinks;
+struct TOrderSideButtonLinks;
+struct TOrderFormTextLinks;
+struct TQuantityEditLinks;
+struct TOrderFormAccountLinks;
+struct TOrderFormBatchLinks;
+struct TOrderFormMarginLinks;
+struct TOptionTabLinks;
+struct TConditionBarLinks;
+struct TPanelClearLinks;
+struct TFuturesTabLinks;
+struct TStockTabLinks;
+struct TEmergingTabLinks;
+struct TOrderFormLinksForm;
 struct TRCOption;
 struct TStrategyTemplate;
 struct TWMKey;
@@ -583,7 +601,6 @@ public:
     // The window procedure is the messages component's (FMessages).
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     std::unique_ptr<TOrderFormMessages> FMessages;
-    friend class TOrderFormMessages;
     void BtnOrderClick(TComponent* sender);
     // The order button's gates: the side question while the side cover is up (false stops the
     // order), the emerging odd-lot refusal of "AU" symbols, and the odd-lot notice, once a process.
@@ -657,7 +674,6 @@ public:
     // The keyboard: hot keys, the form's key handlers, the wheel and the panels' own keys
     // (orderformkeys.h).
     std::unique_ptr<TOrderFormKeys> FKeys;
-    friend class TOrderFormKeys;
     // accountform_defaults.cpp: ApplyPanelDefaults.
 
     // ---- batch add, combo drawing, the conditional-order bar and scale orders ----
@@ -683,7 +699,25 @@ public:
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
 
 private:
-    // What the foreign tabs reach of this form (accountform_panelservices.cpp).
+    // The links each component reaches the form through (accountform_links.cpp).
+    TForeignOrderListLinks ForeignOrderListLinks();
+    TOrderProductListLinks OrderProductListLinks();
+    TOrderSymbolResolverLinks OrderSymbolResolverLinks();
+    TOrderFormKeyLinks OrderFormKeyLinks();
+    TOrderFormMessageLinks OrderFormMessageLinks();
+    TOrderSideButtonLinks OrderSideButtonLinks();
+    TOrderFormTextLinks OrderFormTextLinks();
+    TQuantityEditLinks QuantityEditLinks();
+    TOrderFormAccountLinks OrderFormAccountLinks();
+    TOrderFormBatchLinks OrderFormBatchLinks();
+    TOrderFormMarginLinks OrderFormMarginLinks();
+    TOptionTabLinks OptionTabLinks();
+    TConditionBarLinks ConditionBarLinks();
+    TPanelClearLinks PanelClearLinks();
+    TFuturesTabLinks FuturesTabLinks();
+    TStockTabLinks StockTabLinks();
+    TEmergingTabLinks EmergingTabLinks();
+    TOrderFormLinksForm OrderFormLinksForm();
     TForeignTabLinks ForeignTabLinks();
     // The key of the quote symbol the form is registered for, or null.
     const records::TSymbolKey* CurrentQuoteKey() const;

@@ -161,36 +161,3 @@ bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::Symbol
     ShowOrderBox(LanguageText(175), LanguageText(31170), MB_OK | MB_ICONWARNING, false);
     return false;
 }
-
-TForeignTabLinks TTAccountForm::ForeignTabLinks()
-{
-    return TForeignTabLinks{
-            .FPanelClear = FPanelClear,
-            .FSideButtons = FSideButtons,
-            .FSymbolResolver = FSymbolResolver,
-            .CheckDerivativeQuantity = [this](TEdit* edit, char market, std::string& text) { return CheckDerivativeQuantity(edit, market, text); },
-            .ForeignFuturesPanel = [this] { return ForeignFuturesPanel(); },
-            .ForeignOptionPanel = [this]() -> orderpanels::TForeignOptionPanel& { return ForeignOptionPanel(); },
-            .ComboBox300 = ComboBox300,
-            .ComboBox302 = ComboBox302,
-            .ComboBox303 = ComboBox303,
-            .ComboBox304 = ComboBox304,
-            .ComboBox305 = ComboBox305,
-            .ComboBox306 = ComboBox306,
-            .Edit301 = Edit301,
-            .Edit303 = Edit303,
-            .Edit304 = Edit304,
-            .Edit305 = Edit305,
-            .Edit306 = Edit306,
-            .RadioButton10 = RadioButton10,
-            .RadioButton9 = RadioButton9,
-            .UpDown301 = UpDown301,
-            .UpDown601 = UpDown601,
-            .cbx600 = cbx600,
-            .cbx602 = cbx602,
-            .cbx603 = cbx603,
-            .cbx612 = cbx612,
-            .cbx613 = cbx613,
-            .edt601 = edt601,
-            .edt602 = edt602};
-}

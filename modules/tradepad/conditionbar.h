@@ -47,13 +47,14 @@ struct TConditionBarLinks {
     std::function<int()> ActivePageNumber;
     // The order road's account check and the composing of the active tab's order into a ticket.
     std::function<bool(TTabSheetes* tab, records::AccountRecord* account)> CheckOrderAccount02;
-    std::function<bool(TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair)> ComposeOrder;
+    std::function<bool(TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair)>
+        ComposeOrder;
     bool& PasswordConfirmed;
     const bool& ClearAfterOrderOn; // the order set-up's switch
     TEdit* const& FutPriceEdit;
     const std::unique_ptr<TPanelClear>& FPanelClear;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
-    
+
     TBitBtn* const& BtnBulkTicket;
     TBitBtn* const& BtnClear;
     TBitBtn* const& BtnCndOrder;

@@ -65,7 +65,7 @@ struct TEmergingTabLinks {
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
-    
+
     TComboBox* const& ComboBox002;
     TComboBox* const& ComboBox004;
     TPageControles* const& PageControl1;

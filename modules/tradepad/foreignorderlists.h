@@ -53,7 +53,7 @@ struct TForeignOrderListLinks {
     const std::unique_ptr<TOrderSideButtons>& FSideButtons;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
-    
+
     TBitBtn* const& BtnOrderFast;
     TComboBox* const& ComboBox300;
     TComboBox* const& ComboBox302;

@@ -36,7 +36,7 @@ struct TForeignTabLinks {
     // The shared panels over the tabs' controls.
     std::function<orderpanels::TForeignFuturesPanel()> ForeignFuturesPanel;
     std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
-    
+
     TComboBox* const& ComboBox300;
     TComboBox* const& ComboBox302;
     TComboBox* const& ComboBox303;

@@ -67,7 +67,7 @@ struct TFuturesTabLinks {
     TEdit* const& FutPriceEdit;
     TEdit* const& FutQtyEdit;
     TUpDown* const& FutQtyUpDown;
-    
+
     TComboBox* const& ComboBox102;
     TComboBox* const& ComboBox102B;
     TComboBox* const& ComboBox103;

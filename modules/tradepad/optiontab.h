@@ -52,17 +52,20 @@ struct TOptionTabLinks {
     // The shared panels over the tab's controls.
     std::function<orderpanels::TOptionPanel()> OptionPanel;
     std::function<orderpanels::TComplexOptionPanel()> ComplexOptionPanel;
-    std::function<bool(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code)> ComposeComplexLegs;
+    std::function<bool(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code)>
+        ComposeComplexLegs;
     std::function<bool(TComboBox* combo, std::string& text)> GetComboSideCode;
     // The panel of the active tab shown.
     std::function<void()> ShowPagePanel;
     // The product lists' option months and strikes, and the month change.
     std::function<void(records::ProductRecord* product, TComboBox* months, bool force)> FillOptionMonths;
-    std::function<void(records::ProductRecord* product, std::int32_t month, TComboBox* strikes, TComboBox* months)> FillOptionStrikes;
+    std::function<void(records::ProductRecord* product, std::int32_t month, TComboBox* strikes, TComboBox* months)>
+        FillOptionStrikes;
     std::function<void(TComponent* sender)> ComboBox212Change;
     // The product lists' code tables: a box filled from a table by a row filter, and the option
     // strategies' rows.
-    std::function<void(TComboBox* combo, const TCodeRow* table, const std::function<bool(int row)>& filter)> FillFromTable;
+    std::function<void(TComboBox* combo, const TCodeRow* table, const std::function<bool(int row)>& filter)>
+        FillFromTable;
     std::function<const TCodeRow*()> OptionStrategyRows;
     const std::unique_ptr<TOrderFormCombos>& FCombos;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
@@ -72,7 +75,7 @@ struct TOptionTabLinks {
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
-    
+
     TComboBox* const& ComboBox200;
     TComboBox* const& ComboBox202;
     TComboBox* const& ComboBox203;

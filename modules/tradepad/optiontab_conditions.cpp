@@ -80,7 +80,7 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
     TOptionTabLinks& f = form_;
     f.ComboBox503->Clear();
     f.FillFromTable(f.ComboBox503, OptionConditionTable,
-                                      [&f](int row) { return f.CfgCover->TestOptComplexOrdCndMode(row); });
+                    [&f](int row) { return f.CfgCover->TestOptComplexOrdCndMode(row); });
     if (f.ComboBox503->ItemCount() > 0)
         f.ComboBox503->SetItemIndex(0);
     auto* box = dynamic_cast<TComboBox*>(sender);
@@ -93,7 +93,7 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
     // A button, or no sender, fills the simple box only while it is empty.
     if (box || f.ComboBox203->ItemCount() == 0) {
         f.FillFromTable(f.ComboBox203, OptionConditionTable,
-                                          [&f](int row) { return f.CfgCover->TestOptOrdConditionMode(row); });
+                        [&f](int row) { return f.CfgCover->TestOptOrdConditionMode(row); });
         if (f.ComboBox203->ItemCount() > 0)
             f.ComboBox203->SetItemIndex(0);
     }

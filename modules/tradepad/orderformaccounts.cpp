@@ -422,7 +422,8 @@ void TOrderFormAccounts::ComboBox3Change(TComponent*)
     const bool shown = form_.ChildStatus == 4 && (wanted || form_.Button99->Visible());
     if (shown != form_.PanelAccount->Visible()) {
         form_.PanelAccount->SetVisible(shown);
-        form_.Window->SetHeight(form_.Window->Height() + (shown ? form_.PanelAccount->Height() : -form_.PanelAccount->Height()));
+        form_.Window->SetHeight(form_.Window->Height() +
+                                (shown ? form_.PanelAccount->Height() : -form_.PanelAccount->Height()));
     }
     if (form_.ComboBox1->ItemCount() > 0)
         ComboBox1Change(form_.ComboBox1);

@@ -85,7 +85,7 @@ struct TOrderFormAccountLinks {
     // The keyboard's tab-control entry and the links' focus walk, which hold account lists above them.
     std::function<void(TComponent* sender)> PageControl1Enter;
     std::function<bool&()> FocusMovesOn;
-    
+
     TPanel*& ActivePanel;
     TBitBtn* const& BtnOrderFast;
     TBitBtn* const& Button99;

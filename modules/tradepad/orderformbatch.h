@@ -48,7 +48,7 @@ struct TOrderFormBatchLinks {
     bool& PasswordConfirmed;
     const std::unique_ptr<TOrderFormAccounts>& FAccounts;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
-    
+
     TBitBtn* const& BtnOrder;
     TComboBox* const& ComboBox002;
     TComboBox* const& ComboBox004;

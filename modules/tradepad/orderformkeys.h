@@ -74,7 +74,7 @@ struct TOrderFormKeyLinks {
     const std::unique_ptr<TOrderSideButtons>& FSideButtons;
     const std::unique_ptr<TStockTab>& FStockTab;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
-    
+
     TSpeedButton* const& BtnBatchAdvOption;
     TBitBtn* const& BtnBulkTicket;
     TBitBtn* const& BtnOrder;

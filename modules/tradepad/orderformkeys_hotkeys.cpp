@@ -50,8 +50,7 @@ protected:
                 return true;
         }
         // The product tabs take the focus through their tab strip.
-        if (event->type() == QEvent::FocusIn &&
-            (watched == pages_ || (watched && watched->parent() == pages_)))
+        if (event->type() == QEvent::FocusIn && (watched == pages_ || (watched && watched->parent() == pages_)))
             keys_->PageControl1Enter(pages_);
         if (event->type() == QEvent::ChildAdded)
             if (auto* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())

@@ -90,7 +90,8 @@ struct TOrderFormLinksForm {
     std::function<void()> ShowPagePanel;
     std::function<void(bool full)> ApplyPanelDefaults;
     std::function<int(records::AccountPairRecord* pair, std::int16_t category)> SelectAccountForCategory;
-    records::TExchCateData* (*FindTopCategoryOfSymbol)(records::SymbolRecord* symbol, const TItemList& categories) = nullptr;
+    records::TExchCateData* (*FindTopCategoryOfSymbol)(records::SymbolRecord* symbol,
+                                                       const TItemList& categories) = nullptr;
     // The shared foreign option panel over the form's controls.
     std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
     // The futures panel of the chosen layout.
@@ -115,7 +116,7 @@ struct TOrderFormLinksForm {
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
-    
+
     TComboBox* const& ComboBox002;
     TComboBox* const& ComboBox003;
     TComboBox* const& ComboBox004;

@@ -264,7 +264,8 @@ bool FillStock(TOrderFormLinksForm& f, TFillContext& c)
         if (brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
         f.FTexts->RefreshStockHint(f.FStockTab->StockHintFlag);
-        FocusIf(c, f.PanelStock->Enabled() && f.Window->Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4, f.Edit001);
+        FocusIf(c, f.PanelStock->Enabled() && f.Window->Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4,
+                f.Edit001);
     }
     f.FSymbolResolver->FSkipSymbolExit = false;
     f.FSideButtons->NotifyOwnerCaption(0);

@@ -157,7 +157,8 @@ void RememberTab(TOrderFormLinksForm& f)
 }
 
 // The symbol box's item of the order symbol moved to the end of the list.
-void AppendSymbol(TOrderFormLinksForm& f, TComboBox* box, records::SymbolRecord* symbol, records::TQuoteSymbolRecord* quote)
+void AppendSymbol(TOrderFormLinksForm& f, TComboBox* box, records::SymbolRecord* symbol,
+                  records::TQuoteSymbolRecord* quote)
 {
     const int old = box->IndexOfObject(symbol);
     if (old >= 0)

@@ -28,7 +28,7 @@ struct TOrderFormMarginLinks {
     TEdit* const& FutQtyEdit;
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
-    
+
     TComboBox* const& ComboBox102;
     TComboBox* const& ComboBox103;
     TComboBox* const& ComboBox200;

@@ -57,7 +57,7 @@ struct TOrderFormMessageLinks {
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
-    
+
     TSpeedButton* const& BtnBatchAdvOption;
     TBitBtn* const& BtnBulkTicket;
     TBitBtn* const& BtnClear;

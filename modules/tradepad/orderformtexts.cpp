@@ -334,8 +334,8 @@ void TOrderFormTexts::FitConditionBoxFont()
     QStyleOptionComboBox option;
     option.initFrom(links_.StockCondition);
     option.editable = links_.StockCondition->isEditable();
-    const QRect field = links_.StockCondition->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                   QStyle::SC_ComboBoxEditField, links_.StockCondition);
+    const QRect field = links_.StockCondition->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, links_.StockCondition);
     QFont font = links_.StockCondition->font();
     const auto fits = [&font, &field] {
         const QFontMetrics metrics(font);

@@ -290,7 +290,8 @@ bool TOrderFormTexts::ResetEmergingQuoteLine(bool force)
 void TOrderFormTexts::ShowReferencePriceLine(std::intptr_t symbolRecord)
 {
     const std::string bid = links_.LanguageText(30201), ask = links_.LanguageText(30202),
-                      last = links_.LanguageText(30203), time = links_.LanguageText(30204), net = links_.LanguageText(161);
+                      last = links_.LanguageText(30203), time = links_.LanguageText(30204),
+                      net = links_.LanguageText(161);
     std::string line = bid + "--" + ask + "--" + last + "--" + time + "--:--:--" + net + "--";
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolRecord);
     if (OrderLinkOnLine() && symbol && pricelink::FindSymbol) {

@@ -132,8 +132,8 @@ void TOrderFormTexts::ConfirmRiskAlarms()
         return;
     }
     // The messages are the order server's text: they fill the format, never act as one.
-    const int answer =
-        links_.ShowBox(orderpanels::FillText(links_.LanguageText(20041), {prompt}), links_.LanguageText(30237), MB_YESNO);
+    const int answer = links_.ShowBox(orderpanels::FillText(links_.LanguageText(20041), {prompt}),
+                                      links_.LanguageText(30237), MB_YESNO);
     if (answer == IDYES) {
         links_.StockRiskAnswer() = 1;
         return;

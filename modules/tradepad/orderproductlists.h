@@ -60,7 +60,7 @@ struct TOrderProductListLinks {
     // product change.
     std::function<bool(std::int32_t categoryId)> FillForeignProducts;
     std::function<void(TComponent* sender)> ComboBox302Change;
-    
+
     TComboBox* const& ComboBox002;
     TComboBox* const& ComboBox003;
     TComboBox* const& ComboBox102;

@@ -56,7 +56,8 @@ struct TOrderSideButtonLinks {
     std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
     std::function<int()> ActivePageNumber;
     std::function<void(TComponent* sender)> BtnOrderClick;
-    std::function<bool(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code)> ComposeComplexLegs;
+    std::function<bool(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code)>
+        ComposeComplexLegs;
     const std::int32_t& ChildStatus;
     records::TQuoteSymbolRecord*& CurrentQuoteSymbol;
     const bool& UnselectBuySellOn; // the order set-up's side cover
@@ -68,7 +69,7 @@ struct TOrderSideButtonLinks {
     TSpeedButton* const& FutRefPriceButton;
     const std::unique_ptr<TQuantityEdits>& FQuantities;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
-    
+
     // What the buttons ask of the account lists and the product tabs.
     std::function<bool()> AccountsReloading;
     std::function<std::int32_t&()> StockSide;
@@ -84,7 +85,7 @@ struct TOrderSideButtonLinks {
     std::function<void(TComponent* sender)> Edit202Change;
     std::function<void(records::ProductRecord* product, bool flag)> RefreshOptionStrikes;
     std::function<void()> PaintLegColors; // the complex option panel's
-    
+
     TBitBtn* const& BtnOrder;
     TColorButton* const& ColorButtonBuy;
     TColorButton* const& ColorButtonSell;

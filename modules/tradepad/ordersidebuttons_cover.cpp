@@ -147,8 +147,7 @@ void TOrderSideButtons::SpeedButton17Click(TComponent* sender)
     SpeedButton16Click(sender);
     if (form_.ComboBox200->ItemCount() == 0)
         return;
-    form_.RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()),
-                                           true);
+    form_.RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), true);
     NotifyOwnerCaption(3);
 }
 

@@ -263,8 +263,8 @@ struct OptionLeg {
 
 // The option contract of product, month and strike: found in the shown month's lists, else
 // composed into the exchange's contract code and looked up by it.
-static bool ComposeOption(TOrderSymbolResolverLinks& form, TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                          const OptionLeg& leg, TComboBox* strike)
+static bool ComposeOption(TOrderSymbolResolverLinks& form, TComboBox* product, TComboBox* month, bool quiet,
+                          std::string& code, const OptionLeg& leg, TComboBox* strike)
 {
     records::ProductRecord* info = SelectedProduct(product);
     const records::TSymbolKey productKey = info ? info->Key : records::TSymbolKey{};

@@ -80,7 +80,8 @@ void TOrderSymbolResolver::KVSpeedButton15Click(TComponent* sender)
 void TOrderSymbolResolver::KVSpeedButton20Click(TComponent* sender)
 {
     pickForConditionBar_ = false;
-    orderpanels::OpenOptionSymbolPicker(form_.Window, form_.TicketKitLink, sender, form_.ChildStatus, form_.ComboBox200);
+    orderpanels::OpenOptionSymbolPicker(form_.Window, form_.TicketKitLink, sender, form_.ChildStatus,
+                                        form_.ComboBox200);
 }
 
 bool TOrderSymbolResolver::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)
@@ -125,8 +126,9 @@ bool TOrderSymbolResolver::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* r
     if (HasStrategyRow(strategies, row))
         return true;
     const int product = key.sexc == 2 ? 3063 : key.sexc == 5 ? 3696 : key.sexc == 6 ? 30208 : 30209;
-    form_.ShowOrderBox(orderpanels::FillText(form_.LanguageText(accountFound ? 20038 : 30210), {form_.LanguageText(product)}),
-                       form_.LanguageText(30211), MB_OK, true);
+    form_.ShowOrderBox(
+        orderpanels::FillText(form_.LanguageText(accountFound ? 20038 : 30210), {form_.LanguageText(product)}),
+        form_.LanguageText(30211), MB_OK, true);
     return false;
 }
 

@@ -180,10 +180,10 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
             return;
         symbol = TagSymbol(form_.ComboBox303);
         if (form_.ForeignOrderTypes() && !form_.ForeignOrderTypes()->empty()) {
-            const std::string mode = Trim(
-                TTrustType(static_cast<records::TTrustTypeData*>(form_.ForeignOrderTypes()->front()))
-                    .GetModeText()
-                    .bytes);
+            const std::string mode =
+                Trim(TTrustType(static_cast<records::TTrustTypeData*>(form_.ForeignOrderTypes()->front()))
+                         .GetModeText()
+                         .bytes);
             priceType = mode == "T0" ? 1 : (mode == "S0" || mode.empty()) ? 2 : 0;
         }
         break;
@@ -206,10 +206,10 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         if (form_.cbx603->ItemIndex() >= 0 && form_.ForeignOrderTypes()) {
             const auto index = static_cast<std::size_t>(form_.cbx603->ItemIndex());
             if (index < form_.ForeignOrderTypes()->size()) {
-                const std::string mode = Trim(TTrustType(static_cast<records::TTrustTypeData*>(
-                                                             (*form_.ForeignOrderTypes())[index]))
-                                                  .GetModeText()
-                                                  .bytes);
+                const std::string mode =
+                    Trim(TTrustType(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes())[index]))
+                             .GetModeText()
+                             .bytes);
                 priceType = mode == "T0" ? 1 : mode == "S0" ? 2 : 0;
             }
         }

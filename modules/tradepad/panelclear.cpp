@@ -142,8 +142,9 @@ void TPanelClear::ClearAfterOrder()
     FClearing = true;
     links_.Bindings.EnsureBookKeep();
     const int page = links_.ActivePage();
-    int mask =
-        links_.Bindings.BookKeepLink ? SetupInt(links_.Bindings.BookKeepLink->GetOrderSetupParamData(ItemClearAfterOrder, ProductKey(page))) : 0;
+    int mask = links_.Bindings.BookKeepLink
+        ? SetupInt(links_.Bindings.BookKeepLink->GetOrderSetupParamData(ItemClearAfterOrder, ProductKey(page)))
+        : 0;
     if (mask == 0) {
         links_.RefuseNoMask();
     } else {
@@ -166,7 +167,8 @@ void TPanelClear::BtnClearClick(TComponent* sender)
     links_.Bindings.EnsureBookKeep();
     const int page = links_.ActivePage();
     int mask = 0;
-    if (links_.Bindings.BookKeepLink && SetupOn(links_.Bindings.BookKeepLink->GetOrderSetupData(ItemClearButton, FieldEnabled)))
+    if (links_.Bindings.BookKeepLink &&
+        SetupOn(links_.Bindings.BookKeepLink->GetOrderSetupData(ItemClearButton, FieldEnabled)))
         mask = SetupInt(links_.Bindings.BookKeepLink->GetOrderSetupParamData(ItemClearButton, ProductKey(page)));
     if (mask == 0) {
         if (sender == links_.ClearButton)

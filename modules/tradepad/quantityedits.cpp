@@ -71,7 +71,8 @@ TQuantityEdits::TQuantityEdits(TQuantityEditLinks links)
 bool TQuantityEdits::DefaultLotEnabled()
 {
     links_.Bindings.EnsureBookKeep();
-    return links_.Bindings.BookKeepLink && SetupFlag(links_.Bindings.BookKeepLink->GetOrderSetupData(ItemDefLot, FieldEnabled));
+    return links_.Bindings.BookKeepLink &&
+        SetupFlag(links_.Bindings.BookKeepLink->GetOrderSetupData(ItemDefLot, FieldEnabled));
 }
 
 std::string TQuantityEdits::OrderSetupValue(BYTE item, const char* key)

@@ -73,7 +73,7 @@ struct TStockTabLinks {
     std::function<void(records::AccountPairRecord* pair)> FillStockTradeTypes;
     // The current name of a row of the trade-method table (0 cash, 1 margin purchase, 2 short sale).
     std::function<std::string(int row)> TradeMethodName;
-    
+
     TBitBtn* const& BtnOrderFast;
     TComboBox* const& ComboBox002;
     TComboBox* const& ComboBox003;
