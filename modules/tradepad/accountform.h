@@ -18,6 +18,8 @@
 //   accountform_execute.cpp          the order button and the road to an order that leaves
 //   accountform_panelservices.cpp    the panel services the order road and the notices call, and
 //                                    what the complex and foreign option panels need of the form
+//   accountform_links.cpp            the links each component reaches the form through: no
+//                                    component includes this header
 //   orderformlinks*.cpp              TOrderFormLinks: what the form takes from linked windows
 //   orderformsync.cpp                TOrderFormSync: the window-sync records it sends them
 //   orderformmessages.cpp            TOrderFormMessages: the window procedure
