@@ -174,21 +174,17 @@ void TQuantityEdits::SetQuantityLimits()
 
 void TQuantityEdits::Edit001DblClick(TComponent*)
 {
-    if (VolumnEditClick(form_.Edit001))
-        form_.Edit001->SelectAll();
+    orderpanels::PickQuantity(this, form_.Edit001);
 }
 
 void TQuantityEdits::edtUnit1DblClick(TComponent*)
 {
-    if (VolumnEditClick(form_.edtUnit1))
-        form_.edtUnit1->SelectAll();
+    orderpanels::PickQuantity(this, form_.edtUnit1);
 }
 
 void TQuantityEdits::Edit101DblClick(TComponent* sender)
 {
-    auto* edit = dynamic_cast<TEdit*>(sender);
-    if (edit && VolumnEditClick(edit))
-        edit->SelectAll();
+    orderpanels::PickQuantity(this, sender);
 }
 
 void TQuantityEdits::Edit501DblClick(TComponent* sender)
@@ -198,7 +194,7 @@ void TQuantityEdits::Edit501DblClick(TComponent* sender)
 
 void TQuantityEdits::Edit301DblClick(TComponent*)
 {
-    VolumnEditClick(form_.Edit301);
+    orderpanels::ShowQuantityPicker(this, form_.Edit301);
 }
 
 void TQuantityEdits::UpDownClickEx(TComponent* sender, int)

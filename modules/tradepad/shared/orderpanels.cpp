@@ -90,6 +90,19 @@ bool OpenQuantityPicker(TComponent* owner, TEdit* edit)
     return true;
 }
 
+void PickQuantity(const void*, TComponent* sender)
+{
+    auto* edit = dynamic_cast<TEdit*>(sender);
+    if (edit && OpenQuantityPicker(edit->Owner(), edit))
+        edit->SelectAll();
+}
+
+void ShowQuantityPicker(const void*, TComponent* sender)
+{
+    if (auto* edit = dynamic_cast<TEdit*>(sender))
+        OpenQuantityPicker(edit->Owner(), edit);
+}
+
 int VisibleTabPosition(TPageControles* pages)
 {
     int position = -1;
@@ -197,6 +210,32 @@ bool OpenOptionSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& t
         return OpenSymbolPicker(form, ticketKit, anchor, status, 3, 0);
     records::TSymbolKey key = TAdvSymInfo(product).GetKey();
     return OpenSymbolPicker(form, ticketKit, anchor, status, 3, reinterpret_cast<std::intptr_t>(&key));
+}
+
+TSymbolPickers::TSymbolPickers(TForm& window, std::unique_ptr<TTicketKitInterface>& ticketKit,
+                               const std::int32_t& status, TComboBox* optionProducts, TSymbolPickerStyle style)
+    : window_(window), ticketKit_(ticketKit), status_(status), optionProducts_(optionProducts), style_(style)
+{
+}
+
+void TSymbolPickers::KVSpeedButton10Click(TComponent* sender)
+{
+    OpenSymbolPicker(&window_, ticketKit_, sender, status_, 0, 0);
+}
+
+void TSymbolPickers::KVSpeedButton9Click(TComponent* sender)
+{
+    OpenSymbolPicker(&window_, ticketKit_, sender, status_, 2, 0);
+}
+
+void TSymbolPickers::KVSpeedButton15Click(TComponent* sender)
+{
+    OpenSymbolPicker(&window_, ticketKit_, sender, status_, style_.ForeignKind, 0);
+}
+
+void TSymbolPickers::KVSpeedButton20Click(TComponent* sender)
+{
+    OpenOptionSymbolPicker(&window_, ticketKit_, sender, status_, optionProducts_);
 }
 
 void SelectDefaultMonth(TComboBox* combo)
