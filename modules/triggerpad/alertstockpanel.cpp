@@ -284,11 +284,6 @@ void TAlertStockPanel::ShowRiskControlDetail()
     ShowRiskLabel();
 }
 
-void TAlertStockPanel::Edit002Click(TComponent*)
-{
-    OrderLinkOnLine();
-}
-
 void TAlertStockPanel::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
                                            unsigned state)
 {

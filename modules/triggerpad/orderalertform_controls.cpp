@@ -400,7 +400,7 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox213Change", &triggerpad::TAlertOptionPanel::ComboBox213Change),
                 formbuilder::Handler("Edit202Change", &triggerpad::TAlertOptionPanel::Edit202Change),
                 formbuilder::Handler("Edit202Enter", &triggerpad::TAlertOptionPanel::Edit202Enter),
-                formbuilder::Handler("Edit202Click", &triggerpad::TAlertOptionPanel::Edit202Click),
+                formbuilder::Handler("Edit202Click", &orderpanels::NoAction),
                 formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
                 formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),
             // The account strip, the account search and the futures kinds are the accounts'.
@@ -448,7 +448,7 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox005Change", &orderpanels::NoAction),
                 formbuilder::Handler("ComboBox005DrawItem", &triggerpad::TAlertStockPanel::ComboBox005DrawItem),
                 formbuilder::Handler("ComboBox004Exit", &triggerpad::TAlertStockPanel::ComboBox004Exit),
-                formbuilder::Handler("Edit002Click", &triggerpad::TAlertStockPanel::Edit002Click),
+                formbuilder::Handler("Edit002Click", &orderpanels::NoAction),
                 formbuilder::Handler("KVSpeedButton4Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),
                 formbuilder::Handler("SpeedButton4Click", &triggerpad::TAlertStockPanel::PutLimitUp),
                 formbuilder::Handler("SpeedButton5Click", &triggerpad::TAlertStockPanel::PutLastPrice),
@@ -468,7 +468,7 @@ void TOrderAlertForm::CreateControls()
     // The stock tab's panel, with the controls its handlers work on.
     FStockPanel = std::make_unique<triggerpad::TAlertStockPanel>(*this);
     FSymbolPickers = std::make_unique<orderpanels::TSymbolPickers>(*this, TicketKitLink, ChildStatus, ComboBox200,
-                                                                    orderpanels::TSymbolPickerStyle{6});
+                                                                   orderpanels::TSymbolPickerStyle{6});
 
     // The order type of a foreign order is picked from its list, never typed on line.
     orderpanels::RefuseTypingOnLine(ComboBox304);
