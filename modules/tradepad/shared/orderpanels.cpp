@@ -185,6 +185,18 @@ QWidget* FocusedControl(TForm& window)
     return nullptr;
 }
 
+void ClearSymbolEntry(const records::SymbolRecord* symbol, TComboBox* stock, TComboBox* futures, bool futuresLayoutB)
+{
+    if (!symbol)
+        return;
+    const std::uint16_t exchange = symbol->Key.exc;
+    const std::uint16_t sub = symbol->Key.sexc;
+    if (exchange == 1)
+        stock->SetText(std::string());
+    else if ((exchange == 2 || exchange == 12) && (sub == 2 || sub == 5 || sub == 6 || sub == 7) && !futuresLayoutB)
+        futures->SetText(std::string());
+}
+
 bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
                       std::int32_t status, std::int32_t kind, std::intptr_t extra)
 {

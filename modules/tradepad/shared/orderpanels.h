@@ -141,6 +141,11 @@ struct TLegLists {
 // lists for the rest. False for a code without a second leg.
 bool SecondLegLists(char strategy, const TLegLists& first, const TLegLists& second, TLegLists& legs);
 
+// Before a linked window's symbol goes to its tab, the symbol box of its market is emptied: the
+// stock box for a stock, the futures box of the first layout (futuresLayoutB off) for a futures
+// symbol of sub-exchange 2, 5, 6 or 7.
+void ClearSymbolEntry(const records::SymbolRecord* symbol, TComboBox* stock, TComboBox* futures, bool futuresLayoutB);
+
 // The night session's contract (market 12) of a day contract (market 2) while the night market
 // of its commodity (market kind 7 futures, 8 options) trades continuously; else symbol.
 records::SymbolRecord* ContinuousNightTwin(records::SymbolRecord* symbol, std::uint8_t marketKind);

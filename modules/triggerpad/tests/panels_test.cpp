@@ -287,6 +287,35 @@ TEST_F(AlertFormPanels, TradeMethodRowsPaintDayTradesAsTheOrderFormDoes)
     });
 }
 
+// A linked window's symbol empties the symbol box of its market first: the stock box for a stock,
+// the first futures layout's box for futures of sub-exchanges 2, 5, 6 and 7 (night market 12
+// too); the second layout and other markets keep what was typed.
+TEST(SharedSymbolEntry, ALinkedSymbolEmptiesTheBoxOfItsMarket)
+{
+    const struct {
+        std::uint16_t exchange, sub;
+        bool layoutB;
+        const char* stock;
+        const char* futures;
+    } cases[] = {{1, 0, false, "", "TXF"},   {2, 2, false, "2330", ""},    {12, 7, false, "2330", ""},
+                 {2, 2, true, "2330", "TXF"}, {2, 3, false, "2330", "TXF"}, {16, 2, false, "2330", "TXF"}};
+    for (const auto& c : cases) {
+        TComboBox stock, futures;
+        stock.SetText("2330");
+        futures.SetText("TXF");
+        records::SymbolRecord symbol{};
+        symbol.Key.exc = c.exchange;
+        symbol.Key.sexc = c.sub;
+        orderpanels::ClearSymbolEntry(&symbol, &stock, &futures, c.layoutB);
+        EXPECT_EQ(c.stock, stock.Text()) << c.exchange << "/" << c.sub << " " << c.layoutB;
+        EXPECT_EQ(c.futures, futures.Text()) << c.exchange << "/" << c.sub << " " << c.layoutB;
+    }
+    TComboBox stock;
+    stock.SetText("2330");
+    orderpanels::ClearSymbolEntry(nullptr, &stock, &stock, false);
+    EXPECT_EQ("2330", stock.Text());
+}
+
 } // namespace
 
 } // namespace panels_test
