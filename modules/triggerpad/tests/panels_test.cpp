@@ -297,7 +297,7 @@ TEST(SharedSymbolEntry, ALinkedSymbolEmptiesTheBoxOfItsMarket)
         bool layoutB;
         const char* stock;
         const char* futures;
-    } cases[] = {{1, 0, false, "", "TXF"},   {2, 2, false, "2330", ""},    {12, 7, false, "2330", ""},
+    } cases[] = {{1, 0, false, "", "TXF"},    {2, 2, false, "2330", ""},    {12, 7, false, "2330", ""},
                  {2, 2, true, "2330", "TXF"}, {2, 3, false, "2330", "TXF"}, {16, 2, false, "2330", "TXF"}};
     for (const auto& c : cases) {
         TComboBox stock, futures;
