@@ -446,7 +446,7 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox002Change", &triggerpad::TAlertStockPanel::ComboBox002Change),
                 formbuilder::Handler("ComboBox003Change", &triggerpad::TAlertStockPanel::ComboBox003Change),
                 formbuilder::Handler("ComboBox005Change", &orderpanels::NoAction),
-                formbuilder::Handler("ComboBox005DrawItem", &triggerpad::TAlertStockPanel::ComboBox005DrawItem),
+                formbuilder::Handler("ComboBox005DrawItem", &orderpanels::TStockPanel::ComboBox005DrawItem),
                 formbuilder::Handler("ComboBox004Exit", &triggerpad::TAlertStockPanel::ComboBox004Exit),
                 formbuilder::Handler("Edit002Click", &orderpanels::NoAction),
                 formbuilder::Handler("KVSpeedButton4Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),

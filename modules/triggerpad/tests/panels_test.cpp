@@ -238,6 +238,19 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
             canvas.end();
             EXPECT_EQ(index == 1 ? QColor(0xFF, 0xFF, 0x80) : QColor(Qt::white), image.pixelColor(59, 15)) << index;
         }
+        // The order form's style paints every row as its other lists do: on the list's base colour.
+        orderpanels::TStockControls controls;
+        controls.Condition = form->ComboBox005;
+        const orderpanels::TStockPanel orderForm(controls);
+        for (int index : {0, 1}) {
+            image.fill(Qt::black);
+            QPainter canvas(&image);
+            orderForm.ComboBox005DrawItem(form->ComboBox005, canvas, index, QRect(0, 0, 60, 16), 0);
+            canvas.end();
+            EXPECT_EQ(index == 1 ? QColor(0xFF, 0xFF, 0x80) : form->ComboBox005->palette().color(QPalette::Base),
+                      image.pixelColor(59, 15))
+                << index;
+        }
     });
 }
 
