@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include <QtGui/QFont>
@@ -491,6 +492,17 @@ struct TOptionFillCache {
     // Texts' widths in the grid's font they were measured in.
     QFont Font;
     std::unordered_map<std::string, int> Widths;
+    // Each shown option's row side as its quote cells were last written (calls' rows first,
+    // then puts'): the record's bytes then, the working symbol's number format, and each
+    // column's field and text. A refresh finds most options' quotes as they were.
+    struct QuoteRow {
+        records::TQuoteSymbolRecord* Record = nullptr;
+        bool Valid = false;
+        std::uint64_t Format = 0;
+        std::vector<std::pair<int, std::string>> Cells;
+        unsigned char Bytes[sizeof(records::TQuoteSymbolRecord)];
+    };
+    std::vector<std::unique_ptr<QuoteRow>> QuoteRows;
 };
 
 void TOptionFillCacheDeleter::operator()(TOptionFillCache* cache) const
@@ -766,6 +778,114 @@ void TFormCateData::ScrollBar1Change()
     FillOptionChain();
 }
 
+namespace {
+
+// A quote field whose cell text is made from its record's own fields and the working symbol's
+// number format alone (no other record, no clock, no outside table).
+bool RecordOnlyField(int id)
+{
+    switch (id) {
+    case 1:
+    case 2:
+    case 3:
+    case fields::LAST:
+    case 5:
+    case fields::BID:
+    case fields::ASK:
+    case fields::VOLUME:
+    case 9:
+    case fields::SIZE:
+    case 11:
+    case 12:
+    case 24:
+    case 40:
+    case 41:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 53:
+    case 55:
+    case 56:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void TFormCateData::FillChainRowCells(records::TQuoteSymbolRecord* record, int firstColumn, int row)
+{
+    // As UpdateRowCells writes a row's side, but a quote cell whose record holds the bytes it was
+    // written from, and which holds that text still, is left as it is (its flash mark is set).
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    grid->SetObjects(firstColumn, row, record);
+    const CellsOfRecord cellsOf(*this, record);
+    TOptionFillCache& cache = OptionFill();
+    const std::size_t at = std::size_t(row) * 2 + (firstColumn == 0 ? 0 : 1);
+    if (cache.QuoteRows.size() <= at)
+        cache.QuoteRows.resize(at + 1);
+    if (!cache.QuoteRows[at])
+        cache.QuoteRows[at] = std::make_unique<TOptionFillCache::QuoteRow>();
+    TOptionFillCache::QuoteRow& memo = *cache.QuoteRows[at];
+    const TSymbol& symbol = *WorkSymbol;
+    const std::uint64_t format = std::uint64_t(symbol.GetDecimalPoint()) |
+        std::uint64_t(symbol.GetDisplayShift()) << 16 | std::uint64_t(symbol.GetDenominator()) << 24 |
+        std::uint64_t(symbol.GetNumeratorDP()) << 32 | std::uint64_t(symbol.IsDisplayScalingActive()) << 40 |
+        std::uint64_t(!N19.Checked) << 41;
+    bool same = false;
+    if (record) {
+        TLockGuard fields(SymbolRecordFieldsLock());
+        same = memo.Valid && memo.Record == record && memo.Format == format &&
+            std::memcmp(memo.Bytes, record, sizeof memo.Bytes) == 0;
+        if (!same)
+            std::memcpy(memo.Bytes, record, sizeof memo.Bytes);
+    }
+    memo.Record = record;
+    memo.Format = format;
+    bool readRecord = false; // a quote cell's text made again from the record as it is now
+    const int from = firstColumn == 0 ? 0 : ColumnCount + 1;
+    const int to = firstColumn == 0 ? ColumnCount : grid->ColCount();
+    if (memo.Cells.size() < std::size_t(std::max(to - from, 0)))
+        memo.Cells.resize(std::size_t(to - from));
+    for (int c = from; c < to && c < grid->ColCount(); ++c) {
+        const TBoardColumn* def = static_cast<TBoardColumn*>(grid->Objects(c, 0));
+        if (!def || def->Index < 0 || !def->Field)
+            continue;
+        const int id = def->Field->Id;
+        std::pair<int, std::string>& kept = memo.Cells[std::size_t(c - from)];
+        if (same && kept.first == id && grid->Cells(c, row) == kept.second) {
+            if (FieldCue != 1)
+                grid->SetFlashedCell(c, row, 2);
+            continue;
+        }
+        std::string text = GetCellText(record, id);
+        // A text the cell already holds was measured when it was written.
+        const bool changed = grid->SetCells(c, row, text);
+        if (changed && grid->TextWiderThan(text, grid->ColWidths(c) - 5))
+            grid->SetColWidths(c, grid->TextWidth(text) + 5);
+        if (FieldCue != 1)
+            grid->SetFlashedCell(c, row, 2);
+        if (record && RecordOnlyField(id)) {
+            kept.first = id;
+            kept.second = std::move(text);
+            readRecord = true;
+        } else {
+            kept.first = -1;
+        }
+    }
+    // Texts made again stand for the bytes kept only if nothing was written to the record
+    // meanwhile.
+    if (!record) {
+        memo.Valid = false;
+    } else if (!same || readRecord) {
+        TLockGuard fields(SymbolRecordFieldsLock());
+        memo.Valid = std::memcmp(memo.Bytes, record, sizeof memo.Bytes) == 0;
+    }
+}
+
 void TFormCateData::FillOptionChain()
 {
     TAdvColumnGrid* grid = AdvColumnGrid1;
@@ -863,7 +983,7 @@ void TFormCateData::FillOptionChain()
                 *stamp = counters[next];
             ++next;
             if (firstColumn < grid->ColCount())
-                UpdateRowCells(record, firstColumn, nullptr, grid, row);
+                FillChainRowCells(record, firstColumn, row);
             RegList.push_back(record);
         }
     };
