@@ -598,8 +598,8 @@ void TFormCateData::FitOptionBoard(bool relayout)
         LayoutOptionColumns(ShownColumns(), OptionSort, false);
         LayoutOptionChain();
         FitHeaderWidths(grid, ColumnSpacing);
+        FitHeaderWidths(grid, ColumnSpacing);
     }
-    FitHeaderWidths(grid, ColumnSpacing);
     const int gridWidth = sumWidths();
     grid->setFixedWidth(std::max(gridWidth, 1));
     grid->move(std::max(0, (width() - gridWidth - kScrollBarWidth) / 2), grid->y());
@@ -814,6 +814,17 @@ bool RecordOnlyField(int id)
     }
 }
 
+// Two cell texts compared in place: a cell's text is a few characters.
+bool SameShortText(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 void TFormCateData::FillChainRowCells(records::TQuoteSymbolRecord* record, int firstColumn, int row)
@@ -856,7 +867,7 @@ void TFormCateData::FillChainRowCells(records::TQuoteSymbolRecord* record, int f
             continue;
         const int id = def->Field->Id;
         std::pair<int, std::string>& kept = memo.Cells[std::size_t(c - from)];
-        if (same && kept.first == id && grid->Cells(c, row) == kept.second) {
+        if (same && kept.first == id && SameShortText(grid->Cells(c, row), kept.second)) {
             if (FieldCue != 1)
                 grid->SetFlashedCell(c, row, 2);
             continue;
