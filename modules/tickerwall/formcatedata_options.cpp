@@ -489,9 +489,13 @@ struct TOptionFillCache {
     std::vector<std::string> StrikeCells;
     // The row each strike shows in, for one fill.
     std::vector<int> RowOfStrike;
-    // Texts' widths in the grid's font they were measured in.
+    // Texts' widths in the grid's font they were measured in, and a count of the fonts seen.
     QFont Font;
     std::unordered_map<std::string, int> Widths;
+    std::uint32_t FontTurn = 0;
+    // Each strike cell's width (-1: not measured yet) in the font of that turn.
+    std::vector<int> StrikeWidths;
+    std::uint32_t StrikeWidthsTurn = 0;
     // Each shown option's row side as its quote cells were last written (calls' rows first,
     // then puts'): the record's bytes then, the working symbol's number format, and each
     // column's field and text. A refresh finds most options' quotes as they were.
@@ -525,6 +529,7 @@ int CachedTextWidth(TOptionFillCache& cache, TAdvStringGrid* grid, const std::st
     if (cache.Font != grid->font()) {
         cache.Font = grid->font();
         cache.Widths.clear();
+        ++cache.FontTurn;
     }
     const auto found = cache.Widths.find(text);
     if (found != cache.Widths.end())
@@ -913,6 +918,7 @@ void TFormCateData::FillOptionChain()
         std::unordered_map<std::string, int> firstOf;
         cache.StrikeFirst.clear();
         cache.StrikeCells.clear();
+        cache.StrikeWidths.clear();
         for (std::size_t i = 0; i < StrikeTexts.size(); ++i) {
             cache.StrikeFirst.push_back(firstOf.emplace(StrikeTexts[i].first, int(i)).first->second);
             WorkOptSym->Attach(StrikeTexts[i].second);
@@ -946,10 +952,24 @@ void TFormCateData::FillOptionChain()
     for (int r = int(StrikeTexts2.size()) + 1; r < grid->RowCount(); ++r)
         for (int c = 0; c < grid->ColCount(); ++c)
             grid->SetCells(c, r, "");
+    // The strike column as wide as its widest text: the caption, the strikes shown (each measured
+    // once a chain and font) and, past the chain's end, the empty cells.
     int strikeWidth = grid->ColWidths(strikeColumn);
-    for (int r = 0; r < grid->RowCount(); ++r)
+    if (grid->RowCount() > 0)
         strikeWidth =
-            std::max(strikeWidth, CachedTextWidth(cache, grid, grid->Cells(strikeColumn, r)) + ColumnSpacing + 4);
+            std::max(strikeWidth, CachedTextWidth(cache, grid, grid->Cells(strikeColumn, 0)) + ColumnSpacing + 4);
+    if (cache.StrikeWidths.size() != cache.StrikeCells.size() || cache.StrikeWidthsTurn != cache.FontTurn) {
+        cache.StrikeWidths.assign(cache.StrikeCells.size(), -1);
+        cache.StrikeWidthsTurn = cache.FontTurn;
+    }
+    for (std::size_t i = 0; i < StrikeTexts2.size(); ++i) {
+        int& width = cache.StrikeWidths[std::size_t(ScrollPosition) + i];
+        if (width < 0)
+            width = CachedTextWidth(cache, grid, cache.StrikeCells[std::size_t(ScrollPosition) + i]);
+        strikeWidth = std::max(strikeWidth, width + ColumnSpacing + 4);
+    }
+    if (int(StrikeTexts2.size()) + 1 < grid->RowCount())
+        strikeWidth = std::max(strikeWidth, CachedTextWidth(cache, grid, std::string()) + ColumnSpacing + 4);
     grid->SetColWidths(strikeColumn, strikeWidth);
 
     RegListOld = RegList;
