@@ -213,9 +213,6 @@ TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
         LeftRightGridClick(sender, button == btNext ? 0 : 1);
     };
     plat::AlignChildren(this);
-    // Sized by its frame (a tile of the client, a split panel), the rows keep their places at
-    // the top and the bottom and the grid takes what is left between them.
-    OnResize = [this] { plat::AlignChildren(this); };
     OnCreate = [this] { FormCreate(); };
     OnDestroy = [this] { DestroyForm(); };
     OnClose = [](TCloseAction& action) { action = caFree; };

@@ -549,7 +549,6 @@ void TFillWatchForm::CheckBox1Click(TComponent*)
 
 void TFillWatchForm::MDIChildResize()
 {
-    plat::AlignChildren(this);
     if (setUp_)
         RebuildReport();
 }
