@@ -12,6 +12,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 
 namespace bulkticketform_test {
@@ -210,6 +211,36 @@ TEST_F(BulkTicketWindow, AnInventoryTransferKeepsEveryClosingTicketOfAHoldingAnd
     }
     EXPECT_EQ(1, form_->Box(17)->Count());
     EXPECT_EQ(1, form_->Box('A')->Count());
+}
+
+// Sized to its rows, a box's columns still hold their titles whole: the 庫存 box's column of
+// check boxes cut its 選取 to 選, and a title wider than its values was cut in any box.
+TEST_F(BulkTicketWindow, EveryTitleStaysWholeOverTheRowsOfItsBox)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrderForm lots = Ticket("2317", 'S');
+    int reserve = 0;
+    TList sold, items;
+    sold.Add(&lots);
+    items.Add(&reserve);
+    TReserveBatchTransfer transfer{&sold, 0, 0, {}, 2, &items};
+    SendMessage(form_->Handle(), WM_BOOKKEEPBATCHADD, BatchAddFromReserves, reinterpret_cast<LPARAM>(&transfer));
+    TOrderForm buy = Ticket("2330", 'B');
+    AddToBox('A', buy);
+    TAdvColumnGrid* grid = form_->advGridBatch;
+    const QFontMetrics metrics(grid->font());
+    for (int tab : {1, 2}) {
+        form_->PageControles1->SetActivePageIndex(tab);
+        form_->PageControles1Change(nullptr);
+        QApplication::processEvents();
+        SCOPED_TRACE(Tabs()[tab]);
+        ASSERT_EQ(1, form_->CurrentBox()->Count());
+        EXPECT_EQ("選取", grid->Cells(0, 0));
+        for (int c = 0; c < grid->ColCount(); ++c)
+            for (const QString& line : QString::fromStdString(grid->Cells(c, 0)).split('\n'))
+                EXPECT_LE(metrics.horizontalAdvance(line), grid->ColWidths(c)) << line.toStdString();
+    }
+    EXPECT_TRUE(form_->grab().save(QString::fromStdString((TestsFolder() / "bulkticket-inventory.png").string())));
 }
 
 // Without a 庫存 box (the chase box alone at tab 0) a transfer ticks none of the shown box's rows.
