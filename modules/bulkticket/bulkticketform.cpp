@@ -330,6 +330,15 @@ void TBulkTicketForm::InitForm(TBookKeepInterface* bookKeep, bool singleLine)
     ApplyColours();
     LayoutTabs(0);
     SelectBatchKind();
+    if (!LinkUp() && adapter_) {
+        // Before the log-in the grid has no box to show, but its columns carry their titles.
+        try {
+            adapter_->SelectBoard(kBatchBoard);
+            adapter_->SetData(nullptr, 0, false);
+        } catch (const std::out_of_range&) {
+            // Without the order data store's board pool the grid stays as it is.
+        }
+    }
     RefreshSummaries(1);
     PageControles1->SetStyle(qmrx ? tsButtons : tsTabs);
     PageControles1->setActiveColorOn(!qmrx);

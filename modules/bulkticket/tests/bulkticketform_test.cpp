@@ -243,6 +243,55 @@ TEST_F(BulkTicketWindow, EveryTitleStaysWholeOverTheRowsOfItsBox)
     EXPECT_TRUE(form_->grab().save(QString::fromStdString((TestsFolder() / "bulkticket-inventory.png").string())));
 }
 
+// Opened before the order log-in the window has no box to show, but the grid's columns carry
+// their titles from the start (the header cells were blank until the log-in).
+class BulkTicketBeforeLogIn : public plat::test::OrderWindowHost {
+protected:
+    void SetUp() override
+    {
+        WriteOrderSettings(Root);
+        std::vector<std::string> parts = OrderWindowLibraries();
+        parts.push_back("CommonLib/OrderInitialSetup");
+        for (const std::string& part : parts)
+            ASSERT_TRUE(Root.CopyFromBuildRoot(part.c_str())) << part;
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({}));
+        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        // BrokerLink bound as the modules bind it, its link not yet up.
+        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
+        ASSERT_TRUE(brokerlink::OnLine);
+        ASSERT_FALSE(brokerlink::OnLine());
+        platform_ = std::make_unique<TVantoroPlatform>();
+    }
+    void TearDown() override
+    {
+        if (form_)
+            form_->Free();
+        form_ = nullptr;
+        platform_.reset();
+        CloseOrderWindowRoot();
+    }
+    std::unique_ptr<TVantoroPlatform> platform_;
+    TBulkTicketForm* form_ = nullptr;
+};
+
+TEST_F(BulkTicketBeforeLogIn, TheColumnsHaveTheirTitlesBeforeTheLogIn)
+{
+    form_ = CreateForm<TBulkTicketForm>(nullptr);
+    form_->ImportParam(nullptr);
+    form_->resize(470, 502);
+    form_->Show();
+    plat::test::PumpEvents();
+    const TAdvColumnGrid* g = form_->advGridBatch;
+    ASSERT_GT(g->ColCount(), 5);
+    std::vector<std::string> titles;
+    for (int c = 0; c < g->ColCount(); ++c)
+        titles.push_back(g->Cells(c, 0));
+    EXPECT_EQ("選取", titles.front());
+    EXPECT_EQ(titles.end(), std::find(titles.begin(), titles.end(), std::string())) << "a column without its title";
+    EXPECT_EQ(nullptr, g->Objects(0, 1)) << "no rows";
+    EXPECT_TRUE(form_->grab().save(QString::fromStdString((TestsFolder() / "bulkticket-before-login.png").string())));
+}
+
 // Without a 庫存 box (the chase box alone at tab 0) a transfer ticks none of the shown box's rows.
 TEST_F(BulkTicketWindow, AnInventoryTransferWithoutItsBoxTicksNoOtherRows)
 {
