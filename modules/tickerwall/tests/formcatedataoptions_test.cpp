@@ -510,6 +510,32 @@ TEST_F(OptionBoardLink, AnOptionsQuoteRefillsItsOwnSideOrColumn)
     }
 }
 
+// A quote whose text is wider than its column widens the column and the grid with it: the grid
+// stays as wide as its columns, centred, so the last put column is whole (it was cut at the
+// grid's edge).
+TEST_F(OptionBoardLink, AWiderTextWidensTheStrikeBoardsGridWithItsColumn)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17900, 18300, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    form = grid.Create(900, 300);
+    grid.Build(grid.AddTitle("OPTIONCHANGE1", "OPTIONCHANGE1", 16));
+    ASSERT_TRUE(PumpUntil([&] { return form->AdvColumnGrid1->ColCount() == 3; }));
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    const int lastColumn = g->ColCount() - 1;
+    const int before = g->ColWidths(lastColumn);
+    form->SetFieldCue(2);
+    ASSERT_TRUE(
+        server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, 987654321u))));
+    ASSERT_TRUE(PumpUntil([&] { return g->ColWidths(lastColumn) > before; }));
+    int total = 0;
+    for (int c = 0; c < g->ColCount(); ++c)
+        total += g->ColWidths(c);
+    EXPECT_EQ(total, g->width());
+    EXPECT_EQ((form->width() - total) / 2, g->x()) << "still centred";
+    const TRect cell = g->CellRect(lastColumn, 1);
+    EXPECT_LE(cell.Right, g->viewport()->width()) << "the last put column whole";
+}
+
 // The option model's columns of a T board and of a strike board, as the board prices them a
 // refresh at a time: each cell reads what an option of its own attached to the cell's record
 // reads, on the first fill and after the underlying moved and a quote refilled the rows.
