@@ -120,16 +120,7 @@ void TForeignOrderLists::LoadForeignExchanges()
 
 void TForeignOrderLists::FillForeignExchanges(const TItemList& categories)
 {
-    form_.ComboBox300->Clear();
-    for (void* item : categories) {
-        const TExchCate category(static_cast<records::TExchCateData*>(item));
-        if (category.GetKind() == 0 || !category.IsTopLevel() ||
-            category.GetClassText().bytes.find("NAT-FUT") == std::string::npos)
-            continue;
-        form_.ComboBox300->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
-    }
-    if (form_.ComboBox300->ItemCount() > 0)
-        form_.ComboBox300->SetItemIndex(0);
+    orderpanels::FillForeignExchanges(form_.ComboBox300, categories, {});
 }
 
 bool TForeignOrderLists::FillForeignProducts(std::int32_t categoryId, const TItemList* categories)

@@ -290,21 +290,7 @@ void TOrderFormAccounts::RefreshAccountTabs(std::int32_t mode)
 
 void TOrderFormAccounts::FitTabWidths()
 {
-    if (!form_.CfgCover || form_.CfgCover->GetTradePadUIStyle() != 1)
-        return;
-    const QFontMetrics metrics(form_.PageControl1->font());
-    int total = 0;
-    int last = 0;
-    for (int i = 0; i < form_.PageControl1->PageCount(); ++i) {
-        TCustomTabSheetes* sheet = form_.PageControl1->Pages(i);
-        if (!sheet->TabVisible())
-            continue;
-        last = metrics.horizontalAdvance(QString::fromStdString(sheet->Caption())) + metrics.horizontalAdvance("00");
-        total += last;
-    }
-    // One tab's room more than the tabs take.
-    form_.PageControl1->resize(total + last, form_.PageControl1->height());
-    form_.ComboBox1->SetLeft(form_.PageControl1->x() + form_.PageControl1->width());
+    orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBox1);
 }
 
 void TOrderFormAccounts::ApplySelectedAccount(bool flag)

@@ -10,6 +10,7 @@
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "platform/core/sysutils.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -103,16 +104,7 @@ bool TOrderFormLinks::FindAccountForExchange(std::int16_t exchange, int& index)
 
 void TOrderFormLinks::ClearSymbolEntry(records::SymbolRecord* record)
 {
-    if (!record)
-        return;
-    const std::uint16_t exchange = record->Key.exc;
-    const std::uint16_t sub = record->Key.sexc;
-    if (exchange == 1) {
-        form_.ComboBox004->SetText(std::string());
-        return;
-    }
-    if ((exchange == 2 || exchange == 12) && (sub == 2 || sub == 5 || sub == 6 || sub == 7) && !form_.FutLayoutB())
-        form_.ComboBox102->SetText(std::string());
+    orderpanels::ClearSymbolEntry(record, form_.ComboBox004, form_.ComboBox102, form_.FutLayoutB());
 }
 
 bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::AccountPairRecord* candidate, int position,

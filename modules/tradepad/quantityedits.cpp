@@ -173,21 +173,17 @@ void TQuantityEdits::SetQuantityLimits()
 
 void TQuantityEdits::Edit001DblClick(TComponent*)
 {
-    if (VolumnEditClick(links_.StockQuantity))
-        links_.StockQuantity->SelectAll();
+    orderpanels::PickQuantity(this, links_.StockQuantity);
 }
 
 void TQuantityEdits::edtUnit1DblClick(TComponent*)
 {
-    if (VolumnEditClick(links_.EmergingQuantity))
-        links_.EmergingQuantity->SelectAll();
+    orderpanels::PickQuantity(this, links_.EmergingQuantity);
 }
 
 void TQuantityEdits::Edit101DblClick(TComponent* sender)
 {
-    auto* edit = dynamic_cast<TEdit*>(sender);
-    if (edit && VolumnEditClick(edit))
-        edit->SelectAll();
+    orderpanels::PickQuantity(this, sender);
 }
 
 void TQuantityEdits::Edit501DblClick(TComponent* sender)
@@ -197,7 +193,7 @@ void TQuantityEdits::Edit501DblClick(TComponent* sender)
 
 void TQuantityEdits::Edit301DblClick(TComponent*)
 {
-    VolumnEditClick(links_.ForeignQuantity);
+    orderpanels::ShowQuantityPicker(this, links_.ForeignQuantity);
 }
 
 void TQuantityEdits::UpDownClickEx(TComponent* sender, int)

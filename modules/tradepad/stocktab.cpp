@@ -479,19 +479,9 @@ void TStockTab::SpeedButton7Click(TComponent*)
 
 // ---- the trade-method and condition rows ----
 
-namespace {
-
-const QColor TimeInForceRowBack(255, 255, 128);
-
-} // namespace
-
 void TStockTab::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
 {
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || index < 0)
-        return;
-    orderpanels::PaintListRow(combo, canvas, index, rect, state,
-                              index == 1 || index == 2 ? &TimeInForceRowBack : nullptr);
+    FStockPanel->ComboBox005DrawItem(sender, canvas, index, rect, state);
 }
 
 // ---- the stock symbol chosen from its list ----
