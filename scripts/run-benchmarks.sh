@@ -459,7 +459,7 @@ ob = "bench_tickerwall_optionboard"
 # 15 turns' ratios to numpy/scipy's turns between them; without numpy/scipy the ratios are none
 # and the rows miss.
 for key, label, aim in (("cells", "the T board's cell texts of the premium and 5 Greeks (GetCellText)", 0.5),
-                        ("refresh", "the T board's whole refresh, every cell written (FillOptionChain)", 0.1),
+                        ("refresh", "the T board's whole refresh, its cells written (FillOptionChain)", 0.1),
                         ("strike", "a strike board column refreshed (FillStrikeBoardColumn)", None)):
     ratio = lambda run, key=key: (field(run, "OptionBoardBesideNumpy", key + "_ratio") or None)
     row("option board: %s vs numpy/scipy per option (M options/s)" % label,

@@ -213,9 +213,6 @@ TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
         LeftRightGridClick(sender, button == btNext ? 0 : 1);
     };
     plat::AlignChildren(this);
-    // Sized by its frame (a tile of the client, a split panel), the rows keep their places at
-    // the top and the bottom and the grid takes what is left between them.
-    OnResize = [this] { plat::AlignChildren(this); };
     OnCreate = [this] { FormCreate(); };
     OnDestroy = [this] { DestroyForm(); };
     OnClose = [](TCloseAction& action) { action = caFree; };
@@ -333,6 +330,15 @@ void TBulkTicketForm::InitForm(TBookKeepInterface* bookKeep, bool singleLine)
     ApplyColours();
     LayoutTabs(0);
     SelectBatchKind();
+    if (!LinkUp() && adapter_) {
+        // Before the log-in the grid has no box to show, but its columns carry their titles.
+        try {
+            adapter_->SelectBoard(kBatchBoard);
+            adapter_->SetData(nullptr, 0, false);
+        } catch (const std::out_of_range&) {
+            // Without the order data store's board pool the grid stays as it is.
+        }
+    }
     RefreshSummaries(1);
     PageControles1->SetStyle(qmrx ? tsButtons : tsTabs);
     PageControles1->setActiveColorOn(!qmrx);

@@ -152,8 +152,6 @@ void TOTradingMarket::MDIChildResize()
     }
     if (!AdvColumnGrid1)
         return;
-    // The grid fills the window whoever sized it (a frame's panel too), so both columns show.
-    plat::AlignChildren(this);
     const int column = OuterWidth() / 2 - 10;
     AdvColumnGrid1->SetColWidths(0, column);
     AdvColumnGrid1->SetColWidths(1, column);

@@ -109,7 +109,7 @@ TDerivSheetForm::TDerivSheetForm(TComponent* owner) : TMDIChild(owner)
 {
     SetName("DerivSheetForm");
     SetCaption("權證搜尋");
-    resize(900, 70);
+    resize(900, BarHeight);
     formbuilder::Build(
         this, "DerivSheetForm", ControlRows,
         formbuilder::Handlers(formbuilder::Handler("Button1Click", &TDerivSheetForm::Button1Click),
@@ -319,7 +319,9 @@ void TDerivSheetForm::MDIChildResize()
         designWidths_.push_back(Edit1->Width());
         designWidths_.push_back(Edit2->Width());
     }
-    const int client = Panel1->height();
+    // The two rows share the bar's own height: a window taller than that (alone in a frame) keeps
+    // them together at its top instead of spreading them over the window.
+    const int client = std::min(Panel1->height(), BarHeight);
     const int clientWidth = Panel1->width();
     const int fixed1 = Gap + Label1->Width() + 5 + Label2->Width() + 2 + SpeedButton2->Width() + Gap + Label6->Width() +
         Gap + Label5->Width();

@@ -142,6 +142,8 @@ public:
     std::unique_ptr<TFindContentObj> Finder;
     int RestoreStep = 0;
     int Gap = 10;
+    // The bar's design height, which its two rows share.
+    static constexpr int BarHeight = 70;
     int TypeIndex = 0;
     int IssuerIndex = 0;
     int LastEdit = 0;

@@ -186,6 +186,8 @@ void TFillWatchForm::SetUpReport()
     // A window opened while the link is up shows the day's orders at once, not at the next notice.
     if (currentPair_)
         RefreshReport();
+    else
+        adapter_->SetData(rowList_.get(), 0, false); // the columns' titles over no rows yet
 }
 
 void TFillWatchForm::MDIChildDestroy()
@@ -549,7 +551,6 @@ void TFillWatchForm::CheckBox1Click(TComponent*)
 
 void TFillWatchForm::MDIChildResize()
 {
-    plat::AlignChildren(this);
     if (setUp_)
         RebuildReport();
 }

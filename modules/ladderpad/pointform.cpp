@@ -167,8 +167,6 @@ TPointForm::TPointForm(TComponent* owner) : TMDIChild(owner)
     BuildControls();
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
-    // The panels follow the window's size.
-    OnResize = [this] { plat::AlignChildren(this); };
     OnClose = [this](TCloseAction& action) {
         MDIChildClose();
         action = caFree;

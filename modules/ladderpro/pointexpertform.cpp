@@ -283,10 +283,7 @@ TPointExpertForm::TPointExpertForm(TComponent* owner) : TMDIChild(owner)
     setMinimumSize(648, 570);
     BuildControls();
     // The panels follow the window; the shortcut and preset buttons follow their panels.
-    OnResize = [this] {
-        plat::AlignChildren(this);
-        MDIChildResize();
-    };
+    OnResize = [this] { MDIChildResize(); };
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
     OnCloseQuery = [this](bool& canClose) { canClose = MDIChildCloseQuery(); };

@@ -152,7 +152,6 @@ TFormCommitment::TFormCommitment(TComponent* owner) : TMDIChild(owner)
         MDIChildHandleChanged(oldHandle, newHandle);
     };
     OnResize = [this] {
-        plat::AlignChildren(this);
         const int top = Panel1->y() + Panel1->height();
         WebBrowser1->setGeometry(0, top, width(), std::max(0, height() - top));
     };

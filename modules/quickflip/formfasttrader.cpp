@@ -138,7 +138,6 @@ TFormFastTrader::TFormFastTrader(TComponent* owner) : TMDIChild(owner)
     OnShortCut = [this](WORD key, TShiftState, bool& handled) { MDIChildShortCut(key, handled); };
     // The panels and the ladder follow the window's size; the ladder's rows follow the ladder's.
     OnResize = [this] {
-        plat::AlignChildren(this);
         // The ladder takes what the panels leave.
         const int top = PanelTopBottom->y() + PanelTopBottom->height();
         GridQuote->setGeometry(0, top, width(), std::max(0, PanelBottom->y() - top));

@@ -581,6 +581,9 @@ public:
                          records::TQuoteSymbolRecord* record, int fieldId, int row);
     void UpdateRowCells(records::TQuoteSymbolRecord* record, int firstColumn, const TFieldChangeList* changes,
                         TAdvStringGrid* grid, int row);
+    // One side of a T board row as the chain's refresh writes it: UpdateRowCells' texts, with the
+    // quote cells whose record did not change left as they are.
+    void FillChainRowCells(records::TQuoteSymbolRecord* record, int firstColumn, int row);
     void AdvColumnGrid1GetAlignment(int row, int column, int& hAlign);
     void AdvColumnGrid1GetCellColor(int row, int column, TCellBrush& brush, TCellFont& font);
     // The grid's current row on a board of symbol rows, grounded so that the chosen row shows

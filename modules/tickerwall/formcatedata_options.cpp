@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include <QtGui/QFont>
@@ -488,9 +489,24 @@ struct TOptionFillCache {
     std::vector<std::string> StrikeCells;
     // The row each strike shows in, for one fill.
     std::vector<int> RowOfStrike;
-    // Texts' widths in the grid's font they were measured in.
+    // Texts' widths in the grid's font they were measured in, and a count of the fonts seen.
     QFont Font;
     std::unordered_map<std::string, int> Widths;
+    std::uint32_t FontTurn = 0;
+    // Each strike cell's width (-1: not measured yet) in the font of that turn.
+    std::vector<int> StrikeWidths;
+    std::uint32_t StrikeWidthsTurn = 0;
+    // Each shown option's row side as its quote cells were last written (calls' rows first,
+    // then puts'): the record's bytes then, the working symbol's number format, and each
+    // column's field and text. A refresh finds most options' quotes as they were.
+    struct QuoteRow {
+        records::TQuoteSymbolRecord* Record = nullptr;
+        bool Valid = false;
+        std::uint64_t Format = 0;
+        std::vector<std::pair<int, std::string>> Cells;
+        unsigned char Bytes[sizeof(records::TQuoteSymbolRecord)];
+    };
+    std::vector<std::unique_ptr<QuoteRow>> QuoteRows;
 };
 
 void TOptionFillCacheDeleter::operator()(TOptionFillCache* cache) const
@@ -513,6 +529,7 @@ int CachedTextWidth(TOptionFillCache& cache, TAdvStringGrid* grid, const std::st
     if (cache.Font != grid->font()) {
         cache.Font = grid->font();
         cache.Widths.clear();
+        ++cache.FontTurn;
     }
     const auto found = cache.Widths.find(text);
     if (found != cache.Widths.end())
@@ -586,8 +603,8 @@ void TFormCateData::FitOptionBoard(bool relayout)
         LayoutOptionColumns(ShownColumns(), OptionSort, false);
         LayoutOptionChain();
         FitHeaderWidths(grid, ColumnSpacing);
+        FitHeaderWidths(grid, ColumnSpacing);
     }
-    FitHeaderWidths(grid, ColumnSpacing);
     const int gridWidth = sumWidths();
     grid->setFixedWidth(std::max(gridWidth, 1));
     grid->move(std::max(0, (width() - gridWidth - kScrollBarWidth) / 2), grid->y());
@@ -766,6 +783,125 @@ void TFormCateData::ScrollBar1Change()
     FillOptionChain();
 }
 
+namespace {
+
+// A quote field whose cell text is made from its record's own fields and the working symbol's
+// number format alone (no other record, no clock, no outside table).
+bool RecordOnlyField(int id)
+{
+    switch (id) {
+    case 1:
+    case 2:
+    case 3:
+    case fields::LAST:
+    case 5:
+    case fields::BID:
+    case fields::ASK:
+    case fields::VOLUME:
+    case 9:
+    case fields::SIZE:
+    case 11:
+    case 12:
+    case 24:
+    case 40:
+    case 41:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 53:
+    case 55:
+    case 56:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Two cell texts compared in place: a cell's text is a few characters.
+bool SameShortText(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TFormCateData::FillChainRowCells(records::TQuoteSymbolRecord* record, int firstColumn, int row)
+{
+    // As UpdateRowCells writes a row's side, but a quote cell whose record holds the bytes it was
+    // written from, and which holds that text still, is left as it is (its flash mark is set).
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    grid->SetObjects(firstColumn, row, record);
+    const CellsOfRecord cellsOf(*this, record);
+    TOptionFillCache& cache = OptionFill();
+    const std::size_t at = std::size_t(row) * 2 + (firstColumn == 0 ? 0 : 1);
+    if (cache.QuoteRows.size() <= at)
+        cache.QuoteRows.resize(at + 1);
+    if (!cache.QuoteRows[at])
+        cache.QuoteRows[at] = std::make_unique<TOptionFillCache::QuoteRow>();
+    TOptionFillCache::QuoteRow& memo = *cache.QuoteRows[at];
+    const TSymbol& symbol = *WorkSymbol;
+    const std::uint64_t format = std::uint64_t(symbol.GetDecimalPoint()) |
+        std::uint64_t(symbol.GetDisplayShift()) << 16 | std::uint64_t(symbol.GetDenominator()) << 24 |
+        std::uint64_t(symbol.GetNumeratorDP()) << 32 | std::uint64_t(symbol.IsDisplayScalingActive()) << 40 |
+        std::uint64_t(!N19.Checked) << 41;
+    bool same = false;
+    if (record) {
+        TLockGuard fields(SymbolRecordFieldsLock());
+        same = memo.Valid && memo.Record == record && memo.Format == format &&
+            std::memcmp(memo.Bytes, record, sizeof memo.Bytes) == 0;
+        if (!same)
+            std::memcpy(memo.Bytes, record, sizeof memo.Bytes);
+    }
+    memo.Record = record;
+    memo.Format = format;
+    bool readRecord = false; // a quote cell's text made again from the record as it is now
+    const int from = firstColumn == 0 ? 0 : ColumnCount + 1;
+    const int to = firstColumn == 0 ? ColumnCount : grid->ColCount();
+    if (memo.Cells.size() < std::size_t(std::max(to - from, 0)))
+        memo.Cells.resize(std::size_t(to - from));
+    for (int c = from; c < to && c < grid->ColCount(); ++c) {
+        const TBoardColumn* def = static_cast<TBoardColumn*>(grid->Objects(c, 0));
+        if (!def || def->Index < 0 || !def->Field)
+            continue;
+        const int id = def->Field->Id;
+        std::pair<int, std::string>& kept = memo.Cells[std::size_t(c - from)];
+        if (same && kept.first == id && SameShortText(grid->Cells(c, row), kept.second)) {
+            if (FieldCue != 1)
+                grid->SetFlashedCell(c, row, 2);
+            continue;
+        }
+        std::string text = GetCellText(record, id);
+        // A text the cell already holds was measured when it was written.
+        const bool changed = grid->SetCells(c, row, text);
+        if (changed && grid->TextWiderThan(text, grid->ColWidths(c) - 5))
+            grid->SetColWidths(c, grid->TextWidth(text) + 5);
+        if (FieldCue != 1)
+            grid->SetFlashedCell(c, row, 2);
+        if (record && RecordOnlyField(id)) {
+            kept.first = id;
+            kept.second = std::move(text);
+            readRecord = true;
+        } else {
+            kept.first = -1;
+        }
+    }
+    // Texts made again stand for the bytes kept only if nothing was written to the record
+    // meanwhile.
+    if (!record) {
+        memo.Valid = false;
+    } else if (!same || readRecord) {
+        TLockGuard fields(SymbolRecordFieldsLock());
+        memo.Valid = std::memcmp(memo.Bytes, record, sizeof memo.Bytes) == 0;
+    }
+}
+
 void TFormCateData::FillOptionChain()
 {
     TAdvColumnGrid* grid = AdvColumnGrid1;
@@ -782,6 +918,7 @@ void TFormCateData::FillOptionChain()
         std::unordered_map<std::string, int> firstOf;
         cache.StrikeFirst.clear();
         cache.StrikeCells.clear();
+        cache.StrikeWidths.clear();
         for (std::size_t i = 0; i < StrikeTexts.size(); ++i) {
             cache.StrikeFirst.push_back(firstOf.emplace(StrikeTexts[i].first, int(i)).first->second);
             WorkOptSym->Attach(StrikeTexts[i].second);
@@ -815,10 +952,24 @@ void TFormCateData::FillOptionChain()
     for (int r = int(StrikeTexts2.size()) + 1; r < grid->RowCount(); ++r)
         for (int c = 0; c < grid->ColCount(); ++c)
             grid->SetCells(c, r, "");
+    // The strike column as wide as its widest text: the caption, the strikes shown (each measured
+    // once a chain and font) and, past the chain's end, the empty cells.
     int strikeWidth = grid->ColWidths(strikeColumn);
-    for (int r = 0; r < grid->RowCount(); ++r)
+    if (grid->RowCount() > 0)
         strikeWidth =
-            std::max(strikeWidth, CachedTextWidth(cache, grid, grid->Cells(strikeColumn, r)) + ColumnSpacing + 4);
+            std::max(strikeWidth, CachedTextWidth(cache, grid, grid->Cells(strikeColumn, 0)) + ColumnSpacing + 4);
+    if (cache.StrikeWidths.size() != cache.StrikeCells.size() || cache.StrikeWidthsTurn != cache.FontTurn) {
+        cache.StrikeWidths.assign(cache.StrikeCells.size(), -1);
+        cache.StrikeWidthsTurn = cache.FontTurn;
+    }
+    for (std::size_t i = 0; i < StrikeTexts2.size(); ++i) {
+        int& width = cache.StrikeWidths[std::size_t(ScrollPosition) + i];
+        if (width < 0)
+            width = CachedTextWidth(cache, grid, cache.StrikeCells[std::size_t(ScrollPosition) + i]);
+        strikeWidth = std::max(strikeWidth, width + ColumnSpacing + 4);
+    }
+    if (int(StrikeTexts2.size()) + 1 < grid->RowCount())
+        strikeWidth = std::max(strikeWidth, CachedTextWidth(cache, grid, std::string()) + ColumnSpacing + 4);
     grid->SetColWidths(strikeColumn, strikeWidth);
 
     RegListOld = RegList;
@@ -863,7 +1014,7 @@ void TFormCateData::FillOptionChain()
                 *stamp = counters[next];
             ++next;
             if (firstColumn < grid->ColCount())
-                UpdateRowCells(record, firstColumn, nullptr, grid, row);
+                FillChainRowCells(record, firstColumn, row);
             RegList.push_back(record);
         }
     };

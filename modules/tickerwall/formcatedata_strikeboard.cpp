@@ -39,6 +39,16 @@ void AddRecord(records::TQuoteSymbolRecord* record, void* list)
         static_cast<TSymbolList*>(list)->push_back(record);
 }
 
+// As wide as its columns: the centre column of captions stands over the form's middle.
+void FitStrikeGrid(TAdvStringGrid* grid, int formWidth)
+{
+    int total = 0;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        total += grid->ColWidths(c);
+    grid->setFixedWidth(std::max(total, 1));
+    grid->move(std::max(0, (formWidth - total) / 2), grid->y());
+}
+
 std::string CaptionText(const records::TSymbolFieldDef* field)
 {
     if (!field)
@@ -134,12 +144,7 @@ void TFormCateData::BuildStrikeBoard()
         LinkAtmPair();
     AutoSizeGrid(grid, ColumnSpacing);
     FirstShow = true;
-    int total = 0;
-    for (int c = 0; c < grid->ColCount(); ++c)
-        total += grid->ColWidths(c);
-    // As wide as its columns: the centre column of captions stands over the form's middle.
-    grid->setFixedWidth(std::max(total, 1));
-    grid->move(std::max(0, (width() - total) / 2), grid->y());
+    FitStrikeGrid(grid, width());
     ArrangeOptionBar();
 }
 
@@ -155,6 +160,7 @@ void TFormCateData::FillStrikeBoardColumn(int column)
     const TOptionChain::Refresh refresh(*OptionChain, &record, 1);
     const CellsOfRecord cells(*this, record);
     const int centre = static_cast<int>(RowStamps[kRowStampCount - 1]);
+    bool widened = false;
     for (int r = 1; r < grid->RowCount(); ++r) {
         const auto* def = centre < grid->ColCount() ? static_cast<TBoardColumn*>(grid->Objects(centre, r)) : nullptr;
         if (!def || def->Index < 0 || !def->Field)
@@ -166,7 +172,12 @@ void TFormCateData::FillStrikeBoardColumn(int column)
             continue;
         grid->SetCells(column, r, text);
         const std::string measured = (id == fields::NET || id == fields::NETPCT) ? SignedChangeText(record, id) : text;
-        if (grid->TextWiderThan(measured, grid->ColWidths(column) - 5))
+        if (grid->TextWiderThan(measured, grid->ColWidths(column) - 5)) {
             grid->SetColWidths(column, grid->TextWidth(measured) + 5);
+            widened = true;
+        }
     }
+    // A widened column widens the grid, or the last put column would be cut at its edge.
+    if (widened)
+        FitStrikeGrid(grid, width());
 }

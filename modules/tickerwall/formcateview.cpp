@@ -109,7 +109,6 @@ TFormCateView::TFormCateView(TComponent* owner) : TMDIChild(owner)
     // Closing the window frees the frame.
     OnClose = [](TCloseAction& action) { action = caFree; };
     OnResize = [this] {
-        plat::AlignChildren(this);
         MDIChildResize();
         PageControl2Resize();
     };

@@ -124,9 +124,6 @@ TOrderCfgSetup::TOrderCfgSetup(TComponent* owner) : TMDIChild(owner)
             formbuilder::Handler("CheckBoxByAlertEntrustFormClick", &TOrderCfgSetup::CheckBoxByAlertEntrustFormClick)));
     plat::SetAlignOf(PageControl1, alClient);
     Panel9->OnResize = [this](TComponent*) { Panel9Resize(); };
-    // The tabs and the footer follow the dialog's size, also when another window sizes it as its
-    // page.
-    OnResize = [this] { plat::AlignChildren(this); };
     SetKeyPreview(true);
     // Keys typed into the dialog reach the same handler as the host's.
     OnKeyDown = [this](WORD& key, TShiftState shift) {

@@ -57,13 +57,13 @@ TTAccountForm::TTAccountForm(TComponent* owner)
     : TMDIChild(owner), orderpanels::TOrderWindowLinks(this, &moduleframe::ModuleApplication)
 {
     SetName("TAccountForm");
-    FForeignLists = std::make_unique<TForeignOrderLists>(*this);
-    FProductLists = std::make_unique<TOrderProductLists>(*this);
-    FSymbolResolver = std::make_unique<TOrderSymbolResolver>(*this);
+    FForeignLists = std::make_unique<TForeignOrderLists>(ForeignOrderListLinks());
+    FProductLists = std::make_unique<TOrderProductLists>(OrderProductListLinks());
+    FSymbolResolver = std::make_unique<TOrderSymbolResolver>(OrderSymbolResolverLinks());
     PendingState.PageIndex = -1;
-    FKeys = std::make_unique<TOrderFormKeys>(*this);
-    FLinks = std::make_unique<TOrderFormLinks>(*this);
-    FMessages = std::make_unique<TOrderFormMessages>(*this);
+    FKeys = std::make_unique<TOrderFormKeys>(OrderFormKeyLinks());
+    FLinks = std::make_unique<TOrderFormLinks>(OrderFormLinksForm());
+    FMessages = std::make_unique<TOrderFormMessages>(OrderFormMessageLinks());
     FSync = std::make_unique<TOrderFormSync>(TOrderFormSyncLinks{
         this, ChildStatus, ComboBox1, ComboBox2, ComboBox002, CurrentExchange, CurrentOrdSym,
         [this] { return ActivePageNumber(); }, [this] { UpdateCurrentExchange(); }, [this] { EnsureBookKeep(); },
@@ -81,16 +81,18 @@ TTAccountForm::TTAccountForm(TComponent* owner)
         [this] { ShowOrderBox(LanguageText(177), LanguageText(149), MB_OK, false); },
         [this] { BtnOrderClick(BtnOrder); },
         // The handle is fixed for the form's life; a notice after the window went is dropped.
-        [this](std::int32_t kind) { PostMessage(Handle(), ScaleNoticeMessage, static_cast<WPARAM>(kind), 0); }});
-    FSideButtons = std::make_unique<TOrderSideButtons>(*this);
+        [this](std::int32_t kind) {
+            PostMessage(Handle(), TOrderFormMessages::ScaleNoticeMessage, static_cast<WPARAM>(kind), 0);
+        }});
+    FSideButtons = std::make_unique<TOrderSideButtons>(OrderSideButtonLinks());
     for (auto& hook : FSideButtons->SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
-    FTexts = std::make_unique<TOrderFormTexts>(*this);
-    FQuantities = std::make_unique<TQuantityEdits>(*this);
-    FAccounts = std::make_unique<TOrderFormAccounts>(*this);
-    FBatch = std::make_unique<TOrderFormBatch>(*this);
+    FTexts = std::make_unique<TOrderFormTexts>(OrderFormTextLinks());
+    FQuantities = std::make_unique<TQuantityEdits>(QuantityEditLinks());
+    FAccounts = std::make_unique<TOrderFormAccounts>(OrderFormAccountLinks());
+    FBatch = std::make_unique<TOrderFormBatch>(OrderFormBatchLinks());
     FCombos = std::make_unique<TOrderFormCombos>([this](std::int32_t number) { return LanguageText(number); });
-    FMargin = std::make_unique<TOrderFormMargin>(*this);
+    FMargin = std::make_unique<TOrderFormMargin>(OrderFormMarginLinks());
 
     CreateControls();
     SetCaption("下單匣");

@@ -18,6 +18,8 @@
 //   accountform_execute.cpp          the order button and the road to an order that leaves
 //   accountform_panelservices.cpp    the panel services the order road and the notices call, and
 //                                    what the complex and foreign option panels need of the form
+//   accountform_links.cpp            the links each component reaches the form through: no
+//                                    component includes this header
 //   orderformlinks*.cpp              TOrderFormLinks: what the form takes from linked windows
 //   orderformsync.cpp                TOrderFormSync: the window-sync records it sends them
 //   orderformmessages.cpp            TOrderFormMessages: the window procedure
@@ -49,6 +51,8 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "modules/tradepad/syncdepthguard.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/shared/producttab.h"
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -130,6 +134,24 @@ class TTabSheetes;
 class TTicketKitInterface;
 class TTongueBoxInterface;
 class TUpDown;
+struct TForeignOrderListLinks;
+struct TOrderProductListLinks;
+struct TOrderSymbolResolverLinks;
+struct TOrderFormKeyLinks;
+struct TOrderFormMessageLinks;
+struct TOrderSideButtonLinks;
+struct TOrderFormTextLinks;
+struct TQuantityEditLinks;
+struct TOrderFormAccountLinks;
+struct TOrderFormBatchLinks;
+struct TOrderFormMarginLinks;
+struct TOptionTabLinks;
+struct TConditionBarLinks;
+struct TPanelClearLinks;
+struct TFuturesTabLinks;
+struct TStockTabLinks;
+struct TEmergingTabLinks;
+struct TOrderFormLinksForm;
 struct TRCOption;
 struct TStrategyTemplate;
 struct TWMKey;
@@ -181,39 +203,6 @@ inline bool IsValidNumber(double value)
 {
     return !std::isnan(value);
 }
-
-// Raises the form's SyncDepth for its life and puts the previous depth back on every exit, also
-// when a handler throws.
-class TSyncDepthGuard {
-public:
-    explicit TSyncDepthGuard(std::int32_t& depth) : depth_(depth), previous_(depth) { ++depth_; }
-    ~TSyncDepthGuard() { depth_ = previous_; }
-    TSyncDepthGuard(const TSyncDepthGuard&) = delete;
-    TSyncDepthGuard& operator=(const TSyncDepthGuard&) = delete;
-
-private:
-    std::int32_t& depth_;
-    std::int32_t previous_;
-};
-
-// The order set-up's switches the form reads on its set-up and again on the set-up notice
-// (ReadOrderSetup, InitLayout).
-struct TOrderSetupFlags {
-    // The side swap of another window's order (its switch, swap and price word).
-    bool BSConvertOn = false;
-    bool BSConvertSwap = false;
-    std::string BSConvertPrice;
-    bool ShowTicket = false;
-    bool ClearAfterOrderOn = false;
-    bool AddSubOrderOn = false;
-    bool CondMode2On = false;
-    bool CondMode2MouseOnly = false;
-    bool UnselectBuySellOn = false;
-    bool BitsConfirmOn = false;
-    bool ScaleTradeEnabled = false;
-    // Read by the panels' handlers: set false, false, true by the set-up.
-    std::array<bool, 3> PanelFlags{};
-};
 
 class TTAccountForm : public TMDIChild, public orderpanels::TOrderWindowLinks {
 public:
@@ -614,7 +603,6 @@ public:
     // The window procedure is the messages component's (FMessages).
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     std::unique_ptr<TOrderFormMessages> FMessages;
-    friend class TOrderFormMessages;
     void BtnOrderClick(TComponent* sender);
     // The order button's gates: the side question while the side cover is up (false stops the
     // order), the emerging odd-lot refusal of "AU" symbols, and the odd-lot notice, once a process.
@@ -688,7 +676,6 @@ public:
     // The keyboard: hot keys, the form's key handlers, the wheel and the panels' own keys
     // (orderformkeys.h).
     std::unique_ptr<TOrderFormKeys> FKeys;
-    friend class TOrderFormKeys;
     // accountform_defaults.cpp: ApplyPanelDefaults.
 
     // ---- batch add, combo drawing, the conditional-order bar and scale orders ----
@@ -700,8 +687,6 @@ public:
     std::unique_ptr<TConditionBar> FConditionBar;
     // The scale-order bar (scaleorderbar.h).
     std::unique_ptr<TScaleOrderBar> FScaleOrderBar;
-    // The form's own message that carries a scale notice to the GUI thread (wParam the kind).
-    static constexpr UINT ScaleNoticeMessage = 0x0400 + 73; // WM_USER + 73
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
     // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----
@@ -709,12 +694,33 @@ public:
     static std::unique_ptr<orderpanels::TComplexOptionServices> MakeComplexServices(TTAccountForm& form);
     // The foreign product tabs, made with the form: the foreign option panel's lists below hold
     // its tab's side.
-    std::unique_ptr<TForeignFuturesTab> FForeignFuturesTab = std::make_unique<TForeignFuturesTab>(*this);
-    std::unique_ptr<TForeignOptionTab> FForeignOptionTab = std::make_unique<TForeignOptionTab>(*this);
+    std::unique_ptr<TForeignFuturesTab> FForeignFuturesTab = std::make_unique<TForeignFuturesTab>(ForeignTabLinks());
+    std::unique_ptr<TForeignOptionTab> FForeignOptionTab =
+        std::make_unique<TForeignOptionTab>(ForeignTabLinks(), MakeForeignOptionServices(*this));
     // What the foreign option panel's handlers need of this form (accountform_panelservices.cpp).
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
 
 private:
+    // The links each component reaches the form through (accountform_links.cpp).
+    TForeignOrderListLinks ForeignOrderListLinks();
+    TOrderProductListLinks OrderProductListLinks();
+    TOrderSymbolResolverLinks OrderSymbolResolverLinks();
+    TOrderFormKeyLinks OrderFormKeyLinks();
+    TOrderFormMessageLinks OrderFormMessageLinks();
+    TOrderSideButtonLinks OrderSideButtonLinks();
+    TOrderFormTextLinks OrderFormTextLinks();
+    TQuantityEditLinks QuantityEditLinks();
+    TOrderFormAccountLinks OrderFormAccountLinks();
+    TOrderFormBatchLinks OrderFormBatchLinks();
+    TOrderFormMarginLinks OrderFormMarginLinks();
+    TOptionTabLinks OptionTabLinks();
+    TConditionBarLinks ConditionBarLinks();
+    TPanelClearLinks PanelClearLinks();
+    TFuturesTabLinks FuturesTabLinks();
+    TStockTabLinks StockTabLinks();
+    TEmergingTabLinks EmergingTabLinks();
+    TOrderFormLinksForm OrderFormLinksForm();
+    TForeignTabLinks ForeignTabLinks();
     // The key of the quote symbol the form is registered for, or null.
     const records::TSymbolKey* CurrentQuoteKey() const;
     static void HotkeyHookProc(TWMKey* key, bool* handled, void* form);

@@ -5,7 +5,6 @@
 // accountform_compose_derivatives.cpp the futures and option panels, accountform_compose_foreign.cpp
 // the foreign ones.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"

@@ -576,14 +576,14 @@ void TTAccountForm::BindHandlers()
     using FM = TOrderFormMargin;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
-    FOptionTab = std::make_unique<TOptionTab>(*this);
+    FOptionTab = std::make_unique<TOptionTab>(OptionTabLinks(), MakeComplexServices(*this));
     FOptionTab->FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
-    FConditionBar = std::make_unique<TConditionBar>(*this);
-    FPanelClear = std::make_unique<TPanelClear>(*this);
-    FFuturesTab = std::make_unique<TFuturesTab>(*this);
-    FStockTab = std::make_unique<TStockTab>(*this);
-    FStockTab->FStockPanel = TStockTab::MakePanel(*this);
-    FEmergingTab = std::make_unique<TEmergingTab>(*this);
+    FConditionBar = std::make_unique<TConditionBar>(ConditionBarLinks());
+    FPanelClear = std::make_unique<TPanelClear>(PanelClearLinks());
+    FFuturesTab = std::make_unique<TFuturesTab>(FuturesTabLinks());
+    FStockTab = std::make_unique<TStockTab>(StockTabLinks());
+    FStockTab->FStockPanel = FStockTab->MakePanel();
+    FEmergingTab = std::make_unique<TEmergingTab>(EmergingTabLinks());
     formbuilder::BindEvents(
         this, "TAccountForm", ControlRows,
         formbuilder::Handlers(

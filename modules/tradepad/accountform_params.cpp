@@ -2,10 +2,6 @@
 // file. Written as UTF-8; a stream that is not UTF-8 is a view file of older versions, written
 // in code page 950, and is read as that.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformaccounts.h"
 

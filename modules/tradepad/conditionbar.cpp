@@ -3,7 +3,8 @@
 // as an e-mail notice.
 #include "modules/tradepad/conditionbar.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/panelclear.h"
 
@@ -36,6 +37,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -121,11 +123,11 @@ bool PutSlot(char* slot, std::size_t size, const std::string& text)
 
 } // namespace
 
-TConditionBar::TConditionBar(TTAccountForm& form) : form_(form) { }
+TConditionBar::TConditionBar(TConditionBarLinks links) : form_(std::move(links)) { }
 
 void TConditionBar::CheckBoxCondClick(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TConditionBarLinks& f = form_;
     if (!f.CfgCover || (f.CfgCover->GetPacketOrderType() & 2) == 0)
         return;
     const int gap = f.BtnOrderFast->Left() - f.BtnRefresh->Left() - f.BtnRefresh->Width();
@@ -138,7 +140,7 @@ void TConditionBar::CheckBoxCondClick(TComponent*)
         InitConditionBar();
         // The form grows once however often the box is ticked.
         if (!ConditionBarGrown) {
-            f.SetHeight(f.Height() + f.PanelCndOrder->Height());
+            f.Window->SetHeight(f.Window->Height() + f.PanelCndOrder->Height());
             ConditionBarGrown = true;
         }
     } else {
@@ -150,7 +152,7 @@ void TConditionBar::CheckBoxCondClick(TComponent*)
             f.BtnClear->SetLeft(f.BtnOrder->Left() + f.BtnOrder->Width() + gap);
         f.PanelCndOrder->SetVisible(false);
         if (ConditionBarGrown) {
-            f.SetHeight(f.Height() - f.PanelCndOrder->Height());
+            f.Window->SetHeight(f.Window->Height() - f.PanelCndOrder->Height());
             ConditionBarGrown = false;
         }
     }
@@ -158,7 +160,7 @@ void TConditionBar::CheckBoxCondClick(TComponent*)
 
 void TConditionBar::InitConditionBar()
 {
-    TTAccountForm& f = form_;
+    TConditionBarLinks& f = form_;
     FillBarCombo(f.ComboBox604, ConditionKindTable);
     f.ComboBox604->SetEnabled(false);
     FillBarCombo(f.ComboBox601, ConditionMarketTable);
@@ -181,7 +183,7 @@ void TConditionBar::InitConditionBar()
 
 void TConditionBar::ComboBox602Exit(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TConditionBarLinks& f = form_;
     const std::string typed = f.ComboBox602->Text();
     const std::string text = plat::Utf8ToCp950(typed);
     if (text.empty() || text.size() > 10)
@@ -233,7 +235,7 @@ void TConditionBar::ComboBox602Exit(TComponent*)
 
 void TConditionBar::SpeedButton601Click(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TConditionBarLinks& f = form_;
     const auto* row = static_cast<const TCodeRow*>(f.ComboBox601->SelectedObject());
     if (!row)
         return;
@@ -245,7 +247,7 @@ void TConditionBar::SpeedButton601Click(TComponent*)
 
 void TConditionBar::SpeedButton602Click(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TConditionBarLinks& f = form_;
     if (brokerlink::OnLine && brokerlink::OnLine())
         SendConditionOrder(records::ConditionModeNotice, nullptr);
     else
@@ -254,7 +256,7 @@ void TConditionBar::SpeedButton602Click(TComponent*)
 
 void TConditionBar::BtnCndOrderClick(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TConditionBarLinks& f = form_;
     if (!brokerlink::OnLine || !brokerlink::OnLine()) {
         f.ShowOrderBox(f.LanguageText(30207), f.LanguageText(31170), MB_OK, false);
         return;
@@ -299,7 +301,7 @@ void TConditionBar::BtnCndOrderClick(TComponent*)
 
 bool TConditionBar::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
 {
-    TTAccountForm& f = form_;
+    TConditionBarLinks& f = form_;
     auto* pairRecord = reinterpret_cast<records::AccountPairRecord*>(f.ComboBox1->Tag());
     if (!pairRecord)
         return false;
@@ -369,14 +371,14 @@ bool TConditionBar::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
         showLinkCode("ConditionEnd", endCode);
         return false;
     }
-    if (mode == records::ConditionModeOrder && f.OrderSetup.ClearAfterOrderOn)
+    if (mode == records::ConditionModeOrder && f.ClearAfterOrderOn)
         f.FPanelClear->ClearAfterOrder();
     return true;
 }
 
 bool TConditionBar::BuildConditionRecord(records::TConditionRecord& record, const char* field, std::int32_t mode)
 {
-    TTAccountForm& f = form_;
+    TConditionBarLinks& f = form_;
     std::memset(&record, 0, sizeof record);
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox602->Tag());
     if (!symbol)

@@ -3,19 +3,85 @@
 // shows the bar (the form grows by its height once) and hides it again.
 #pragma once
 
-#include <cstdint>
+#include "platform/core/wintypes.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class COrderCfgTypeCover;
+class TBitBtn;
+class TBookKeepInterface;
+class TCheckBox;
+class TComboBox;
 class TComponent;
+class TEdit;
+class TForm;
+class TLabel;
 class TOrderForm;
-class TTAccountForm;
+class TOrderSymbolResolver;
+class TPageControles;
+class TPanel;
+class TPanelClear;
+class TRadioButton;
+class TSpeedButton;
+class TTabSheetes;
 
 namespace records {
+struct AccountPairRecord;
+struct AccountRecord;
 struct TConditionRecord;
-}
+} // namespace records
+
+// What the bar reaches of its form, under the form's own names. The controls and the data are the
+// form's members, read when used (the form makes its controls before the bar); the order road's
+// parts are the form's function objects.
+struct TConditionBarLinks {
+    TForm* Window = nullptr; // the form, which grows by the bar's height
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::unique_ptr<TBookKeepInterface>& BookKeepLink;
+    std::function<void()> EnsureBookKeep;
+    std::function<std::string(std::int32_t number)> LanguageText;
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
+    std::function<int()> ActivePageNumber;
+    // The order road's account check and the composing of the active tab's order into a ticket.
+    std::function<bool(TTabSheetes* tab, records::AccountRecord* account)> CheckOrderAccount02;
+    std::function<bool(TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair)>
+        ComposeOrder;
+    bool& PasswordConfirmed;
+    const bool& ClearAfterOrderOn; // the order set-up's switch
+    TEdit* const& FutPriceEdit;
+    const std::unique_ptr<TPanelClear>& FPanelClear;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+
+    TBitBtn* const& BtnBulkTicket;
+    TBitBtn* const& BtnClear;
+    TBitBtn* const& BtnCndOrder;
+    TBitBtn* const& BtnOrder;
+    TBitBtn* const& BtnOrderFast;
+    TBitBtn* const& BtnRefresh;
+    TCheckBox* const& CheckBoxCond;
+    TComboBox* const& ComboBox1;
+    TComboBox* const& ComboBox601;
+    TComboBox* const& ComboBox602;
+    TComboBox* const& ComboBox603;
+    TComboBox* const& ComboBox604;
+    TEdit* const& Edit002;
+    TEdit* const& Edit202;
+    TEdit* const& Edit303;
+    TEdit* const& Edit502;
+    TEdit* const& Edit601;
+    TLabel* const& Label9;
+    TPageControles* const& PageControl1;
+    TPanel* const& PanelCndOrder;
+    TRadioButton* const& RadioButtonSimple;
+    TSpeedButton* const& SpeedButton601;
+};
 
 class TConditionBar {
 public:
-    explicit TConditionBar(TTAccountForm& form);
+    explicit TConditionBar(TConditionBarLinks links);
 
     void CheckBoxCondClick(TComponent* sender);
     // The bar's inputs back to their first entries, in its colours.
@@ -33,7 +99,7 @@ private:
     // False (after its message) when the condition price is missing or does not fit its slot.
     bool BuildConditionRecord(records::TConditionRecord& record, const char* field, std::int32_t mode);
 
-    TTAccountForm& form_;
+    TConditionBarLinks form_;
     // The form grew by the bar's height (and shrinks by it when the bar goes).
     bool ConditionBarGrown = false;
 };

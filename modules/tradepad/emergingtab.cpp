@@ -2,13 +2,13 @@
 // emerging stock (a listed code is offered to the securities tab), the recommended brokers of the
 // stock and the price entry.
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
@@ -44,6 +44,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -92,7 +93,8 @@ bool IsAuCode(const records::SymbolRecord* symbol)
 
 } // namespace
 
-TEmergingTab::TEmergingTab(TTAccountForm& form) : RecordLines(std::make_unique<TRcdSymInfo>()), form_(form)
+TEmergingTab::TEmergingTab(TEmergingTabLinks links)
+    : RecordLines(std::make_unique<TRcdSymInfo>()), form_(std::move(links))
 {
     // The emerging tab starts on buy.
     Side = 0;
@@ -102,7 +104,7 @@ TEmergingTab::~TEmergingTab() = default;
 
 bool TEmergingTab::ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     f.EnsureBookKeep();
     code.clear();
     if (!combo)
@@ -157,7 +159,7 @@ bool TEmergingTab::ResolveEmergingSymbol(TComboBox* combo, char letter, std::str
 
 void TEmergingTab::cbbBS1Change(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
     const char side = RowLetter(f.cbbBS1);
@@ -175,7 +177,7 @@ void TEmergingTab::cbbBS1Change(TComponent*)
 
 void TEmergingTab::cbbShare1Change(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     const char kind = RowLetter(f.cbbShare1);
     if (kind != 'C' && kind != 'D')
         return;
@@ -208,7 +210,7 @@ void TEmergingTab::cbbShare1Change(TComponent*)
 
 void TEmergingTab::cbbName1Exit(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     if (Trimmed(f.cbbName1->Text()).empty())
         return;
     std::string code;
@@ -230,7 +232,7 @@ void TEmergingTab::cbbName1Exit(TComponent*)
         return;
     const std::string display = symbol || quote ? plat::Cp950ToUtf8(DisplayText(quote, symbol)) : f.cbbName1->Text();
     if (!symbol || symbol->Key.sexc != kEmergingSubExchange) {
-        const HWND owner = f.Handle();
+        const HWND owner = f.Window->Handle();
         const int answer =
             MessageBox(owner, ListedQuestion, f.LanguageText(3078).c_str(), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
         f.cbbName1->SetText(std::string());
@@ -272,7 +274,7 @@ void TEmergingTab::cbbName1Exit(TComponent*)
 
 void TEmergingTab::cbbName1Change(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.edtUnit1);
     f.FStockTab->ShowTradeUnit();
@@ -282,7 +284,7 @@ void TEmergingTab::cbbName1Change(TComponent*)
 
 void TEmergingTab::cbbName1Select(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     auto* quote = static_cast<records::TQuoteSymbolRecord*>(f.cbbName1->SelectedObject());
     if (!quote)
         return;
@@ -292,7 +294,7 @@ void TEmergingTab::cbbName1Select(TComponent*)
 
 void TEmergingTab::edtPrice1Exit(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     const std::string text = Trimmed(f.edtPrice1->Text());
     double price = 0;
     // Only a plain number is a price here: the price words of the stock panel are not.
@@ -309,14 +311,14 @@ void TEmergingTab::edtPrice1Click(TComponent*) { }
 
 void TEmergingTab::SpeedButton4Click(TComponent* sender)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     auto* button = dynamic_cast<TSpeedButton*>(sender);
     f.FSymbolResolver->ShowPriceTable(button ? button->Tag() : 7, true, false);
 }
 
 void TEmergingTab::LoadRecommendedBrokers()
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     std::string code;
     records::TSymbolKey key{};
     // The resolve's own messages are not repeated for the broker list.
@@ -335,7 +337,7 @@ void TEmergingTab::LoadRecommendedBrokers()
 
 void TEmergingTab::FillRecommendedBrokers(const records::TSymbolKey& key)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     f.cbbHolder1->Clear();
     RecommendInfos.clear();
     RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
@@ -356,7 +358,7 @@ void TEmergingTab::FillRecommendedBrokers(const records::TSymbolKey& key)
 void TEmergingTab::AddRecommendedBroker(const std::string& code, const std::string& name, const std::string& f2,
                                         const std::string& f3, const std::string& f4)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     // The server's texts are in code page 950; the box and the kept record hold them converted.
     auto info = std::make_unique<TAG_RECOMMANDINFO>();
     const std::string texts[5] = {code, name, f2, f3, f4};
@@ -369,7 +371,7 @@ void TEmergingTab::AddRecommendedBroker(const std::string& code, const std::stri
 
 bool TEmergingTab::SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     FillRecommendedBrokers(key);
     if (f.cbbHolder1->ItemCount() > 0)
         f.cbbHolder1->SetItemIndex(0);
@@ -386,7 +388,7 @@ bool TEmergingTab::SelectRecommendedBroker(const std::string& brokerCode, const 
 
 void TEmergingTab::ResetRecommendedBrokers()
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     f.cbbHolder1->Clear();
     RecommendInfos.clear();
     RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
@@ -396,7 +398,7 @@ void TEmergingTab::ResetRecommendedBrokers()
 
 bool TEmergingTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     orderpanels::TStockOrderInputs inputs;
     inputs.Side = Side;
     inputs.ResolveSymbol = [this](char session, std::string& code) {
@@ -408,14 +410,14 @@ bool TEmergingTab::Compose(orderpanels::TComposeWindow& window, records::TOrderI
 
 void TEmergingTab::Clear(TClearCause cause, int mask)
 {
-    TTAccountForm& f = form_;
+    TEmergingTabLinks& f = form_;
     TPanelClear& kit = *f.FPanelClear;
     if (cause == TClearCause::AfterOrder) {
         if (mask & 1) {
             f.cbbName1->SetText(std::string());
             f.cbbName1->SetTag(0);
             f.FTexts->ResetEmergingQuoteLine(false);
-            f.FEmergingTab->ResetRecommendedBrokers();
+            ResetRecommendedBrokers();
         }
         if (mask & 2)
             kit.PutClearQuantity(f.edtUnit1, f.udNtcQty,
@@ -433,7 +435,7 @@ void TEmergingTab::Clear(TClearCause cause, int mask)
     if (mask & 8) {
         f.cbbName1->SetText(std::string());
         f.cbbName1->SetTag(0);
-        f.FEmergingTab->ResetRecommendedBrokers();
+        ResetRecommendedBrokers();
         f.FTexts->ResetEmergingQuoteLine(false);
     }
     if (mask & 16)

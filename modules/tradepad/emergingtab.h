@@ -5,22 +5,86 @@
 #include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/producttab.h"
 
+#include "platform/core/wintypes.h"
+
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class COrderCfgTypeCover;
+class TBookKeepInterface;
 class TComboBox;
-class TRcdSymInfo;
 class TComponent;
-class TTAccountForm;
+class TEdit;
+class TForm;
+class TLabel;
+class TOrderConfigInterface;
+class TOrderFormSync;
+class TOrderFormTexts;
+class TOrderSideButtons;
+class TOrderSymbolResolver;
+class TPageControles;
+class TPanel;
+class TPanelClear;
+class TQuantityEdits;
+class TRcdSymInfo;
+class TStockTab;
+class TTabSheetes;
+class TUpDown;
 
 namespace records {
+struct TQuoteSymbolRecord;
 struct TSymbolKey;
-}
+} // namespace records
+
+// What the emerging-stock tab reaches of its form, under the form's own names. The controls and
+// the data are the form's members, read when used (the form makes its controls before the tab);
+// the form's other components are below the tab.
+struct TEmergingTabLinks {
+    TForm* Window = nullptr; // the form, the owner of the tab's boxes
+    std::unique_ptr<TOrderConfigInterface>& OrderConfig;
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::unique_ptr<TBookKeepInterface>& BookKeepLink;
+    std::function<void()> EnsureBookKeep;
+    std::function<std::string(std::int32_t number)> LanguageText;
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
+    std::function<bool(TComboBox* mode, TComboBox* symbol, TEdit* price, TEdit* quantity)> CheckPriceEntry;
+    const std::int32_t& ChildStatus;
+    records::TQuoteSymbolRecord*& CurrentQuoteSymbol;
+    TTabSheetes*& PreviousSheet;
+    // The shared panel over the tab's controls, by the order set-up's lot mode.
+    std::function<orderpanels::TEmergingPanel()> EmergingPanel;
+    std::function<void(TPanel* panel, std::int32_t side)> PaintPanelsBySide;
+    std::function<void(TComponent* sender)> PageControl1Change;
+    const std::unique_ptr<TPanelClear>& FPanelClear;
+    const std::unique_ptr<TQuantityEdits>& FQuantities;
+    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    const std::unique_ptr<TOrderFormSync>& FSync;
+    const std::unique_ptr<TOrderFormTexts>& FTexts;
+
+    TComboBox* const& ComboBox002;
+    TComboBox* const& ComboBox004;
+    TPageControles* const& PageControl1;
+    TPanel* const& PanelNtcStk;
+    TTabSheetes* const& TabSheet1;
+    TTabSheetes* const& TabSheet5;
+    TComboBox* const& cbbBS1;
+    TComboBox* const& cbbHolder1;
+    TComboBox* const& cbbName1;
+    TComboBox* const& cbbShare1;
+    TEdit* const& edtPrice1;
+    TEdit* const& edtUnit1;
+    TLabel* const& lblUnit1;
+    TUpDown* const& udNtcQty;
+};
 
 class TEmergingTab final : public orderpanels::TProductTab {
 public:
-    explicit TEmergingTab(TTAccountForm& form);
+    explicit TEmergingTab(TEmergingTabLinks links);
     ~TEmergingTab() override;
 
     // The emerging-stock order of the tab's panel.
@@ -64,5 +128,5 @@ private:
     void AddRecommendedBroker(const std::string& code, const std::string& name, const std::string& f2,
                               const std::string& f3, const std::string& f4);
 
-    TTAccountForm& form_;
+    TEmergingTabLinks form_;
 };

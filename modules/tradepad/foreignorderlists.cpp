@@ -1,7 +1,8 @@
 // The foreign futures panel: the exchange categories the order server sends, and from them the
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/foreignorderlists.h"
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/foreignoptionpanel.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
@@ -25,6 +26,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -72,10 +74,10 @@ void CollectEntry(void* entry, void* list)
 
 } // namespace
 
-TForeignOrderLists::TForeignOrderLists(TTAccountForm& form)
-    : Fractions({form.Edit303, form.Edit305, form.Edit304, form.Edit306, form.LabelDenominator1, form.LabelDenominator2,
-                 form.ComboBox302}),
-      form_(form)
+TForeignOrderLists::TForeignOrderLists(TForeignOrderListLinks links)
+    : Fractions({links.Edit303, links.Edit305, links.Edit304, links.Edit306, links.LabelDenominator1,
+                 links.LabelDenominator2, links.ComboBox302}),
+      form_(std::move(links))
 {
 }
 
@@ -118,16 +120,7 @@ void TForeignOrderLists::LoadForeignExchanges()
 
 void TForeignOrderLists::FillForeignExchanges(const TItemList& categories)
 {
-    form_.ComboBox300->Clear();
-    for (void* item : categories) {
-        const TExchCate category(static_cast<records::TExchCateData*>(item));
-        if (category.GetKind() == 0 || !category.IsTopLevel() ||
-            category.GetClassText().bytes.find("NAT-FUT") == std::string::npos)
-            continue;
-        form_.ComboBox300->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
-    }
-    if (form_.ComboBox300->ItemCount() > 0)
-        form_.ComboBox300->SetItemIndex(0);
+    orderpanels::FillForeignExchanges(form_.ComboBox300, categories, {});
 }
 
 bool TForeignOrderLists::FillForeignProducts(std::int32_t categoryId, const TItemList* categories)

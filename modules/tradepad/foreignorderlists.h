@@ -8,22 +8,76 @@
 #include "modules/tradepad/shared/foreignpanel.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class COrderCfgTypeCover;
+class TBitBtn;
 class TComboBox;
 class TComponent;
-class TTAccountForm;
+class TEdit;
+class TForeignFuturesTab;
+class TLabel;
+class TOptionTab;
+class TOrderFormSync;
+class TOrderProductLists;
+class TOrderSideButtons;
+class TOrderSymbolResolver;
+class TQuantityEdits;
+class TSpeedButton;
 struct TCodeRow;
+
+namespace orderpanels {
+class TForeignOptionPanel;
+} // namespace orderpanels
 
 namespace records {
 struct SymbolRecord;
 struct TExchCateData;
 } // namespace records
 
+// What the foreign lists reach of their form, under the form's own names. The controls are the
+// form's members, read when used (the form makes its controls after the lists); the form's other
+// components are below the lists.
+struct TForeignOrderListLinks {
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::function<int()> ActivePageNumber;
+    std::function<void()> UpdateCurrentExchange;
+    // The shared foreign option panel over the form's controls.
+    std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
+    const std::unique_ptr<TForeignFuturesTab>& FForeignFuturesTab;
+    const std::unique_ptr<TOptionTab>& FOptionTab;
+    const std::unique_ptr<TOrderProductLists>& FProductLists;
+    const std::unique_ptr<TQuantityEdits>& FQuantities;
+    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    const std::unique_ptr<TOrderFormSync>& FSync;
+
+    TBitBtn* const& BtnOrderFast;
+    TComboBox* const& ComboBox300;
+    TComboBox* const& ComboBox302;
+    TComboBox* const& ComboBox303;
+    TComboBox* const& ComboBox304;
+    TComboBox* const& ComboBox305;
+    TComboBox* const& ComboBox306;
+    TEdit* const& Edit301;
+    TEdit* const& Edit303;
+    TEdit* const& Edit304;
+    TEdit* const& Edit305;
+    TEdit* const& Edit306;
+    TLabel* const& Label15;
+    TLabel* const& LabelDenominator1;
+    TLabel* const& LabelDenominator2;
+    TSpeedButton* const& SBtnRefPriceI301;
+    TComboBox* const& cbx701;
+    TComboBox* const& cbx703;
+    TComboBox* const& cbx704;
+};
+
 class TForeignOrderLists {
 public:
-    explicit TForeignOrderLists(TTAccountForm& form);
+    explicit TForeignOrderLists(TForeignOrderListLinks links);
     ~TForeignOrderLists();
     TForeignOrderLists(const TForeignOrderLists&) = delete;
     TForeignOrderLists& operator=(const TForeignOrderLists&) = delete;
@@ -59,7 +113,7 @@ public:
     orderpanels::TFractionEdits Fractions;
 
 private:
-    TTAccountForm& form_;
+    TForeignOrderListLinks form_;
     // The code rows of the order-method, order-type and linked-entry boxes, alive with their items.
     std::vector<std::unique_ptr<TCodeRow>> methodRows_;
     std::vector<std::unique_ptr<TCodeRow>> typeRows_;

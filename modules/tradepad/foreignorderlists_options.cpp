@@ -3,7 +3,8 @@
 // side buttons and its product's order methods and conditions are its panel's,
 // orderpanels::TForeignOptionPanel).
 #include "modules/tradepad/foreignorderlists.h"
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/foreignoptionpanel.h"
 #include "modules/tradepad/optiontab.h"
 
 #include "common/orders/orderconfigcover.h"

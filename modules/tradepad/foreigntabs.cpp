@@ -1,13 +1,10 @@
 #include "modules/tradepad/foreigntabs.h"
 #include "common/orders/orderconfigcover.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
 #include "platform/ui/combobox.h"
@@ -19,14 +16,15 @@
 
 #include <string>
 
-TForeignOptionTab::TForeignOptionTab(TTAccountForm& form)
-    : ForeignOptionServices(TTAccountForm::MakeForeignOptionServices(form)), form_(form)
+TForeignOptionTab::TForeignOptionTab(TForeignTabLinks links,
+                                     std::unique_ptr<orderpanels::TForeignOptionServices> services)
+    : ForeignOptionServices(std::move(services)), form_(std::move(links))
 {
 }
 
 bool TForeignFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
-    TTAccountForm& f = form_;
+    TForeignTabLinks& f = form_;
     if (ForeignExchangeIndex < 0 || !f.ComboBox304 || f.ComboBox304->ItemIndex() < 0)
         return false;
     orderpanels::TDerivativeOrderInputs inputs;
@@ -41,7 +39,7 @@ bool TForeignFuturesTab::Compose(orderpanels::TComposeWindow& window, records::T
 
 bool TForeignOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
-    TTAccountForm& f = form_;
+    TForeignTabLinks& f = form_;
     orderpanels::TDerivativeOrderInputs inputs;
     inputs.Side = Side;
     inputs.ResolveSymbol = [&f](std::string& code) {
@@ -53,7 +51,7 @@ bool TForeignOptionTab::Compose(orderpanels::TComposeWindow& window, records::TO
 
 void TForeignFuturesTab::Clear(TClearCause, int mask)
 {
-    TTAccountForm& f = form_;
+    TForeignTabLinks& f = form_;
     TPanelClear& kit = *f.FPanelClear;
     if (mask & 1) {
         // The contract's boxes go back to their first entries; the position type stays.
@@ -76,7 +74,7 @@ void TForeignFuturesTab::Clear(TClearCause, int mask)
 
 void TForeignOptionTab::Clear(TClearCause cause, int mask)
 {
-    TTAccountForm& f = form_;
+    TForeignTabLinks& f = form_;
     TPanelClear& kit = *f.FPanelClear;
     if (mask & 1) {
         kit.ResetComboToFirst(f.cbx600, true);
@@ -100,7 +98,7 @@ void TForeignOptionTab::Clear(TClearCause cause, int mask)
 
 bool TForeignFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
 {
-    TTAccountForm& f = form_;
+    TForeignTabLinks& f = form_;
     const std::string contract = f.ComboBox303->Text();
     std::string code;
     if (contract.empty() || !f.FSymbolResolver->ResolveComboSymbol(f.ComboBox303, contract, code))
@@ -124,7 +122,7 @@ bool TForeignFuturesTab::WriteState(std::vector<std::string>& lines, records::Sy
 orderpanels::TProductTab::TLinkedPriceEntry
 TForeignFuturesTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey&, const std::string&)
 {
-    TTAccountForm& f = form_;
+    TForeignTabLinks& f = form_;
     if (side == 1 || side == 2) {
         TRadioButton* button = side == 1 ? f.RadioButton9 : f.RadioButton10;
         button->SetChecked(true);

@@ -8,14 +8,62 @@
 #include "modules/tradepad/shared/producttab.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
-class TTAccountForm;
+class TComboBox;
+class TEdit;
+class TOrderSideButtons;
+class TOrderSymbolResolver;
+class TPanelClear;
+class TRadioButton;
+class TUpDown;
+
+namespace orderpanels {
+class TForeignFuturesPanel;
+} // namespace orderpanels
+
+// What the foreign tabs reach of their form, under the form's own names. The controls are the
+// form's members, read when used (the form makes its controls after the tabs); the shared panels
+// over them and the quantity check are the form's.
+struct TForeignTabLinks {
+    const std::unique_ptr<TPanelClear>& FPanelClear;
+    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
+    // The shared panels over the tabs' controls.
+    std::function<orderpanels::TForeignFuturesPanel()> ForeignFuturesPanel;
+    std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
+
+    TComboBox* const& ComboBox300;
+    TComboBox* const& ComboBox302;
+    TComboBox* const& ComboBox303;
+    TComboBox* const& ComboBox304;
+    TComboBox* const& ComboBox305;
+    TComboBox* const& ComboBox306;
+    TEdit* const& Edit301;
+    TEdit* const& Edit303;
+    TEdit* const& Edit304;
+    TEdit* const& Edit305;
+    TEdit* const& Edit306;
+    TRadioButton* const& RadioButton10;
+    TRadioButton* const& RadioButton9;
+    TUpDown* const& UpDown301;
+    TUpDown* const& UpDown601;
+    TComboBox* const& cbx600;
+    TComboBox* const& cbx602;
+    TComboBox* const& cbx603;
+    TComboBox* const& cbx612;
+    TComboBox* const& cbx613;
+    TEdit* const& edt601;
+    TEdit* const& edt602;
+};
 
 class TForeignFuturesTab final : public orderpanels::TProductTab {
 public:
-    explicit TForeignFuturesTab(TTAccountForm& form) : form_(form) { }
+    explicit TForeignFuturesTab(TForeignTabLinks links) : form_(std::move(links)) { }
 
     // The foreign futures order; nothing until the tab's lists have chosen an exchange and an
     // order type.
@@ -37,12 +85,12 @@ public:
     std::string LastForeignProductText;
 
 private:
-    TTAccountForm& form_;
+    TForeignTabLinks form_;
 };
 
 class TForeignOptionTab final : public orderpanels::TProductTab {
 public:
-    explicit TForeignOptionTab(TTAccountForm& form);
+    TForeignOptionTab(TForeignTabLinks links, std::unique_ptr<orderpanels::TForeignOptionServices> services);
 
     // The foreign option order of the contract the tab's lists resolve.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
@@ -65,5 +113,5 @@ public:
     std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
 
 private:
-    TTAccountForm& form_;
+    TForeignTabLinks form_;
 };

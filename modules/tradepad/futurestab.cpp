@@ -2,15 +2,12 @@
 // panel B (kind, group, product and contract month).
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
@@ -41,6 +38,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -126,7 +124,7 @@ std::string TextOrDefault(const std::string& text, const char* fallback)
 
 } // namespace
 
-TFuturesTab::TFuturesTab(TTAccountForm& form) : form_(form) { }
+TFuturesTab::TFuturesTab(TFuturesTabLinks links) : form_(std::move(links)) { }
 
 std::string TFuturesTab::FuturesLookupCode(const std::string& cp950)
 {
@@ -166,7 +164,7 @@ std::string TFuturesTab::ContractDisplayText(records::TQuoteSymbolRecord* quote,
 
 const TCodeRow* TFuturesTab::FuturesDayTradeRow()
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     if (!dayTradeRow_ && f.FutOpenCloseBox)
         for (int i = 0; i < f.FutOpenCloseBox->ItemCount(); ++i) {
             const auto* row = static_cast<const TCodeRow*>(f.FutOpenCloseBox->ItemObject(i));
@@ -178,13 +176,13 @@ const TCodeRow* TFuturesTab::FuturesDayTradeRow()
 
 int TFuturesTab::DayTradeItemIndex()
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     return f.FutOpenCloseBox ? f.FutOpenCloseBox->IndexOf(records::FieldString(FuturesDayTradeRow()->Name)) : -1;
 }
 
 void TFuturesTab::ShowDayTradeItem(bool shown)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     const int index = DayTradeItemIndex();
     if (shown && index < 0) {
         const TCodeRow* row = FuturesDayTradeRow();
@@ -196,7 +194,7 @@ void TFuturesTab::ShowDayTradeItem(bool shown)
 
 void TFuturesTab::SelectDefaultPosition()
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     const TOpenCloseRow* row = f.CfgCover->GetDefaultFutStoreType();
     const int index = row ? f.FutOpenCloseBox->IndexOf(records::FieldString(row->Name)) : -1;
     if (index >= 0)
@@ -207,7 +205,7 @@ void TFuturesTab::SelectDefaultPosition()
 
 void TFuturesTab::SetPriceLabel(TLabel* label, bool spread)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     const std::string text = f.LanguageText(spread ? 30223 : 3733);
     if (!text.empty())
         label->SetCaption(text);
@@ -217,7 +215,7 @@ void TFuturesTab::SetPriceLabel(TLabel* label, bool spread)
 
 void TFuturesTab::ComboBox105Change(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
     FuturesDayTradeRow();
@@ -248,7 +246,7 @@ void TFuturesTab::ComboBox105Change(TComponent*)
 
 void TFuturesTab::SwitchFuturesProductGroup()
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
     f.ComboBox102->SetText(std::string());
@@ -260,7 +258,7 @@ void TFuturesTab::SwitchFuturesProductGroup()
 
 std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool spread)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     // Up to three contracts, the nearest first, of the futures product with this code.
     constexpr std::size_t kShown = 3;
     for (void* item : ListProducts()) {
@@ -275,7 +273,7 @@ std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool sp
             continue;
         std::string list;
         std::size_t shown = 0;
-        for (records::SymbolRecord* contract : f.FProductLists->ProductContracts(product)) {
+        for (records::SymbolRecord* contract : f.ProductContracts(product)) {
             if (shown == kShown)
                 break;
             list += (shown++ ? "、" : "") + Utf8(records::FieldText(contract->Key.sno).bytes);
@@ -288,7 +286,7 @@ std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool sp
 
 void TFuturesTab::ComboBox102Exit(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     const std::string typed = f.ComboBox102->Text();
     if (typed.empty())
         return;
@@ -344,7 +342,7 @@ void TFuturesTab::ComboBox102Exit(TComponent*)
 
 void TFuturesTab::ComboBox102Change(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     if (f.ComboBox102->ItemIndex() >= 0)
         f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(f.ComboBox102->SelectedObject()));
     f.FQuantities->KeepQuantityWhileClearing();
@@ -357,7 +355,7 @@ void TFuturesTab::ComboBox102Change(TComponent*)
 
 void TFuturesTab::ComboBox105BChange(TComponent* sender)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
     if (sender == f.ComboBox105B) {
@@ -374,7 +372,7 @@ void TFuturesTab::ComboBox105BChange(TComponent* sender)
 
 void TFuturesTab::ComboBox105BChangeEx()
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     FuturesDayTradeRow();
     const bool spread = IsSpreadRow(f.ComboBox105B);
     const std::uint16_t wanted = spread ? 5 : 2;
@@ -415,7 +413,7 @@ void TFuturesTab::ComboBox105BChangeEx()
 
 void TFuturesTab::FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     const std::string separator = f.LanguageText(30229);
     const records::ProductRecord* previous = nullptr;
     for (void* item : products) {
@@ -429,14 +427,14 @@ void TFuturesTab::FillFuturesProducts(const std::vector<void*>& products, TCombo
 
 void TFuturesTab::ReloadAdvancedSymbols()
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     AdvSymbols = ListProducts();
     FillFuturesProductsByGroup();
 }
 
 void TFuturesTab::FillFuturesProductsByGroup()
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     // The products the order link has even when its notice that they are in is still on its
     // way: a panel shown in between would otherwise lose the list it has just been given.
     if (AdvSymbols.empty())
@@ -478,7 +476,7 @@ void TFuturesTab::FillFuturesProductsByGroup()
 
 void TFuturesTab::ComboBox107BChange(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     FillFuturesProductsByGroup();
     // An underlying stock code may be typed in the stock and night groups.
     const bool index = f.ComboBox107B->ItemIndex() == 0;
@@ -490,13 +488,13 @@ void TFuturesTab::ComboBox107BChange(TComponent*)
 
 void TFuturesTab::ComboBox102BChange(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     if (f.ComboBox102B->ItemCount() > 0) {
         const std::string remembered = f.ComboBox103->Text();
         if (f.ComboBox102B->ItemIndex() < 0)
             return;
         if (auto* product = static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject())) {
-            f.FProductLists->FillContractMonths(product, f.ComboBox103, false);
+            f.FillContractMonths(product, f.ComboBox103, false);
             if (f.ComboBox103->ItemCount() > 0) {
                 const int index = f.ComboBox103->IndexOf(remembered);
                 f.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
@@ -512,7 +510,7 @@ void TFuturesTab::ComboBox102BChange(TComponent*)
 
 void TFuturesTab::ComboBox102BExit(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     const std::string typed = f.ComboBox102B->Text();
     if (typed == f.LanguageText(176) || f.ComboBox107B->ItemIndex() == 0 || f.ComboBox102B->ItemIndex() >= 0 ||
         AdvSymbols.empty())
@@ -549,7 +547,7 @@ void TFuturesTab::ComboBox102BExit(TComponent*)
 
 void TFuturesTab::ComboBox103Change(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     if (f.ComboBox103->ItemCount() > 0) {
         auto* contract = static_cast<records::SymbolRecord*>(f.ComboBox103->SelectedObject());
         f.ComboBox103->SetTag(reinterpret_cast<std::intptr_t>(contract));
@@ -571,7 +569,7 @@ void TFuturesTab::ComboBox103Change(TComponent*)
 
 bool TFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     orderpanels::TDerivativeOrderInputs inputs;
     inputs.Side = Side;
     inputs.ResolveSymbol = [&f](std::string& code) {
@@ -587,7 +585,7 @@ bool TFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderIn
 
 void TFuturesTab::Clear(TClearCause cause, int mask)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     TPanelClear& kit = *f.FPanelClear;
     if (cause == TClearCause::AfterOrder) {
         ClearRows(mask);
@@ -607,7 +605,7 @@ void TFuturesTab::Clear(TClearCause cause, int mask)
 
 void TFuturesTab::ClearRows(int rows)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     TPanelClear& kit = *f.FPanelClear;
     if (rows & 1) {
         f.ComboBox102->SetText(std::string());
@@ -630,7 +628,7 @@ void TFuturesTab::ClearRows(int rows)
 
 bool TFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     TComboBox* orderKind = f.FutLayoutB() ? f.ComboBox105B : f.ComboBox105;
     if (f.FutLayoutB()) {
         std::string code;
@@ -652,7 +650,7 @@ bool TFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRec
 orderpanels::TProductTab::TLinkedPriceEntry TFuturesTab::ApplyLinkedSide(std::int16_t side, char,
                                                                          const records::TSymbolKey&, const std::string&)
 {
-    TTAccountForm& f = form_;
+    TFuturesTabLinks& f = form_;
     if (side == 1)
         f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
     else if (side == 2)

@@ -6,14 +6,27 @@
 #include "common/forms/moduleroutines.h"
 #include "modules/tradepad/shared/producttab.h"
 
+#include "platform/core/wintypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class COrderCfgTypeCover;
+class TBitBtn;
 class TComboBox;
 class TComponent;
+class TEdit;
 class TLabel;
-class TTAccountForm;
+class TOrderFormSync;
+class TOrderSideButtons;
+class TOrderSymbolResolver;
+class TPanelClear;
+class TQuantityEdits;
+class TUpDown;
 struct TCodeRow;
 
 namespace records {
@@ -22,9 +35,56 @@ struct SymbolRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
 
+namespace orderpanels {
+class TFuturesPanel;
+} // namespace orderpanels
+
+// What the futures tab reaches of its form, under the form's own names. The controls and the data
+// are the form's members, read when used (the form makes its controls before the tab); the form's
+// other components are below the tab, but for the product lists' contracts and months.
+struct TFuturesTabLinks {
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::function<bool()> FutLayoutB;
+    std::function<std::string(std::int32_t number)> LanguageText;
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
+    std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
+    records::TQuoteSymbolRecord*& CurrentQuoteSymbol;
+    // The shared panel over the controls of the layout shown.
+    std::function<orderpanels::TFuturesPanel()> FuturesPanel;
+    // The product lists' contracts of a product and its contract months.
+    std::function<std::vector<records::SymbolRecord*>(records::ProductRecord* product)> ProductContracts;
+    std::function<void(records::ProductRecord* product, TComboBox* months, bool force)> FillContractMonths;
+    const std::unique_ptr<TPanelClear>& FPanelClear;
+    const std::unique_ptr<TQuantityEdits>& FQuantities;
+    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    const std::unique_ptr<TOrderFormSync>& FSync;
+    // The futures panel of the chosen layout.
+    TBitBtn* const& FutBuyButton;
+    TBitBtn* const& FutSellButton;
+    TComboBox* const& FutConditionBox;
+    TComboBox* const& FutOpenCloseBox;
+    TEdit* const& FutPriceEdit;
+    TEdit* const& FutQtyEdit;
+    TUpDown* const& FutQtyUpDown;
+
+    TComboBox* const& ComboBox102;
+    TComboBox* const& ComboBox102B;
+    TComboBox* const& ComboBox103;
+    TComboBox* const& ComboBox105;
+    TComboBox* const& ComboBox105B;
+    TComboBox* const& ComboBox107B;
+    TEdit* const& Edit101A;
+    TEdit* const& Edit101B;
+    TEdit* const& Edit102A;
+    TEdit* const& Edit102B;
+    TLabel* const& Label1;
+    TLabel* const& Label21;
+};
+
 class TFuturesTab final : public orderpanels::TProductTab {
 public:
-    explicit TFuturesTab(TTAccountForm& form);
+    explicit TFuturesTab(TFuturesTabLinks links);
 
     // The futures order of the layout shown, a spread's second leg with it.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
@@ -87,7 +147,7 @@ private:
     void SelectDefaultPosition();
     void SetPriceLabel(TLabel* label, bool spread);
 
-    TTAccountForm& form_;
+    TFuturesTabLinks form_;
     // The position combo's day-trade row, once found.
     const TCodeRow* dayTradeRow_ = nullptr;
 };

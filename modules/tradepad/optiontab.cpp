@@ -1,15 +1,13 @@
 // The single option tab's handlers: product, month and strike, the option price edits the complex
 // and foreign option panels share, and both option panels' product groups.
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
-#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -40,6 +38,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -58,7 +57,10 @@ constexpr std::uint16_t NightMarket = 12;
 
 } // namespace
 
-TOptionTab::TOptionTab(TTAccountForm& form) : ComplexServices(TTAccountForm::MakeComplexServices(form)), form_(form) { }
+TOptionTab::TOptionTab(TOptionTabLinks links, std::unique_ptr<orderpanels::TComplexOptionServices> services)
+    : ComplexServices(std::move(services)), form_(std::move(links))
+{
+}
 
 // The strike box is narrow: from the design's size its font shrinks until every strike shows whole
 // beside the drop-down arrow (five-digit strikes did not).
@@ -85,11 +87,11 @@ void TOptionTab::FitStrikeBoxFont(TComboBox* strikes)
 
 void TOptionTab::ComboBox200Change(TComponent* sender)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     auto* product = static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject());
     if (OrderLinkOnLine() && f.ComboBox200->ItemCount() > 0 && product) {
         const std::string month = f.ComboBox212->ItemIndex() >= 0 ? f.ComboBox212->Text() : std::string();
-        f.FProductLists->FillOptionMonths(product, f.ComboBox212, false);
+        f.FillOptionMonths(product, f.ComboBox212, false);
         if (f.ComboBox212->ItemCount() > 0) {
             // A clear starts again on the default month; otherwise the month stays where the new
             // product lists it. The month's own handlers write the default quantity, which a clear
@@ -101,17 +103,17 @@ void TOptionTab::ComboBox200Change(TComponent* sender)
             else
                 orderpanels::SelectDefaultMonth(f.ComboBox212);
             f.FQuantities->KeepQuantityWhileClearing();
-            f.FProductLists->ComboBox212Change(sender);
+            f.ComboBox212Change(sender);
         }
     }
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.Edit201);
-    f.FQuantities->Caps.Edit201Change(&f);
+    f.FQuantities->Caps.Edit201Change(f.Window);
 }
 
 void TOptionTab::ComboBox213Change(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
     f.FSideButtons->NotifyOwnerCaption(3);
@@ -134,7 +136,7 @@ void TOptionTab::ComboBox213Change(TComponent*)
 
 void TOptionTab::Edit202Change(TComponent* sender)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
     if (f.ComboBox200->Tag() != LastPricedProduct) {
@@ -163,10 +165,10 @@ void TOptionTab::Edit202Click(TComponent*) { }
 
 void TOptionTab::RefreshOptionStrikes(records::ProductRecord* product, bool)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     const std::string month = f.ComboBox212->Text();
     const std::int32_t number = month.size() >= 6 ? std::atoi(month.substr(0, 6).c_str()) : 0;
-    f.FProductLists->FillOptionStrikes(product, number, f.ComboBox213, f.ComboBox212);
+    f.FillOptionStrikes(product, number, f.ComboBox213, f.ComboBox212);
     FitStrikeBoxFont(f.ComboBox213);
     // The conditions an option order may carry: the simple panel's box keeps a choice it has.
     FillOptionConditions(nullptr);
@@ -176,7 +178,7 @@ void TOptionTab::RefreshOptionStrikes(records::ProductRecord* product, bool)
 
 void TOptionTab::FillOptionProductGroups()
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     if (f.FFuturesTab->AdvSymbols.empty() && brokerlink::ListAdvSym)
         brokerlink::ListAdvSym(&AddItem, &f.FFuturesTab->AdvSymbols);
     f.ComboBox200->Clear();
@@ -210,7 +212,7 @@ void TOptionTab::FillOptionProductGroups()
 
 bool TOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     if (f.RadioButtonSimple && !f.RadioButtonSimple->Checked()) {
         orderpanels::TComplexOrderInputs inputs;
         inputs.SideCode = [&f](TComboBox* sides, std::string& code) { return f.GetComboSideCode(sides, code); };
@@ -233,7 +235,7 @@ bool TOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInf
 
 void TOptionTab::Clear(TClearCause cause, int mask)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     TPanelClear& kit = *f.FPanelClear;
     if (cause == TClearCause::AfterOrder) {
         if (f.RadioButtonComplex->Checked()) {
@@ -272,7 +274,7 @@ void TOptionTab::Clear(TClearCause cause, int mask)
         ClearComplex(mask);
         if (mask & 2) {
             f.RadioButtonSimple->SetChecked(true);
-            f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
+            RadioButtonSimpleClick(f.RadioButtonSimple);
             // The simple panel's rows follow, all but its own switch.
             ClearSimple(mask & ~2);
         }
@@ -283,7 +285,7 @@ void TOptionTab::Clear(TClearCause cause, int mask)
 
 void TOptionTab::ClearComplex(int mask)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     TPanelClear& kit = *f.FPanelClear;
     if (mask & 1)
         kit.ResetComboToFirst(f.ComboBox511, false);
@@ -309,7 +311,7 @@ void TOptionTab::ClearComplex(int mask)
 
 void TOptionTab::ClearSimple(int mask)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     TPanelClear& kit = *f.FPanelClear;
     if (mask & 1)
         f.FSideButtons->SpeedButton16Click(f.SpeedButton16);
@@ -332,13 +334,13 @@ void TOptionTab::ClearSimple(int mask)
         kit.ResetComboToFirst(f.ComboBox203, true);
     if (mask & 2) {
         f.RadioButtonSimple->SetChecked(true);
-        f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
+        RadioButtonSimpleClick(f.RadioButtonSimple);
     }
 }
 
 bool TOptionTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     const bool complex = f.RadioButtonComplex->Checked();
     lines.push_back(std::string("OptionType=") + (complex ? "1" : "0"));
     if (!complex) {
@@ -391,7 +393,7 @@ bool TOptionTab::WriteState(std::vector<std::string>& lines, records::SymbolReco
 orderpanels::TProductTab::TLinkedPriceEntry
 TOptionTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey& key, const std::string& strike)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     const std::string_view code = records::FieldView(key.sno);
     const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
     TBitBtn* button = nullptr;

@@ -9,19 +9,117 @@
 #include "modules/tradepad/shared/producttab.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
+class COrderCfgTypeCover;
+class TBitBtn;
 class TComboBox;
+struct TCodeRow;
 class TComponent;
-class TTAccountForm;
+class TEdit;
+class TForm;
+class TFuturesTab;
+class TLabel;
+class TOrderFormCombos;
+class TOrderFormSync;
+class TOrderFormTexts;
+class TOrderSideButtons;
+class TOrderSymbolResolver;
+class TPanel;
+class TPanelClear;
+class TQuantityEdits;
+class TRadioButton;
+class TUpDown;
 
 namespace records {
 struct ProductRecord;
-}
+struct SymbolRecord;
+} // namespace records
+
+namespace orderpanels {
+class TOptionPanel;
+} // namespace orderpanels
+
+// What the option tab reaches of its form, under the form's own names. The controls are the form's
+// members, read when used (the form makes its controls before the tab); the form's other
+// components are below the tab, but for the product lists' months, strikes and month change.
+struct TOptionTabLinks {
+    TForm* Window = nullptr; // the form, the sender of the changes the tab runs
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
+    // The shared panels over the tab's controls.
+    std::function<orderpanels::TOptionPanel()> OptionPanel;
+    std::function<orderpanels::TComplexOptionPanel()> ComplexOptionPanel;
+    std::function<bool(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code)>
+        ComposeComplexLegs;
+    std::function<bool(TComboBox* combo, std::string& text)> GetComboSideCode;
+    // The panel of the active tab shown.
+    std::function<void()> ShowPagePanel;
+    // The product lists' option months and strikes, and the month change.
+    std::function<void(records::ProductRecord* product, TComboBox* months, bool force)> FillOptionMonths;
+    std::function<void(records::ProductRecord* product, std::int32_t month, TComboBox* strikes, TComboBox* months)>
+        FillOptionStrikes;
+    std::function<void(TComponent* sender)> ComboBox212Change;
+    // The product lists' code tables: a box filled from a table by a row filter, and the option
+    // strategies' rows.
+    std::function<void(TComboBox* combo, const TCodeRow* table, const std::function<bool(int row)>& filter)>
+        FillFromTable;
+    std::function<const TCodeRow*()> OptionStrategyRows;
+    const std::unique_ptr<TOrderFormCombos>& FCombos;
+    const std::unique_ptr<TFuturesTab>& FFuturesTab;
+    const std::unique_ptr<TPanelClear>& FPanelClear;
+    const std::unique_ptr<TQuantityEdits>& FQuantities;
+    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    const std::unique_ptr<TOrderFormSync>& FSync;
+    const std::unique_ptr<TOrderFormTexts>& FTexts;
+
+    TComboBox* const& ComboBox200;
+    TComboBox* const& ComboBox202;
+    TComboBox* const& ComboBox203;
+    TComboBox* const& ComboBox212;
+    TComboBox* const& ComboBox213;
+    TComboBox* const& ComboBox299;
+    TComboBox* const& ComboBox500;
+    TComboBox* const& ComboBox501;
+    TComboBox* const& ComboBox502;
+    TComboBox* const& ComboBox503;
+    TComboBox* const& ComboBox504;
+    TComboBox* const& ComboBox511;
+    TComboBox* const& ComboBox512;
+    TComboBox* const& ComboBox513;
+    TComboBox* const& ComboBox514;
+    TComboBox* const& ComboBox521;
+    TComboBox* const& ComboBox522;
+    TComboBox* const& ComboBox523;
+    TComboBox* const& ComboBox524;
+    TComboBox* const& ComboBox599;
+    TEdit* const& Edit201;
+    TEdit* const& Edit202;
+    TEdit* const& Edit501;
+    TEdit* const& Edit502;
+    TLabel* const& Label18;
+    TLabel* const& Label7;
+    TPanel* const& Panel3;
+    TPanel* const& PanelOptComplex;
+    TPanel* const& PanelOption;
+    TRadioButton* const& RadioButtonComplex;
+    TRadioButton* const& RadioButtonSimple;
+    TBitBtn* const& SpeedButton16;
+    TBitBtn* const& SpeedButton17;
+    TBitBtn* const& SpeedButton18;
+    TBitBtn* const& SpeedButton19;
+    TUpDown* const& UpDown201;
+    TUpDown* const& UpDown501;
+    TComboBox* const& cbx703;
+    TEdit* const& edt702;
+};
 
 class TOptionTab final : public orderpanels::TProductTab {
 public:
-    explicit TOptionTab(TTAccountForm& form);
+    TOptionTab(TOptionTabLinks links, std::unique_ptr<orderpanels::TComplexOptionServices> services);
 
     // The single-option order, or the complex panel's two-leg order while it is chosen.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
@@ -99,5 +197,5 @@ private:
     // The clear button's masks of the complex and the simple panel.
     void ClearComplex(int mask);
     void ClearSimple(int mask);
-    TTAccountForm& form_;
+    TOptionTabLinks form_;
 };

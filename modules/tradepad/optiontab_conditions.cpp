@@ -2,9 +2,9 @@
 // strategy names of a strategy box and the legs of the chosen strategy.
 #include "modules/tradepad/optiontab.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/orderformtexts.h"
 
 #include "common/options/optstrategy.h"
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -76,10 +77,10 @@ void SetLabelText(TLabel* label, const std::string& text)
 
 void TOptionTab::FillOptionConditions(TComponent* sender)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     f.ComboBox503->Clear();
-    TOrderProductLists::FillFromTable(f.ComboBox503, OptionConditionTable,
-                                      [&f](int row) { return f.CfgCover->TestOptComplexOrdCndMode(row); });
+    f.FillFromTable(f.ComboBox503, OptionConditionTable,
+                    [&f](int row) { return f.CfgCover->TestOptComplexOrdCndMode(row); });
     if (f.ComboBox503->ItemCount() > 0)
         f.ComboBox503->SetItemIndex(0);
     auto* box = dynamic_cast<TComboBox*>(sender);
@@ -91,8 +92,8 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
     }
     // A button, or no sender, fills the simple box only while it is empty.
     if (box || f.ComboBox203->ItemCount() == 0) {
-        TOrderProductLists::FillFromTable(f.ComboBox203, OptionConditionTable,
-                                          [&f](int row) { return f.CfgCover->TestOptOrdConditionMode(row); });
+        f.FillFromTable(f.ComboBox203, OptionConditionTable,
+                        [&f](int row) { return f.CfgCover->TestOptOrdConditionMode(row); });
         if (f.ComboBox203->ItemCount() > 0)
             f.ComboBox203->SetItemIndex(0);
     }
@@ -101,7 +102,7 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
 
 void TOptionTab::RadioButtonSimpleClick(TComponent* sender)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     if (!sender)
         return;
     const bool complex = sender->Tag() != 0;
@@ -110,24 +111,24 @@ void TOptionTab::RadioButtonSimpleClick(TComponent* sender)
     const std::string strike = complex ? SelectedText(f.ComboBox213) : SelectedText(f.ComboBox513);
     TPanel* target = complex ? f.PanelOptComplex : f.PanelOption;
     if (!target->Visible())
-        f.ShowPagePanel(&f);
+        f.ShowPagePanel();
     // The month and strike go into the panel shown now; its month handler refills the strikes.
     if (complex) {
         if (SelectText(f.ComboBox512, month))
             FComplexOptionPanel->MonthChanged(f.ComboBox512);
     } else {
         if (SelectText(f.ComboBox212, month))
-            f.FProductLists->ComboBox212Change(&f);
+            f.ComboBox212Change(f.Window);
     }
     RestoreOptionSelection(complex ? 1 : 0, month, strike);
     auto* button = dynamic_cast<TRadioButton*>(sender);
-    if (button && f.Panel3->Visible() && button->Visible() && f.isVisible())
+    if (button && f.Panel3->Visible() && button->Visible() && f.Window->isVisible())
         button->SetFocus();
 }
 
 void TOptionTab::RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     if (mode == 0) {
         SelectText(f.ComboBox212, month);
         SelectText(f.ComboBox213, strike);
@@ -150,10 +151,10 @@ void TOptionTab::RestoreOptionSelection(std::int32_t mode, const std::string& mo
 
 void TOptionTab::FillStrategyNames(TComboBox* box)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     if (!box)
         return;
-    const TCodeRow* table = TOrderProductLists::OptionStrategyRows();
+    const TCodeRow* table = f.OptionStrategyRows();
     TOptStrategy strategy(0);
     // Sub-names 1 to 5: the first and the last (the general item) never name a strategy here.
     for (int index = 1; index <= TOptStrategy::kFamilyNameCount - 2; ++index) {
@@ -168,7 +169,7 @@ void TOptionTab::FillStrategyNames(TComboBox* box)
 
 void TOptionTab::SetupStrategyLegs(TComponent* sender)
 {
-    TTAccountForm& f = form_;
+    TOptionTabLinks& f = form_;
     if (!sender)
         return;
     const auto* row = static_cast<const TCodeRow*>(f.ComboBox504->SelectedObject());

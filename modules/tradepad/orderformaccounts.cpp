@@ -5,10 +5,10 @@
 // that suits it, the refresh button, the single-account dialog and the account chosen by the
 // hosting window.
 #include "modules/tradepad/orderformaccounts.h"
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/shared/orderaccounts.h"
-#include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
@@ -133,8 +133,8 @@ void TOrderFormAccounts::AccountChanged(records::SymbolRecord* symbol, bool quie
             form_.RiskLabel->SetVisible(false);
         return;
     }
-    form_.ShowPagePanel(&form_);
-    form_.ApplyPanelDefaults(&form_, true);
+    form_.ShowPagePanel();
+    form_.ApplyPanelDefaults(true);
 }
 
 bool TOrderFormAccounts::ApplySelectedAccount(records::SymbolRecord* symbol, bool quiet, char letter)
@@ -282,29 +282,15 @@ void TOrderFormAccounts::RefreshAccountTabs(std::int32_t mode)
     VisibleTabCount = 0;
     for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
         VisibleTabCount += form_.PageControl1->Pages(i)->TabVisible() ? 1 : 0;
-    form_.FKeys->PageControl1Enter(form_.PageControl1);
-    form_.ApplyPanelDefaults(&form_, true);
+    form_.PageControl1Enter(form_.PageControl1);
+    form_.ApplyPanelDefaults(true);
     FitTabWidths();
     form_.FSync->BroadcastOrderData(false);
 }
 
 void TOrderFormAccounts::FitTabWidths()
 {
-    if (!form_.CfgCover || form_.CfgCover->GetTradePadUIStyle() != 1)
-        return;
-    const QFontMetrics metrics(form_.PageControl1->font());
-    int total = 0;
-    int last = 0;
-    for (int i = 0; i < form_.PageControl1->PageCount(); ++i) {
-        TCustomTabSheetes* sheet = form_.PageControl1->Pages(i);
-        if (!sheet->TabVisible())
-            continue;
-        last = metrics.horizontalAdvance(QString::fromStdString(sheet->Caption())) + metrics.horizontalAdvance("00");
-        total += last;
-    }
-    // One tab's room more than the tabs take.
-    form_.PageControl1->resize(total + last, form_.PageControl1->height());
-    form_.ComboBox1->SetLeft(form_.PageControl1->x() + form_.PageControl1->width());
+    orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBox1);
 }
 
 void TOrderFormAccounts::ApplySelectedAccount(bool flag)
@@ -422,7 +408,8 @@ void TOrderFormAccounts::ComboBox3Change(TComponent*)
     const bool shown = form_.ChildStatus == 4 && (wanted || form_.Button99->Visible());
     if (shown != form_.PanelAccount->Visible()) {
         form_.PanelAccount->SetVisible(shown);
-        form_.SetHeight(form_.Height() + (shown ? form_.PanelAccount->Height() : -form_.PanelAccount->Height()));
+        form_.Window->SetHeight(form_.Window->Height() +
+                                (shown ? form_.PanelAccount->Height() : -form_.PanelAccount->Height()));
     }
     if (form_.ComboBox1->ItemCount() > 0)
         ComboBox1Change(form_.ComboBox1);
@@ -565,7 +552,7 @@ void TOrderFormAccounts::BtnRefreshClick(TComponent*)
     }
     // Inside the full order container the container's report page refreshes itself.
     if (form_.ChildStatus == 4) {
-        if (auto* owner = dynamic_cast<TForm*>(form_.Owner()))
+        if (auto* owner = dynamic_cast<TForm*>(form_.Window->Owner()))
             ::SendMessage(owner->Handle(), WM_ORDERFORMREFRESHREPORT, 0, 0);
         return;
     }
@@ -580,10 +567,10 @@ void TOrderFormAccounts::Button99Click(TComponent*)
     TFormSingleAcct* dialog = FormSingleAcct;
     if (!dialog) {
         // One dialog a process; it frees itself when it closes.
-        dialog = CreateForm<TFormSingleAcct>(&form_);
+        dialog = CreateForm<TFormSingleAcct>(form_.Window);
         dialog->OnResult = [this](TFormSingleAcct* sender, int result) { SingleAccountDone(sender, result); };
         dialog->InitInput(false, std::string());
-        const QWidget* parent = form_.parentWidget() ? form_.parentWidget()->window() : nullptr;
+        const QWidget* parent = form_.Window->parentWidget() ? form_.Window->parentWidget()->window() : nullptr;
         const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
@@ -605,8 +592,8 @@ void TOrderFormAccounts::SingleAccountDone(TFormSingleAcct*, int result)
     } else if (result == TFormSingleAcct::ResultNotAdded) {
         form_.ShowOrderBox(form_.LanguageText(30407), form_.LanguageText(30721), MB_OK, false);
     }
-    if (form_.Visible())
-        form_.setFocus(Qt::OtherFocusReason);
+    if (form_.Window->Visible())
+        form_.Window->setFocus(Qt::OtherFocusReason);
 }
 
 void TOrderFormAccounts::SelectAccountFromMessage(WPARAM, LPARAM lParam)

@@ -14,11 +14,31 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <functional>
 
 class TComponent;
 class TFavorAccountList;
 class TFormSingleAcct;
-class TTAccountForm;
+class COrderCfgTypeCover;
+class TBitBtn;
+class TBookKeepInterface;
+class TComboBox;
+class TEdit;
+class TForeignOrderLists;
+class TForm;
+class TLabel;
+class TOptionTab;
+class TOrderFormSync;
+class TOrderFormTexts;
+class TOrderProductLists;
+class TOrderSideButtons;
+class TOrderSymbolResolver;
+class TPageControles;
+class TPanel;
+class TRadioButton;
+class TScaleOrderBar;
+class TStockTab;
+class TTabSheetes;
 
 namespace records {
 struct AccountPairRecord;
@@ -29,9 +49,111 @@ struct TOrderLoginRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
 
+// What the account lists reach of their form, under the form's own names. The controls and the
+// data are the form's members, read when used (the form makes its controls after the lists); the
+// product tabs and the other components are below the lists, but for the keyboard and the links.
+struct TOrderFormAccountLinks {
+    TForm* Window = nullptr; // the form: its size, owner and focus, the owner of the account dialogs
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::unique_ptr<TBookKeepInterface>& BookKeepLink;
+    std::function<void()> EnsureBookKeep;
+    std::function<std::string(std::int32_t number)> LanguageText;
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
+    std::function<int()> ActivePageNumber;
+    const std::int32_t& ChildStatus;
+    std::function<void(TComponent* sender)> PageControl1Change;
+    // The panel of the active tab shown, and the panels' defaults (full or not).
+    std::function<void()> ShowPagePanel;
+    std::function<void(bool full)> ApplyPanelDefaults;
+    std::function<int(records::AccountPairRecord* pair)> FindAccountForActiveTab;
+    std::function<void()> RestoreTradeContents;
+    std::function<void()> UpdateCurrentExchange;
+    // The form's callback that appends a listed record to a list, and the quote set-up window raised.
+    void (*AppendToListCallback)(void* record, void* list) = nullptr;
+    std::function<bool()> BringSetupWindowToFront;
+    TPanel* const& FutPanel;
+    TEdit* const& FutPriceEdit;
+    const std::unique_ptr<TForeignOrderLists>& FForeignLists;
+    const std::unique_ptr<TOptionTab>& FOptionTab;
+    const std::unique_ptr<TOrderProductLists>& FProductLists;
+    const std::unique_ptr<TScaleOrderBar>& FScaleOrderBar;
+    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    const std::unique_ptr<TOrderFormSync>& FSync;
+    const std::unique_ptr<TOrderFormTexts>& FTexts;
+    // The keyboard's tab-control entry and the links' focus walk, which hold account lists above them.
+    std::function<void(TComponent* sender)> PageControl1Enter;
+    std::function<bool&()> FocusMovesOn;
+
+    TPanel*& ActivePanel;
+    TBitBtn* const& BtnOrderFast;
+    TBitBtn* const& Button99;
+    TComboBox* const& ComboBox004;
+    TComboBox* const& ComboBox1;
+    TComboBox* const& ComboBox102;
+    TComboBox* const& ComboBox102B;
+    TComboBox* const& ComboBox2;
+    TComboBox* const& ComboBox200;
+    TComboBox* const& ComboBox212;
+    TComboBox* const& ComboBox213;
+    TComboBox* const& ComboBox3;
+    TComboBox* const& ComboBox500;
+    TComboBox* const& ComboBox501;
+    TComboBox* const& ComboBox504;
+    TComboBox* const& ComboBox511;
+    TComboBox* const& ComboBox512;
+    TComboBox* const& ComboBox513;
+    TComboBox* const& ComboBox514;
+    TComboBox* const& ComboBox521;
+    TComboBox* const& ComboBox522;
+    TComboBox* const& ComboBox523;
+    TComboBox* const& ComboBox524;
+    records::ExchangeInfoRecord* const& CurrentExchange;
+    TEdit* const& Edit002;
+    TEdit* const& Edit1;
+    TEdit* const& Edit202;
+    TEdit* const& Edit303;
+    TEdit* const& Edit304;
+    TEdit* const& Edit305;
+    TEdit* const& Edit306;
+    TEdit* const& Edit502;
+    TPageControles* const& PageControl1;
+    TPanel* const& Panel3;
+    TPanel* const& Panel4;
+    TPanel* const& Panel5;
+    TPanel* const& PanelAccount;
+    TPanel* const& PanelButton;
+    TPanel* const& PanelFutureA;
+    TPanel* const& PanelFutureB;
+    TPanel* const& PanelIntFut;
+    TPanel* const& PanelNtcStk;
+    TPanel* const& PanelOptComplex;
+    TPanel* const& PanelOption;
+    TPanel* const& PanelStock;
+    TTabSheetes*& PreviousSheet;
+    TRadioButton* const& RadioButtonComplex;
+    TRadioButton* const& RadioButtonSimple;
+    TLabel* const& RiskLabel;
+    TBitBtn* const& SpeedButton16;
+    TBitBtn* const& SpeedButton17;
+    TBitBtn* const& SpeedButton18;
+    TBitBtn* const& SpeedButton19;
+    TTabSheetes* const& TabSheet1;
+    TTabSheetes* const& TabSheet2;
+    TTabSheetes* const& TabSheet3;
+    TTabSheetes* const& TabSheet4;
+    TTabSheetes* const& TabSheet5;
+    TTabSheetes* const& TabSheet6;
+    TTabSheetes* const& TabSheet7;
+    TComboBox* const& cbbName1;
+    TPanel* const& pnlINTOPT;
+    TPanel* const& pnlINTOPTComplex;
+};
+
 class TOrderFormAccounts {
 public:
-    explicit TOrderFormAccounts(TTAccountForm& form);
+    explicit TOrderFormAccounts(TOrderFormAccountLinks links);
     ~TOrderFormAccounts();
     TOrderFormAccounts(const TOrderFormAccounts&) = delete;
     TOrderFormAccounts& operator=(const TOrderFormAccounts&) = delete;
@@ -133,7 +255,7 @@ private:
     void PutBackKeptEntries();
     void ForgetReplacedKeptEntries();
 
-    TTAccountForm& form_;
+    TOrderFormAccountLinks form_;
     std::unique_ptr<TKeptEntries> keptEntries_;
     // The first log-in account of the order link (its record), kept by the account notice.
     records::TOrderLoginRecord* firstLoginAccount_ = nullptr;

@@ -3,7 +3,9 @@
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/foreignorderlists.h"
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/syncdepthguard.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
@@ -25,7 +27,6 @@
 #include "platform/ui/panel.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/orderformlinks.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -47,7 +48,7 @@ struct TOrderFormAccounts::TKeptEntries {
     void* Instead = nullptr;
 };
 
-TOrderFormAccounts::TOrderFormAccounts(TTAccountForm& form) : form_(form) { }
+TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links) : form_(std::move(links)) { }
 
 TOrderFormAccounts::~TOrderFormAccounts() = default;
 
@@ -60,13 +61,13 @@ void TOrderFormAccounts::ReadAccountLists()
     AccountGroups.clear();
     AccountLeaders.clear();
     if (brokerlink::ListOrderAccount)
-        brokerlink::ListOrderAccount(&TTAccountForm::AppendToListCallback, &OrderAccounts);
+        brokerlink::ListOrderAccount(form_.AppendToListCallback, &OrderAccounts);
     if (brokerlink::ListAccountPair)
-        brokerlink::ListAccountPair(&TTAccountForm::AppendToListCallback, &AccountPairs);
+        brokerlink::ListAccountPair(form_.AppendToListCallback, &AccountPairs);
     if (brokerlink::ListAccountGroup)
-        brokerlink::ListAccountGroup(&TTAccountForm::AppendToListCallback, &AccountGroups);
+        brokerlink::ListAccountGroup(form_.AppendToListCallback, &AccountGroups);
     if (brokerlink::ListAccountLeader)
-        brokerlink::ListAccountLeader(&TTAccountForm::AppendToListCallback, &AccountLeaders);
+        brokerlink::ListAccountLeader(form_.AppendToListCallback, &AccountLeaders);
 }
 
 void TOrderFormAccounts::ReloadAccountLists()
@@ -106,7 +107,7 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
             form_.FSync->BroadcastOrderState();
             if (form_.FOptionTab->SwitchToOptionPending)
                 SwitchToOptionTab();
-            TTAccountForm::BringSetupWindowToFront();
+            form_.BringSetupWindowToFront();
             form_.FSync->SymbolChanged();
         } else if (lParam) {
             const TOrderAcct account(reinterpret_cast<records::AccountRecord*>(lParam));
@@ -130,18 +131,18 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
     case 11: {
         TItemList pairs;
         if (brokerlink::ListAccountPair)
-            brokerlink::ListAccountPair(&TTAccountForm::AppendToListCallback, &pairs);
-        const bool focusMoves = form_.FLinks->FocusMovesOn;
-        form_.FLinks->FocusMovesOn = false;
+            brokerlink::ListAccountPair(form_.AppendToListCallback, &pairs);
+        const bool focusMoves = form_.FocusMovesOn();
+        form_.FocusMovesOn() = false;
         struct Restore {
             bool& flag;
             bool previous;
             ~Restore() { flag = previous; }
-        } restore{form_.FLinks->FocusMovesOn, focusMoves};
+        } restore{form_.FocusMovesOn(), focusMoves};
         ReloadAccountLists();
         PutBackKeptEntries();
         if (pairs.empty()) {
-            if (auto* owner = dynamic_cast<TForm*>(form_.Owner())) {
+            if (auto* owner = dynamic_cast<TForm*>(form_.Window->Owner())) {
                 if (brokerlink::Disconnect)
                     brokerlink::Disconnect();
                 form_.EnsureBookKeep();
@@ -180,7 +181,7 @@ void TOrderFormAccounts::KeepEntries()
     keptEntries_->Account = form_.ComboBox1->ItemText(form_.ComboBox1->ItemIndex());
     TCustomTabSheetes* page = form_.PageControl1->ActivePage();
     keptEntries_->Page = page ? static_cast<int>(page->Tag()) : -1;
-    for (QLineEdit* edit : form_.findChildren<QLineEdit*>())
+    for (QLineEdit* edit : form_.Window->findChildren<QLineEdit*>())
         keptEntries_->Texts.emplace_back(edit, edit->text());
 }
 
@@ -332,7 +333,7 @@ void TOrderFormAccounts::ClearAccountState()
     form_.ComboBox1->SetVisible(true);
     if (form_.PanelAccount->Visible()) {
         form_.PanelAccount->SetVisible(false);
-        form_.SetHeight(form_.Height() - form_.PanelAccount->Height());
+        form_.Window->SetHeight(form_.Window->Height() - form_.PanelAccount->Height());
     }
     form_.FSideButtons->OwnerCaptionTab = -1;
     form_.BookKeepLink->RemoveMsgBox(0);

@@ -4,7 +4,8 @@
 // the price edits emptied for a symbol).
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/optiontab.h"
@@ -53,7 +54,7 @@ void HideTabs(std::initializer_list<TTabSheetes*> sheets)
 
 // Shows the product tabs an account of the kind may trade, the odd-lot tab too when asked (it
 // hides none); false for a kind that trades on none.
-bool ShowTabsOfKind(TTAccountForm& f, char kind, bool oddLot)
+bool ShowTabsOfKind(TOrderFormAccountLinks& f, char kind, bool oddLot)
 {
     const bool emerging = f.CfgCover->GetNTCMode() != 0;
     const bool foreign = f.CfgCover->GetAdmitInt();
@@ -140,7 +141,7 @@ bool TOrderFormAccounts::ShowTabsOfAccount(records::SymbolRecord* symbol, bool r
     }
     if (select) {
         SelectTabForSymbol(pair, symbol, 0, false);
-        form_.ShowPagePanel(&form_);
+        form_.ShowPagePanel();
     }
     if (refresh)
         form_.FSideButtons->NotifyOwnerCaption(form_.ActivePageNumber());
@@ -161,7 +162,7 @@ bool TOrderFormAccounts::ShowTabsOfAccountList()
     auto* pair = static_cast<records::AccountPairRecord*>(
         form_.ComboBox1->ItemObject(form_.ComboBox1->ItemIndex() >= 0 ? form_.ComboBox1->ItemIndex() : 0));
     SelectTabForSymbol(pair, nullptr, 0, false);
-    form_.ShowPagePanel(&form_);
+    form_.ShowPagePanel();
     return true;
 }
 
@@ -318,7 +319,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         target->SetEnabled(true);
         form_.ActivePanel = target;
         form_.Panel4->SetEnabled(true);
-        form_.ShowPagePanel(&form_);
+        form_.ShowPagePanel();
     }
     if (count >= 2)
         ApplyComplexStrategyLegs(block);

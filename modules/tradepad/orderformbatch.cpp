@@ -3,7 +3,8 @@
 // batch option's set-up.
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformaccounts.h"
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -127,10 +128,10 @@ void TOrderFormBatch::BtnBatchAdvOptionClick(TComponent*)
     TComponent* parent = nullptr;
     if (form_.ChildStatus == 4) {
         application = moduleframe::ModuleApplication();
-        parent = dynamic_cast<TForm*>(form_.Owner());
+        parent = dynamic_cast<TForm*>(form_.Window->Owner());
     } else {
-        application = form_.Owner();
-        parent = &form_;
+        application = form_.Window->Owner();
+        parent = form_.Window;
     }
-    TTAccountForm::ShowOrderSetupWindow(application, parent, reinterpret_cast<void*>(form_.SetupDialogLibrary), 2);
+    form_.ShowOrderSetupWindow(application, parent, reinterpret_cast<void*>(form_.SetupDialogLibrary), 2);
 }

@@ -5,18 +5,68 @@
 // Its members are in orderformbatch.cpp and, for the price words, orderformbatch_price.cpp.
 #pragma once
 
+#include "platform/core/wintypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 class TComponent;
-class TTAccountForm;
+class COrderCfgTypeCover;
+class TBitBtn;
+class TBookKeepInterface;
+class TComboBox;
+class TEdit;
+class TForm;
+class TOrderForm;
+class TOrderFormAccounts;
+class TOrderSymbolResolver;
+class TPageControles;
+class TRadioButton;
 
 namespace records {
 struct SymbolRecord;
 }
 
+// What batch add reaches of its form, under the form's own names. The controls and the data are
+// the form's members, read when used (the form makes its controls after batch add); the account
+// lists and the resolver are below it, the order road a function object.
+struct TOrderFormBatchLinks {
+    TForm* Window = nullptr; // the form: its handle, its owner, the set-up window's reference
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::unique_ptr<TBookKeepInterface>& BookKeepLink;
+    std::function<void()> EnsureBookKeep;
+    std::function<std::string(std::int32_t number)> LanguageText;
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
+    std::function<int()> ActivePageNumber;
+    const std::int32_t& ChildStatus;
+    std::function<bool(TOrderForm* ticket, bool composeOnly)> OrderExecute; // the order road
+    bool (*ShowOrderSetupWindow)(TComponent* owner, TComponent* referenceForm, void* context, BYTE flag) = nullptr;
+    const HMODULE& SetupDialogLibrary;
+    bool& PasswordConfirmed;
+    const std::unique_ptr<TOrderFormAccounts>& FAccounts;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+
+    TBitBtn* const& BtnOrder;
+    TComboBox* const& ComboBox002;
+    TComboBox* const& ComboBox004;
+    TComboBox* const& ComboBox1;
+    TComboBox* const& ComboBox2;
+    TComboBox* const& ComboBox200;
+    TComboBox* const& ComboBox3;
+    TComboBox* const& ComboBox500;
+    TComboBox* const& ComboBoxPacket;
+    TEdit* const& Edit002;
+    TPageControles* const& PageControl1;
+    TRadioButton* const& RadioButtonComplex;
+    TComboBox* const& cbbName1;
+};
+
 class TOrderFormBatch {
 public:
-    explicit TOrderFormBatch(TTAccountForm& form) : form_(form) { }
+    explicit TOrderFormBatch(TOrderFormBatchLinks links) : form_(std::move(links)) { }
     TOrderFormBatch(const TOrderFormBatch&) = delete;
     TOrderFormBatch& operator=(const TOrderFormBatch&) = delete;
 
@@ -33,5 +83,5 @@ private:
     // A refusal (text number, caption 30713), unless an error box is open.
     void ShowBatchPriceMessage(int textNumber);
 
-    TTAccountForm& form_;
+    TOrderFormBatchLinks form_;
 };

@@ -1,6 +1,7 @@
 // The price words of the batch-add function ("漲停", "平盤", "跌停") on the stock tabs.
 #include "modules/tradepad/orderformbatch.h"
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -100,7 +101,7 @@ void TOrderFormBatch::ShowBatchPriceMessage(int textNumber)
         return;
     if (form_.BookKeepLink)
         form_.BookKeepLink->SetErrMsgStatus(1);
-    ::MessageBox(form_.Handle(), form_.LanguageText(textNumber).c_str(), form_.LanguageText(30713).c_str(),
+    ::MessageBox(form_.Window->Handle(), form_.LanguageText(textNumber).c_str(), form_.LanguageText(30713).c_str(),
                  MB_OK | MB_ICONWARNING | MB_TOPMOST);
     if (form_.BookKeepLink)
         form_.BookKeepLink->SetErrMsgStatus(0);

@@ -5,7 +5,9 @@
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/stocktab.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "platform/ui/form.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "components/controls/pages.h"
@@ -74,15 +76,15 @@ void TOrderFormKeys::ShortCutEvent(TWMKey* key, bool* handled)
     NavigateByKey(key);
     RunHotKey(key, handled);
     if (!*handled) {
-        if (auto* owner = dynamic_cast<TForm*>(form_.Owner()))
-            ::SendMessage(owner->Handle(), 1068, reinterpret_cast<WPARAM>(key), reinterpret_cast<LPARAM>(&form_));
+        if (auto* owner = dynamic_cast<TForm*>(form_.Window->Owner()))
+            ::SendMessage(owner->Handle(), 1068, reinterpret_cast<WPARAM>(key), reinterpret_cast<LPARAM>(form_.Window));
         *handled = true;
     }
 }
 
 void TOrderFormKeys::NavigateByKey(TWMKey* key)
 {
-    QWidget* focused = orderpanels::FocusedControl(form_);
+    QWidget* focused = orderpanels::FocusedControl(*form_.Window);
     if (!focused)
         return;
     const WORD vk = key->CharCode;
@@ -335,7 +337,7 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
             else if (form_.cbbBS1->isEnabled())
                 Focus(form_.cbbBS1);
             else
-                form_.focusNextChild();
+                form_.focusNextPrevChild(true);
         } else if (left) {
             if (hosted)
                 keep();
@@ -368,7 +370,7 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
             else if (Usable(form_.cbbBS1))
                 Focus(form_.cbbBS1);
             else
-                form_.focusPreviousChild();
+                form_.focusNextPrevChild(false);
         } else {
             passOn();
         }

@@ -9,17 +9,150 @@
 #include "platform/ui/uitypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 class QObject;
 class QWidget;
 class TComponent;
 class TEdit;
-class TTAccountForm;
+class COrderCfgTypeCover;
+class TBitBtn;
+class TComboBox;
+class TEmergingTab;
+class TForeignFuturesTab;
+class TForm;
+class TFuturesTab;
+class TOptionTab;
+class TOrderConfigInterface;
+class TOrderFormAccounts;
+struct TOrderSetupFlags;
+class TOrderSideButtons;
+class TOrderSymbolResolver;
+class TPageControles;
+class TPanel;
+class TQuantityEdits;
+class TRadioButton;
+class TSpeedButton;
+class TStockTab;
+class TOrderFormKeys;
 struct TWMKey;
+
+namespace orderpanels {
+class TComposeWindow;
+} // namespace orderpanels
+
+// What the keyboard reaches of its form, under the form's own names. The controls and the data are
+// the form's members, read when used (the form makes its controls after the keyboard); the form's
+// components are below it.
+struct TOrderFormKeyLinks {
+    TForm* Window = nullptr; // the form: its key handlers, its owner, its focus
+    std::unique_ptr<TOrderConfigInterface>& OrderConfig;
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::function<bool()> FutLayoutB;
+    std::function<int()> ActivePageNumber;
+    std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
+    const std::int32_t& ChildStatus;
+    const TOrderSetupFlags& OrderSetup;
+    std::function<void(TComponent* sender)> BtnOrderClick;
+    // What the panels' composing asks of the form.
+    std::function<orderpanels::TComposeWindow&()> ComposeWindow;
+    // The form's focus walk to the next or the previous control.
+    std::function<bool(bool next)> focusNextPrevChild;
+    TBitBtn* const& FutBuyButton;
+    TBitBtn* const& FutSellButton;
+    TEdit* const& FutPriceEdit;
+    const std::unique_ptr<TOrderFormKeys>& FKeys; // the keyboard itself, for the key tables
+    const std::unique_ptr<TOrderFormAccounts>& FAccounts;
+    const std::unique_ptr<TEmergingTab>& FEmergingTab;
+    const std::unique_ptr<TForeignFuturesTab>& FForeignFuturesTab;
+    const std::unique_ptr<TFuturesTab>& FFuturesTab;
+    const std::unique_ptr<TOptionTab>& FOptionTab;
+    const std::unique_ptr<TQuantityEdits>& FQuantities;
+    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+
+    TSpeedButton* const& BtnBatchAdvOption;
+    TBitBtn* const& BtnBulkTicket;
+    TBitBtn* const& BtnOrder;
+    TBitBtn* const& Button99;
+    TComboBox* const& ComboBox002;
+    TComboBox* const& ComboBox003;
+    TComboBox* const& ComboBox004;
+    TComboBox* const& ComboBox005;
+    TComboBox* const& ComboBox1;
+    TComboBox* const& ComboBox101A;
+    TComboBox* const& ComboBox101B;
+    TComboBox* const& ComboBox102;
+    TComboBox* const& ComboBox102B;
+    TComboBox* const& ComboBox105;
+    TComboBox* const& ComboBox105B;
+    TComboBox* const& ComboBox2;
+    TComboBox* const& ComboBox200;
+    TComboBox* const& ComboBox203;
+    TComboBox* const& ComboBox3;
+    TComboBox* const& ComboBox300;
+    TComboBox* const& ComboBox501;
+    TComboBox* const& ComboBox503;
+    TComboBox* const& ComboBox511;
+    TComboBox* const& ComboBox512;
+    TComboBox* const& ComboBox513;
+    TComboBox* const& ComboBox514;
+    TComboBox* const& ComboBox521;
+    TComboBox* const& ComboBox522;
+    TComboBox* const& ComboBox523;
+    TComboBox* const& ComboBox524;
+    TEdit* const& Edit001;
+    TEdit* const& Edit002;
+    TEdit* const& Edit1;
+    TEdit* const& Edit101A;
+    TEdit* const& Edit101B;
+    TEdit* const& Edit102A;
+    TEdit* const& Edit102B;
+    TEdit* const& Edit201;
+    TEdit* const& Edit202;
+    TEdit* const& Edit303;
+    TEdit* const& Edit304;
+    TEdit* const& Edit305;
+    TEdit* const& Edit501;
+    TEdit* const& Edit502;
+    TBitBtn* const& KVSpeedButton3;
+    TBitBtn* const& KVSpeedButton4;
+    TBitBtn* const& KVSpeedButton7A;
+    TBitBtn* const& KVSpeedButton7B;
+    TBitBtn* const& KVSpeedButton8A;
+    TBitBtn* const& KVSpeedButton8B;
+    TPageControles* const& PageControl1;
+    TPanel* const& PanelAccount;
+    TPanel* const& PanelFutureA;
+    TPanel* const& PanelFutureB;
+    TPanel* const& PanelIntFut;
+    TPanel* const& PanelNtcStk;
+    TPanel* const& PanelOptComplex;
+    TPanel* const& PanelOption;
+    TPanel* const& PanelStock;
+    TRadioButton* const& RadioButton10;
+    TRadioButton* const& RadioButton9;
+    TRadioButton* const& RadioButtonComplex;
+    TRadioButton* const& RadioButtonSimple;
+    TBitBtn* const& SpeedButton16;
+    TBitBtn* const& SpeedButton17;
+    TBitBtn* const& SpeedButton18;
+    TBitBtn* const& SpeedButton19;
+    TComboBox* const& cbbBS1;
+    TComboBox* const& cbbHolder1;
+    TComboBox* const& cbbName1;
+    TComboBox* const& cbbShare1;
+    TEdit* const& edtPrice1;
+    TEdit* const& edtUnit1;
+};
 
 class TOrderFormKeys {
 public:
-    explicit TOrderFormKeys(TTAccountForm& form) : form_(form) { }
+    explicit TOrderFormKeys(TOrderFormKeyLinks links) : form_(std::move(links)) { }
     ~TOrderFormKeys();
     TOrderFormKeys(const TOrderFormKeys&) = delete;
     TOrderFormKeys& operator=(const TOrderFormKeys&) = delete;
@@ -66,7 +199,7 @@ private:
     // M: the market word (or the stock limit by the panel's side colour), then the order.
     void HotKeyMarketOrder(TComponent* sender, WORD& key);
 
-    TTAccountForm& form_;
+    TOrderFormKeyLinks form_;
     // Hands the wheel over the form and its controls to MDIChildMouseWheel; owned (a child of the
     // form that goes with this component).
     QObject* wheelSwallower_ = nullptr;

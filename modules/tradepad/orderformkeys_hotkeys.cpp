@@ -3,7 +3,9 @@
 // which the form swallows so that a turn never changes a list or a price by accident.
 #include "modules/tradepad/orderformkeys.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -33,7 +35,10 @@ bool CtrlHeld(LPARAM keyData)
 // Hands the wheel over the form and every control in it to the form's wheel handler first.
 class TWheelSwallower : public QObject {
 public:
-    TWheelSwallower(TTAccountForm* form, TOrderFormKeys* keys) : QObject(form), form_(form), keys_(keys) { }
+    TWheelSwallower(TForm* form, TPageControles* const& pages, TOrderFormKeys* keys)
+        : QObject(form), form_(form), pages_(pages), keys_(keys)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -45,9 +50,8 @@ protected:
                 return true;
         }
         // The product tabs take the focus through their tab strip.
-        if (event->type() == QEvent::FocusIn &&
-            (watched == form_->PageControl1 || (watched && watched->parent() == form_->PageControl1)))
-            keys_->PageControl1Enter(form_->PageControl1);
+        if (event->type() == QEvent::FocusIn && (watched == pages_ || (watched && watched->parent() == pages_)))
+            keys_->PageControl1Enter(pages_);
         if (event->type() == QEvent::ChildAdded)
             if (auto* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
                 Watch(child);
@@ -64,7 +68,9 @@ public:
     }
 
 private:
-    TTAccountForm* form_;
+    TForm* form_;
+    // The form's tab control, read when an event comes.
+    TPageControles* const& pages_;
     TOrderFormKeys* keys_;
 };
 
@@ -109,7 +115,7 @@ void TOrderFormKeys::RunHotKey(TWMKey* key, bool* handled)
         const auto* mode = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject());
         const bool fixedPrice = mode && std::strcmp(mode->Code, "F") == 0;
         if (form_.OrderSetup.AddSubOrderOn && (tab == 0 || tab == 6) &&
-            orderpanels::FocusedControl(form_) == form_.Edit002 && !fixedPrice) {
+            orderpanels::FocusedControl(*form_.Window) == form_.Edit002 && !fixedPrice) {
             form_.Edit002->SetText(vk == VK_ADD ? "漲停" : vk == VK_SUBTRACT ? "跌停" : "市價");
             form_.Edit002->SelectAll();
             form_.BtnOrderClick(form_.BtnOrder);
@@ -155,7 +161,7 @@ void TOrderFormKeys::MDIChildKeyDown(TComponent*, WORD& key, TShiftState shift)
 {
     if (form_.ChildStatus != 4)
         return;
-    auto* owner = dynamic_cast<TForm*>(form_.Owner());
+    auto* owner = dynamic_cast<TForm*>(form_.Window->Owner());
     const bool sendHotKey = form_.CfgCover->GetSendHotKey();
     switch (key) {
     case VK_ESCAPE:
@@ -205,12 +211,12 @@ void TOrderFormKeys::MDIChildMouseWheel(TComponent*, TShiftState, int, bool& han
 
 void TOrderFormKeys::InstallKeyHandlers()
 {
-    form_.OnKeyDown = [this](WORD& key, TShiftState shift) { MDIChildKeyDown(&form_, key, shift); };
-    form_.OnKeyPress = [this](char& key) { MDIChildKeyPress(&form_, key); };
+    form_.Window->OnKeyDown = [this](WORD& key, TShiftState shift) { MDIChildKeyDown(form_.Window, key, shift); };
+    form_.Window->OnKeyPress = [this](char& key) { MDIChildKeyPress(form_.Window, key); };
     delete wheelSwallower_;
-    auto* swallower = new TWheelSwallower(&form_, this);
+    auto* swallower = new TWheelSwallower(form_.Window, form_.PageControl1, this);
     wheelSwallower_ = swallower;
-    swallower->Watch(&form_);
+    swallower->Watch(form_.Window);
 }
 
 TOrderFormKeys::~TOrderFormKeys()

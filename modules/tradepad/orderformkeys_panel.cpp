@@ -5,7 +5,9 @@
 // own short cuts come first, from the form's short-cut event.
 #include "modules/tradepad/orderformkeys.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/optiontab.h"
@@ -40,7 +42,7 @@
 
 namespace {
 
-using TKeyAction = std::function<void(TTAccountForm&, TComponent* sender)>;
+using TKeyAction = std::function<void(TOrderFormKeyLinks&, TComponent* sender)>;
 using TKeyTable = std::map<std::string, TKeyAction>;
 
 constexpr WORD VK_M = 77;
@@ -118,7 +120,7 @@ namespace {
 // futures price by their own step), the condition box sends it in the conditional mode.
 TKeyTable PriceRows()
 {
-    using F = TTAccountForm;
+    using F = TOrderFormKeyLinks;
     const TKeyAction order = [](F& f, TComponent* s) { f.BtnOrderClick(s); };
     return {
         {"Edit002", [](F& f, TComponent* s) { f.FKeys->StockPriceEnter(s); }},
@@ -148,7 +150,7 @@ TKeyTable PriceRows()
 
 const TKeyTable& EnterTable()
 {
-    using F = TTAccountForm;
+    using F = TOrderFormKeyLinks;
     static const TKeyTable table = [] {
         TKeyTable rows = PriceRows();
         rows.insert({
@@ -181,7 +183,7 @@ const TKeyTable& EnterTable()
 
 const TKeyTable& RightTable()
 {
-    using F = TTAccountForm;
+    using F = TOrderFormKeyLinks;
     static const TKeyTable table = [] {
         TKeyTable rows = PriceRows();
         rows.insert({
@@ -202,7 +204,7 @@ const TKeyTable& RightTable()
 
 const TKeyTable& LeftTable()
 {
-    using F = TTAccountForm;
+    using F = TOrderFormKeyLinks;
     static const TKeyTable table = {
         {"ComboBox2", [](F&, TComponent*) {}},
         {"ComboBox1", [](F& f, TComponent*) { f.PageControl1->setFocus(Qt::OtherFocusReason); }},
@@ -379,7 +381,7 @@ void TOrderFormKeys::HotKeyMarketOrder(TComponent* sender, WORD& key)
 
 void TOrderFormKeys::MDIChildShortCut(WORD key, TShiftState, bool& handled)
 {
-    QWidget* active = orderpanels::FocusedControl(form_);
+    QWidget* active = orderpanels::FocusedControl(*form_.Window);
     if (active == form_.KVSpeedButton3 && key == VK_RETURN) {
         form_.FSideButtons->KVSpeedButton3Click(form_.KVSpeedButton3);
         form_.ComboBox002->SetFocus();

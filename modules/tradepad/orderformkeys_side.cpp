@@ -1,9 +1,12 @@
 // Side hot keys of the active tab (F1 buys, F7 sells at once).
 #include "modules/tradepad/orderformkeys.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include "components/message.h"
 #include "platform/ui/buttons.h"

@@ -6,19 +6,54 @@
 // (orderformlinks_notices.cpp).
 #pragma once
 
+#include "common/forms/moduleroutines.h"
 #include "common/records/recordtypes.h"
 #include "platform/core/wintypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 class TComboBox;
-class TTAccountForm;
+class TOrderFormLinks;
+class COrderCfgTypeCover;
+class TBitBtn;
+class TBookKeepInterface;
+class TComponent;
+class TEdit;
+class TEmergingTab;
+class TForeignFuturesTab;
+class TForeignOptionTab;
+class TForeignOrderLists;
+class TForm;
+class TFuturesTab;
+class TOptionTab;
+class TOrderFormAccounts;
+class TOrderFormLinksForm;
+class TOrderFormSync;
+class TOrderFormTexts;
+class TOrderProductLists;
+struct TOrderSetupFlags;
+class TOrderSideButtons;
+class TOrderSymbolResolver;
+class TPageControles;
+class TPanel;
+class TRadioButton;
+class TStockTab;
+class TTabSheetes;
 struct TSyncItem;
 struct TSyncOrderHint;
+
+namespace orderpanels {
+class TForeignOptionPanel;
+} // namespace orderpanels
 
 namespace records {
 struct AccountPairRecord;
 struct SymbolRecord;
+struct TExchCateData;
 struct TQuoteSymbolRecord;
 } // namespace records
 
@@ -33,9 +68,132 @@ struct TLinkedSymbol {
 #pragma pack(pop)
 static_assert(sizeof(TLinkedSymbol) == 61);
 
+// What the links reach of their form, under the form's own names. The controls and the data are
+// the form's members, read when used (the form makes its controls after the links); the form's
+// components are below them.
+struct TOrderFormLinksForm {
+    TForm* Window = nullptr; // the form, shown or not
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::unique_ptr<TBookKeepInterface>& BookKeepLink;
+    std::function<void()> EnsureBookKeep;
+    std::function<bool()> FutLayoutB;
+    std::function<std::string(std::int32_t number)> LanguageText;
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
+    std::function<int()> ActivePageNumber;
+    const std::int32_t& ChildStatus;
+    const TOrderSetupFlags& OrderSetup;
+    records::TQuoteSymbolRecord*& CurrentQuoteSymbol;
+    std::function<void()> UpdateCurrentExchange;
+    std::function<void(TComponent* sender)> PageControl1Change;
+    std::function<void(TComponent* sender)> PageControl1ChangeEx;
+    // The panel of the active tab shown, and the panels' defaults (full or not).
+    std::function<void()> ShowPagePanel;
+    std::function<void(bool full)> ApplyPanelDefaults;
+    std::function<int(records::AccountPairRecord* pair, std::int16_t category)> SelectAccountForCategory;
+    records::TExchCateData* (*FindTopCategoryOfSymbol)(records::SymbolRecord* symbol,
+                                                       const TItemList& categories) = nullptr;
+    // The shared foreign option panel over the form's controls.
+    std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
+    // The futures panel of the chosen layout.
+    TBitBtn* const& FutBuyButton;
+    TComboBox* const& FutConditionBox;
+    TComboBox* const& FutOpenCloseBox;
+    TPanel* const& FutPanel;
+    TEdit* const& FutPriceEdit;
+    TEdit* const& FutQtyEdit;
+    TBitBtn* const& FutSellButton;
+    const std::unique_ptr<TOrderFormLinks>& FLinks; // the links themselves, for the fill routes
+    const std::unique_ptr<TOrderFormAccounts>& FAccounts;
+    const std::unique_ptr<TEmergingTab>& FEmergingTab;
+    const std::unique_ptr<TForeignFuturesTab>& FForeignFuturesTab;
+    const std::unique_ptr<TForeignOptionTab>& FForeignOptionTab;
+    const std::unique_ptr<TForeignOrderLists>& FForeignLists;
+    const std::unique_ptr<TFuturesTab>& FFuturesTab;
+    const std::unique_ptr<TOptionTab>& FOptionTab;
+    const std::unique_ptr<TOrderProductLists>& FProductLists;
+    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    const std::unique_ptr<TOrderFormSync>& FSync;
+    const std::unique_ptr<TOrderFormTexts>& FTexts;
+
+    TComboBox* const& ComboBox002;
+    TComboBox* const& ComboBox003;
+    TComboBox* const& ComboBox004;
+    TComboBox* const& ComboBox1;
+    TComboBox* const& ComboBox102;
+    TComboBox* const& ComboBox102B;
+    TComboBox* const& ComboBox103;
+    TComboBox* const& ComboBox105;
+    TComboBox* const& ComboBox105B;
+    TComboBox* const& ComboBox107B;
+    TComboBox* const& ComboBox200;
+    TComboBox* const& ComboBox202;
+    TComboBox* const& ComboBox212;
+    TComboBox* const& ComboBox213;
+    TComboBox* const& ComboBox299;
+    TComboBox* const& ComboBox300;
+    TComboBox* const& ComboBox302;
+    TComboBox* const& ComboBox303;
+    TComboBox* const& ComboBox306;
+    TComboBox* const& ComboBox500;
+    TComboBox* const& ComboBox501;
+    TComboBox* const& ComboBox502;
+    TComboBox* const& ComboBox504;
+    TComboBox* const& ComboBox511;
+    TComboBox* const& ComboBox512;
+    TComboBox* const& ComboBox513;
+    TComboBox* const& ComboBox514;
+    TComboBox* const& ComboBox522;
+    TComboBox* const& ComboBox523;
+    TComboBox* const& ComboBox524;
+    TComboBox* const& ComboBox602;
+    TEdit* const& Edit001;
+    TEdit* const& Edit002;
+    TEdit* const& Edit201;
+    TEdit* const& Edit202;
+    TEdit* const& Edit301;
+    TEdit* const& Edit303;
+    TEdit* const& Edit304;
+    TEdit* const& Edit501;
+    TEdit* const& Edit502;
+    TBitBtn* const& KVSpeedButton3;
+    TBitBtn* const& KVSpeedButton4;
+    TPageControles* const& PageControl1;
+    TPanel* const& PanelIntFut;
+    TPanel* const& PanelNtcStk;
+    TPanel* const& PanelOption;
+    TPanel* const& PanelStock;
+    TTabSheetes*& PreviousSheet;
+    TRadioButton* const& RadioButton10;
+    TRadioButton* const& RadioButton9;
+    TRadioButton* const& RadioButtonComplex;
+    TRadioButton* const& RadioButtonSimple;
+    TBitBtn* const& SpeedButton16;
+    TBitBtn* const& SpeedButton17;
+    TBitBtn* const& SpeedButton18;
+    TBitBtn* const& SpeedButton19;
+    TTabSheetes* const& TabSheet1;
+    TTabSheetes* const& TabSheet2;
+    TTabSheetes* const& TabSheet3;
+    TTabSheetes* const& TabSheet4;
+    TTabSheetes* const& TabSheet5;
+    TTabSheetes* const& TabSheet6;
+    TTabSheetes* const& TabSheet7;
+    TComboBox* const& cbbBS1;
+    TComboBox* const& cbbName1;
+    TComboBox* const& cbbShare1;
+    TComboBox* const& cbx602;
+    TEdit* const& edt601;
+    TEdit* const& edt602;
+    TEdit* const& edtPrice1;
+    TEdit* const& edtUnit1;
+    TPanel* const& pnlINTOPT;
+};
+
 class TOrderFormLinks {
 public:
-    explicit TOrderFormLinks(TTAccountForm& form) : form_(form) { }
+    explicit TOrderFormLinks(TOrderFormLinksForm links) : form_(std::move(links)) { }
     TOrderFormLinks(const TOrderFormLinks&) = delete;
     TOrderFormLinks& operator=(const TOrderFormLinks&) = delete;
 
@@ -85,7 +243,7 @@ private:
                                   const char* text20, records::SymbolRecord* symbol);
     void ApplyLinkedComplexOrder(const void* record);
 
-    TTAccountForm& form_;
+    TOrderFormLinksForm form_;
     // The quote symbol the form had when a symbol from another window began to apply.
     records::TQuoteSymbolRecord* prevQuoteRecord_ = nullptr;
 };

@@ -4,7 +4,11 @@
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/orderformlinks.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
@@ -59,7 +63,7 @@ struct TFillContext {
     QWidget* focus = nullptr;
 };
 
-using TRoute = bool (*)(TTAccountForm& f, TFillContext& c);
+using TRoute = bool (*)(TOrderFormLinksForm& f, TFillContext& c);
 
 std::string Utf8(const std::string& cp950)
 {
@@ -85,13 +89,13 @@ records::SymbolRecord* DayTwin(const TFillContext& c)
     return FindOrder(key);
 }
 
-void Activate(TTAccountForm& f, records::TQuoteSymbolRecord* quote)
+void Activate(TOrderFormLinksForm& f, records::TQuoteSymbolRecord* quote)
 {
     if (quote && bookkeep::ActivateSymbol)
         bookkeep::ActivateSymbol(&f.CurrentQuoteSymbol, quote, 0);
 }
 
-TTabSheetes* SheetOf(TTAccountForm& f, int page)
+TTabSheetes* SheetOf(TOrderFormLinksForm& f, int page)
 {
     TTabSheetes* const sheets[] = {f.TabSheet1, f.TabSheet5, f.TabSheet2, f.TabSheet3,
                                    f.TabSheet4, f.TabSheet6, f.TabSheet7};
@@ -99,7 +103,7 @@ TTabSheetes* SheetOf(TTAccountForm& f, int page)
 }
 
 // A plain OK box of the form's texts (a fill from an order symbol fails silently).
-bool Refuse(TTAccountForm& f, const TFillContext& c, int text, int caption)
+bool Refuse(TOrderFormLinksForm& f, const TFillContext& c, int text, int caption)
 {
     if (!c.fromOrder)
         MessageBox(Application ? Application->Handle() : HWND(0), f.LanguageText(text).c_str(),
@@ -127,7 +131,7 @@ std::string StockText(const TFillContext& c)
 }
 
 // The item of a symbol box holding the order symbol; added (registered first) when absent.
-int FindOrAdd(TTAccountForm& f, TFillContext& c, TComboBox* box, const std::string& text)
+int FindOrAdd(TOrderFormLinksForm& f, TFillContext& c, TComboBox* box, const std::string& text)
 {
     int index = box->IndexOfObject(c.order);
     if (index < 0 || !c.order) {
@@ -164,19 +168,19 @@ void FocusIf(TFillContext& c, bool shown, QWidget* target)
         c.focus = target;
 }
 
-bool FuturesTail(TTAccountForm& f, TFillContext& c)
+bool FuturesTail(TOrderFormLinksForm& f, TFillContext& c)
 {
     if (!c.fromOrder || c.quote)
         f.CurrentQuoteSymbol = c.quote;
     f.FAccounts->FFutureSymbolApplied = true;
     f.FutPriceEdit->SetText(std::string());
-    FocusIf(c, f.FutPanel->Enabled() && f.Visible(), f.FutQtyEdit);
+    FocusIf(c, f.FutPanel->Enabled() && f.Window->Visible(), f.FutQtyEdit);
     f.FSideButtons->NotifyOwnerCaption(2);
     return true;
 }
 
 // Layout B from the product on: group, product, its contracts, the contract.
-bool FuturesLayoutB(TTAccountForm& f, TFillContext& c, records::ProductRecord* product, int group)
+bool FuturesLayoutB(TOrderFormLinksForm& f, TFillContext& c, records::ProductRecord* product, int group)
 {
     if (group >= 0 && !c.fromOrder) {
         SelectIndex(f.ComboBox107B, group);
@@ -196,7 +200,7 @@ bool FuturesLayoutB(TTAccountForm& f, TFillContext& c, records::ProductRecord* p
     return true;
 }
 
-void SetTags(TTAccountForm& f, const TFillContext& c, bool contractBox)
+void SetTags(TOrderFormLinksForm& f, const TFillContext& c, bool contractBox)
 {
     f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(c.order));
     if (contractBox && !c.fromOrder)
@@ -205,17 +209,17 @@ void SetTags(TTAccountForm& f, const TFillContext& c, bool contractBox)
 
 // ---- the routes ----
 
-bool FillNothing(TTAccountForm&, TFillContext&)
+bool FillNothing(TOrderFormLinksForm&, TFillContext&)
 {
     return true;
 }
 
-bool FillRefused(TTAccountForm&, TFillContext&)
+bool FillRefused(TOrderFormLinksForm&, TFillContext&)
 {
     return false;
 }
 
-bool FillEmergingStock(TTAccountForm& f, TFillContext& c)
+bool FillEmergingStock(TOrderFormLinksForm& f, TFillContext& c)
 {
     const std::string text = StockText(c);
     const int index = FindOrAdd(f, c, f.cbbName1, text);
@@ -226,7 +230,7 @@ bool FillEmergingStock(TTAccountForm& f, TFillContext& c)
     if (brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
     f.FTexts->RefreshEmergingHint(false);
-    if (f.PanelNtcStk->Enabled() && f.Visible()) {
+    if (f.PanelNtcStk->Enabled() && f.Window->Visible()) {
         f.FSymbolResolver->FSkipSymbolExit = true;
         c.focus = f.edtUnit1;
     }
@@ -234,7 +238,7 @@ bool FillEmergingStock(TTAccountForm& f, TFillContext& c)
     return true;
 }
 
-bool FillStock(TTAccountForm& f, TFillContext& c)
+bool FillStock(TOrderFormLinksForm& f, TFillContext& c)
 {
     if (c.block && !c.fromOrder) {
         // The session letter of the request picks the board-lot or the odd-lot tab.
@@ -260,14 +264,15 @@ bool FillStock(TTAccountForm& f, TFillContext& c)
         if (brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
         f.FTexts->RefreshStockHint(f.FStockTab->StockHintFlag);
-        FocusIf(c, f.PanelStock->Enabled() && f.Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4, f.Edit001);
+        FocusIf(c, f.PanelStock->Enabled() && f.Window->Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4,
+                f.Edit001);
     }
     f.FSymbolResolver->FSkipSymbolExit = false;
     f.FSideButtons->NotifyOwnerCaption(0);
     return true;
 }
 
-bool FillFutureA(TTAccountForm& f, TFillContext& c, bool spread)
+bool FillFutureA(TOrderFormLinksForm& f, TFillContext& c, bool spread)
 {
     const std::string text = TFuturesTab::ContractDisplayText(c.quote, c.order);
     const int strategy = spread ? 1 : 0;
@@ -292,12 +297,12 @@ bool FillFutureA(TTAccountForm& f, TFillContext& c, bool spread)
     return FuturesTail(f, c);
 }
 
-bool FillFutureSingleA(TTAccountForm& f, TFillContext& c)
+bool FillFutureSingleA(TOrderFormLinksForm& f, TFillContext& c)
 {
     return FillFutureA(f, c, false);
 }
 
-bool FillFutureSpreadA(TTAccountForm& f, TFillContext& c)
+bool FillFutureSpreadA(TOrderFormLinksForm& f, TFillContext& c)
 {
     return FillFutureA(f, c, true);
 }
@@ -307,7 +312,7 @@ int GroupOfSub(std::uint16_t sub)
     return sub == 2 || sub == 5 ? 0 : 1;
 }
 
-bool FillFutureSingleB(TTAccountForm& f, TFillContext& c)
+bool FillFutureSingleB(TOrderFormLinksForm& f, TFillContext& c)
 {
     if (f.ComboBox105B->ItemIndex() > 0) {
         f.ComboBox105B->SetItemIndex(0);
@@ -322,7 +327,7 @@ bool FillFutureSingleB(TTAccountForm& f, TFillContext& c)
     return FuturesTail(f, c);
 }
 
-bool FillFutureSpreadB(TTAccountForm& f, TFillContext& c)
+bool FillFutureSpreadB(TOrderFormLinksForm& f, TFillContext& c)
 {
     if (f.ComboBox105B->ItemIndex() != 1) {
         SelectIndex(f.ComboBox105B, 1);
@@ -339,7 +344,7 @@ bool FillFutureSpreadB(TTAccountForm& f, TFillContext& c)
 }
 
 // The option boxes from the chosen product on: side, month, strike.
-bool OptionFromProduct(TTAccountForm& f, TFillContext& c, records::SymbolRecord* strikeSymbol)
+bool OptionFromProduct(TOrderFormLinksForm& f, TFillContext& c, records::SymbolRecord* strikeSymbol)
 {
     f.FOptionTab->ComboBox200Change(f.ComboBox200);
     if (!c.fromOrder) {
@@ -372,12 +377,12 @@ bool OptionFromProduct(TTAccountForm& f, TFillContext& c, records::SymbolRecord*
     if (!c.fromOrder || c.quote)
         f.CurrentQuoteSymbol = c.quote;
     f.Edit202->SetText(std::string());
-    FocusIf(c, f.Visible() && f.PanelOption->Enabled(), f.Edit201);
+    FocusIf(c, f.Window->Visible() && f.PanelOption->Enabled(), f.Edit201);
     f.FSideButtons->NotifyOwnerCaption(3);
     return true;
 }
 
-bool FillOption(TTAccountForm& f, TFillContext& c)
+bool FillOption(TOrderFormLinksForm& f, TFillContext& c)
 {
     records::ProductRecord* product = c.order ? TOrdSym(c.order).GetAdvSymInfoRecord() : nullptr;
     if (!product)
@@ -391,7 +396,7 @@ bool FillOption(TTAccountForm& f, TFillContext& c)
     return OptionFromProduct(f, c, c.order);
 }
 
-bool FillNightOption(TTAccountForm& f, TFillContext& c)
+bool FillNightOption(TOrderFormLinksForm& f, TFillContext& c)
 {
     SelectIndex(f.ComboBox299, f.CfgCover && f.CfgCover->GetShowNightTrade() ? 2 : 0);
     f.FOptionTab->FillOptionProductGroups();
@@ -404,7 +409,7 @@ bool FillNightOption(TTAccountForm& f, TFillContext& c)
     return OptionFromProduct(f, c, c.order);
 }
 
-bool FillNightSpread(TTAccountForm& f, TFillContext& c)
+bool FillNightSpread(TOrderFormLinksForm& f, TFillContext& c)
 {
     const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
     if (f.ComboBox105B->ItemIndex() != 1) {
@@ -425,7 +430,7 @@ bool FillNightSpread(TTAccountForm& f, TFillContext& c)
     return FuturesTail(f, c);
 }
 
-bool FillNightFuture(TTAccountForm& f, TFillContext& c)
+bool FillNightFuture(TOrderFormLinksForm& f, TFillContext& c)
 {
     const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
     const std::uint16_t orderSub = c.order ? c.order->Key.sexc : 0;
@@ -445,10 +450,10 @@ bool FillNightFuture(TTAccountForm& f, TFillContext& c)
     return FuturesTail(f, c);
 }
 
-bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
+bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
 {
     records::TExchCateData* top = c.order && f.FForeignLists->ExchangeCategories
-        ? TTAccountForm::FindTopCategoryOfSymbol(c.order, *f.FForeignLists->ExchangeCategories)
+        ? f.FindTopCategoryOfSymbol(c.order, *f.FForeignLists->ExchangeCategories)
         : nullptr;
     const int exchangeIndex = top ? f.ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(f.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
@@ -491,18 +496,18 @@ bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
     if (c.fromOrder && c.quote)
         f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
-    FocusIf(c, f.PanelIntFut->Enabled() && f.Visible(), f.Edit303);
+    FocusIf(c, f.PanelIntFut->Enabled() && f.Window->Visible(), f.Edit303);
     f.FSideButtons->NotifyOwnerCaption(4);
     return true;
 }
 
-bool FillForeignOption(TTAccountForm& f, TFillContext& c)
+bool FillForeignOption(TOrderFormLinksForm& f, TFillContext& c)
 {
     const std::int16_t side = c.block ? c.block->Side : 0;
     f.ForeignOptionPanel().SelectContract(c.order, side == 1 ? 0 : side == 2 ? 1 : -1, f.OrderSetup.BSConvertSwap);
     f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
-    FocusIf(c, f.pnlINTOPT->Enabled() && f.Visible(), f.edt602);
+    FocusIf(c, f.pnlINTOPT->Enabled() && f.Window->Visible(), f.edt602);
     f.FSideButtons->NotifyOwnerCaption(5);
     return true;
 }

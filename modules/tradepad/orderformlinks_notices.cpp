@@ -3,7 +3,11 @@
 // Then the link's notice and the order form's symbol message, which bring such items and symbols.
 #include "modules/tradepad/orderformlinks.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "modules/tradepad/syncdepthguard.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/optiontab.h"

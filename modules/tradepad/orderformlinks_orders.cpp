@@ -4,7 +4,11 @@
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/orderformlinks.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/futurestab.h"
@@ -109,7 +113,7 @@ std::string OrderDisplayText(records::TQuoteSymbolRecord* quote, records::Symbol
                                                         TOrdSym(symbol).GetName().bytes));
 }
 
-std::string Unformatted(TTAccountForm& f, const std::string& quantity)
+std::string Unformatted(TOrderFormLinksForm& f, const std::string& quantity)
 {
     char buffer[64] = {};
     if (quantity.size() < sizeof buffer && f.BookKeepLink && f.BookKeepLink->UnformatQty(quantity.c_str(), buffer))
@@ -138,7 +142,7 @@ long TOrderFormLinks::ParseLong(const char* text)
 namespace {
 
 // The tab an applier switched to in grey, the one it started from back in the face colour.
-void MarkTabs(TTAccountForm& f)
+void MarkTabs(TOrderFormLinksForm& f)
 {
     auto* active = dynamic_cast<TTabSheetes*>(f.PageControl1->ActivePage());
     if (active)
@@ -147,13 +151,14 @@ void MarkTabs(TTAccountForm& f)
         f.PreviousSheet->SetTabColor(clBtnFace);
 }
 
-void RememberTab(TTAccountForm& f)
+void RememberTab(TOrderFormLinksForm& f)
 {
     f.PreviousSheet = dynamic_cast<TTabSheetes*>(f.PageControl1->ActivePage());
 }
 
 // The symbol box's item of the order symbol moved to the end of the list.
-void AppendSymbol(TTAccountForm& f, TComboBox* box, records::SymbolRecord* symbol, records::TQuoteSymbolRecord* quote)
+void AppendSymbol(TOrderFormLinksForm& f, TComboBox* box, records::SymbolRecord* symbol,
+                  records::TQuoteSymbolRecord* quote)
 {
     const int old = box->IndexOfObject(symbol);
     if (old >= 0)
@@ -172,7 +177,7 @@ records::TQuoteSymbolRecord* LookUpOrderSymbol(records::SymbolRecord* symbol)
     return QuoteOf(symbol->Key);
 }
 
-void ChooseAccount(TTAccountForm& f, records::AccountPairRecord* pair)
+void ChooseAccount(TOrderFormLinksForm& f, records::AccountPairRecord* pair)
 {
     if (!pair)
         return;
@@ -183,7 +188,7 @@ void ChooseAccount(TTAccountForm& f, records::AccountPairRecord* pair)
     f.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(f.ComboBox1->ItemObject(index)));
 }
 
-TTabSheetes* SheetOfPage(TTAccountForm& f, int page)
+TTabSheetes* SheetOfPage(TOrderFormLinksForm& f, int page)
 {
     TTabSheetes* const sheets[] = {f.TabSheet1, f.TabSheet5, f.TabSheet2, f.TabSheet3,
                                    f.TabSheet4, f.TabSheet6, f.TabSheet7};
@@ -284,17 +289,17 @@ struct TDerivativeRequest {
     QWidget* focus = nullptr;
 };
 
-void ShowTab(TTAccountForm& f, TTabSheetes* sheet)
+void ShowTab(TOrderFormLinksForm& f, TTabSheetes* sheet)
 {
     const int before = f.PageControl1->ActivePageIndex();
     f.PageControl1->SetActivePage(sheet);
     if (f.PageControl1->ActivePageIndex() != before) {
-        f.ShowPagePanel(&f);
-        f.ApplyPanelDefaults(&f, true);
+        f.ShowPagePanel();
+        f.ApplyPanelDefaults(true);
     }
 }
 
-bool FuturesTail(TTAccountForm& f, TDerivativeRequest& r)
+bool FuturesTail(TOrderFormLinksForm& f, TDerivativeRequest& r)
 {
     if (r.side == 0 || r.side == 1) {
         f.FFuturesTab->Side = r.side;
@@ -315,7 +320,7 @@ bool FuturesTail(TTAccountForm& f, TDerivativeRequest& r)
     return true;
 }
 
-bool DayFutures(TTAccountForm& f, TDerivativeRequest& r)
+bool DayFutures(TOrderFormLinksForm& f, TDerivativeRequest& r)
 {
     const std::uint16_t sub = r.symbol->Key.sexc;
     const bool single = sub == 2 || sub == 6;
@@ -355,7 +360,7 @@ bool DayFutures(TTAccountForm& f, TDerivativeRequest& r)
     return FuturesTail(f, r);
 }
 
-bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
+bool NightFutures(TOrderFormLinksForm& f, TDerivativeRequest& r)
 {
     // Night futures always go through the second layout's boxes.
     const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
@@ -409,7 +414,7 @@ bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
     return FuturesTail(f, r);
 }
 
-bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
+bool Options(TOrderFormLinksForm& f, TDerivativeRequest& r, bool nightSession)
 {
     const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
     f.PageControl1->SetActivePage(f.TabSheet3);
@@ -485,7 +490,7 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     return true;
 }
 
-bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
+bool ForeignFutures(TOrderFormLinksForm& f, TDerivativeRequest& r)
 {
     ShowTab(f, f.TabSheet4);
     if (records::TQuoteSymbolRecord* quote = QuoteOf(r.symbol->Key); quote && bookkeep::ActivateSymbol)
@@ -515,7 +520,7 @@ bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
     return true;
 }
 
-bool ForeignOptions(TTAccountForm& f, TDerivativeRequest& r)
+bool ForeignOptions(TOrderFormLinksForm& f, TDerivativeRequest& r)
 {
     ShowTab(f, f.TabSheet6);
     f.ForeignOptionPanel().SelectContract(r.symbol, r.side, f.OrderSetup.BSConvertSwap);
@@ -565,7 +570,7 @@ void TOrderFormLinks::ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, 
         if (auto* edit = dynamic_cast<TEdit*>(r.focus))
             edit->SetText(std::string());
     }
-    if (form_.Visible())
+    if (form_.Window->Visible())
         r.focus->setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,8 +4,11 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/emergingtab.h"
 
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -21,7 +24,6 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/futurestab.h"
 
 #include <cmath>

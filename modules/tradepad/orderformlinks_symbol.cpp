@@ -3,10 +3,14 @@
 // product tab shown and its panel filled (orderformlinks_fill.cpp).
 #include "modules/tradepad/orderformlinks.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "platform/core/sysutils.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -45,7 +49,7 @@ struct TPanelEntry {
     TEdit* price = nullptr;
 };
 
-TPanelEntry PanelEntryOf(TTAccountForm& f, const records::TSymbolKey& key)
+TPanelEntry PanelEntryOf(TOrderFormLinksForm& f, const records::TSymbolKey& key)
 {
     if (key.exc == 1)
         return key.sexc == kEmergingSubExchange ? TPanelEntry{f.cbbName1, f.edtPrice1}
@@ -100,16 +104,7 @@ bool TOrderFormLinks::FindAccountForExchange(std::int16_t exchange, int& index)
 
 void TOrderFormLinks::ClearSymbolEntry(records::SymbolRecord* record)
 {
-    if (!record)
-        return;
-    const std::uint16_t exchange = record->Key.exc;
-    const std::uint16_t sub = record->Key.sexc;
-    if (exchange == 1) {
-        form_.ComboBox004->SetText(std::string());
-        return;
-    }
-    if ((exchange == 2 || exchange == 12) && (sub == 2 || sub == 5 || sub == 6 || sub == 7) && !form_.FutLayoutB())
-        form_.ComboBox102->SetText(std::string());
+    orderpanels::ClearSymbolEntry(record, form_.ComboBox004, form_.ComboBox102, form_.FutLayoutB());
 }
 
 bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::AccountPairRecord* candidate, int position,
@@ -143,7 +138,7 @@ bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::Acc
         }
     }
     form_.FAccounts->ApplySelectedAccount(symbol, true, letter);
-    form_.ShowPagePanel(&form_);
+    form_.ShowPagePanel();
     return true;
 }
 
@@ -178,7 +173,7 @@ bool TOrderFormLinks::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool
 
     if (quote.GetListingState() == 2) {
         const std::string name = plat::Cp950ToUtf8(quote.GetText(fields::NAME).bytes);
-        form_.ShowOrderBox(form_.FillText(form_.LanguageText(20039), {name}), form_.LanguageText(30211),
+        form_.ShowOrderBox(orderpanels::FillText(form_.LanguageText(20039), {name}), form_.LanguageText(30211),
                            MB_OK | MB_ICONWARNING, true);
         return false;
     }
@@ -220,7 +215,7 @@ bool TOrderFormLinks::ApplyOrderSymbol(records::SymbolRecord* record, bool selec
     form_.EnsureBookKeep();
     if (form_.BookKeepLink->IsOrderExpired(record)) {
         const std::string name = plat::Cp950ToUtf8(TOrdSym(record).GetName().bytes);
-        form_.ShowOrderBox(form_.FillText(form_.LanguageText(20040), {name}), form_.LanguageText(30211),
+        form_.ShowOrderBox(orderpanels::FillText(form_.LanguageText(20040), {name}), form_.LanguageText(30211),
                            MB_OK | MB_ICONWARNING, true);
         return false;
     }

@@ -2,7 +2,8 @@
 // the futures or options tab would tie up, and the panel shows the margin or the premium.
 #include "modules/tradepad/orderformmargin.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -81,7 +83,7 @@ TOptionLeg LegOf(records::SymbolRecord* symbol, TComboBox* side)
 
 } // namespace
 
-TOrderFormMargin::TOrderFormMargin(TTAccountForm& form) : form_(form) { }
+TOrderFormMargin::TOrderFormMargin(TOrderFormMarginLinks links) : form_(std::move(links)) { }
 
 TOrderFormMargin::~TOrderFormMargin() = default;
 
@@ -100,7 +102,7 @@ void TOrderFormMargin::SBtnMarginClick(TComponent*)
 bool TOrderFormMargin::CheckMarginInput()
 {
     const auto say = [this](const char* text) {
-        ::MessageBox(form_.Handle(), text, "保證金試算", MB_OK);
+        ::MessageBox(form_.Window->Handle(), text, "保證金試算", MB_OK);
         return false;
     };
     const int tab = form_.ActivePageNumber();

@@ -3,15 +3,63 @@
 // the margin panel.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class TComponent;
 class TMarginQuery;
-class TTAccountForm;
+class TComboBox;
+class TEdit;
+class TForm;
+class TLabel;
+class TNMHTTP;
+class TOptionTab;
+class TOrderSymbolResolver;
+class TRadioButton;
+
+// What the margin trial reaches of its form, under the form's own names. The controls are the
+// form's members, read when used (the form makes its controls after the trial); the option tab
+// and the resolver are below it.
+struct TOrderFormMarginLinks {
+    TForm* Window = nullptr; // the form, whose handle the trial's answers go to
+    std::function<void()> EnsureBookKeep;
+    std::function<bool()> FutLayoutB;
+    std::function<int()> ActivePageNumber;
+    TEdit* const& FutQtyEdit;
+    const std::unique_ptr<TOptionTab>& FOptionTab;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+
+    TComboBox* const& ComboBox102;
+    TComboBox* const& ComboBox103;
+    TComboBox* const& ComboBox200;
+    TComboBox* const& ComboBox212;
+    TComboBox* const& ComboBox213;
+    TComboBox* const& ComboBox500;
+    TComboBox* const& ComboBox501;
+    TComboBox* const& ComboBox504;
+    TComboBox* const& ComboBox511;
+    TComboBox* const& ComboBox512;
+    TComboBox* const& ComboBox513;
+    TComboBox* const& ComboBox514;
+    TComboBox* const& ComboBox521;
+    TComboBox* const& ComboBox522;
+    TComboBox* const& ComboBox523;
+    TComboBox* const& ComboBox524;
+    TEdit* const& Edit101B;
+    TEdit* const& Edit201;
+    TEdit* const& Edit202;
+    TEdit* const& Edit501;
+    TEdit* const& Edit502;
+    TLabel* const& LabelMargin;
+    TLabel* const& LabelMarginType;
+    TNMHTTP* const& NMHttpQuery;
+    TRadioButton* const& RadioButtonComplex;
+    TRadioButton* const& RadioButtonSimple;
+};
 
 class TOrderFormMargin {
 public:
-    explicit TOrderFormMargin(TTAccountForm& form);
+    explicit TOrderFormMargin(TOrderFormMarginLinks links);
     ~TOrderFormMargin();
     TOrderFormMargin(const TOrderFormMargin&) = delete;
     TOrderFormMargin& operator=(const TOrderFormMargin&) = delete;
@@ -31,5 +79,5 @@ public:
     std::unique_ptr<TMarginQuery> MarginQuery;
 
 private:
-    TTAccountForm& form_;
+    TOrderFormMarginLinks form_;
 };

@@ -5,7 +5,9 @@
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/scaleorderbar.h"
@@ -49,7 +51,7 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case kSysCommand:
         // The task-bar button belongs to the desktop here: minimising needs nothing further.
-        return form_.TMDIChild::WndProc(msg, wParam, lParam);
+        return form_.DefaultWndProc(msg, wParam, lParam);
     case WM_BOOKKEEPNOTICE:
         HandleOrderDataNotice(wParam, lParam);
         return 0;
@@ -96,12 +98,12 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case VNTR_SYNCLINK:
         form_.FLinks->HandleLinkNotice(lParam);
         return 0;
-    case TTAccountForm::ScaleNoticeMessage:
+    case ScaleNoticeMessage:
         if (wParam == 1)
             form_.FScaleOrderBar->LoadScaleItems();
         return 0;
     default:
-        return form_.TMDIChild::WndProc(msg, wParam, lParam);
+        return form_.DefaultWndProc(msg, wParam, lParam);
     }
 }
 
@@ -195,7 +197,7 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         form_.FQuantities->SetQuantityLimits();
         form_.FStockTab->ComboBox002ChangeEx(form_.ComboBox002);
         form_.PageControl1->SetTag(0);
-        form_.ApplyPanelDefaults(&form_, false);
+        form_.ApplyPanelDefaults(false);
         const bool packets = form_.ChildStatus == 4 && form_.BatchChipOn() && form_.CfgCover &&
             (form_.CfgCover->GetPacketOrderType() & 1) != 0;
         form_.ComboBoxPacket->SetVisible(packets);

@@ -3,8 +3,7 @@
 // long or one-word captions of the first product tabs.
 #include "modules/tradepad/orderformtexts.h"
 
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/tongueboxinterface.h"
@@ -25,6 +24,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -217,7 +217,10 @@ int CharsetOfLanguage(WORD language)
 
 } // namespace
 
-TOrderFormTexts::TOrderFormTexts(TTAccountForm& form) : RiskOption(std::make_unique<TRCOption>()), form_(form) { }
+TOrderFormTexts::TOrderFormTexts(TOrderFormTextLinks links)
+    : RiskOption(std::make_unique<TRCOption>()), links_(std::move(links))
+{
+}
 
 TOrderFormTexts::~TOrderFormTexts() = default;
 
@@ -254,9 +257,9 @@ void TOrderFormTexts::ApplyLanguage()
         return designCaptions_[name] = CaptionOf(component);
     };
     for (const TCaptionRow& row : CaptionRows) {
-        const std::string text = form_.LanguageText(row.Text);
+        const std::string text = links_.LanguageText(row.Text);
         for (const char* name : row.Controls) {
-            TComponent* component = ::FindComponent(&form_, name);
+            TComponent* component = ::FindComponent(links_.Window, name);
             if (!component)
                 continue;
             const std::string design = designed(name, component);
@@ -266,14 +269,14 @@ void TOrderFormTexts::ApplyLanguage()
     const auto hint = [this](const char* name, const std::string& text) {
         if (text.empty())
             return;
-        if (auto* control = dynamic_cast<QWidget*>(::FindComponent(&form_, name)))
+        if (auto* control = dynamic_cast<QWidget*>(::FindComponent(links_.Window, name)))
             control->setToolTip(QString::fromStdString(text));
     };
-    hint("BtnRefresh", form_.LanguageText(30726));
+    hint("BtnRefresh", links_.LanguageText(30726));
     for (const TCaptionRow& row : CaptionRows)
         if (row.Text == 34236)
             for (const char* name : row.Controls)
-                hint(name, form_.LanguageText(3480));
+                hint(name, links_.LanguageText(3480));
 
     // The kept texts, in slots: messageTextsA_, then B, then C; the composed texts after them in C.
     std::size_t slot = 0;
@@ -287,22 +290,22 @@ void TOrderFormTexts::ApplyLanguage()
         ++slot;
     };
     for (std::int32_t number : KeptTextNumbers)
-        keep(form_.LanguageText(number));
+        keep(links_.LanguageText(number));
     for (std::int32_t number = KeptRunFirst; number <= KeptRunLast; ++number)
-        keep(form_.LanguageText(number));
-    const std::string open = form_.LanguageText(34248);
-    const std::string close = form_.LanguageText(34249);
+        keep(links_.LanguageText(number));
+    const std::string open = links_.LanguageText(34248);
+    const std::string close = links_.LanguageText(34249);
     for (std::int32_t middle : ComposedMiddles)
-        keep(open + form_.LanguageText(middle) + close);
+        keep(open + links_.LanguageText(middle) + close);
     // The emerging quote line before it has a quote.
-    messageTextD_ = form_.LanguageText(30201) + "--" + form_.LanguageText(30202) + "--" + form_.LanguageText(30203) +
-        "--" + form_.LanguageText(30204) + "--:--:--" + form_.LanguageText(161) + "--";
-    form_.SpeedButton20->SetCaption("市");
+    messageTextD_ = links_.LanguageText(30201) + "--" + links_.LanguageText(30202) + "--" + links_.LanguageText(30203) +
+        "--" + links_.LanguageText(30204) + "--:--:--" + links_.LanguageText(161) + "--";
+    links_.StockMarketPrice->SetCaption("市");
 
-    form_.FProductLists->ApplyTableNames();
+    links_.ApplyTableNames();
 
     // The language's font, and its character set kept on each control for what draws with it.
-    const std::string family = form_.LanguageText(1);
+    const std::string family = links_.LanguageText(1);
     int charset = 1;
     if (tonguebox::GetLanguageInfo) {
         TLanguageInfo info;
@@ -311,7 +314,7 @@ void TOrderFormTexts::ApplyLanguage()
             charset = CharsetOfLanguage(info.LanguageId);
     }
     for (const char* name : FontControls) {
-        auto* control = dynamic_cast<QWidget*>(::FindComponent(&form_, name));
+        auto* control = dynamic_cast<QWidget*>(::FindComponent(links_.Window, name));
         if (!control)
             continue;
         if (!family.empty()) {
@@ -329,11 +332,11 @@ void TOrderFormTexts::FitConditionBoxFont()
     // The stock condition box is narrow: its font shrinks until every condition shows whole
     // beside the drop-down arrow.
     QStyleOptionComboBox option;
-    option.initFrom(form_.ComboBox005);
-    option.editable = form_.ComboBox005->isEditable();
-    const QRect field = form_.ComboBox005->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                   QStyle::SC_ComboBoxEditField, form_.ComboBox005);
-    QFont font = form_.ComboBox005->font();
+    option.initFrom(links_.StockCondition);
+    option.editable = links_.StockCondition->isEditable();
+    const QRect field = links_.StockCondition->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, links_.StockCondition);
+    QFont font = links_.StockCondition->font();
     const auto fits = [&font, &field] {
         const QFontMetrics metrics(font);
         for (const char* code : {"ROD", "IOC", "FOK"})
@@ -345,26 +348,26 @@ void TOrderFormTexts::FitConditionBoxFont()
     font.setPixelSize(pixels);
     for (int size = pixels; size > 8 && !fits(); --size)
         font.setPixelSize(size - 1);
-    form_.ComboBox005->setFont(font);
+    links_.StockCondition->setFont(font);
 }
 
 void TOrderFormTexts::ApplyTabCaptions()
 {
     const auto caption = [this](TTabSheetes* sheet, std::int32_t number) {
-        const std::string text = form_.LanguageText(number);
+        const std::string text = links_.LanguageText(number);
         if (!text.empty())
             sheet->SetCaption(text);
     };
     // One-word captions only outside the full order container, when set.
-    if (form_.ChildStatus != 4 && form_.CfgCover && form_.CfgCover->GetShowOrdTabOneWord()) {
-        caption(form_.TabSheet1, 3842);
-        caption(form_.TabSheet2, 31093);
-        caption(form_.TabSheet3, 30284);
-        form_.PageControl1->SetTabWidth(35);
+    if (links_.ChildStatus != 4 && links_.Bindings.CfgCover && links_.Bindings.CfgCover->GetShowOrdTabOneWord()) {
+        caption(*links_.FirstSheets[0], 3842);
+        caption(*links_.FirstSheets[1], 31093);
+        caption(*links_.FirstSheets[2], 30284);
+        links_.Pages->SetTabWidth(35);
         return;
     }
-    caption(form_.TabSheet1, 3843);
-    caption(form_.TabSheet2, 30252);
-    caption(form_.TabSheet3, 30253);
-    form_.PageControl1->SetTabWidth(0);
+    caption(*links_.FirstSheets[0], 3843);
+    caption(*links_.FirstSheets[1], 30252);
+    caption(*links_.FirstSheets[2], 30253);
+    links_.Pages->SetTabWidth(0);
 }

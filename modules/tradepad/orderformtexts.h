@@ -4,18 +4,61 @@
 // stock hints (the order server's risk notes and the risk-alarm question).
 #pragma once
 
+#include "platform/core/wintypes.h"
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-class TTAccountForm;
+class TComboBox;
+class TComponent;
+class TLabel;
+class TPageControles;
+class TSpeedButton;
+class TTabSheetes;
 struct TRCOption;
+
+namespace orderpanels {
+class TOrderWindowLinks;
+} // namespace orderpanels
+
+// What the texts reach of their window. The controls are the window's own members, read when
+// used: the window makes them after the texts (the risk label is the one of the layout shown).
+struct TOrderFormTextLinks {
+    TComponent* Window = nullptr; // the controls captioned by name are found in it
+    orderpanels::TOrderWindowLinks& Bindings; // the order set-up and the order data store
+    const std::int32_t& ChildStatus; // 4 inside the full order container
+    std::function<std::string(std::int32_t number)> LanguageText;
+    // A topmost box of the window (not a quiet one); the button chosen.
+    std::function<int(const std::string& text, const std::string& caption, UINT flags)> ShowBox;
+    std::function<int()> ActivePage; // the active tab's number
+    std::function<void()> ApplyTableNames; // the item lists' code-table names
+    std::function<std::int32_t()> SyncDepth; // above 0 while a window-sync record is applied
+    // The stock tab's hint state: the risk alarms are to be asked about, and the answer given.
+    std::function<bool&()> StockHintFlag;
+    std::function<std::int32_t&()> StockRiskAnswer;
+    TLabel* const& RiskLabel;
+    TLabel* const& RiskLabelB; // the risk label of layout B
+    TLabel* const& StockQuoteLine; // the stock panel's reference quote line
+    TLabel* const& EmergingQuoteLine;
+    TComboBox* const& LoginAccount;
+    TComboBox* const& StockTradeType;
+    TComboBox* const& StockMethod;
+    TComboBox* const& StockSymbol; // its Tag the symbol record
+    TComboBox* const& StockCondition;
+    TComboBox* const& EmergingSymbol; // its Tag the symbol record
+    TSpeedButton* const& StockMarketPrice;
+    TPageControles* const& Pages;
+    // The first three product tabs: stock, emerging and futures.
+    std::array<TTabSheetes* const*, 3> FirstSheets;
+};
 
 class TOrderFormTexts {
 public:
-    explicit TOrderFormTexts(TTAccountForm& form);
+    explicit TOrderFormTexts(TOrderFormTextLinks links);
     ~TOrderFormTexts();
 
     // orderformtexts.cpp: the language's texts on the controls, the kept message texts and the
@@ -56,7 +99,7 @@ private:
     void ConfirmRiskAlarms();
     std::string QuoteLinePlaceholder();
 
-    TTAccountForm& form_;
+    TOrderFormTextLinks links_;
     // Message texts by number, filled by ApplyLanguage: three runs and one further text.
     std::array<std::string, 44> messageTextsA_;
     std::array<std::string, 64> messageTextsB_;

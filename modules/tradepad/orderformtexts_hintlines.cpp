@@ -2,7 +2,8 @@
 // panel's quote line.
 #include "modules/tradepad/orderformtexts.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -17,8 +18,6 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
-#include "modules/tradepad/stocktab.h"
-#include "modules/tradepad/orderformsync.h"
 
 #include <array>
 #include <initializer_list>
@@ -85,11 +84,11 @@ bool Blank(const std::string& text)
 bool TOrderFormTexts::ComposeRiskLine(bool detailed, std::string& line)
 {
     line.clear();
-    const int tab = form_.ActivePageNumber();
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
-    if (!symbol || form_.ComboBox003->ItemIndex() < 0 || (tab != 0 && tab != 6))
+    const int tab = links_.ActivePage();
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(links_.StockSymbol->Tag());
+    if (!symbol || links_.StockMethod->ItemIndex() < 0 || (tab != 0 && tab != 6))
         return true;
-    const std::string methodCode = orderpanels::SelectedListCode(form_.ComboBox003, false);
+    const std::string methodCode = orderpanels::SelectedListCode(links_.StockMethod, false);
     const char method = methodCode.empty() ? 0 : methodCode[0];
     if (!brokerlink::FindRiskControlHint)
         return false;
@@ -111,7 +110,7 @@ bool TOrderFormTexts::ComposeRiskLine(bool detailed, std::string& line)
         if (cash1.empty() && cash2.empty() && cash3.empty())
             break;
         if (!detailed) {
-            line = FillStringSlots(plat::Utf8ToCp950(form_.LanguageText(20036)), {cash1, cash2, cash3});
+            line = FillStringSlots(plat::Utf8ToCp950(links_.LanguageText(20036)), {cash1, cash2, cash3});
         } else {
             if (!Blank(cash1))
                 line += cash1 + separator;
@@ -128,7 +127,7 @@ bool TOrderFormTexts::ComposeRiskLine(bool detailed, std::string& line)
         if (!detailed) {
             if (margin1.empty() && margin2.empty() && short1.empty() && short2.empty())
                 break;
-            line = FillStringSlots(plat::Utf8ToCp950(form_.LanguageText(20037)),
+            line = FillStringSlots(plat::Utf8ToCp950(links_.LanguageText(20037)),
                                    {margin1, short1 + short3, margin2, short2});
         } else if (method == '1' || method == '3') {
             // The detailed line leaves the second margin hint out.
@@ -147,20 +146,20 @@ bool TOrderFormTexts::ComposeRiskLine(bool detailed, std::string& line)
 
 void TOrderFormTexts::PutRiskLine(const std::string& cp950Line)
 {
-    form_.RiskLabel->SetCaption(plat::Cp950ToUtf8(cp950Line));
-    const int tab = form_.ActivePageNumber();
+    links_.RiskLabel->SetCaption(plat::Cp950ToUtf8(cp950Line));
+    const int tab = links_.ActivePage();
     if (tab != 0 && tab != 6) {
-        form_.RiskLabel->SetVisible(false);
+        links_.RiskLabel->SetVisible(false);
         return;
     }
-    form_.RiskLabel->SetVisible(true);
-    form_.RiskLabel->raise();
-    form_.RiskLabel->SetTag(1);
+    links_.RiskLabel->SetVisible(true);
+    links_.RiskLabel->raise();
+    links_.RiskLabel->SetTag(1);
 }
 
 void TOrderFormTexts::ShowRiskControlHint()
 {
-    if (!OrderLinkOnLine() || !form_.RiskLabel)
+    if (!OrderLinkOnLine() || !links_.RiskLabel)
         return;
     std::string line;
     if (ComposeRiskLine(false, line))
@@ -169,20 +168,20 @@ void TOrderFormTexts::ShowRiskControlHint()
 
 void TOrderFormTexts::ShowRiskControlDetail()
 {
-    if (!OrderLinkOnLine() || !form_.RiskLabel)
+    if (!OrderLinkOnLine() || !links_.RiskLabel)
         return;
     std::string line;
     if (!ComposeRiskLine(true, line))
         return;
-    if (form_.RiskLabel == form_.LabelRiskControlB) {
+    if (links_.RiskLabel == links_.RiskLabelB) {
         // On the bottom bar a clerk sees whose hints these are: the record's title first.
         std::string text;
-        auto* login = form_.ComboBox2->ItemIndex() >= 0
-            ? static_cast<records::AccountRecord*>(form_.ComboBox2->SelectedObject())
+        auto* login = links_.LoginAccount->ItemIndex() >= 0
+            ? static_cast<records::AccountRecord*>(links_.LoginAccount->SelectedObject())
             : nullptr;
-        auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
-        form_.EnsureBookKeep();
-        if (login && symbol && form_.BookKeepLink && form_.BookKeepLink->IsClerkAccount(login) &&
+        auto* symbol = reinterpret_cast<records::SymbolRecord*>(links_.StockSymbol->Tag());
+        links_.Bindings.EnsureBookKeep();
+        if (login && symbol && links_.Bindings.BookKeepLink && links_.Bindings.BookKeepLink->IsClerkAccount(login) &&
             brokerlink::FindRiskControlHint) {
             records::TSymbolKey key = TOrdSym(symbol).GetKey();
             if (auto* record = brokerlink::FindRiskControlHint(&key))
@@ -207,32 +206,32 @@ std::string LiveQuoteLine(const std::array<std::string, 5>& labels, TSymbol& fie
 
 void TOrderFormTexts::RefreshStockHint(bool prompt)
 {
-    if (!form_.CfgCover)
+    if (!links_.Bindings.CfgCover)
         return;
-    const int hintType = form_.CfgCover->GetHintType();
+    const int hintType = links_.Bindings.CfgCover->GetHintType();
     // Odd-share sessions have no risk notes to show or ask about.
-    if (hintType == 4 && form_.ComboBox002->ItemIndex() >= 0)
-        if (const auto* row = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject()))
+    if (hintType == 4 && links_.StockTradeType->ItemIndex() >= 0)
+        if (const auto* row = static_cast<const TCodeRow*>(links_.StockTradeType->SelectedObject()))
             if (row->Code[0] == 'D' || row->Code[0] == 'L')
                 return;
-    if (form_.ComboBox004->Tag() == 0)
+    if (links_.StockSymbol->Tag() == 0)
         return;
     switch (hintType) {
     case 1:
         ShowRiskControlHint();
         break;
     case 2:
-        ShowReferencePriceLine(form_.ComboBox004->Tag());
+        ShowReferencePriceLine(links_.StockSymbol->Tag());
         break;
     case 3:
-        if (form_.ChildStatus == 4)
+        if (links_.ChildStatus == 4)
             ShowRiskControlDetail();
-        ShowReferencePriceLine(form_.ComboBox004->Tag());
+        ShowReferencePriceLine(links_.StockSymbol->Tag());
         break;
     case 4:
         ShowStockRiskNotes();
-        if (prompt && form_.FSync->SyncDepth == 0) {
-            form_.FStockTab->StockHintFlag = false;
+        if (prompt && links_.SyncDepth() == 0) {
+            links_.StockHintFlag() = false;
             ConfirmRiskAlarms();
         }
         break;
@@ -248,50 +247,51 @@ void TOrderFormTexts::ShowEmergingQuoteLine(std::intptr_t symbolRecord)
         return;
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolRecord);
     if (!symbol || !pricelink::FindSymbol) {
-        form_.LabelReferencePrice2->SetCaption(messageTextD_);
+        links_.EmergingQuoteLine->SetCaption(messageTextD_);
         return;
     }
     records::TSymbolKey key = TOrdSym(symbol).GetKey();
     key.sexc = 0xFFFF;
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&key);
     if (!quote) {
-        form_.LabelReferencePrice2->SetCaption(messageTextD_);
+        links_.EmergingQuoteLine->SetCaption(messageTextD_);
         return;
     }
     // A listed stock of the same code is not this panel's symbol.
     if (quote->Key.sexc != 4)
         return;
-    const std::array<std::string, 5> labels{form_.LanguageText(30201), form_.LanguageText(30202),
-                                            form_.LanguageText(30203), form_.LanguageText(30204),
-                                            form_.LanguageText(161)};
+    const std::array<std::string, 5> labels{links_.LanguageText(30201), links_.LanguageText(30202),
+                                            links_.LanguageText(30203), links_.LanguageText(30204),
+                                            links_.LanguageText(161)};
     TSymbol fields(quote);
-    form_.LabelReferencePrice2->SetCaption(LiveQuoteLine(labels, fields));
-    if (!form_.LabelReferencePrice2->Visible())
-        form_.LabelReferencePrice2->SetVisible(true);
-    form_.LabelReferencePrice2->raise();
+    links_.EmergingQuoteLine->SetCaption(LiveQuoteLine(labels, fields));
+    if (!links_.EmergingQuoteLine->Visible())
+        links_.EmergingQuoteLine->SetVisible(true);
+    links_.EmergingQuoteLine->raise();
 }
 
 void TOrderFormTexts::RefreshEmergingHint(bool)
 {
-    if (form_.cbbName1->Tag() == 0 || !form_.CfgCover)
+    if (links_.EmergingSymbol->Tag() == 0 || !links_.Bindings.CfgCover)
         return;
-    const std::int32_t hint = form_.CfgCover->GetHintType();
+    const std::int32_t hint = links_.Bindings.CfgCover->GetHintType();
     if (hint == 2 || hint == 3)
-        ShowEmergingQuoteLine(form_.cbbName1->Tag());
+        ShowEmergingQuoteLine(links_.EmergingSymbol->Tag());
 }
 
 bool TOrderFormTexts::ResetEmergingQuoteLine(bool force)
 {
-    if (!form_.cbbName1->Text().empty() && !force)
+    if (!links_.EmergingSymbol->Text().empty() && !force)
         return false;
-    form_.LabelReferencePrice2->SetCaption(messageTextD_);
+    links_.EmergingQuoteLine->SetCaption(messageTextD_);
     return true;
 }
 
 void TOrderFormTexts::ShowReferencePriceLine(std::intptr_t symbolRecord)
 {
-    const std::string bid = form_.LanguageText(30201), ask = form_.LanguageText(30202),
-                      last = form_.LanguageText(30203), time = form_.LanguageText(30204), net = form_.LanguageText(161);
+    const std::string bid = links_.LanguageText(30201), ask = links_.LanguageText(30202),
+                      last = links_.LanguageText(30203), time = links_.LanguageText(30204),
+                      net = links_.LanguageText(161);
     std::string line = bid + "--" + ask + "--" + last + "--" + time + "--:--:--" + net + "--";
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolRecord);
     if (OrderLinkOnLine() && symbol && pricelink::FindSymbol) {
@@ -307,16 +307,16 @@ void TOrderFormTexts::ShowReferencePriceLine(std::intptr_t symbolRecord)
             std::string prefix;
             TSymbol fields(quote);
             // The odd-lot tab quotes the regular symbol's fields when the odd-lot record has one.
-            if (form_.ActivePageNumber() == 6 && fields.IsDerivedCode()) {
+            if (links_.ActivePage() == 6 && fields.IsDerivedCode()) {
                 if (auto* base = fields.GetBaseSymbolRecord()) {
                     fields.Attach(base);
                     prefix = "(零股)";
                 }
             }
             line = prefix + LiveQuoteLine({bid, ask, last, time, net}, fields);
-            form_.LabelReferencePrice->SetVisible(true);
-            form_.LabelReferencePrice->raise();
+            links_.StockQuoteLine->SetVisible(true);
+            links_.StockQuoteLine->raise();
         }
     }
-    form_.LabelReferencePrice->SetCaption(line);
+    links_.StockQuoteLine->SetCaption(line);
 }

@@ -2,7 +2,9 @@
 // the symbol and the question about the symbol's active risk alarms.
 #include "modules/tradepad/orderformtexts.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -14,7 +16,6 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
-#include "modules/tradepad/stocktab.h"
 
 #include <cstring>
 #include <string>
@@ -44,32 +45,32 @@ std::int32_t LimitValue(const std::string& text)
 
 std::string TOrderFormTexts::QuoteLinePlaceholder()
 {
-    return form_.LanguageText(30201) + "--" + form_.LanguageText(30202) + "--" + form_.LanguageText(30203) + "--" +
-        form_.LanguageText(30204) + "--:--:--" + form_.LanguageText(161) + "--";
+    return links_.LanguageText(30201) + "--" + links_.LanguageText(30202) + "--" + links_.LanguageText(30203) + "--" +
+        links_.LanguageText(30204) + "--:--:--" + links_.LanguageText(161) + "--";
 }
 
 bool TOrderFormTexts::ClearStockHints(bool force)
 {
-    if (!form_.ComboBox004->Text().empty() && !force)
+    if (!links_.StockSymbol->Text().empty() && !force)
         return false;
-    if (form_.RiskLabel)
-        form_.RiskLabel->SetCaption(std::string());
-    form_.LabelReferencePrice->SetCaption(QuoteLinePlaceholder());
+    if (links_.RiskLabel)
+        links_.RiskLabel->SetCaption(std::string());
+    links_.StockQuoteLine->SetCaption(QuoteLinePlaceholder());
     return true;
 }
 
 void TOrderFormTexts::ShowStockRiskNotes()
 {
-    if (!form_.RiskLabel)
+    if (!links_.RiskLabel)
         return;
-    auto* record = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
+    auto* record = reinterpret_cast<records::SymbolRecord*>(links_.StockSymbol->Tag());
     std::string line; // code page 950, as the order server keeps the notes
     if (record) {
         TOrdSym symbol(record);
         const records::TSymbolKey key = symbol.GetKey();
         BYTE kind = 0;
-        if (form_.ComboBox003->ItemIndex() >= 0)
-            if (const auto* row = static_cast<const TCodeRow*>(form_.ComboBox003->SelectedObject()))
+        if (links_.StockMethod->ItemIndex() >= 0)
+            if (const auto* row = static_cast<const TCodeRow*>(links_.StockMethod->SelectedObject()))
                 if (row->Code[0] >= '0' && row->Code[0] <= '4')
                     kind = static_cast<BYTE>(row->Code[0] - '0');
         std::string hints;
@@ -87,23 +88,23 @@ void TOrderFormTexts::ShowStockRiskNotes()
             line += "請注意交易風險!";
         }
     }
-    form_.RiskLabel->SetVisible(true);
-    form_.RiskLabel->raise();
-    form_.RiskLabel->SetCaption(line);
+    links_.RiskLabel->SetVisible(true);
+    links_.RiskLabel->raise();
+    links_.RiskLabel->SetCaption(line);
 }
 
 void TOrderFormTexts::ConfirmRiskAlarms()
 {
-    form_.EnsureBookKeep();
-    if (form_.BookKeepLink && RiskOption)
-        if (TRiskCtrlSetup* setup = form_.BookKeepLink->GetRiskCtrlPtr()) {
+    links_.Bindings.EnsureBookKeep();
+    if (links_.Bindings.BookKeepLink && RiskOption)
+        if (TRiskCtrlSetup* setup = links_.Bindings.BookKeepLink->GetRiskCtrlPtr()) {
             setup->Load();
             setup->GetOption(RiskOption.get());
         }
     std::vector<std::string> terms;
     if (brokerlink::ListRiskAlarmTerm)
         brokerlink::ListRiskAlarmTerm(&AppendTerm, &terms);
-    auto* record = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
+    auto* record = reinterpret_cast<records::SymbolRecord*>(links_.StockSymbol->Tag());
     std::string prompt;
     if (record && RiskOption && brokerlink::GetRiskAlarmStatus) {
         const records::TSymbolKey key = TOrdSym(record).GetKey();
@@ -123,23 +124,23 @@ void TOrderFormTexts::ConfirmRiskAlarms()
             if (brokerlink::GetRiskAlarmMessage)
                 brokerlink::GetRiskAlarmMessage(&key, terms[i].c_str(), sizeof message, message);
             message[sizeof message - 1] = 0;
-            prompt += form_.LanguageText(34248) + plat::Cp950ToUtf8(message) + form_.LanguageText(34249);
+            prompt += links_.LanguageText(34248) + plat::Cp950ToUtf8(message) + links_.LanguageText(34249);
         }
     }
     if (prompt.empty()) {
-        form_.FStockTab->StockHintFlag = true;
+        links_.StockHintFlag() = true;
         return;
     }
     // The messages are the order server's text: they fill the format, never act as one.
-    const int answer = form_.ShowOrderBox(form_.FillText(form_.LanguageText(20041), {prompt}),
-                                          form_.LanguageText(30237), MB_YESNO, false);
+    const int answer = links_.ShowBox(orderpanels::FillText(links_.LanguageText(20041), {prompt}),
+                                      links_.LanguageText(30237), MB_YESNO);
     if (answer == IDYES) {
-        form_.FStockTab->StockRiskAnswer = 1;
+        links_.StockRiskAnswer() = 1;
         return;
     }
-    form_.FStockTab->StockRiskAnswer = 2;
+    links_.StockRiskAnswer() = 2;
     // The refused symbol goes whole: the price buttons and hints read the box's Tag.
-    form_.ComboBox004->SetText(std::string());
-    form_.ComboBox004->SetTag(0);
-    form_.ComboBox004->SetFocus();
+    links_.StockSymbol->SetText(std::string());
+    links_.StockSymbol->SetTag(0);
+    links_.StockSymbol->SetFocus();
 }

@@ -1,8 +1,8 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/futurestab.h"
@@ -28,6 +28,7 @@
 #include <cctype>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -96,7 +97,7 @@ std::string Utf8(const std::string& cp950)
 
 } // namespace
 
-TOrderProductLists::TOrderProductLists(TTAccountForm& form) : form_(form) { }
+TOrderProductLists::TOrderProductLists(TOrderProductListLinks links) : form_(std::move(links)) { }
 
 int TOrderProductLists::CompareNumericTexts(const std::vector<std::string>& list, int a, int b)
 {
@@ -236,13 +237,13 @@ void TOrderProductLists::RebuildProductLists()
             form_.ComboBox302->SetItemIndex(0);
         form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
         const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
-        form_.FForeignLists->FillForeignProducts(exchange.GetId(), form_.FForeignLists->ExchangeCategories.get());
+        form_.FillForeignProducts(exchange.GetId());
         const int index = form_.ComboBox302->IndexOf(form_.FForeignFuturesTab->LastForeignProductText);
         if (index >= 0) {
             form_.ComboBox302->SetItemIndex(index);
         } else {
             form_.ComboBox302->SetItemIndex(0);
-            form_.FForeignLists->ComboBox302Change(form_.ComboBox302);
+            form_.ComboBox302Change(form_.ComboBox302);
         }
     }
 }
@@ -261,7 +262,7 @@ void TOrderProductLists::FillDerivativeMonths(bool force)
     FillOptionMonths(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), form_.ComboBox212,
                      force);
     if (form_.ComboBox212->ItemCount() > 0)
-        ComboBox212Change(&form_);
+        ComboBox212Change(form_.Window);
 }
 
 void TOrderProductLists::FillInitialMonthLists()
@@ -452,7 +453,7 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
                                            false);
     // A hand change of the month takes the middle strike.
     if (form_.ComboBox213->ItemCount() > 0) {
-        const int kept = sender == &form_ ? form_.ComboBox213->IndexOf(rememberedText) : -1;
+        const int kept = sender == form_.Window ? form_.ComboBox213->IndexOf(rememberedText) : -1;
         form_.ComboBox213->SetItemIndex(kept >= 0 ? kept : form_.ComboBox213->ItemCount() / 2);
     }
     // Linked windows hear of the contract now shown: it is composed from the new month and

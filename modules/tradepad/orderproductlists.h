@@ -7,12 +7,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class COrderCfgTypeCover;
+class TBookKeepInterface;
 class TComboBox;
 class TComponent;
-class TTAccountForm;
+class TEdit;
+class TEmergingTab;
+class TForeignFuturesTab;
+class TForm;
+class TFuturesTab;
+class TOptionTab;
+class TOrderFormCombos;
+class TOrderFormSync;
+class TOrderSymbolResolver;
+class TQuantityEdits;
+class TStockTab;
 struct TCodeRow;
 
 namespace records {
@@ -22,9 +35,63 @@ struct SymbolRecord;
 struct TExchCateData;
 } // namespace records
 
+// What the item lists reach of their form, under the form's own names. The controls and the data
+// are the form's members, read when used (the form makes its controls after the lists); the
+// product tabs are below the lists, the foreign lists reached through function objects.
+struct TOrderProductListLinks {
+    TForm* Window = nullptr; // the form, the sender of the changes the lists run
+    std::unique_ptr<TBookKeepInterface>& BookKeepLink;
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::function<bool()> FutLayoutB;
+    std::function<std::string(std::int32_t number)> LanguageText;
+    const bool& Standalone;
+    TComboBox* const& FutConditionBox;
+    TComboBox* const& FutOpenCloseBox;
+    const std::unique_ptr<TOrderFormCombos>& FCombos;
+    const std::unique_ptr<TEmergingTab>& FEmergingTab;
+    const std::unique_ptr<TForeignFuturesTab>& FForeignFuturesTab;
+    const std::unique_ptr<TFuturesTab>& FFuturesTab;
+    const std::unique_ptr<TOptionTab>& FOptionTab;
+    const std::unique_ptr<TQuantityEdits>& FQuantities;
+    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    const std::unique_ptr<TOrderFormSync>& FSync;
+    // The foreign lists' products of an exchange category (from the exchange categories) and their
+    // product change.
+    std::function<bool(std::int32_t categoryId)> FillForeignProducts;
+    std::function<void(TComponent* sender)> ComboBox302Change;
+
+    TComboBox* const& ComboBox002;
+    TComboBox* const& ComboBox003;
+    TComboBox* const& ComboBox102;
+    TComboBox* const& ComboBox102B;
+    TComboBox* const& ComboBox103;
+    TComboBox* const& ComboBox105;
+    TComboBox* const& ComboBox105B;
+    TComboBox* const& ComboBox107B;
+    TComboBox* const& ComboBox200;
+    TComboBox* const& ComboBox202;
+    TComboBox* const& ComboBox212;
+    TComboBox* const& ComboBox213;
+    TComboBox* const& ComboBox299;
+    TComboBox* const& ComboBox300;
+    TComboBox* const& ComboBox302;
+    TComboBox* const& ComboBox500;
+    TComboBox* const& ComboBox501;
+    TComboBox* const& ComboBox502;
+    TComboBox* const& ComboBox599;
+    TComboBox* const& ComboBoxPacket;
+    TEdit* const& Edit201;
+    TComboBox* const& cbbBS1;
+    TComboBox* const& cbbHolder1;
+    TComboBox* const& cbbShare1;
+    TComboBox* const& cbx602;
+    TComboBox* const& cbx702;
+};
+
 class TOrderProductLists {
 public:
-    explicit TOrderProductLists(TTAccountForm& form);
+    explicit TOrderProductLists(TOrderProductListLinks links);
     TOrderProductLists(const TOrderProductLists&) = delete;
     TOrderProductLists& operator=(const TOrderProductLists&) = delete;
 
@@ -85,5 +152,5 @@ private:
     // A filled month list's remembered month, else its default one.
     void SelectMonth(TComboBox* months, const std::string& remembered);
 
-    TTAccountForm& form_;
+    TOrderProductListLinks form_;
 };

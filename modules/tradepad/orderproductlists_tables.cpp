@@ -1,6 +1,7 @@
 // The code tables of the panels' item lists and the rules that fill, filter and choose them.
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/stockpanel.h"
 

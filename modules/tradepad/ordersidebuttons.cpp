@@ -1,14 +1,11 @@
 // Side, market-price and range-market buttons.
 #include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/quantityedits.h"
-#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -24,7 +21,6 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
-#include "modules/tradepad/foreigntabs.h"
 
 #include <string>
 
@@ -79,7 +75,7 @@ void TOrderSideButtons::PlaceSideButtons()
     switch (form_.ActivePageNumber()) {
     case 0:
     case 6:
-        if (form_.OrderSetup.UnselectBuySellOn) {
+        if (form_.UnselectBuySellOn) {
             form_.PanelUnselectBuySell->SetParent(form_.PanelStock);
             form_.PanelUnselectBuySell->SetBounds(form_.KVSpeedButton3->Left() - 2, form_.KVSpeedButton3->Top() - 2,
                                                   form_.KVSpeedButton3->Width() + 4,
@@ -90,11 +86,11 @@ void TOrderSideButtons::PlaceSideButtons()
         } else {
             uncover();
         }
-        form_.KVSpeedButton3->SetEnabled(!form_.OrderSetup.UnselectBuySellOn);
-        form_.KVSpeedButton4->SetEnabled(!form_.OrderSetup.UnselectBuySellOn);
+        form_.KVSpeedButton3->SetEnabled(!form_.UnselectBuySellOn);
+        form_.KVSpeedButton4->SetEnabled(!form_.UnselectBuySellOn);
         break;
     case 1:
-        if (form_.OrderSetup.UnselectBuySellOn) {
+        if (form_.UnselectBuySellOn) {
             form_.PanelUnselectBuySell->SetParent(form_.PanelNtcStk);
             form_.PanelUnselectBuySell->SetBounds(form_.cbbBS1->Left() - 1, form_.cbbBS1->Top() - 1,
                                                   form_.cbbBS1->Width() + 2,
@@ -105,7 +101,7 @@ void TOrderSideButtons::PlaceSideButtons()
         } else {
             uncover();
         }
-        form_.cbbBS1->SetEnabled(!form_.OrderSetup.UnselectBuySellOn);
+        form_.cbbBS1->SetEnabled(!form_.UnselectBuySellOn);
         break;
     default:
         break;
@@ -139,23 +135,23 @@ void TOrderSideButtons::KVSpeedButton3Click(TComponent* sender)
             return;
         if (orderpanels::SelectedListCode(form_.ComboBox003, false) == "7") {
             if (form_.CfgCover->GetOrderFormQMRX())
-                form_.FStockTab->SpeedButton8Click(form_.SpeedButton8);
-            else if (form_.FStockTab->StockDayTradeMode == 1)
+                form_.StockMarketPriceClick(form_.SpeedButton8);
+            else if (form_.StockDayTradeMode() == 1)
                 return;
         }
     }
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         MarkSideFaces(SideButtonHooks[0].get(), SideButtonHooks[1].get(), button->Tag() != 0);
-        SetSideFromButton(button, form_.FStockTab->Side);
+        SetSideFromButton(button, form_.StockSide());
     }
     if (form_.ActivePageNumber() == 1) {
-        form_.FEmergingTab->Side = form_.FStockTab->Side;
-        PaintSideColors(form_.PanelNtcStk, GetSideColor(form_.FEmergingTab->Side, false));
+        form_.EmergingSide() = form_.StockSide();
+        PaintSideColors(form_.PanelNtcStk, GetSideColor(form_.EmergingSide(), false));
     } else {
-        PaintSideColors(form_.PanelStock, GetSideColor(form_.FStockTab->Side, false));
+        PaintSideColors(form_.PanelStock, GetSideColor(form_.StockSide(), false));
     }
     if (form_.ComboBox004->ItemCount() > 0 && form_.Edit002->Text().empty())
-        form_.Edit002->SetText(GetDefaultOrderPrice(TagSymbol(form_.ComboBox004), SideLetter(form_.FStockTab->Side)));
+        form_.Edit002->SetText(GetDefaultOrderPrice(TagSymbol(form_.ComboBox004), SideLetter(form_.StockSide())));
     form_.PageControl1->repaint();
 }
 
@@ -165,9 +161,9 @@ void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         MarkSideFaces(SideButtonHooks[2].get(), SideButtonHooks[3].get(), button->Tag() != 0);
-        SetSideFromButton(button, form_.FFuturesTab->Side);
+        SetSideFromButton(button, form_.FuturesSide());
     }
-    PaintSideColors(form_.FutPanel, GetSideColor(form_.FFuturesTab->Side, false));
+    PaintSideColors(form_.FutPanel, GetSideColor(form_.FuturesSide(), false));
     // The price box of the layout in use takes the default price of its contract when empty.
     TComboBox* contract = form_.ComboBox102;
     if (form_.FutLayoutB()) {
@@ -182,7 +178,7 @@ void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
         return;
     }
     if (form_.FutPriceEdit->Text().empty())
-        form_.FutPriceEdit->SetText(GetDefaultOrderPrice(TagSymbol(contract), SideLetter(form_.FFuturesTab->Side)));
+        form_.FutPriceEdit->SetText(GetDefaultOrderPrice(TagSymbol(contract), SideLetter(form_.FuturesSide())));
 }
 
 // The stock sell button: the stock side handler tells buy from sell by the pressed button.
@@ -200,18 +196,18 @@ void TOrderSideButtons::RadioButton9Click(TComponent* sender)
 {
     if (!OrderLinkOnLine() || !sender)
         return;
-    form_.FForeignFuturesTab->Side = static_cast<std::int32_t>(sender->Tag());
+    form_.ForeignFuturesSide() = static_cast<std::int32_t>(sender->Tag());
     if (sender == form_.RadioButton9 && !form_.RadioButton9->Checked())
         form_.RadioButton9->SetChecked(true);
-    PaintSideColors(form_.PanelIntFut, GetSideColor(form_.FForeignFuturesTab->Side, false));
-    if (form_.ComboBox302->ItemCount() == 0 || form_.FForeignFuturesTab->Side < 0)
+    PaintSideColors(form_.PanelIntFut, GetSideColor(form_.ForeignFuturesSide(), false));
+    if (form_.ComboBox302->ItemCount() == 0 || form_.ForeignFuturesSide() < 0)
         return;
     // The contract the boxes show is resolved (and tagged) quietly before its price is read.
     form_.FSymbolResolver->ShowPriceTable(form_.SBtnRefPriceI301->Tag(), false, false);
     if (!form_.Edit303->Text().empty())
         return;
     records::SymbolRecord* symbol = TagSymbol(form_.ComboBox303);
-    const std::string text = GetDefaultOrderPrice(symbol, SideLetter(form_.FForeignFuturesTab->Side));
+    const std::string text = GetDefaultOrderPrice(symbol, SideLetter(form_.ForeignFuturesSide()));
     if (text.empty())
         return;
     // A 32nds price is split into its whole part and its fraction.
@@ -235,13 +231,13 @@ void TOrderSideButtons::RadioButton10Click(TComponent* sender)
 
 void TOrderSideButtons::SetMarketPriceText(TEdit* edit)
 {
-    if (!form_.FForeignFuturesTab->ForeignOrderTypes || !edit || form_.ComboBox304->ItemCount() == 0 ||
+    if (!form_.ForeignOrderTypes() || !edit || form_.ComboBox304->ItemCount() == 0 ||
         form_.ComboBox304->ItemIndex() < 0)
         return;
     const auto index = static_cast<std::size_t>(form_.ComboBox304->ItemIndex());
-    if (index >= form_.FForeignFuturesTab->ForeignOrderTypes->size())
+    if (index >= form_.ForeignOrderTypes()->size())
         return;
-    const TTrustType type(static_cast<records::TTrustTypeData*>((*form_.FForeignFuturesTab->ForeignOrderTypes)[index]));
+    const TTrustType type(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes())[index]));
     edit->SetText(Trim(type.GetModeText().bytes) == "T0" ? RangeMarketWord : MarketWord);
 }
 
@@ -264,13 +260,13 @@ bool TOrderSideButtons::PutMarketWord(int tab, const char* word)
             if (!form_.ComboBox500->SelectedObject())
                 return false;
             form_.Edit502->SetText(word);
-            form_.FOptionTab->Edit202Change(form_.Edit502);
+            form_.Edit202Change(form_.Edit502);
         } else {
             if (!form_.ComboBox200->SelectedObject())
                 return false;
             form_.Edit202->SetText(word);
             // As typing it would: the panel's condition goes to IOC.
-            form_.FOptionTab->Edit202Change(form_.Edit202);
+            form_.Edit202Change(form_.Edit202);
         }
         return true;
     case 4:
@@ -306,7 +302,7 @@ void TOrderSideButtons::BtnOrderFastClick(TComponent*)
     const int tab = form_.ActivePageNumber();
     if (!PutMarketWord(tab, MarketWord))
         return;
-    form_.BtnOrderClick(&form_);
+    form_.BtnOrderClick(form_.Window);
     FocusPriceBox(tab);
 }
 

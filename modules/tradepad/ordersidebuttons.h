@@ -10,28 +10,155 @@
 #include "platform/ui/colors.h"
 #include "platform/core/wintypes.h"
 
+#include "common/forms/moduleroutines.h"
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class COrderCfgTypeCover;
+class QWidget;
+class TBitBtn;
+class TBookKeepInterface;
+class TColorButton;
 class TComboBox;
 class TComponent;
 class TEdit;
+class TForm;
+class TOrderConfigInterface;
+class TOrderSymbolResolver;
+class TPageControles;
 class TPanel;
-class QWidget;
-class TTAccountForm;
+class TQuantityEdits;
+class TRadioButton;
+class TSpeedButton;
 
 namespace records {
+struct ProductRecord;
 struct SymbolRecord;
+struct TQuoteSymbolRecord;
 } // namespace records
+
+// What the side buttons reach of their form, under the form's own names. The controls and the data
+// are the form's members, read when used (the form makes its controls after the buttons); what
+// they ask of the form's other components goes through the function objects.
+struct TOrderSideButtonLinks {
+    TForm* Window = nullptr; // the form: its colours, its owner, the sender of its order button
+    std::unique_ptr<TOrderConfigInterface>& OrderConfig;
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::unique_ptr<TBookKeepInterface>& BookKeepLink;
+    std::function<void()> EnsureBookKeep;
+    std::function<bool()> FutLayoutB;
+    std::function<std::string(std::int32_t number)> LanguageText;
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
+    std::function<int()> ActivePageNumber;
+    std::function<void(TComponent* sender)> BtnOrderClick;
+    std::function<bool(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code)>
+        ComposeComplexLegs;
+    const std::int32_t& ChildStatus;
+    records::TQuoteSymbolRecord*& CurrentQuoteSymbol;
+    const bool& UnselectBuySellOn; // the order set-up's side cover
+    TPanel* const& FutPanel;
+    TEdit* const& FutQtyEdit;
+    TEdit* const& FutPriceEdit;
+    TBitBtn* const& FutBuyButton;
+    TBitBtn* const& FutSellButton;
+    TSpeedButton* const& FutRefPriceButton;
+    const std::unique_ptr<TQuantityEdits>& FQuantities;
+    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+
+    // What the buttons ask of the account lists and the product tabs.
+    std::function<bool()> AccountsReloading;
+    std::function<std::int32_t&()> StockSide;
+    std::function<std::int32_t()> StockDayTradeMode;
+    std::function<void(TComponent* sender)> StockMarketPriceClick; // the stock tab's SpeedButton8Click
+    std::function<std::int32_t&()> EmergingSide;
+    std::function<void(TComponent* sender)> cbbBS1Change;
+    std::function<std::int32_t&()> FuturesSide;
+    std::function<std::int32_t&()> ForeignFuturesSide;
+    // The foreign futures tab's order types, null before they are listed.
+    std::function<TItemList*()> ForeignOrderTypes;
+    std::function<std::int32_t&()> OptionSide;
+    std::function<void(TComponent* sender)> Edit202Change;
+    std::function<void(records::ProductRecord* product, bool flag)> RefreshOptionStrikes;
+    std::function<void()> PaintLegColors; // the complex option panel's
+
+    TBitBtn* const& BtnOrder;
+    TColorButton* const& ColorButtonBuy;
+    TColorButton* const& ColorButtonSell;
+    TComboBox* const& ComboBox002;
+    TComboBox* const& ComboBox003;
+    TComboBox* const& ComboBox004;
+    TComboBox* const& ComboBox1;
+    TComboBox* const& ComboBox102;
+    TComboBox* const& ComboBox102B;
+    TComboBox* const& ComboBox103;
+    TComboBox* const& ComboBox200;
+    TComboBox* const& ComboBox212;
+    TComboBox* const& ComboBox213;
+    TComboBox* const& ComboBox300;
+    TComboBox* const& ComboBox302;
+    TComboBox* const& ComboBox303;
+    TComboBox* const& ComboBox304;
+    TComboBox* const& ComboBox500;
+    TComboBox* const& ComboBox501;
+    TComboBox* const& ComboBox504;
+    TEdit* const& Edit001;
+    TEdit* const& Edit002;
+    TEdit* const& Edit1;
+    TEdit* const& Edit201;
+    TEdit* const& Edit202;
+    TEdit* const& Edit301;
+    TEdit* const& Edit303;
+    TEdit* const& Edit304;
+    TEdit* const& Edit305;
+    TEdit* const& Edit306;
+    TEdit* const& Edit501;
+    TEdit* const& Edit502;
+    TBitBtn* const& KVSpeedButton3;
+    TBitBtn* const& KVSpeedButton4;
+    TPageControles* const& PageControl1;
+    TPanel* const& Panel3;
+    TPanel* const& Panel4;
+    TPanel* const& Panel5;
+    TPanel* const& PanelAccount;
+    TPanel* const& PanelButton;
+    TPanel* const& PanelCndOrder;
+    TPanel* const& PanelComplex;
+    TPanel* const& PanelIntFut;
+    TPanel* const& PanelNtcStk;
+    TPanel* const& PanelOptComplex;
+    TPanel* const& PanelOption;
+    TPanel* const& PanelStock;
+    TPanel* const& PanelUnselectBuySell;
+    TRadioButton* const& RadioButton9;
+    TRadioButton* const& RadioButtonComplex;
+    TRadioButton* const& RadioButtonSimple;
+    TSpeedButton* const& SBtnRefPriceI301;
+    TSpeedButton* const& SBtnRefPriceO;
+    TBitBtn* const& SpeedButton16;
+    TBitBtn* const& SpeedButton17;
+    TBitBtn* const& SpeedButton18;
+    TBitBtn* const& SpeedButton19;
+    TSpeedButton* const& SpeedButton8;
+    TPanel* const& StopLostBefPanel;
+    TComboBox* const& cbbBS1;
+    TComboBox* const& cbbName1;
+    TEdit* const& edt602;
+    TBitBtn* const& spbtnBC;
+    TBitBtn* const& spbtnBP;
+    TBitBtn* const& spbtnSC;
+    TBitBtn* const& spbtnSP;
+};
 
 // The side colours and the leg-side check are the shared ordercolors::TSideColors, in the order
 // form's language texts.
 class TOrderSideButtons : public ordercolors::TSideColors {
 public:
-    explicit TOrderSideButtons(TTAccountForm& form);
+    explicit TOrderSideButtons(TOrderSideButtonLinks links);
 
     // ordersidebuttons.cpp: the side buttons and the one-click order buttons. While no side may
     // be preset, the cover hides the active panel's side controls.
@@ -77,7 +204,7 @@ public:
 
 private:
     // ordersidebuttons_hooks.cpp: the controls repainted after the colours load.
-    static std::vector<QWidget*> ColorControls(TTAccountForm& form);
+    static std::vector<QWidget*> ColorControls(const TOrderSideButtonLinks& form);
     // Stores the Tag of a side button as the side.
     static void SetSideFromButton(TComponent* button, std::int32_t& side);
     void SetMarketPriceText(TEdit* edit);
@@ -86,5 +213,5 @@ private:
     // The combination's caption: its type, then both legs' names, backslash between.
     std::string ComplexCaptionText();
 
-    TTAccountForm& form_;
+    TOrderSideButtonLinks form_;
 };

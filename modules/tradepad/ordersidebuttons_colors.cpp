@@ -1,7 +1,8 @@
 // The side colours' texts and boxes of the order form and the default order price of a side.
 #include "modules/tradepad/ordersidebuttons.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
@@ -41,10 +42,11 @@ std::string FormatPrice(double value, int decimals)
 
 } // namespace
 
-TOrderSideButtons::TOrderSideButtons(TTAccountForm& form)
+TOrderSideButtons::TOrderSideButtons(TOrderSideButtonLinks links)
     : ordercolors::TSideColors(
-          form.OrderConfig,
-          [&form](TText text) {
+          links.OrderConfig,
+          [this](TText text) {
+              const TOrderSideButtonLinks& form = form_;
               switch (text) {
               case TText::SideUndefined:
                   return form.LanguageText(30205);
@@ -59,11 +61,11 @@ TOrderSideButtons::TOrderSideButtons(TTAccountForm& form)
               }
               return std::string();
           },
-          [&form](const std::string& text, const std::string& caption) {
-              form.ShowOrderBox(text, caption, MB_OK, false);
+          [this](const std::string& text, const std::string& caption) {
+              form_.ShowOrderBox(text, caption, MB_OK, false);
           }),
-      Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return ColorControls(form); }),
-      form_(form)
+      Colors(links.Window, links.OrderConfig, links.BookKeepLink, [this] { return ColorControls(form_); }),
+      form_(std::move(links))
 {
 }
 
@@ -86,7 +88,7 @@ std::string TOrderSideButtons::GetDefaultOrderPrice(records::SymbolRecord* symbo
         value = quoteSymbol.GetValue(fields::BID);
     else if (kind == kAskPrice && quote)
         value = quoteSymbol.GetValue(fields::ASK);
-    if (!IsValidNumber(value))
+    if (std::isnan(value))
         return std::string();
     if (quote)
         return FormatPrice(value, quoteSymbol.GetDecimalPoint());

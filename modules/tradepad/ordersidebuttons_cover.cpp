@@ -3,10 +3,9 @@
 // itself is in accountform_execute.cpp.)
 #include "modules/tradepad/ordersidebuttons.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -27,7 +26,6 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
-#include "modules/tradepad/orderformaccounts.h"
 
 #include <cstdlib>
 #include <string>
@@ -86,7 +84,7 @@ void TOrderSideButtons::CoverSideChosen(std::int32_t side)
         form_.cbbBS1->SetEnabled(true);
         if (form_.cbbBS1->ItemCount() > side)
             form_.cbbBS1->SetItemIndex(side);
-        form_.FEmergingTab->cbbBS1Change(form_.cbbBS1);
+        form_.cbbBS1Change(form_.cbbBS1);
         form_.cbbName1->SetFocus();
         break;
     default:
@@ -101,14 +99,14 @@ void TOrderSideButtons::SpeedButton16Click(TComponent* sender)
     TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
     const bool onOptions = form_.ActivePageNumber() == 3;
     if (sender) {
-        form_.FOptionTab->Side = static_cast<std::int32_t>(sender->Tag());
+        form_.OptionSide() = static_cast<std::int32_t>(sender->Tag());
         // The option side buttons' hooks follow the stock and futures ones (4 to 7).
         for (int i = 0; i < 4; ++i)
             if (CBITBTNCOLORHOOK* hook = SideButtonHooks[static_cast<std::size_t>(4 + i)].get())
                 hook->SetColor(sides[i] == sender ? PressedOptionFace : clBtnFace);
-    } else if (form_.FOptionTab->Side == -1) {
+    } else if (form_.OptionSide() == -1) {
         // A refresh on a fresh form starts on buy call.
-        form_.FOptionTab->Side = 0;
+        form_.OptionSide() = 0;
         if (onOptions)
             PaintOptionSide();
         return;
@@ -121,7 +119,7 @@ void TOrderSideButtons::SpeedButton16Click(TComponent* sender)
         if (form_.Edit202->Text().empty())
             form_.Edit202->SetText(
                 GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox213->Tag()),
-                                     form_.FOptionTab->Side < 2 ? 'B' : 'S'));
+                                     form_.OptionSide() < 2 ? 'B' : 'S'));
     }
 }
 
@@ -129,10 +127,10 @@ void TOrderSideButtons::PaintOptionSide()
 {
     // The combination panel takes the colours of its legs.
     if (!form_.RadioButtonSimple->Checked()) {
-        form_.FOptionTab->FComplexOptionPanel->PaintLegColors();
+        form_.PaintLegColors();
         return;
     }
-    const TColor color = GetSideColor(form_.FOptionTab->Side, true);
+    const TColor color = GetSideColor(form_.OptionSide(), true);
     form_.PanelOption->SetColor(color);
     form_.Panel3->SetColor(color);
     form_.Panel4->SetColor(color);
@@ -149,8 +147,7 @@ void TOrderSideButtons::SpeedButton17Click(TComponent* sender)
     SpeedButton16Click(sender);
     if (form_.ComboBox200->ItemCount() == 0)
         return;
-    form_.FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()),
-                                           true);
+    form_.RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), true);
     NotifyOwnerCaption(3);
 }
 
@@ -158,7 +155,7 @@ void TOrderSideButtons::NotifyOwnerCaption(std::int32_t tab)
 {
     if (form_.ChildStatus != 4 || form_.ComboBox1->ItemCount() == 0 || tab != form_.ActivePageNumber())
         return;
-    if (form_.FAccounts->AccountsReloading && tab == OwnerCaptionTab)
+    if (form_.AccountsReloading() && tab == OwnerCaptionTab)
         return;
     OwnerCaptionTab = tab;
     std::string text = form_.ComboBox1->Text();
@@ -196,7 +193,7 @@ void TOrderSideButtons::NotifyOwnerCaption(std::int32_t tab)
     case 3:
         if (form_.RadioButtonSimple->Checked()) {
             if (form_.FSymbolResolver->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code,
-                                                           form_.FOptionTab->Side, form_.ComboBox213))
+                                                           form_.OptionSide(), form_.ComboBox213))
                 text += named(tagSymbol(form_.ComboBox212));
         } else {
             text += ComplexCaptionText();
@@ -212,7 +209,7 @@ void TOrderSideButtons::NotifyOwnerCaption(std::int32_t tab)
     default:
         break;
     }
-    auto* owner = dynamic_cast<TForm*>(form_.Owner());
+    auto* owner = dynamic_cast<TForm*>(form_.Window->Owner());
     if (owner)
         ::SendMessage(owner->Handle(), WM_ORDERFORMCAPTION, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

@@ -2,7 +2,8 @@
 // colours, and the side buttons' colour hooks.
 #include "modules/tradepad/ordersidebuttons.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
+#include "platform/ui/form.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
@@ -26,7 +27,7 @@ void TOrderSideButtons::AttachSideButtonHooks()
     ordercolors::AttachSideButtonHooks(SideButtonHooks.data(), buttons, SideButtonHooks.size(), {0, 2, 4, 8});
 }
 
-std::vector<QWidget*> TOrderSideButtons::ColorControls(TTAccountForm& form)
+std::vector<QWidget*> TOrderSideButtons::ColorControls(const TOrderSideButtonLinks& form)
 {
     // The address line is repainted on its own when it shows.
     return {form.FutQtyEdit,
@@ -59,6 +60,6 @@ std::vector<QWidget*> TOrderSideButtons::ColorControls(TTAccountForm& form)
             form.Panel3,
             form.PanelAccount,
             form.PageControl1,
-            &form,
+            form.Window,
             form.Edit1};
 }

@@ -2,8 +2,9 @@
 // and strike when the panel's lists do not hold it, and the quote symbol the form keeps its
 // registration on.
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 
@@ -21,12 +22,12 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
-#include "modules/tradepad/optiontab.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -86,7 +87,7 @@ records::ProductRecord* SelectedProduct(TComboBox* combo)
 
 } // namespace
 
-TOrderSymbolResolver::TOrderSymbolResolver(TTAccountForm& form) : form_(form) { }
+TOrderSymbolResolver::TOrderSymbolResolver(TOrderSymbolResolverLinks links) : form_(std::move(links)) { }
 
 bool TOrderSymbolResolver::ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code)
 {
@@ -127,8 +128,8 @@ bool TOrderSymbolResolver::ResolveStockSymbol(TComboBox* combo, char sessionLett
             combo->SetText(std::string());
             combo->SetFocus();
         }
-    } else if (answer == IDOK && form_.Edit002 && form_.Edit002 == form_.focusWidget()) {
-        form_.FKeys->NextControl(false);
+    } else if (answer == IDOK && form_.Edit002 && form_.Edit002 == form_.Window->focusWidget()) {
+        form_.NextControl(false);
     }
     return false;
 }
@@ -262,8 +263,8 @@ struct OptionLeg {
 
 // The option contract of product, month and strike: found in the shown month's lists, else
 // composed into the exchange's contract code and looked up by it.
-static bool ComposeOption(TTAccountForm& form, TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                          const OptionLeg& leg, TComboBox* strike)
+static bool ComposeOption(TOrderSymbolResolverLinks& form, TComboBox* product, TComboBox* month, bool quiet,
+                          std::string& code, const OptionLeg& leg, TComboBox* strike)
 {
     records::ProductRecord* info = SelectedProduct(product);
     const records::TSymbolKey productKey = info ? info->Key : records::TSymbolKey{};
@@ -337,7 +338,7 @@ bool TOrderSymbolResolver::ComposeOptionSymbol(TComboBox* product, TComboBox* mo
     form_.EnsureBookKeep();
     OptionLeg leg;
     leg.putSide = side == 1 || side == 3;
-    leg.contracts = leg.putSide ? &form_.FOptionTab->PutContracts : &form_.FOptionTab->CallContracts;
+    leg.contracts = leg.putSide ? &form_.PutContracts() : &form_.CallContracts();
     return ComposeOption(form_, product, month, quiet, code, leg, strike);
 }
 
@@ -350,9 +351,9 @@ bool TOrderSymbolResolver::ComposeOptionLegSymbol(TComboBox* product, TComboBox*
     leg.legForm = true;
     leg.putSide = kind == "P";
     if (!kind.empty() && kind[0] == 'C')
-        leg.contracts = &form_.FOptionTab->CallContracts;
+        leg.contracts = &form_.CallContracts();
     else if (!kind.empty() && kind[0] == 'P')
-        leg.contracts = &form_.FOptionTab->PutContracts;
+        leg.contracts = &form_.PutContracts();
     return ComposeOption(form_, product, month, quiet, code, leg, strike);
 }
 

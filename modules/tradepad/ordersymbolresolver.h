@@ -2,23 +2,136 @@
 // (ordersymbolresolver.cpp), picked from the order tickets library's symbol list
 // (ordersymbolresolver_picker.cpp), typed into the stock symbol box (ordersymbolresolver_entry.cpp),
 // and shown with its reference prices in the library's price table
-// (ordersymbolresolver_pricetable.cpp). It reaches the form's controls through the form.
+// (ordersymbolresolver_pricetable.cpp).
 #pragma once
 
+#include "common/forms/moduleroutines.h"
+#include "platform/core/wintypes.h"
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
+class COrderCfgTypeCover;
+class TBookKeepInterface;
 class TComboBox;
 class TComponent;
-class TTAccountForm;
+class TEdit;
+class TForm;
+class TLabel;
+class TOrderFormSync;
+class TOrderFormTexts;
+class TPageControles;
+class TPanel;
+class TQuantityEdits;
+class TRadioButton;
+class TSpeedButton;
+class TTabSheetes;
+class TTicketKitInterface;
+struct TSyncOrderHint;
 
 namespace records {
+struct ExchangeInfoRecord;
+struct SymbolRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
 
+// What the resolver reaches of its form, under the form's own names. The controls and the data
+// are the form's members, read when used (the form makes its controls after the resolver); what it
+// asks of the form's other components goes through the function objects.
+struct TOrderSymbolResolverLinks {
+    TForm* Window = nullptr; // the owner of the pickers and tables, the sender of a change
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::unique_ptr<TBookKeepInterface>& BookKeepLink;
+    std::unique_ptr<TTicketKitInterface>& TicketKitLink;
+    std::function<void()> EnsureBookKeep;
+    std::function<void()> EnsureTicketKit;
+    std::function<std::string(std::int32_t number)> LanguageText;
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
+    std::function<int()> ActivePageNumber;
+    std::function<records::ExchangeInfoRecord*(char letter, records::SymbolRecord* symbol)> ExchangeForLetter;
+    std::function<void(TComponent* sender)> PageControl1Change;
+    const std::int32_t& ChildStatus;
+    records::TQuoteSymbolRecord*& CurrentQuoteSymbol;
+    TTabSheetes*& PreviousSheet;
+    TPanel* const& FutPanel;
+    TEdit* const& FutPriceEdit;
+    TLabel* const& RiskLabel;
+    const std::unique_ptr<TOrderFormTexts>& FTexts;
+    const std::unique_ptr<TQuantityEdits>& FQuantities;
+    const std::unique_ptr<TOrderFormSync>& FSync;
+
+    // The keyboard's walk to the next control.
+    std::function<void(bool forward)> NextControl;
+    // The linked windows' part: an exchange's account, a symbol into the panels.
+    std::function<bool(std::int16_t exchange, int& index)> FindAccountForExchange;
+    std::function<bool(records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block)>
+        ApplyQuoteSymbol;
+    std::function<void(records::SymbolRecord* record, std::int32_t mode)> FillPanelFromOrderSymbol;
+    // The caption notice to the host (the side buttons').
+    std::function<void(std::int32_t tab)> NotifyOwnerCaption;
+    // The product tabs' state and handlers the resolver runs.
+    std::function<std::int32_t()> StockSide;
+    std::function<bool&()> StockHintFlag;
+    std::function<std::int32_t&()> StockQuantitySelection;
+    std::function<void()> ShowTradeUnit;
+    std::function<std::int32_t()> EmergingSide;
+    std::function<bool(TComboBox* combo, char letter, std::string& code)> ResolveEmergingSymbol;
+    std::function<void(TComponent* sender)> cbbName1Exit;
+    std::function<void()> LoadRecommendedBrokers;
+    std::function<std::int32_t()> OptionSide;
+    std::function<std::int32_t&()> OptionStrategyCode;
+    std::function<TItemList&()> CallContracts;
+    std::function<TItemList&()> PutContracts;
+    // The foreign futures tab's order types, null before they are listed.
+    std::function<TItemList*()> ForeignOrderTypes;
+
+    TPageControles* const& PageControl1;
+    TTabSheetes* const& TabSheet5;
+    TPanel* const& PanelStock;
+    TRadioButton* const& RadioButtonSimple;
+    TSpeedButton* const& SpeedButton601;
+    TComboBox* const& ComboBox002;
+    TComboBox* const& ComboBox004;
+    TComboBox* const& ComboBox102;
+    TComboBox* const& ComboBox102B;
+    TComboBox* const& ComboBox103;
+    TComboBox* const& ComboBox105;
+    TComboBox* const& ComboBox105B;
+    TComboBox* const& ComboBox200;
+    TComboBox* const& ComboBox212;
+    TComboBox* const& ComboBox213;
+    TComboBox* const& ComboBox303;
+    TComboBox* const& ComboBox500;
+    TComboBox* const& ComboBox501;
+    TComboBox* const& ComboBox504;
+    TComboBox* const& ComboBox512;
+    TComboBox* const& ComboBox513;
+    TComboBox* const& ComboBox514;
+    TComboBox* const& ComboBox522;
+    TComboBox* const& ComboBox523;
+    TComboBox* const& ComboBox524;
+    TComboBox* const& cbbBS1;
+    TComboBox* const& cbbName1;
+    TComboBox* const& cbbShare1;
+    TComboBox* const& cbx603;
+    TComboBox* const& cbx613;
+    TEdit* const& Edit001;
+    TEdit* const& Edit002;
+    TEdit* const& Edit202;
+    TEdit* const& Edit303;
+    TEdit* const& Edit304;
+    TEdit* const& Edit305;
+    TEdit* const& Edit306;
+    TEdit* const& Edit502;
+    TEdit* const& edt602;
+    TEdit* const& edtPrice1;
+};
+
 class TOrderSymbolResolver {
 public:
-    explicit TOrderSymbolResolver(TTAccountForm& form);
+    explicit TOrderSymbolResolver(TOrderSymbolResolverLinks links);
     TOrderSymbolResolver(const TOrderSymbolResolver&) = delete;
     TOrderSymbolResolver& operator=(const TOrderSymbolResolver&) = delete;
 
@@ -77,7 +190,7 @@ public:
     bool FSkipSymbolExit = false;
 
 private:
-    TTAccountForm& form_;
+    TOrderSymbolResolverLinks form_;
     // The open picker was asked for by the condition bar.
     bool pickForConditionBar_ = false;
     // Non-zero while a tab change runs: no symbol is sent to the linked windows meanwhile.

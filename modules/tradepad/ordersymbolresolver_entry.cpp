@@ -1,13 +1,12 @@
 // The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/orderformtexts.h"
-#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -138,8 +137,8 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
         if (index >= 0)
             form_.cbbName1->SetItemIndex(index);
         form_.cbbName1->SetTag(reinterpret_cast<std::intptr_t>(emerging));
-        form_.FEmergingTab->cbbName1Exit(form_.cbbName1);
-        form_.FEmergingTab->LoadRecommendedBrokers();
+        form_.cbbName1Exit(form_.cbbName1);
+        form_.LoadRecommendedBrokers();
         if (form_.CfgCover->GetNTCMode() == 1)
             form_.cbbShare1->SetFocus();
         else
@@ -163,16 +162,16 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
         send();
     AddRecentSymbol(form_.ComboBox004, display);
     FSkipSymbolExit = false;
-    form_.FSideButtons->NotifyOwnerCaption(0);
-    form_.FStockTab->StockHintFlag = true;
-    form_.FTexts->RefreshStockHint(form_.FStockTab->StockHintFlag);
+    form_.NotifyOwnerCaption(0);
+    form_.StockHintFlag() = true;
+    form_.FTexts->RefreshStockHint(form_.StockHintFlag());
 }
 
 void TOrderSymbolResolver::AddRecentSymbol(TComboBox* combo, const std::string& text)
 {
     // Selecting by program raises no change event: the box's own handler runs here.
     if (orderpanels::AddRecentSymbol(combo, text) && combo->OnChange)
-        combo->OnChange(&form_);
+        combo->OnChange(form_.Window);
 }
 
 void TOrderSymbolResolver::ComboBox004Change(TComponent*)
@@ -183,7 +182,7 @@ void TOrderSymbolResolver::ComboBox004Change(TComponent*)
     form_.FQuantities->SetDefaultQuantity(form_.Edit001);
     if (form_.RiskLabel)
         form_.RiskLabel->SetCaption(std::string());
-    form_.FStockTab->ShowTradeUnit();
+    form_.ShowTradeUnit();
     if (form_.FTexts->ClearStockHints(false))
         form_.ComboBox004->SetTag(0);
 }

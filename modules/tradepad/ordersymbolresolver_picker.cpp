@@ -1,9 +1,9 @@
 // The symbol picker of the order tickets library: the panels' list buttons open it, its choice
 // comes back as a message, and a price outside the session that trades now is asked about first.
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/orderformlinks.h"
-#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -22,7 +22,6 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
-#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
@@ -60,7 +59,7 @@ void TOrderSymbolResolver::ShowSymbolPicker(TComponent* anchor, std::int32_t kin
 {
     // The picker answers with the symbol alone: the form keeps which box asked for it.
     pickForConditionBar_ = anchor && anchor == static_cast<TComponent*>(form_.SpeedButton601);
-    orderpanels::OpenSymbolPicker(&form_, form_.TicketKitLink, anchor, form_.ChildStatus, kind, extra);
+    orderpanels::OpenSymbolPicker(form_.Window, form_.TicketKitLink, anchor, form_.ChildStatus, kind, extra);
 }
 
 void TOrderSymbolResolver::KVSpeedButton10Click(TComponent* sender)
@@ -81,7 +80,8 @@ void TOrderSymbolResolver::KVSpeedButton15Click(TComponent* sender)
 void TOrderSymbolResolver::KVSpeedButton20Click(TComponent* sender)
 {
     pickForConditionBar_ = false;
-    orderpanels::OpenOptionSymbolPicker(&form_, form_.TicketKitLink, sender, form_.ChildStatus, form_.ComboBox200);
+    orderpanels::OpenOptionSymbolPicker(form_.Window, form_.TicketKitLink, sender, form_.ChildStatus,
+                                        form_.ComboBox200);
 }
 
 bool TOrderSymbolResolver::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)
@@ -120,14 +120,15 @@ bool TOrderSymbolResolver::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* r
         return true;
     const char* row = key.sexc == 2 || key.sexc == 6 ? " " : "2";
     int index = -1;
-    const bool accountFound = form_.FLinks->FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
+    const bool accountFound = form_.FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
     TComboBox* strategies =
         form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox105B : form_.ComboBox105;
     if (HasStrategyRow(strategies, row))
         return true;
     const int product = key.sexc == 2 ? 3063 : key.sexc == 5 ? 3696 : key.sexc == 6 ? 30208 : 30209;
-    form_.ShowOrderBox(form_.FillText(form_.LanguageText(accountFound ? 20038 : 30210), {form_.LanguageText(product)}),
-                       form_.LanguageText(30211), MB_OK, true);
+    form_.ShowOrderBox(
+        orderpanels::FillText(form_.LanguageText(accountFound ? 20038 : 30210), {form_.LanguageText(product)}),
+        form_.LanguageText(30211), MB_OK, true);
     return false;
 }
 
@@ -136,9 +137,9 @@ void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
     auto* record = static_cast<records::TQuoteSymbolRecord*>(data);
     if (!record || !ConfirmOffSessionPrice(record))
         return;
-    form_.FStockTab->StockHintFlag = true;
+    form_.StockHintFlag() = true;
     // A refusal tells the user itself; the symbol still goes to the linked windows.
-    form_.FLinks->ApplyQuoteSymbol(record, false, nullptr);
+    form_.ApplyQuoteSymbol(record, false, nullptr);
     const records::TSymbolKey key = record->Key;
     if (form_.FSync->SyncDepth == 0 && form_.FSync->SyncOut) {
         form_.FSync->SyncOut->ClearData();
@@ -146,15 +147,15 @@ void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
         form_.FSync->SyncOut->Broadcast();
     }
     if (key.exc == 1) {
-        form_.FSideButtons->NotifyOwnerCaption(0);
+        form_.NotifyOwnerCaption(0);
         form_.PanelStock->SetFocus();
         form_.Edit001->SetFocus();
         form_.Edit001->SelectAll();
-        form_.FStockTab->QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
+        form_.StockQuantitySelection() = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
     } else if (key.exc == 2 || key.exc == 12) {
-        form_.FSideButtons->NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
+        form_.NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
     } else {
-        form_.FSideButtons->NotifyOwnerCaption(4);
+        form_.NotifyOwnerCaption(4);
     }
 }
 
@@ -178,6 +179,6 @@ bool TOrderSymbolResolver::TakeConditionSymbol(void* data)
         form_.ShowOrderBox(form_.LanguageText(30182), form_.LanguageText(30183), MB_OK | MB_ICONWARNING, false);
         return true;
     }
-    form_.FLinks->FillPanelFromOrderSymbol(symbol, 1);
+    form_.FillPanelFromOrderSymbol(symbol, 1);
     return true;
 }

@@ -1,10 +1,9 @@
 // The reference-price table and the price pick-up list of the order tickets library beside each
 // price box ("▼" and the arrow keys): the panel's symbol, exchange record and tick-size entry.
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/stocktab.h"
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "platform/ui/form.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -23,7 +22,6 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
-#include "modules/tradepad/foreigntabs.h"
 
 #include <cstring>
 #include <string>
@@ -84,7 +82,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
     std::string code;
     switch (kind) {
     case 0: {
-        side = form_.FStockTab->Side == 0 ? 'B' : form_.FStockTab->Side == 1 ? 'S' : 0;
+        side = form_.StockSide() == 0 ? 'B' : form_.StockSide() == 1 ? 'S' : 0;
         const std::string session = orderpanels::SelectedListCode(form_.ComboBox002, false);
         letter = session.empty() ? 0 : session[0];
         // The fixed-price session has no table of prices.
@@ -126,7 +124,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
             letter = 'O';
             if (form_.RadioButtonSimple->Checked()) {
                 priceEdit = form_.Edit202;
-                if (!ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.FOptionTab->Side,
+                if (!ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide(),
                                          form_.ComboBox213))
                     return;
                 symbol = TagSymbol(form_.ComboBox212);
@@ -181,20 +179,20 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         if (!ResolveFuturesProduct(form_.ComboBox303, code))
             return;
         symbol = TagSymbol(form_.ComboBox303);
-        if (form_.FForeignFuturesTab->ForeignOrderTypes && !form_.FForeignFuturesTab->ForeignOrderTypes->empty()) {
-            const std::string mode = Trim(
-                TTrustType(static_cast<records::TTrustTypeData*>(form_.FForeignFuturesTab->ForeignOrderTypes->front()))
-                    .GetModeText()
-                    .bytes);
+        if (form_.ForeignOrderTypes() && !form_.ForeignOrderTypes()->empty()) {
+            const std::string mode =
+                Trim(TTrustType(static_cast<records::TTrustTypeData*>(form_.ForeignOrderTypes()->front()))
+                         .GetModeText()
+                         .bytes);
             priceType = mode == "T0" ? 1 : (mode == "S0" || mode.empty()) ? 2 : 0;
         }
         break;
     }
     case 7: {
-        side = form_.FEmergingTab->Side == 1 ? 'S' : 'B';
+        side = form_.EmergingSide() == 1 ? 'S' : 'B';
         letter = 'E';
         priceEdit = form_.edtPrice1;
-        if (!form_.FEmergingTab->ResolveEmergingSymbol(form_.cbbName1, letter, code))
+        if (!form_.ResolveEmergingSymbol(form_.cbbName1, letter, code))
             return;
         symbol = TagSymbol(form_.cbbName1);
         if (!symbol || (symbol->Key.sexc != 4 && !OnExchange(symbol, symbol->Key.exc, 4)))
@@ -205,13 +203,13 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         letter = 'S';
         priceEdit = form_.edt602;
         symbol = static_cast<records::SymbolRecord*>(form_.cbx613->SelectedObject());
-        if (form_.cbx603->ItemIndex() >= 0 && form_.FForeignFuturesTab->ForeignOrderTypes) {
+        if (form_.cbx603->ItemIndex() >= 0 && form_.ForeignOrderTypes()) {
             const auto index = static_cast<std::size_t>(form_.cbx603->ItemIndex());
-            if (index < form_.FForeignFuturesTab->ForeignOrderTypes->size()) {
-                const std::string mode = Trim(TTrustType(static_cast<records::TTrustTypeData*>(
-                                                             (*form_.FForeignFuturesTab->ForeignOrderTypes)[index]))
-                                                  .GetModeText()
-                                                  .bytes);
+            if (index < form_.ForeignOrderTypes()->size()) {
+                const std::string mode =
+                    Trim(TTrustType(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes())[index]))
+                             .GetModeText()
+                             .bytes);
                 priceType = mode == "T0" ? 1 : mode == "S0" ? 2 : 0;
             }
         }
@@ -248,7 +246,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         request.ReturnDigital = form_.CfgCover && form_.CfgCover->GetReturnDigital() ? 1 : 0;
         request.MarketMode = priceType;
         request.Levels = StrToIntDef(Trim(form_.FQuantities->OrderSetupValue(ItemBestBA, "0")), 0);
-        request.Owner = &form_;
+        request.Owner = form_.Window;
         // Fraction prices need the numerator edit unless the tick table marks them otherwise.
         if (secondEdit && order.GetDenominator() != 0 && !(tick && tick->NumeratorDP != 0)) {
             request.NumeratorEdit = AsCustomEdit(secondEdit);
@@ -256,12 +254,12 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
             request.SecondSymbol = secondLeg;
             if (complexOption && form_.ActivePageNumber() == 3) {
                 const std::string strategyCode = orderpanels::SelectedListCode(form_.ComboBox504, false);
-                form_.FOptionTab->StrategyCode = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
-                request.StrategyType = static_cast<std::uint8_t>(form_.FOptionTab->StrategyCode);
+                form_.OptionStrategyCode() = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
+                request.StrategyType = static_cast<std::uint8_t>(form_.OptionStrategyCode());
             }
         }
         if (ticketkit::CreatePriceTable)
-            ticketkit::CreatePriceTable(&form_, &request);
+            ticketkit::CreatePriceTable(form_.Window, &request);
         return;
     }
     if (strategy != 0)
@@ -286,7 +284,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         }
     }
     if (ticketkit::CreatePriceRef)
-        ticketkit::CreatePriceRef(&form_, AsCustomEdit(priceEdit), AsCustomEdit(form_.Edit305), symbol, price);
+        ticketkit::CreatePriceRef(form_.Window, AsCustomEdit(priceEdit), AsCustomEdit(form_.Edit305), symbol, price);
     if (priceEdit->Text().find("--") != std::string::npos)
         priceEdit->SetText(std::string());
 }

@@ -4,14 +4,10 @@
 // with the routines kept here.
 #include "modules/tradepad/panelclear.h"
 
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/orderformtexts.h"
-#include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
+#include "modules/tradepad/shared/producttab.h"
+#include "modules/tradepad/coderow.h"
 #include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -19,15 +15,14 @@
 #include "common/records/orderrecords.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/sysutils.h"
-#include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
-#include "platform/ui/messagebox.h"
 #include "platform/ui/updown.h"
 
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -75,7 +70,7 @@ bool SetupOn(const TSetupValue& value)
 
 } // namespace
 
-TPanelClear::TPanelClear(TTAccountForm& form) : form_(form) { }
+TPanelClear::TPanelClear(TPanelClearLinks links) : links_(std::move(links)) { }
 
 const char* TPanelClear::RowName(const TOpenCloseRow* row)
 {
@@ -107,8 +102,7 @@ char TPanelClear::RowLetter(const TComboBox* combo)
 
 void TPanelClear::PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey)
 {
-    TTAccountForm& f = form_;
-    const int quantity = lotKey ? StrToIntDef(Trim(f.FQuantities->OrderSetupValue(ItemDefLot, lotKey)), 0) : 0;
+    const int quantity = lotKey ? StrToIntDef(Trim(links_.OrderSetupValue(ItemDefLot, lotKey)), 0) : 0;
     if (upDown)
         upDown->SetPosition(static_cast<std::int16_t>(quantity));
     if (edit)
@@ -117,27 +111,24 @@ void TPanelClear::PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lot
 
 void TPanelClear::ResetComboToText(TComboBox* combo, const char* text, bool keep)
 {
-    TTAccountForm& f = form_;
     if (!combo)
         return;
     if (keep)
         FKeepQuantityOnce = true;
-    f.FCombos->ResetComboSelection(combo, text ? combo->IndexOf(text) : -1);
+    links_.Combos.ResetComboSelection(combo, text ? combo->IndexOf(text) : -1);
 }
 
 void TPanelClear::ResetComboToFirst(TComboBox* combo, bool keep)
 {
-    TTAccountForm& f = form_;
     if (keep)
         FKeepQuantityOnce = true;
-    f.FCombos->ResetComboSelection(combo, 0);
+    links_.Combos.ResetComboSelection(combo, 0);
 }
 
 void TPanelClear::ReselectCombo(TComboBox* combo)
 {
-    TTAccountForm& f = form_;
     FKeepQuantityOnce = true;
-    f.FCombos->ResetComboSelection(combo, combo->ItemIndex());
+    links_.Combos.ResetComboSelection(combo, combo->ItemIndex());
 }
 
 void TPanelClear::SelectMiddleEntry(TComboBox* combo)
@@ -148,18 +139,18 @@ void TPanelClear::SelectMiddleEntry(TComboBox* combo)
 
 void TPanelClear::ClearAfterOrder()
 {
-    TTAccountForm& f = form_;
     FClearing = true;
-    f.EnsureBookKeep();
-    const int page = f.ActivePageNumber();
-    int mask =
-        f.BookKeepLink ? SetupInt(f.BookKeepLink->GetOrderSetupParamData(ItemClearAfterOrder, ProductKey(page))) : 0;
+    links_.Bindings.EnsureBookKeep();
+    const int page = links_.ActivePage();
+    int mask = links_.Bindings.BookKeepLink
+        ? SetupInt(links_.Bindings.BookKeepLink->GetOrderSetupParamData(ItemClearAfterOrder, ProductKey(page)))
+        : 0;
     if (mask == 0) {
-        f.ShowOrderBox(f.LanguageText(30722), f.LanguageText(30723), MB_OK, false);
+        links_.RefuseNoMask();
     } else {
         if (mask & 256)
             mask = 255;
-        if (orderpanels::TProductTab* tab = f.ProductTab(f.PageControl1 ? f.PageControl1->ActivePage() : nullptr))
+        if (orderpanels::TProductTab* tab = links_.ActiveTab())
             tab->Clear(orderpanels::TProductTab::TClearCause::AfterOrder, mask);
         // The trace says which mask the panel was cleared by, as the set-up gave it.
         ::OutputDebugString(
@@ -172,23 +163,23 @@ void TPanelClear::ClearAfterOrder()
 
 void TPanelClear::BtnClearClick(TComponent* sender)
 {
-    TTAccountForm& f = form_;
     FClearing = true;
-    f.EnsureBookKeep();
-    const int page = f.ActivePageNumber();
+    links_.Bindings.EnsureBookKeep();
+    const int page = links_.ActivePage();
     int mask = 0;
-    if (f.BookKeepLink && SetupOn(f.BookKeepLink->GetOrderSetupData(ItemClearButton, FieldEnabled)))
-        mask = SetupInt(f.BookKeepLink->GetOrderSetupParamData(ItemClearButton, ProductKey(page)));
+    if (links_.Bindings.BookKeepLink &&
+        SetupOn(links_.Bindings.BookKeepLink->GetOrderSetupData(ItemClearButton, FieldEnabled)))
+        mask = SetupInt(links_.Bindings.BookKeepLink->GetOrderSetupParamData(ItemClearButton, ProductKey(page)));
     if (mask == 0) {
-        if (sender == f.BtnClear)
-            f.ShowOrderBox(f.LanguageText(30722), f.LanguageText(30723), MB_OK, false);
+        if (sender == links_.ClearButton)
+            links_.RefuseNoMask();
     } else {
         if (mask & 256)
             mask = 255;
-        if (orderpanels::TProductTab* tab = f.ProductTab(f.PageControl1 ? f.PageControl1->ActivePage() : nullptr))
+        if (orderpanels::TProductTab* tab = links_.ActiveTab())
             tab->Clear(orderpanels::TProductTab::TClearCause::Button, mask);
     }
     FKeepQuantityOnce = false;
     FClearing = false;
-    f.FSideButtons->PlaceSideButtons();
+    links_.PlaceSideButtons();
 }

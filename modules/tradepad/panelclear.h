@@ -3,16 +3,41 @@
 // items by its mask's bits, with the routines this component keeps for them.
 #pragma once
 
+#include "platform/core/wintypes.h"
+
+#include <functional>
+#include <string>
+
+class TBitBtn;
 class TComboBox;
 struct TOpenCloseRow;
 class TComponent;
 class TEdit;
-class TTAccountForm;
+class TOrderFormCombos;
 class TUpDown;
+
+namespace orderpanels {
+class TOrderWindowLinks;
+class TProductTab;
+} // namespace orderpanels
+
+// What the clears reach of their window. The clear button is the window's own member, read when
+// used: the window makes it before the clears.
+struct TPanelClearLinks {
+    orderpanels::TOrderWindowLinks& Bindings; // the order set-up's masks
+    TOrderFormCombos& Combos;
+    TBitBtn* const& ClearButton; // a mask of 0 is told only for it
+    std::function<int()> ActivePage; // the active tab's number
+    std::function<orderpanels::TProductTab*()> ActiveTab; // null for a page that is none
+    std::function<void()> RefuseNoMask; // the box for a mask of 0
+    // A value of the order set-up (the quantity edits'), empty without the library.
+    std::function<std::string(BYTE item, const char* key)> OrderSetupValue;
+    std::function<void()> PlaceSideButtons;
+};
 
 class TPanelClear {
 public:
-    explicit TPanelClear(TTAccountForm& form);
+    explicit TPanelClear(TPanelClearLinks links);
 
     // The active panel cleared after an order went out; a mask of 0 is refused with its message.
     void ClearAfterOrder();
@@ -38,5 +63,5 @@ public:
     bool FKeepQuantityOnce = false;
 
 private:
-    TTAccountForm& form_;
+    TPanelClearLinks links_;
 };

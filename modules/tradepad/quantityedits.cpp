@@ -2,9 +2,10 @@
 // shares (double click, up-down click, select once, the futures and option caps).
 #include "modules/tradepad/quantityedits.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/coderow.h"
 #include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -16,11 +17,11 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
-#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/panelclear.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -62,42 +63,40 @@ int StockCap(const std::string& text, int cap)
 
 } // namespace
 
-TQuantityEdits::TQuantityEdits(TTAccountForm& form)
-    : Caps(form,
-           {form.ComboBox102, form.ComboBox102B, form.ComboBox200, form.ComboBox500, form.FutQtyEdit, form.Edit201,
-            form.Edit501, form.UpDown101A, form.UpDown101B, form.UpDown201, form.UpDown501}),
-      form_(form)
+TQuantityEdits::TQuantityEdits(TQuantityEditLinks links)
+    : Caps(links.Bindings, links.CapControls), links_(std::move(links))
 {
 }
 
 bool TQuantityEdits::DefaultLotEnabled()
 {
-    form_.EnsureBookKeep();
-    return form_.BookKeepLink && SetupFlag(form_.BookKeepLink->GetOrderSetupData(ItemDefLot, FieldEnabled));
+    links_.Bindings.EnsureBookKeep();
+    return links_.Bindings.BookKeepLink &&
+        SetupFlag(links_.Bindings.BookKeepLink->GetOrderSetupData(ItemDefLot, FieldEnabled));
 }
 
 std::string TQuantityEdits::OrderSetupValue(BYTE item, const char* key)
 {
-    form_.EnsureBookKeep();
-    return form_.BookKeepLink ? form_.BookKeepLink->GetOrderSetupValues(item, key) : std::string();
+    links_.Bindings.EnsureBookKeep();
+    return links_.Bindings.BookKeepLink ? links_.Bindings.BookKeepLink->GetOrderSetupValues(item, key) : std::string();
 }
 
 void TQuantityEdits::SetDefaultQuantity(TEdit* edit)
 {
-    if (form_.FPanelClear->FKeepQuantityOnce) {
-        form_.FPanelClear->FKeepQuantityOnce = false;
+    if (links_.Clears->FKeepQuantityOnce) {
+        links_.Clears->FKeepQuantityOnce = false;
         return;
     }
     if (!edit || !DefaultLotEnabled())
         return;
     // The tab decides the market, not the edit.
-    const int page = form_.ActivePageNumber();
+    const int page = links_.ActivePage();
     if (page < 0 || page > 6)
         return;
     if (page >= 1 && page <= 5) {
         const char* key = "S";
         if (page == 1)
-            key = form_.cbbShare1->ItemIndex() == 0 ? "C" : "D";
+            key = links_.EmergingShare->ItemIndex() == 0 ? "C" : "D";
         else if (page == 2)
             key = "T";
         else if (page == 3)
@@ -106,7 +105,7 @@ void TQuantityEdits::SetDefaultQuantity(TEdit* edit)
         return;
     }
     int quantity = 0;
-    switch (SelectedCode(form_.ComboBox002)) {
+    switch (SelectedCode(links_.StockTradeType)) {
     case 'C':
         quantity = StrToIntDef(Trim(OrderSetupValue(ItemDefLot, "C")), 0);
         break;
@@ -125,16 +124,16 @@ void TQuantityEdits::SetDefaultQuantity(TEdit* edit)
 
 void TQuantityEdits::KeepQuantityWhileClearing()
 {
-    if (form_.FPanelClear->FClearing)
-        form_.FPanelClear->FKeepQuantityOnce = true;
+    if (links_.Clears->FClearing)
+        links_.Clears->FKeepQuantityOnce = true;
 }
 
 void TQuantityEdits::SetQuantityLimits()
 {
-    if (form_.ComboBox002->ItemIndex() < 0)
+    if (links_.StockTradeType->ItemIndex() < 0)
         return;
     int stock = StockLotCap;
-    switch (SelectedCode(form_.ComboBox002)) {
+    switch (SelectedCode(links_.StockTradeType)) {
     case 'C':
         stock = StockCap(OrderSetupValue(ItemMaxLot, "C"), StockLotCap);
         break;
@@ -148,47 +147,43 @@ void TQuantityEdits::SetQuantityLimits()
     default:
         break;
     }
-    form_.UpDown001->SetMax(stock);
+    links_.StockUpDown->SetMax(stock);
     int emerging = stock;
-    if (form_.cbbShare1->ItemIndex() >= 0) {
-        const char code = SelectedCode(form_.cbbShare1);
+    if (links_.EmergingShare->ItemIndex() >= 0) {
+        const char code = SelectedCode(links_.EmergingShare);
         if (code == 'C')
             emerging = StockCap(OrderSetupValue(ItemMaxLot, "C"), StockLotCap);
         else if (code == 'D')
             emerging = StockCap(OrderSetupValue(ItemMaxLot, "D"), OddShareCap);
     }
-    form_.udNtcQty->SetMax(emerging);
+    links_.EmergingUpDown->SetMax(emerging);
     const auto limit = [this](const char* key, int fallback) {
         return StrToIntDef(Trim(OrderSetupValue(ItemMaxLot, key)), fallback);
     };
-    const int futures = limit("T", form_.CfgCover->GetFMaxSize());
-    form_.UpDown101A->SetMax(futures);
-    form_.UpDown101B->SetMax(futures);
-    const int options = limit("O", form_.CfgCover->GetOMaxSize());
-    form_.UpDown501->SetMax(options);
-    form_.UpDown201->SetMax(options);
-    const int foreign = limit("S", form_.CfgCover->GetFMaxSize());
-    for (TUpDown* upDown : {form_.UpDown301, form_.UpDown601, form_.UpDown1})
-        upDown->SetMax(foreign);
+    const int futures = limit("T", links_.Bindings.CfgCover->GetFMaxSize());
+    links_.CapControls.FuturesUpDownA->SetMax(futures);
+    links_.CapControls.FuturesUpDownB->SetMax(futures);
+    const int options = limit("O", links_.Bindings.CfgCover->GetOMaxSize());
+    links_.CapControls.ComplexUpDown->SetMax(options);
+    links_.CapControls.OptionUpDown->SetMax(options);
+    const int foreign = limit("S", links_.Bindings.CfgCover->GetFMaxSize());
+    for (TUpDown* const* upDown : links_.ForeignUpDowns)
+        (*upDown)->SetMax(foreign);
 }
 
 void TQuantityEdits::Edit001DblClick(TComponent*)
 {
-    if (VolumnEditClick(form_.Edit001))
-        form_.Edit001->SelectAll();
+    orderpanels::PickQuantity(this, links_.StockQuantity);
 }
 
 void TQuantityEdits::edtUnit1DblClick(TComponent*)
 {
-    if (VolumnEditClick(form_.edtUnit1))
-        form_.edtUnit1->SelectAll();
+    orderpanels::PickQuantity(this, links_.EmergingQuantity);
 }
 
 void TQuantityEdits::Edit101DblClick(TComponent* sender)
 {
-    auto* edit = dynamic_cast<TEdit*>(sender);
-    if (edit && VolumnEditClick(edit))
-        edit->SelectAll();
+    orderpanels::PickQuantity(this, sender);
 }
 
 void TQuantityEdits::Edit501DblClick(TComponent* sender)
@@ -198,7 +193,7 @@ void TQuantityEdits::Edit501DblClick(TComponent* sender)
 
 void TQuantityEdits::Edit301DblClick(TComponent*)
 {
-    VolumnEditClick(form_.Edit301);
+    orderpanels::ShowQuantityPicker(this, links_.ForeignQuantity);
 }
 
 void TQuantityEdits::UpDownClickEx(TComponent* sender, int)
@@ -213,9 +208,9 @@ void TQuantityEdits::UpDownClickEx(TComponent* sender, int)
 
 std::int32_t* TQuantityEdits::SelectOnceMarker(TEdit* edit)
 {
-    if (edit == form_.Edit001)
-        return &form_.FStockTab->QuantitySelectionLength;
-    if (edit == form_.edtUnit1)
+    if (edit == links_.StockQuantity)
+        return &links_.StockSelectOnce();
+    if (edit == links_.EmergingQuantity)
         return &FEmgQtySelLen;
     return nullptr;
 }
@@ -235,17 +230,17 @@ void TQuantityEdits::QuantityExit(TComponent* sender)
 void TQuantityEdits::Edit001MouseDown(TComponent*, TMouseButton, TShiftState, int, int)
 {
     // Entered afresh, so that the mouse-up selects the whole text.
-    if (form_.FStockTab->QuantitySelectionLength != 0)
+    if (links_.StockSelectOnce() != 0)
         return;
-    if (form_.PanelStock->isVisible() && form_.PanelStock->isEnabled())
-        form_.PanelStock->setFocus();
-    if (form_.Edit001->isVisible() && form_.Edit001->isEnabled())
-        form_.Edit001->setFocus();
+    if (links_.StockPanel->isVisible() && links_.StockPanel->isEnabled())
+        links_.StockPanel->setFocus();
+    if (links_.StockQuantity->isVisible() && links_.StockQuantity->isEnabled())
+        links_.StockQuantity->setFocus();
 }
 
 // ---- per-order caps of the futures and option quantities ----
 
 void TQuantityEdits::Edit102Change(TComponent*)
 {
-    form_.FCombos->ForceIocForMarketPrice(form_.FutPriceEdit, form_.FutConditionBox);
+    links_.Combos->ForceIocForMarketPrice(links_.FuturesPrice, links_.FuturesCondition);
 }

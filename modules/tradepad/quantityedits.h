@@ -11,13 +11,48 @@
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/uitypes.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
+class TComboBox;
 class TComponent;
 class TEdit;
-class TTAccountForm;
+class TOrderFormCombos;
+class TPanel;
+class TPanelClear;
+class TSpeedButton;
 class TUpDown;
+
+// What the quantity edits reach of their window. The controls are the window's own members, read
+// when used: the window makes them after the edits.
+struct TQuantityEditLinks {
+    TComponent* Owner = nullptr; // the quantity picker's owner
+    orderpanels::TOrderWindowLinks& Bindings; // the order set-up and its covers
+    orderpanels::TQuantityCapControls CapControls; // also the futures and option up-downs' limits
+    const std::unique_ptr<TPanelClear>& Clears; // the keep-once rule of a clear
+    const std::unique_ptr<TOrderFormCombos>& Combos;
+    std::function<int()> ActivePage; // the active tab's number
+    // The stock quantity's select-once marker (the stock tab's).
+    std::function<std::int32_t&()> StockSelectOnce;
+    TPanel* const& StockPanel;
+    TComboBox* const& StockTradeType; // its row's code the stock lot class
+    TEdit* const& StockQuantity;
+    TUpDown* const& StockUpDown;
+    TComboBox* const& EmergingShare; // whole or odd shares
+    TEdit* const& EmergingQuantity;
+    TUpDown* const& EmergingUpDown;
+    TEdit* const& ForeignQuantity;
+    // The foreign futures, foreign option and foreign complex up-downs.
+    std::array<TUpDown* const*, 3> ForeignUpDowns;
+    // The futures panel shown: its price edit and condition box.
+    TEdit* const& FuturesPrice;
+    TComboBox* const& FuturesCondition;
+    // The symbol-list buttons of the stock, futures and option panels.
+    std::array<TSpeedButton* const*, 3> SymbolListButtons;
+};
 
 namespace records {
 struct ProductRecord;
@@ -25,7 +60,7 @@ struct ProductRecord;
 
 class TQuantityEdits {
 public:
-    explicit TQuantityEdits(TTAccountForm& form);
+    explicit TQuantityEdits(TQuantityEditLinks links);
 
     // quantityedits.cpp: a handler that writes the default quantity after a programmatic change
     // calls KeepQuantityWhileClearing first.
@@ -61,5 +96,5 @@ private:
     bool DefaultLotEnabled();
     std::int32_t* SelectOnceMarker(TEdit* edit);
 
-    TTAccountForm& form_;
+    TQuantityEditLinks links_;
 };

@@ -1,7 +1,7 @@
 // The quantity picker and the symbol-list buttons.
 #include "modules/tradepad/quantityedits.h"
 
-#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -11,12 +11,11 @@
 
 bool TQuantityEdits::VolumnEditClick(TEdit* edit)
 {
-    return orderpanels::OpenQuantityPicker(&form_, edit);
+    return orderpanels::OpenQuantityPicker(links_.Owner, edit);
 }
 
 void TQuantityEdits::ApplySymbolListButtons()
 {
-    form_.KVSpeedButton10->SetVisible(form_.CfgCover->TestShowSymbolListMode(0));
-    form_.KVSpeedButton9->SetVisible(form_.CfgCover->TestShowSymbolListMode(1));
-    form_.KVSpeedButton20->SetVisible(form_.CfgCover->TestShowSymbolListMode(2));
+    for (int mode = 0; mode < 3; ++mode)
+        (*links_.SymbolListButtons[mode])->SetVisible(links_.Bindings.CfgCover->TestShowSymbolListMode(mode));
 }

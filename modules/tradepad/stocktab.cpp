@@ -2,14 +2,11 @@
 // trading unit, the price-type buttons, the drawing of its rows and the stock symbol's choice from
 // its list.
 #include "modules/tradepad/stocktab.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/orderproductlists.h"
 
-#include "modules/tradepad/accountform.h"
-#include "modules/tradepad/orderformcombos.h"
+#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -52,6 +49,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -78,7 +76,7 @@ std::string TextOr(const std::string& text, const char* fallback)
 }
 
 // The price buttons' marks in the form's language.
-orderpanels::TPriceMarks PriceMarks(TTAccountForm& f)
+orderpanels::TPriceMarks PriceMarks(TStockTabLinks& f)
 {
     orderpanels::TPriceMarks marks;
     marks.LimitUp = TextOr(f.LanguageText(30238), "漲");
@@ -91,13 +89,13 @@ orderpanels::TPriceMarks PriceMarks(TTAccountForm& f)
 
 bool TStockTab::OddLotNoticeShown = false;
 
-TStockTab::TStockTab(TTAccountForm& form) : form_(form) { }
+TStockTab::TStockTab(TStockTabLinks links) : form_(std::move(links)) { }
 
 // ---- sessions and trade methods ----
 
 void TStockTab::ComboBox002Change(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
     const std::string session = f.ComboBox002->Text();
@@ -130,7 +128,7 @@ void PlaceAfter(A* control, const B* before, int gap)
 
 void TStockTab::ComboBox002ChangeEx(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     const int page = f.ActivePageNumber();
     if (f.ComboBox002->ItemIndex() < 0 || (page != 0 && page != 6))
         return;
@@ -167,7 +165,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
     f.Edit002->SetReadOnly(fixed);
     auto* pair = f.ComboBox1->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(f.ComboBox1->SelectedObject())
                                                : nullptr;
-    f.FProductLists->FillStockTradeTypes(fixed ? nullptr : pair);
+    f.FillStockTradeTypes(fixed ? nullptr : pair);
     if (oddShares && f.ComboBox003->ItemCount() > 0) {
         f.ComboBox003->SetItemIndex(0);
         ComboBox003Change(f.ComboBox003);
@@ -299,7 +297,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
 
 void TStockTab::ComboBox003Change(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     if (f.ComboBox003->ItemIndex() >= 0 && f.PageControl1->ActivePage() == f.TabSheet1 &&
         orderpanels::SelectedListCode(f.ComboBox003, false) == "7" && StockDayTradeMode == 1)
         f.FSideButtons->KVSpeedButton4Click(f.KVSpeedButton4);
@@ -325,8 +323,8 @@ void TStockTab::ComboBox003Change(TComponent*)
 
 void TStockTab::SelectTradeMethod(int row)
 {
-    TTAccountForm& f = form_;
-    const std::string name = TOrderProductLists::TradeMethodName(row);
+    TStockTabLinks& f = form_;
+    const std::string name = f.TradeMethodName(row);
     int index = name.empty() ? -1 : f.ComboBox003->IndexOf(name);
     if (index < 0)
         index = f.ComboBox003->ItemCount() > 0 ? 0 : -1;
@@ -353,10 +351,10 @@ void TStockTab::SpeedButton10Click(TComponent*)
 
 bool TStockTab::PresetStockMethod(std::int32_t side)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     const std::string mode = Trim(f.OrderSetup.BSConvertPrice);
     const auto select = [&f](int row) {
-        const int index = f.ComboBox003->IndexOf(TOrderProductLists::TradeMethodName(row));
+        const int index = f.ComboBox003->IndexOf(f.TradeMethodName(row));
         if (index >= 0)
             f.ComboBox003->SetItemIndex(index);
     };
@@ -376,7 +374,7 @@ bool TStockTab::PresetStockMethod(std::int32_t side)
 
 void TStockTab::SelectDefaultStockSession()
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     f.EnsureBookKeep();
     bool oddSharesOpen = false;
     if (f.CfgCover->GetStkTradeMode() == 1 && f.BookKeepLink) {
@@ -390,7 +388,7 @@ void TStockTab::SelectDefaultStockSession()
 
 void TStockTab::ShowTradeUnit()
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     records::SymbolRecord* symbol = nullptr;
     std::int32_t unit = 0;
     switch (f.ActivePageNumber()) {
@@ -419,8 +417,9 @@ void TStockTab::ShowTradeUnit()
 
 // ---- the price-type buttons ----
 
-std::unique_ptr<orderpanels::TStockPanel> TStockTab::MakePanel(TTAccountForm& f)
+std::unique_ptr<orderpanels::TStockPanel> TStockTab::MakePanel()
 {
+    TStockTabLinks& f = form_;
     orderpanels::TStockControls controls;
     controls.Session = f.ComboBox002;
     controls.TradeType = f.ComboBox003;
@@ -442,14 +441,14 @@ std::unique_ptr<orderpanels::TStockPanel> TStockTab::MakePanel(TTAccountForm& f)
 
 void TStockTab::ShowMarketButton()
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     if (f.CfgCover)
         f.SpeedButton20->SetVisible(f.CfgCover->GetEnableStockFunction20200323());
 }
 
 void TStockTab::DrawStockButtonsEx()
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     FStockPanel->PaintPriceButtons(true, PriceMarks(f), TextOr(f.LanguageText(3703), OddShareMark));
     ShowMarketButton();
     for (TSpeedButton* button : {f.SpeedButton8, f.SpeedButton9, f.SpeedButton10})
@@ -461,45 +460,35 @@ void TStockTab::DrawStockButtonsEx()
 
 void TStockTab::DrawStockButtons()
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     FStockPanel->PaintPriceButtons(false, PriceMarks(f));
     ShowMarketButton();
 }
 
 void TStockTab::SpeedButton5Click(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     FStockPanel->PutLimitWord(TextOr(f.LanguageText(343), "漲停"));
 }
 
 void TStockTab::SpeedButton7Click(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     FStockPanel->PutLimitWord(TextOr(f.LanguageText(344), "跌停"));
 }
 
 // ---- the trade-method and condition rows ----
 
-namespace {
-
-const QColor TimeInForceRowBack(255, 255, 128);
-
-} // namespace
-
 void TStockTab::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
 {
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || index < 0)
-        return;
-    orderpanels::PaintListRow(combo, canvas, index, rect, state,
-                              index == 1 || index == 2 ? &TimeInForceRowBack : nullptr);
+    FStockPanel->ComboBox005DrawItem(sender, canvas, index, rect, state);
 }
 
 // ---- the stock symbol chosen from its list ----
 
 void TStockTab::ComboBox004Select(TComponent*)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     auto* quote = static_cast<records::TQuoteSymbolRecord*>(f.ComboBox004->SelectedObject());
     if (quote && pricelink::SymbolKey && brokerlink::FindOrderSymbol) {
         records::TSymbolKey key{};
@@ -518,7 +507,7 @@ void TStockTab::ComboBox004Select(TComponent*)
 
 bool TStockTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     orderpanels::TStockOrderInputs inputs;
     inputs.Side = Side;
     inputs.ResolveSymbol = [&f](char session, std::string& code) {
@@ -530,7 +519,7 @@ bool TStockTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfo
 
 void TStockTab::Clear(TClearCause cause, int mask)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     TPanelClear& kit = *f.FPanelClear;
     if (cause == TClearCause::AfterOrder) {
         if (mask & 1) {
@@ -552,12 +541,12 @@ void TStockTab::Clear(TClearCause cause, int mask)
         f.FPanelClear->FKeepQuantityOnce = true;
         if (f.ComboBox002->ItemCount() > 0)
             f.ComboBox002->SetItemIndex(0);
-        f.FStockTab->ComboBox002Change(f.ComboBox002);
+        ComboBox002Change(f.ComboBox002);
     }
     if (mask & 4) {
         if (f.ComboBox003->ItemCount() > 0)
             f.ComboBox003->SetItemIndex(0);
-        f.FStockTab->ComboBox003Change(f.ComboBox003);
+        ComboBox003Change(f.ComboBox003);
     }
     // The day-trade sell method trades one side only: its side stays.
     if ((mask & 1) && f.ComboBox003->Text() != f.LanguageText(171))
@@ -578,7 +567,7 @@ void TStockTab::Clear(TClearCause cause, int mask)
 
 bool TStockTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     lines.push_back("BSTYPE=" + std::to_string(Side));
     lines.push_back("StkTradeType=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox002)));
     lines.push_back("StkOpenCloseV1=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox003)));
@@ -591,7 +580,7 @@ bool TStockTab::WriteState(std::vector<std::string>& lines, records::SymbolRecor
 orderpanels::TProductTab::TLinkedPriceEntry
 TStockTab::ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key, const std::string&)
 {
-    TTAccountForm& f = form_;
+    TStockTabLinks& f = form_;
     if (session == 'D')
         SelectDefaultStockSession();
     else if (f.ComboBox002->ItemCount() > 0)

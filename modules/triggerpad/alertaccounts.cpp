@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertaccounts.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -195,31 +196,9 @@ void TAlertAccounts::RefreshAccountTabs()
     visibleTabs_ = orderpanels::VisibleTabCount(form_.PageControl1);
     form_.PageControl1Enter(form_.PageControl1);
     form_.ApplyTabDefaults(true);
-    FitTabWidths();
-    form_.BroadcastAccountSync(false);
-}
-
-void TAlertAccounts::FitTabWidths()
-{
     form_.EnsureConfigCovers();
-    if (form_.CfgCover->GetTradePadUIStyle() != 1)
-        return;
-    const QFontMetrics metrics(form_.PageControl1->font());
-    const int pad = metrics.horizontalAdvance(QStringLiteral("00"));
-    int sum = 0;
-    int last = 0;
-    for (int i = 0; i < form_.PageControl1->PageCount(); ++i) {
-        TCustomTabSheetes* page = form_.PageControl1->Pages(i);
-        if (!page->TabVisible())
-            continue;
-        last = metrics.horizontalAdvance(QString::fromStdString(page->Caption())) + pad;
-        sum += last;
-    }
-    // A strip without a visible tab keeps its width.
-    if (sum == 0)
-        return;
-    form_.PageControl1->resize(sum + last, form_.PageControl1->height());
-    form_.ComboBoxAccount->move(form_.PageControl1->x() + form_.PageControl1->width(), form_.ComboBoxAccount->y());
+    orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
+    form_.BroadcastAccountSync(false);
 }
 
 bool TAlertAccounts::FindAccountForExchange(std::int16_t market, int& index)

@@ -44,7 +44,6 @@ public:
     // The tab of the order symbol's market or, without one, of the pair's account kind, with the
     // tab colours; remember keeps the active tab as the one to repaint next time.
     void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol, bool remember);
-    void FitTabWidths();
     bool FindAccountForExchange(std::int16_t market, int& index);
     void SelectRequestAccount();
 

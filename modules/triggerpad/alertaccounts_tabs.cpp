@@ -7,6 +7,7 @@
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -143,7 +144,7 @@ bool TAlertAccounts::ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool 
     HideAllTabs(form_.PageControl1);
     if (!ShowTabsOfKind(form_, PairKind(form_.ComboBoxAccount->SelectedObject()), form_.CfgCover->GetCanOrderOption()))
         return false;
-    FitTabWidths();
+    orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
     if (form_.ComboBoxAccount->ItemCount() == 0)
         return false;
     const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;

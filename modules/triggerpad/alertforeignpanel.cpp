@@ -44,8 +44,6 @@
 
 namespace {
 
-// Foreign exchanges are the top-level categories of this market.
-constexpr std::int16_t kForeignMarket = 16;
 constexpr char kNoContract[] = "無此交易商品！";
 constexpr char kNoContractCaption[] = "下單訊息(M) - 帶價下單失敗";
 
@@ -103,7 +101,7 @@ void TAlertForeignPanel::LoadForeignExchanges()
         brokerlink::ListExchCategory(&AddNonNullItem, categories_.get());
     if (categories_->empty())
         return;
-    FillForeignExchanges(categories_.get());
+    orderpanels::FillForeignExchanges(form_.ComboBox300, *categories_, orderpanels::AlertFormForeignFuturesStyle());
     SelectTextOrFirst(form_.ComboBox300, exchange);
     ComboBox300Change(form_.ComboBox300);
     SelectTextOrFirst(form_.ComboBox302, savedProduct_);
@@ -112,21 +110,6 @@ void TAlertForeignPanel::LoadForeignExchanges()
     ComboBox304Change(form_.ComboBox304);
     SelectTextOrFirst(form_.ComboBox305, condition);
     SelectTextOrFirst(form_.ComboBox306, method);
-}
-
-void TAlertForeignPanel::FillForeignExchanges(const std::vector<void*>* categories)
-{
-    if (!categories)
-        return;
-    form_.ComboBox300->Clear();
-    for (void* item : *categories) {
-        const TExchCate category(static_cast<records::TExchCateData*>(item));
-        if (category.GetKind() == 0 || !category.IsTopLevel() || category.GetExchange() != kForeignMarket)
-            continue;
-        form_.ComboBox300->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
-    }
-    if (form_.ComboBox300->ItemCount() > 0)
-        form_.ComboBox300->SetItemIndex(0);
 }
 
 int TAlertForeignPanel::FindForeignExchangeIndex(std::int32_t market) const

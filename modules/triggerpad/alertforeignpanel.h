@@ -35,7 +35,6 @@ public:
 
     // The exchanges again from the order link, each list keeping its choice where it can.
     void LoadForeignExchanges();
-    void FillForeignExchanges(const std::vector<void*>* categories);
     int FindForeignExchangeIndex(std::int32_t market) const;
     void SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
     bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);

@@ -41,9 +41,6 @@
 #include "platform/ui/updown.h"
 
 #include <QtGui/QColor>
-#include <QtGui/QFont>
-#include <QtGui/QFontInfo>
-#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLineEdit>
 
@@ -57,7 +54,6 @@ namespace {
 
 constexpr char kEmergingRefused[] = "警示下單不支援委託興櫃商品（%s %s）。";
 constexpr char kSymbolErrorCaption[] = "下單訊息 - 商品錯誤";
-constexpr TColor kLightYellow = 0x80FFFF;
 // Hint lines are built in a buffer of this many bytes, as the label's text once was.
 constexpr std::size_t kHintBytes = 260;
 // Hooks of the form's side-button hooks: stock buy and sell.
@@ -282,36 +278,6 @@ void TAlertStockPanel::ShowRiskControlDetail()
     line += text;
     form_.HintLabel->SetCaption(plat::Cp950ToUtf8(Bounded(line)));
     ShowRiskLabel();
-}
-
-void TAlertStockPanel::Edit002Click(TComponent*)
-{
-    OrderLinkOnLine();
-}
-
-void TAlertStockPanel::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                           unsigned state)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || index < 0)
-        return;
-    QFont font = combo->font();
-    const bool selected = (state & odSelected) != 0;
-    const QColor ink = selected ? QColor(Qt::white) : QColor(Qt::black);
-    if (!selected && (index == 1 || index == 2))
-        canvas.fillRect(rect, plat::ToQColor(kLightYellow));
-    // Characters as tall as the row, at most the combo's own size: the line fits the row.
-    for (int size = std::min(rect.height(), QFontInfo(font).pixelSize()); size > 6; --size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).height() <= rect.height())
-            break;
-    }
-    canvas.setFont(font);
-    canvas.setPen(ink);
-    canvas.save();
-    canvas.setClipRect(rect);
-    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
-    canvas.restore();
 }
 
 void TAlertStockPanel::ComboBox004Exit(TComponent*)

@@ -43,9 +43,6 @@ public:
     // recent list; one chosen from the list; a key up that empties the selection drops it.
     void ComboBox004Exit(TComponent* sender);
     void ComboBox004Select(TComponent* sender);
-    // The condition list: ROD, IOC and FOK, the last two on a light yellow.
-    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void Edit002Click(TComponent* sender);
     // The quantity edit's whole text selected at the first click after it took the focus.
     void Edit001MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit001Exit(TComponent* sender);

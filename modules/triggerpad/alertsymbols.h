@@ -61,7 +61,6 @@ private:
     int AskOrderMessage(const std::string& text, const std::string& caption);
     // Focuses combo when the active futures layout's panel is enabled and combo can take it.
     void FocusFuturesCombo(TComboBox* combo);
-    void ClearSymbolEntry(records::SymbolRecord* symbol);
     void FillPanelFromQuote(records::TQuoteSymbolRecord* symbol);
     void SetPriceFromQuote(records::TQuoteSymbolRecord* symbol);
     // Selects the item whose object is orderSymbol; without one the quote is registered and an

@@ -215,7 +215,7 @@ bool TAlertSymbols::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int ca
                                caption);
         return false;
     }
-    ClearSymbolEntry(orderSymbol);
+    orderpanels::ClearSymbolEntry(orderSymbol, form_.ComboBox004, form_.ComboBox102, form_.FutLayoutB());
     form_.ComboBoxAccount->SetItemIndex(accountIndex);
     form_.ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBoxAccount->SelectedObject()));
     if (form_.ChildStatus == 4)
@@ -224,18 +224,6 @@ bool TAlertSymbols::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int ca
     form_.ShowPagePanel(&form_);
     FillPanelFromQuote(symbol);
     return true;
-}
-
-void TAlertSymbols::ClearSymbolEntry(records::SymbolRecord* symbol)
-{
-    if (!symbol)
-        return;
-    const auto subKind = static_cast<std::int16_t>(symbol->Key.sexc);
-    if (symbol->Key.exc == 1)
-        form_.ComboBox004->SetText(std::string());
-    else if (IsFutures(symbol->Key) && !form_.FutLayoutB() &&
-             (subKind == 2 || subKind == 5 || subKind == 6 || subKind == 7))
-        form_.ComboBox102->SetText(std::string());
 }
 
 void TAlertSymbols::SetPriceFromQuote(records::TQuoteSymbolRecord* symbol)

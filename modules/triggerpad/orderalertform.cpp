@@ -261,56 +261,6 @@ void TOrderAlertForm::PageControl1Enter(TComponent*)
     FInput->TabPosition = orderpanels::VisibleTabPosition(PageControl1);
 }
 
-bool TOrderAlertForm::VolumnEditClick(TComponent* sender)
-{
-    return orderpanels::OpenQuantityPicker(this, dynamic_cast<TEdit*>(sender));
-}
-
-void TOrderAlertForm::Edit001DblClick(TComponent* sender)
-{
-    if (VolumnEditClick(sender))
-        Edit001->SelectAll();
-}
-
-void TOrderAlertForm::Edit101DblClick(TComponent* sender)
-{
-    if (VolumnEditClick(sender) && FutQtyEdit)
-        FutQtyEdit->SelectAll();
-}
-
-void TOrderAlertForm::Edit201DblClick(TComponent* sender)
-{
-    if (VolumnEditClick(sender))
-        Edit201->SelectAll();
-}
-
-void TOrderAlertForm::Edit501DblClick(TComponent* sender)
-{
-    if (VolumnEditClick(sender))
-        Edit501->SelectAll();
-}
-
-void TOrderAlertForm::KVSpeedButton10Click(TComponent*)
-{
-    orderpanels::OpenSymbolPicker(this, TicketKitLink, KVSpeedButton10, ChildStatus, 0, 0);
-}
-
-void TOrderAlertForm::KVSpeedButton9Click(TComponent*)
-{
-    orderpanels::OpenSymbolPicker(this, TicketKitLink, KVSpeedButton9, ChildStatus, 2, 0);
-}
-
-void TOrderAlertForm::KVSpeedButton20Click(TComponent*)
-{
-    orderpanels::OpenOptionSymbolPicker(this, TicketKitLink, KVSpeedButton20, ChildStatus, ComboBox200);
-}
-
-void TOrderAlertForm::KVSpeedButton15Click(TComponent*)
-{
-    // The alert form's foreign-futures picker is kind 6 (the order form's is 5).
-    orderpanels::OpenSymbolPicker(this, TicketKitLink, KVSpeedButton15, ChildStatus, 6, 0);
-}
-
 void TOrderAlertForm::ComboBox004Change(TComponent*)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())

@@ -41,6 +41,7 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/shared/complexpanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/tradepad/shared/quantitycaps.h"
 #include "modules/triggerpad/alertstockpanel.h"
@@ -348,15 +349,6 @@ public:
     // Small handlers.
     void RadioButton2MouseDown();
     void PageControl1Enter(TComponent* sender);
-    void Edit001DblClick(TComponent* sender);
-    void Edit101DblClick(TComponent* sender);
-    void Edit201DblClick(TComponent* sender);
-    void Edit501DblClick(TComponent* sender);
-    bool VolumnEditClick(TComponent* sender);
-    void KVSpeedButton10Click(TComponent* sender);
-    void KVSpeedButton9Click(TComponent* sender);
-    void KVSpeedButton20Click(TComponent* sender);
-    void KVSpeedButton15Click(TComponent* sender);
     void ComboBox004Change(TComponent* sender);
     void RadioButtonSimpleClick(TComponent* sender);
 
@@ -545,6 +537,9 @@ protected:
 
 private:
     void CreateControls();
+
+    // The tabs' symbol-list buttons (the control table binds them).
+    std::unique_ptr<orderpanels::TSymbolPickers> FSymbolPickers;
 
     bool closing_ = false;
     int callbackCalls_ = 0;

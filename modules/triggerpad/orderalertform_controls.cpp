@@ -321,14 +321,10 @@ void TOrderAlertForm::CreateControls()
         formbuilder::Handlers(
             formbuilder::Handler("RadioButton2MouseDown", &F::RadioButton2MouseDown),
             formbuilder::Handler("PageControl1Enter", &F::PageControl1Enter),
-            formbuilder::Handler("Edit001DblClick", &F::Edit001DblClick),
-            formbuilder::Handler("Edit101DblClick", &F::Edit101DblClick),
-            formbuilder::Handler("Edit201DblClick", &F::Edit201DblClick),
-            formbuilder::Handler("Edit501DblClick", &F::Edit501DblClick),
-            formbuilder::Handler("KVSpeedButton10Click", &F::KVSpeedButton10Click),
-            formbuilder::Handler("KVSpeedButton9Click", &F::KVSpeedButton9Click),
-            formbuilder::Handler("KVSpeedButton20Click", &F::KVSpeedButton20Click),
-            formbuilder::Handler("KVSpeedButton15Click", &F::KVSpeedButton15Click),
+            formbuilder::Handler("Edit001DblClick", &orderpanels::PickQuantity),
+            formbuilder::Handler("Edit101DblClick", &orderpanels::PickQuantity),
+            formbuilder::Handler("Edit201DblClick", &orderpanels::PickQuantity),
+            formbuilder::Handler("Edit501DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
             formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick),
             formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
@@ -336,7 +332,7 @@ void TOrderAlertForm::CreateControls()
             formbuilder::Handler("PageControl1Exit", &orderpanels::LeaveTabs),
             formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
             // The complex and simple option panels and the foreign futures panel.
-            formbuilder::Handler("Edit301DblClick", &F::VolumnEditClick),
+            formbuilder::Handler("Edit301DblClick", &orderpanels::ShowQuantityPicker),
             // The product tabs, the side buttons, the stock entry and the option
             // and foreign panels' own handlers.
             formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
@@ -344,6 +340,13 @@ void TOrderAlertForm::CreateControls()
             formbuilder::Handler("ComboBox599Change", &F::FillComplexOptionProducts),
             formbuilder::Handler("PageControl1GetImageIndex", &orderpanels::NoTabImage),
             formbuilder::Handler("PanelStockResize", &F::PanelStockResize),
+            // The tabs' symbol-list buttons.
+            formbuilder::PanelHandlers(
+                &F::FSymbolPickers,
+                formbuilder::Handler("KVSpeedButton10Click", &orderpanels::TSymbolPickers::KVSpeedButton10Click),
+                formbuilder::Handler("KVSpeedButton9Click", &orderpanels::TSymbolPickers::KVSpeedButton9Click),
+                formbuilder::Handler("KVSpeedButton20Click", &orderpanels::TSymbolPickers::KVSpeedButton20Click),
+                formbuilder::Handler("KVSpeedButton15Click", &orderpanels::TSymbolPickers::KVSpeedButton15Click)),
             // The foreign futures tab's lists and sides are its panel's.
             formbuilder::PanelHandlers(
                 &F::FForeignPanel,
@@ -397,7 +400,7 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox213Change", &triggerpad::TAlertOptionPanel::ComboBox213Change),
                 formbuilder::Handler("Edit202Change", &triggerpad::TAlertOptionPanel::Edit202Change),
                 formbuilder::Handler("Edit202Enter", &triggerpad::TAlertOptionPanel::Edit202Enter),
-                formbuilder::Handler("Edit202Click", &triggerpad::TAlertOptionPanel::Edit202Click),
+                formbuilder::Handler("Edit202Click", &orderpanels::NoAction),
                 formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
                 formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),
             // The account strip, the account search and the futures kinds are the accounts'.
@@ -443,9 +446,9 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox002Change", &triggerpad::TAlertStockPanel::ComboBox002Change),
                 formbuilder::Handler("ComboBox003Change", &triggerpad::TAlertStockPanel::ComboBox003Change),
                 formbuilder::Handler("ComboBox005Change", &orderpanels::NoAction),
-                formbuilder::Handler("ComboBox005DrawItem", &triggerpad::TAlertStockPanel::ComboBox005DrawItem),
+                formbuilder::Handler("ComboBox005DrawItem", &orderpanels::TStockPanel::ComboBox005DrawItem),
                 formbuilder::Handler("ComboBox004Exit", &triggerpad::TAlertStockPanel::ComboBox004Exit),
-                formbuilder::Handler("Edit002Click", &triggerpad::TAlertStockPanel::Edit002Click),
+                formbuilder::Handler("Edit002Click", &orderpanels::NoAction),
                 formbuilder::Handler("KVSpeedButton4Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),
                 formbuilder::Handler("SpeedButton4Click", &triggerpad::TAlertStockPanel::PutLimitUp),
                 formbuilder::Handler("SpeedButton5Click", &triggerpad::TAlertStockPanel::PutLastPrice),
@@ -464,6 +467,8 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox513Change", &orderpanels::TFirstItemLegLists::StrikeChanged))));
     // The stock tab's panel, with the controls its handlers work on.
     FStockPanel = std::make_unique<triggerpad::TAlertStockPanel>(*this);
+    FSymbolPickers = std::make_unique<orderpanels::TSymbolPickers>(*this, TicketKitLink, ChildStatus, ComboBox200,
+                                                                   orderpanels::TSymbolPickerStyle{6});
 
     // The order type of a foreign order is picked from its list, never typed on line.
     orderpanels::RefuseTypingOnLine(ComboBox304);

@@ -245,6 +245,52 @@ TEST(StdControlsLayout, AlignedChildrenShareTheClientAndColoursOfMinusOneAreKept
     EXPECT_EQ(plat::FromQColor(top->palette().color(QPalette::Window)), clSkyBlue);
 }
 
+// A form lays out its docked children whenever it is resized, as a control does: by the window
+// system (a shown window), by another window that sizes it as its page (a plain resize of a
+// child form), and at once from SetBounds before it is shown; OnResize sees them in place.
+TEST(StdControlsLayout, AFormResizedAnyWayLaysOutItsDockedChildren)
+{
+    TForm window;
+    window.SetBounds(0, 0, 200, 100);
+    auto* bar = new TPanel(&window, &window);
+    bar->SetHeight(30);
+    bar->SetAlign(alTop);
+    auto* body = new TPanel(&window, &window);
+    body->SetBevelOuter(bvPanelNone);
+    body->SetAlign(alClient);
+    QRect bodyInOnResize;
+    window.OnResize = [&] { bodyInOnResize = body->geometry(); };
+
+    window.SetBounds(0, 0, 240, 130); // not shown yet
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 240, 30));
+    EXPECT_EQ(body->geometry(), QRect(0, 30, 240, 100));
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(320, 210);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return body->geometry() == QRect(0, 30, 320, 180); }))
+        << body->geometry().width() << "x" << body->geometry().height();
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 320, 30));
+    EXPECT_EQ(bodyInOnResize, QRect(0, 30, 320, 180));
+
+    // A form embedded as another window's page, sized by that window.
+    auto* page = new TForm(&window, body);
+    auto* footer = new TPanel(page, page);
+    footer->SetHeight(20);
+    footer->SetAlign(alBottom);
+    auto* tabs = new TPanel(page, page);
+    tabs->SetAlign(alClient);
+    page->show();
+    page->resize(300, 150);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return tabs->geometry() == QRect(0, 0, 300, 130); }));
+    EXPECT_EQ(footer->geometry(), QRect(0, 130, 300, 20));
+    // Docked in its host itself, it follows the host's size and its children follow it.
+    plat::SetAlignOf(page, alClient);
+    window.resize(300, 250);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return footer->geometry() == QRect(0, 200, 300, 20); }));
+    EXPECT_EQ(page->geometry(), QRect(0, 0, 300, 220));
+}
+
 // A bar above a bottom panel: dragging it up grows the panel, never past what leaves the client
 // control its minimum, and down never below the minimum; OnMoved comes once a drag has moved it.
 TEST(StdControlsSplitter, DraggingResizesTheControlItIsAlignedAgainst)

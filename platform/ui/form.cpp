@@ -4,6 +4,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/vkeys.h"
 #include "platform/ui/windowframe.h"
+#include "platform/ui/wincontrol.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
@@ -178,17 +179,22 @@ void TForm::SetTop(int top)
 }
 void TForm::SetWidth(int width)
 {
-    resize(width, height());
+    SetBounds(x(), y(), width, height());
 }
 void TForm::SetHeight(int height)
 {
-    resize(width(), height);
+    SetBounds(x(), y(), width(), height);
 }
 
+// The aligned children follow at once: a form not shown yet gets its resize event only when it
+// shows, and code reads their places before that.
 void TForm::SetBounds(int left, int top, int width, int height)
 {
     move(left, top);
     resize(width, height);
+    plat::AlignChildren(this);
+    if (plat::AlignOf(this) != alNone && plat::AlignOf(this) != alCustom)
+        plat::AlignChildren(parentWidget());
 }
 
 TRect TForm::BoundsRect() const
@@ -515,6 +521,8 @@ void TForm::hideEvent(QHideEvent* e)
 void TForm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    // Docked children follow before OnResize, which may place the rest against them.
+    plat::AlignChildren(this);
     if (OnResize)
         OnResize();
 }

@@ -319,9 +319,9 @@ void CReportGrid::ShowPage(bool sortFirst)
             grid_->RemoveCheckBox(c, gridRow);
         }
     // An empty page keeps the widths it had: sized to no rows the columns would shrink under
-    // their titles.
+    // their titles. The titles count too, or a column of check boxes cuts its 選取 to 選.
     if (data_ && data_->Count() > 0)
-        grid_->AutoSizeColumns(false, kColumnPadding);
+        grid_->AutoSizeColumns(true, kColumnPadding);
 }
 
 void CReportGrid::ScrollBy(int n)

@@ -12,6 +12,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 
 namespace bulkticketform_test {
@@ -210,6 +211,85 @@ TEST_F(BulkTicketWindow, AnInventoryTransferKeepsEveryClosingTicketOfAHoldingAnd
     }
     EXPECT_EQ(1, form_->Box(17)->Count());
     EXPECT_EQ(1, form_->Box('A')->Count());
+}
+
+// Sized to its rows, a box's columns still hold their titles whole: the 庫存 box's column of
+// check boxes cut its 選取 to 選, and a title wider than its values was cut in any box.
+TEST_F(BulkTicketWindow, EveryTitleStaysWholeOverTheRowsOfItsBox)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrderForm lots = Ticket("2317", 'S');
+    int reserve = 0;
+    TList sold, items;
+    sold.Add(&lots);
+    items.Add(&reserve);
+    TReserveBatchTransfer transfer{&sold, 0, 0, {}, 2, &items};
+    SendMessage(form_->Handle(), WM_BOOKKEEPBATCHADD, BatchAddFromReserves, reinterpret_cast<LPARAM>(&transfer));
+    TOrderForm buy = Ticket("2330", 'B');
+    AddToBox('A', buy);
+    TAdvColumnGrid* grid = form_->advGridBatch;
+    const QFontMetrics metrics(grid->font());
+    for (int tab : {1, 2}) {
+        form_->PageControles1->SetActivePageIndex(tab);
+        form_->PageControles1Change(nullptr);
+        QApplication::processEvents();
+        SCOPED_TRACE(Tabs()[tab]);
+        ASSERT_EQ(1, form_->CurrentBox()->Count());
+        EXPECT_EQ("選取", grid->Cells(0, 0));
+        for (int c = 0; c < grid->ColCount(); ++c)
+            for (const QString& line : QString::fromStdString(grid->Cells(c, 0)).split('\n'))
+                EXPECT_LE(metrics.horizontalAdvance(line), grid->ColWidths(c)) << line.toStdString();
+    }
+    EXPECT_TRUE(form_->grab().save(QString::fromStdString((TestsFolder() / "bulkticket-inventory.png").string())));
+}
+
+// Opened before the order log-in the window has no box to show, but the grid's columns carry
+// their titles from the start (the header cells were blank until the log-in).
+class BulkTicketBeforeLogIn : public plat::test::OrderWindowHost {
+protected:
+    void SetUp() override
+    {
+        WriteOrderSettings(Root);
+        std::vector<std::string> parts = OrderWindowLibraries();
+        parts.push_back("CommonLib/OrderInitialSetup");
+        for (const std::string& part : parts)
+            ASSERT_TRUE(Root.CopyFromBuildRoot(part.c_str())) << part;
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({}));
+        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        // BrokerLink bound as the modules bind it, its link not yet up.
+        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
+        ASSERT_TRUE(brokerlink::OnLine);
+        ASSERT_FALSE(brokerlink::OnLine());
+        platform_ = std::make_unique<TVantoroPlatform>();
+    }
+    void TearDown() override
+    {
+        if (form_)
+            form_->Free();
+        form_ = nullptr;
+        platform_.reset();
+        CloseOrderWindowRoot();
+    }
+    std::unique_ptr<TVantoroPlatform> platform_;
+    TBulkTicketForm* form_ = nullptr;
+};
+
+TEST_F(BulkTicketBeforeLogIn, TheColumnsHaveTheirTitlesBeforeTheLogIn)
+{
+    form_ = CreateForm<TBulkTicketForm>(nullptr);
+    form_->ImportParam(nullptr);
+    form_->resize(470, 502);
+    form_->Show();
+    plat::test::PumpEvents();
+    const TAdvColumnGrid* g = form_->advGridBatch;
+    ASSERT_GT(g->ColCount(), 5);
+    std::vector<std::string> titles;
+    for (int c = 0; c < g->ColCount(); ++c)
+        titles.push_back(g->Cells(c, 0));
+    EXPECT_EQ("選取", titles.front());
+    EXPECT_EQ(titles.end(), std::find(titles.begin(), titles.end(), std::string())) << "a column without its title";
+    EXPECT_EQ(nullptr, g->Objects(0, 1)) << "no rows";
+    EXPECT_TRUE(form_->grab().save(QString::fromStdString((TestsFolder() / "bulkticket-before-login.png").string())));
 }
 
 // Without a 庫存 box (the chase box alone at tab 0) a transfer ticks none of the shown box's rows.

@@ -631,6 +631,8 @@ TEST_F(BulkTicketImport, AClickOnTheTimeInForceCellDropsItsListDown)
             other = c;
     }
     ASSERT_GE(tif, 0) << "the batch board shows the time in force";
+    // Past the window's width the user scrolls to it first.
+    grid->ScrollInView(tif, 1);
     ASSERT_TRUE(grid->OnClickCell);
     grid->OnClickCell(grid, 1, other);
     EXPECT_EQ(nullptr, form_->TimeInForceList());

@@ -513,6 +513,31 @@ TEST_F(DerivSheetLink, TheBarAndItsSearchButtonStayInsideANarrowWindow)
     EXPECT_EQ(w->Edit1->width(), designed) << "a wide window has the design's boxes again";
 }
 
+// Alone in a frame the window is far taller than its bar: the two rows stay together at its top,
+// as in the bar's own height, with no gap spread between them.
+TEST_F(DerivSheetLink, ATallWindowKeepsItsTwoRowsTogetherAtTheTop)
+{
+    TDerivSheetForm* w = NewWindow();
+    w->resize(980, TDerivSheetForm::BarHeight);
+    plat::test::PumpEvents();
+    const int row1 = w->ComboBox1->y();
+    const int row2 = w->Edit1->y();
+    for (const int height : {200, 900}) {
+        SCOPED_TRACE(height);
+        w->resize(980, height);
+        plat::test::PumpEvents();
+        EXPECT_EQ(w->Panel1->geometry(), w->rect()) << "the bar still fills the window";
+        EXPECT_EQ(w->ComboBox1->y(), row1);
+        EXPECT_EQ(w->Edit1->y(), row2);
+        EXPECT_EQ(w->Button1->y(), row2);
+    }
+    // Lower than its bar, the rows share what there is.
+    w->resize(980, 50);
+    plat::test::PumpEvents();
+    EXPECT_LT(w->Edit1->y(), row2);
+    EXPECT_GT(w->Edit1->y(), w->ComboBox1->y());
+}
+
 // At a restart the frame shows its view before the quote link brings the warrant boards: the
 // restored search still fills the board once they and the underlying's warrants come.
 TEST_F(DerivSheetLink, ARestoredSearchShownBeforeTheBoardsComeStillPublishes)

@@ -196,6 +196,54 @@ protected:
     TFillWatchForm* form_ = nullptr;
 };
 
+// The window's root and libraries before the log-in: the order link is not up.
+class FillWatchBeforeLogIn : public plat::test::OrderWindowHost {
+protected:
+    void SetUp() override
+    {
+        WriteOrderSettings(Root);
+        std::vector<std::string> parts = OrderWindowLibraries();
+        parts.push_back("CommonLib/OrderInitialSetup");
+        for (const std::string& part : parts)
+            ASSERT_TRUE(Root.CopyFromBuildRoot(part.c_str())) << part;
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({}));
+        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        // BrokerLink bound as the modules bind it, its link not yet up.
+        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
+        ASSERT_TRUE(brokerlink::OnLine);
+        ASSERT_FALSE(brokerlink::OnLine());
+        platform_ = std::make_unique<TVantoroPlatform>();
+    }
+    void TearDown() override
+    {
+        if (form_)
+            form_->Free();
+        form_ = nullptr;
+        platform_.reset();
+        CloseOrderWindowRoot();
+    }
+    std::unique_ptr<TVantoroPlatform> platform_;
+    TFillWatchForm* form_ = nullptr;
+};
+
+// Opened before the order log-in the list has no rows yet, but its columns carry their titles
+// from the start (the header cells were blank until the first order came).
+TEST_F(FillWatchBeforeLogIn, TheColumnsHaveTheirTitlesBeforeAnyOrder)
+{
+    form_ = CreateForm<TFillWatchForm>(nullptr);
+    form_->Show();
+    plat::test::PumpEvents();
+    const TAdvColumnGrid* g = form_->AdvColumnGrid;
+    ASSERT_GT(g->ColCount(), 1);
+    std::vector<std::string> titles;
+    for (int c = 0; c < g->ColCount(); ++c)
+        titles.push_back(g->Cells(c, 0));
+    EXPECT_EQ("委託狀態", titles.front());
+    EXPECT_EQ(titles.end(), std::find(titles.begin(), titles.end(), std::string())) << "a column without its title";
+    EXPECT_EQ(nullptr, g->Objects(0, 1)) << "no rows";
+    EXPECT_TRUE(form_->grab().save(QString::fromStdString((TestsFolder() / "fillwatch-before-login.png").string())));
+}
+
 // The server lists the foreign-stock account first. The account box keeps that order by
 // default; AccountSortingType 1 sorts the pairs by account type (a stock account before a
 // foreign one), whatever order they came in.

@@ -7,9 +7,11 @@
 //   cells    the board's cell texts of the premium and the five Greeks (GetCellText) of every
 //            option the T board shows, under one chain refresh, as the board's cells read them;
 //   refresh  the T board's whole refresh (FillOptionChain): the shown options resolved, priced,
-//            every cell of both sides written, the registrations replaced;
+//            the cells of both sides written (a quote cell whose record did not change is kept),
+//            the registrations replaced;
 //   strike   one strike board column refreshed (FillStrikeBoardColumn), every column in turn.
-// The underlying ticks before every pass, so no figure of the pass before stands in for the work.
+// The underlying ticks before every pass, so no figure of the pass before stands in for the work,
+// and one shown option's quote moves, as the quote whose notice brings a refresh on the feed.
 // Each run's ratios are the medians of its turns' ratios. Not part of the test run.
 //
 //   bench/bench_tickerwall_optionboard [runs, default 3] [--beside-numpy PYTHON SCRIPT] [--json PREFIX]
@@ -234,13 +236,18 @@ int main(int argc, char** argv)
     std::printf("T board: %zu options shown of %d strikes, %d columns a side; strike board: %zu columns\n",
                 shown.size(), kStrikes, tboard->SideColumnCount, columns.size());
 
-    // The underlying ticks between passes, as the feed moves it.
+    // The underlying ticks between passes, as the feed moves it, and one shown option's quote,
+    // each in turn.
     bool up = false;
     const double base = underlying->LAST;
+    std::size_t quoted = 0;
     auto tick = [&] {
         up = !up;
         TLockGuard fields(SymbolRecordFieldsLock());
         underlying->LAST = up ? base + 10 : base;
+        records::TQuoteSymbolRecord* option = shown[quoted++ % shown.size()];
+        option->BID += 1;
+        ++option->UpdateCount;
     };
     std::size_t sink = 0;
     auto cells = [&] {

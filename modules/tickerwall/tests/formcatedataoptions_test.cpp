@@ -510,6 +510,32 @@ TEST_F(OptionBoardLink, AnOptionsQuoteRefillsItsOwnSideOrColumn)
     }
 }
 
+// A quote whose text is wider than its column widens the column and the grid with it: the grid
+// stays as wide as its columns, centred, so the last put column is whole (it was cut at the
+// grid's edge).
+TEST_F(OptionBoardLink, AWiderTextWidensTheStrikeBoardsGridWithItsColumn)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17900, 18300, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    form = grid.Create(900, 300);
+    grid.Build(grid.AddTitle("OPTIONCHANGE1", "OPTIONCHANGE1", 16));
+    ASSERT_TRUE(PumpUntil([&] { return form->AdvColumnGrid1->ColCount() == 3; }));
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    const int lastColumn = g->ColCount() - 1;
+    const int before = g->ColWidths(lastColumn);
+    form->SetFieldCue(2);
+    ASSERT_TRUE(
+        server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, 987654321u))));
+    ASSERT_TRUE(PumpUntil([&] { return g->ColWidths(lastColumn) > before; }));
+    int total = 0;
+    for (int c = 0; c < g->ColCount(); ++c)
+        total += g->ColWidths(c);
+    EXPECT_EQ(total, g->width());
+    EXPECT_EQ((form->width() - total) / 2, g->x()) << "still centred";
+    const TRect cell = g->CellRect(lastColumn, 1);
+    EXPECT_LE(cell.Right, g->viewport()->width()) << "the last put column whole";
+}
+
 // The option model's columns of a T board and of a strike board, as the board prices them a
 // refresh at a time: each cell reads what an option of its own attached to the cell's record
 // reads, on the first fill and after the underlying moved and a quote refilled the rows.
@@ -670,6 +696,79 @@ TEST_F(OptionBoardLink, EachFillWritesWhatChangedSinceTheLast)
             const std::string month = s.code.substr(s.code.size() - 2);
             EXPECT_TRUE(month == "B6" || month == "N6") << "a fill of the same rows subscribed " << s.code << " again";
         }
+}
+
+// A fill writes a quote cell again only when its option's record changed since the cell was
+// written, whatever changed it (a quote, or a write that counts no update), and puts back a
+// cell that something else overwrote; the model cells are written on every fill.
+TEST_F(OptionBoardLink, AQuoteCellIsWrittenAgainOnlyWhenItsRecordChanged)
+{
+    root.Write("CustomLib/FieldDefine.ini", "[OPTION]\nYItemCount=3\nYItem000=DELTA\nYItem001=LAST\nYItem002=VOLUME\n");
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17800, 18300, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    std::string quotes;
+    for (int s : Strikes(17800, 18300, 100))
+        for (bool call : {true, false})
+            quotes += QuoteServer::RealTimeFrame(2, OptionCode(s, call), 0,
+                                                 QuoteServer::Field(4, std::uint32_t(s / 10 + call)) +
+                                                     QuoteServer::Field(8, 12u));
+    ASSERT_TRUE(server.Send(quotes));
+    TSymbol last;
+    last.Attach(Symbol(OptionCode(18300, false)));
+    ASSERT_TRUE(PumpUntil([&] { return last.GetValue(8) == 12; }));
+    ShowOptionBoard(1200, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() == 6 && !form->AdvColumnGrid1->Cells(1, 1).empty(); }))
+        << Loaded();
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    auto columnOf = [&](const char* key, bool put) {
+        for (int c = put ? form->ColumnCount + 1 : 0; c < (put ? g->ColCount() : form->ColumnCount); ++c)
+            if (auto* def = static_cast<TBoardColumn*>(g->Objects(c, 0)); def && std::string(def->FieldKey) == key)
+                return c;
+        return -1;
+    };
+    const int callLast = columnOf("LAST", false), putLast = columnOf("LAST", true),
+              putVolume = columnOf("VOLUME", true), callDelta = columnOf("DELTA", false);
+    ASSERT_TRUE(callLast >= 0 && putLast >= 0 && putVolume >= 0 && callDelta >= 0);
+    int row = 1;
+    while (row < g->RowCount() && PutAt(row) != OptionCode(18100, false))
+        ++row;
+    ASSERT_LT(row, g->RowCount());
+    ASSERT_EQ("1810", g->Cells(putLast, row));
+    std::map<std::pair<int, int>, int> writes;
+    g->OnCellWrite = [&](TAdvStringGrid*, int c, int r) { ++writes[{c, r}]; };
+    auto writesTo = [&](int column) {
+        int n = 0;
+        for (const auto& [cell, count] : writes)
+            n += cell.first == column ? count : 0;
+        return n;
+    };
+
+    form->FillOptionChain();
+    EXPECT_EQ(0, writesTo(callLast) + writesTo(putLast) + writesTo(putVolume)) << "nothing changed";
+    EXPECT_EQ(int(form->StrikeTexts2.size()), writesTo(callDelta)) << "the model cells are written every fill";
+
+    // A write to the record that counts no update, as a reload of its quotes makes; a cell that
+    // another writer overwrote; and a quote.
+    {
+        TLockGuard fields(SymbolRecordFieldsLock());
+        Symbol(OptionCode(18100, false))->LAST = 1234;
+    }
+    g->SetCells(putVolume, 1, "x");
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18200, true), 0, QuoteServer::Field(4, 999u))));
+    TSymbol call;
+    call.Attach(Symbol(OptionCode(18200, true)));
+    ASSERT_TRUE(PumpUntil([&] { return call.GetValue(4) == 999; }));
+    writes.clear();
+    form->FillOptionChain();
+    EXPECT_EQ("1234", g->Cells(putLast, row));
+    EXPECT_EQ("12", g->Cells(putVolume, 1));
+    int callRow = 1;
+    while (callRow < g->RowCount() && CallAt(callRow) != OptionCode(18200, true))
+        ++callRow;
+    ASSERT_LT(callRow, g->RowCount());
+    EXPECT_EQ("999", g->Cells(callLast, callRow));
+    EXPECT_EQ(1, writesTo(putLast));
+    EXPECT_EQ(1, writesTo(callLast));
 }
 
 // The at-the-money pair goes to the linked windows on the first fill after a (re)load only.

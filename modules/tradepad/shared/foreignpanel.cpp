@@ -102,7 +102,26 @@ TForeignFuturesPanelStyle AlertFormForeignFuturesStyle()
     TForeignFuturesPanelStyle style;
     style.CodesFromText = false;
     style.StopLimitPriceType = false;
+    style.ExchangesByClass = false;
     return style;
+}
+
+void FillForeignExchanges(TComboBox* exchanges, const std::vector<void*>& categories,
+                          const TForeignFuturesPanelStyle& style)
+{
+    constexpr std::int16_t foreignMarket = 16;
+    exchanges->Clear();
+    for (void* item : categories) {
+        const TExchCate category(static_cast<records::TExchCateData*>(item));
+        if (category.GetKind() == 0 || !category.IsTopLevel())
+            continue;
+        if (style.ExchangesByClass ? category.GetClassText().bytes.find("NAT-FUT") == std::string::npos
+                                   : category.GetExchange() != foreignMarket)
+            continue;
+        exchanges->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
+    }
+    if (exchanges->ItemCount() > 0)
+        exchanges->SetItemIndex(0);
 }
 
 TFractionEdits::TFractionEdits(const TFractionControls& controls) : controls_(controls) { }

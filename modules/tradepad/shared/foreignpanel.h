@@ -6,6 +6,7 @@
 #include "modules/tradepad/shared/orderprice.h"
 
 #include <string>
+#include <vector>
 
 namespace records {
 struct ExchangeInfoRecord;
@@ -40,11 +41,19 @@ struct TForeignFuturesPanelStyle {
     bool CodesFromText = true;
     // A stop-limit order's price type is the stop price's; else the price's.
     bool StopLimitPriceType = true;
+    // The exchange list shows the top-level categories whose class names "NAT-FUT"; else those of
+    // the foreign market (16).
+    bool ExchangesByClass = true;
 };
 
-// The alert-order form's style: its lists are code rows only, and a stop-limit order keeps its
-// price's type.
+// The alert-order form's style: its lists are code rows only, a stop-limit order keeps its
+// price's type, and its exchanges are the foreign market's.
 TForeignFuturesPanelStyle AlertFormForeignFuturesStyle();
+
+// The exchange list (exchanges) of the tab's exchange categories (records::TExchCateData*) by the
+// style, each item's object its category, the first chosen.
+void FillForeignExchanges(TComboBox* exchanges, const std::vector<void*>& categories,
+                          const TForeignFuturesPanelStyle& style);
 
 struct TForeignFuturesDraft {
     std::string Method;

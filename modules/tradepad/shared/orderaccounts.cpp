@@ -2,11 +2,15 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
+#include "common/orders/orderconfigcover.h"
 #include "common/orders/orderacct.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/list.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
+#include "components/controls/pages.h"
+
+#include <QtGui/QFontMetrics>
 
 namespace orderaccounts {
 
@@ -54,6 +58,24 @@ void RefreshAccountItemTexts(TComboBox* box, TBookKeepInterface& bookKeep, recor
         }
     }
     box->SetItemIndex(selected);
+}
+
+void FitTabWidths(const COrderCfgTypeCover* config, TPageControles* pages, QWidget* accounts)
+{
+    if (!config || config->GetTradePadUIStyle() != 1)
+        return;
+    const QFontMetrics metrics(pages->font());
+    int total = 0;
+    int last = 0;
+    for (int i = 0; i < pages->PageCount(); ++i) {
+        TCustomTabSheetes* sheet = pages->Pages(i);
+        if (!sheet->TabVisible())
+            continue;
+        last = metrics.horizontalAdvance(QString::fromStdString(sheet->Caption())) + metrics.horizontalAdvance("00");
+        total += last;
+    }
+    pages->resize(total + last, pages->height());
+    accounts->move(pages->x() + pages->width(), accounts->y());
 }
 
 } // namespace orderaccounts

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+class COrderCfgTypeCover;
 class TBookKeepInterface;
 class TComboBox;
+class TPageControles;
+class QWidget;
 
 namespace records {
 struct AccountRecord;
-}
+} // namespace records
 
 namespace orderaccounts {
 
@@ -23,5 +26,10 @@ void SortBySetAccount(TBookKeepInterface& bookKeep, std::vector<void*>& pairs);
 // Rewrites the text of every pair in box that belongs to record's account (same branch and
 // account number, and a type that can pair with it), keeping each item's place and the selection.
 void RefreshAccountItemTexts(TComboBox* box, TBookKeepInterface& bookKeep, records::AccountRecord* record);
+
+// In the compact style (TradePadUIStyle 1) only: the tab strip as wide as its visible tabs'
+// captions, each with the room of "00", and the last one's room once more; accounts moves to the
+// strip's right edge.
+void FitTabWidths(const COrderCfgTypeCover* config, TPageControles* pages, QWidget* accounts);
 
 } // namespace orderaccounts

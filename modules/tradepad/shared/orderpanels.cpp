@@ -90,6 +90,19 @@ bool OpenQuantityPicker(TComponent* owner, TEdit* edit)
     return true;
 }
 
+void PickQuantity(const void*, TComponent* sender)
+{
+    auto* edit = dynamic_cast<TEdit*>(sender);
+    if (edit && OpenQuantityPicker(edit->Owner(), edit))
+        edit->SelectAll();
+}
+
+void ShowQuantityPicker(const void*, TComponent* sender)
+{
+    if (auto* edit = dynamic_cast<TEdit*>(sender))
+        OpenQuantityPicker(edit->Owner(), edit);
+}
+
 int VisibleTabPosition(TPageControles* pages)
 {
     int position = -1;
@@ -172,6 +185,18 @@ QWidget* FocusedControl(TForm& window)
     return nullptr;
 }
 
+void ClearSymbolEntry(const records::SymbolRecord* symbol, TComboBox* stock, TComboBox* futures, bool futuresLayoutB)
+{
+    if (!symbol)
+        return;
+    const std::uint16_t exchange = symbol->Key.exc;
+    const std::uint16_t sub = symbol->Key.sexc;
+    if (exchange == 1)
+        stock->SetText(std::string());
+    else if ((exchange == 2 || exchange == 12) && (sub == 2 || sub == 5 || sub == 6 || sub == 7) && !futuresLayoutB)
+        futures->SetText(std::string());
+}
+
 bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
                       std::int32_t status, std::int32_t kind, std::intptr_t extra)
 {
@@ -197,6 +222,32 @@ bool OpenOptionSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& t
         return OpenSymbolPicker(form, ticketKit, anchor, status, 3, 0);
     records::TSymbolKey key = TAdvSymInfo(product).GetKey();
     return OpenSymbolPicker(form, ticketKit, anchor, status, 3, reinterpret_cast<std::intptr_t>(&key));
+}
+
+TSymbolPickers::TSymbolPickers(TForm& window, std::unique_ptr<TTicketKitInterface>& ticketKit,
+                               const std::int32_t& status, TComboBox* optionProducts, TSymbolPickerStyle style)
+    : window_(window), ticketKit_(ticketKit), status_(status), optionProducts_(optionProducts), style_(style)
+{
+}
+
+void TSymbolPickers::KVSpeedButton10Click(TComponent* sender)
+{
+    OpenSymbolPicker(&window_, ticketKit_, sender, status_, 0, 0);
+}
+
+void TSymbolPickers::KVSpeedButton9Click(TComponent* sender)
+{
+    OpenSymbolPicker(&window_, ticketKit_, sender, status_, 2, 0);
+}
+
+void TSymbolPickers::KVSpeedButton15Click(TComponent* sender)
+{
+    OpenSymbolPicker(&window_, ticketKit_, sender, status_, style_.ForeignKind, 0);
+}
+
+void TSymbolPickers::KVSpeedButton20Click(TComponent* sender)
+{
+    OpenOptionSymbolPicker(&window_, ticketKit_, sender, status_, optionProducts_);
 }
 
 void SelectDefaultMonth(TComboBox* combo)

@@ -36,6 +36,11 @@ bool AddRecentSymbol(TComboBox* combo, const std::string& text);
 // Opens the quantity picker owned by owner under edit while the order link is on line; the picker
 // frees itself and writes the chosen quantity into the edit. False off line or without an edit.
 bool OpenQuantityPicker(TComponent* owner, TEdit* edit);
+// A quantity edit's double click (sender, an edit of the window that owns it): the picker under
+// it, the edit's whole text selected once the picker shows (PickQuantity) or left as it is
+// (ShowQuantityPicker).
+void PickQuantity(const void* holder, TComponent* sender);
+void ShowQuantityPicker(const void* holder, TComponent* sender);
 
 // The active page's place among the visible tabs (-1 when none is visible up to it).
 int VisibleTabPosition(TPageControles* pages);
@@ -79,6 +84,30 @@ bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketK
 bool OpenOptionSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
                             std::int32_t status, TComboBox* products);
 
+// The tabs' symbol-list buttons of a window: each opens the ticket library's list of its tab's kind
+// under the button (OpenSymbolPicker, OpenOptionSymbolPicker over the option products).
+struct TSymbolPickerStyle {
+    // The kind of the foreign futures list (the alert-order form's is 6).
+    std::int32_t ForeignKind = 5;
+};
+class TSymbolPickers {
+public:
+    TSymbolPickers(TForm& window, std::unique_ptr<TTicketKitInterface>& ticketKit, const std::int32_t& status,
+                   TComboBox* optionProducts, TSymbolPickerStyle style = {});
+
+    void KVSpeedButton10Click(TComponent* sender); // stock
+    void KVSpeedButton9Click(TComponent* sender); // futures
+    void KVSpeedButton15Click(TComponent* sender); // foreign futures
+    void KVSpeedButton20Click(TComponent* sender); // options
+
+private:
+    TForm& window_;
+    std::unique_ptr<TTicketKitInterface>& ticketKit_;
+    const std::int32_t& status_;
+    TComboBox* optionProducts_;
+    TSymbolPickerStyle style_;
+};
+
 // The code of a list's selected code row (a 30-byte code, then its name); without a row, the
 // first word of the item's text when fromText, else nothing. Empty without a selection.
 std::string SelectedListCode(const TComboBox* combo, bool fromText);
@@ -111,6 +140,11 @@ struct TLegLists {
 // (the second call or put), '4' strangle (the second call or put and strike), the first leg's
 // lists for the rest. False for a code without a second leg.
 bool SecondLegLists(char strategy, const TLegLists& first, const TLegLists& second, TLegLists& legs);
+
+// Before a linked window's symbol goes to its tab, the symbol box of its market is emptied: the
+// stock box for a stock, the futures box of the first layout (futuresLayoutB off) for a futures
+// symbol of sub-exchange 2, 5, 6 or 7.
+void ClearSymbolEntry(const records::SymbolRecord* symbol, TComboBox* stock, TComboBox* futures, bool futuresLayoutB);
 
 // The night session's contract (market 12) of a day contract (market 2) while the night market
 // of its commodity (market kind 7 futures, 8 options) trades continuously; else symbol.

@@ -17,6 +17,10 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
 #include <QtWidgets/QLineEdit>
 
 #include <algorithm>
@@ -61,6 +65,7 @@ TStockPanelStyle AlertFormStockStyle(const TStockControls& controls)
     style.FocusOnlyWhenShown = false;
     style.LastNeedsQuote = true;
     style.TradeTypeFromText = false;
+    style.ConditionRowsFitFont = true;
     style.GlyphSizeOf = {controls.Last, controls.LimitDown, controls.LimitUp, controls.LimitUp};
     style.PriceWordsChecked = true;
     style.ZeroAsReference = true;
@@ -253,6 +258,36 @@ void TStockPanel::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int 
         return;
     const auto* row = static_cast<const TOpenCloseRow*>(combo->ItemObject(index));
     PaintListRow(combo, canvas, index, rect, state, row && row->Code[0] == '7' ? &dayTradeBack : nullptr);
+}
+
+void TStockPanel::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                      unsigned state) const
+{
+    static const QColor timeInForceBack(255, 255, 128);
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || index < 0)
+        return;
+    const bool timeInForce = index == 1 || index == 2;
+    if (!style_.ConditionRowsFitFont) {
+        PaintListRow(combo, canvas, index, rect, state, timeInForce ? &timeInForceBack : nullptr);
+        return;
+    }
+    const bool selected = (state & odSelected) != 0;
+    if (!selected && timeInForce)
+        canvas.fillRect(rect, timeInForceBack);
+    // Characters as tall as the row, at most the list's own size: the line fits the row.
+    QFont font = combo->font();
+    for (int size = std::min(rect.height(), QFontInfo(font).pixelSize()); size > 6; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= rect.height())
+            break;
+    }
+    canvas.setFont(font);
+    canvas.setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
+    canvas.save();
+    canvas.setClipRect(rect);
+    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
+    canvas.restore();
 }
 
 bool TStockPanel::PutMarketWord()

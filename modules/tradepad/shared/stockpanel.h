@@ -75,6 +75,9 @@ struct TStockPanelStyle {
     bool LastNeedsQuote = false;
     // A trade method list item without a code row gives its text's first word as its code.
     bool TradeTypeFromText = true;
+    // The condition list's rows in a font lowered until the row holds it, only IOC and FOK filled
+    // (not while selected); else painted as every list row (PaintListRow).
+    bool ConditionRowsFitFont = false;
     // The button whose size each price glyph is painted at (limit up, last, limit down, market);
     // null: the button's own.
     std::array<TSpeedButton*, 4> GlyphSizeOf{};
@@ -204,6 +207,8 @@ public:
     void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
     // The trade-method list's rows, a day-trade row (code 7) on a light green.
     void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state) const;
+    // The condition list's rows (ROD, IOC, FOK), IOC and FOK on a light yellow.
+    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state) const;
 
     // The trade methods of the session shown for the account (none: no day trade): the rule's
     // table (cash only in an odd-lot session) and, where day trade applies, the day-trade row of

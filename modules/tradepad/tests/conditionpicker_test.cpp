@@ -2,6 +2,7 @@
 // tickets library's list for the bar's market, and the symbol chosen there (posted back to the
 // form's window) lands in the bar's symbol box, not in the product panels.
 #include "modules/tradepad/conditionbar.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -191,6 +192,36 @@ TEST_F(TradePadConditionPicker, APickForTheProductPanelOrAnUnknownSymbolLeavesTh
     EXPECT_EQ(boxes.Last().text, "T30182");
     EXPECT_EQ(boxes.Last().caption, "T30183");
     EXPECT_EQ(form->ComboBox602->Tag(), 0);
+}
+
+// The tabs' list buttons of both windows open their tab's list under the button: stock 0, futures
+// 2, options 3 and foreign futures 5 (the alert-order form's 6).
+TEST_F(TradePadConditionPicker, EachTabsListButtonOpensItsTabsKindInBothWindowsStyles)
+{
+    TTAccountForm* form = OpenBar();
+    form->ComboBox200->SetItemIndex(-1);
+    using Click = void (orderpanels::TSymbolPickers::*)(TComponent*);
+    const struct {
+        Click click;
+        TSpeedButton* button;
+        int kind;
+        int alertKind;
+    } cases[] = {{&orderpanels::TSymbolPickers::KVSpeedButton10Click, form->KVSpeedButton10, 0, 0},
+                 {&orderpanels::TSymbolPickers::KVSpeedButton9Click, form->KVSpeedButton9, 2, 2},
+                 {&orderpanels::TSymbolPickers::KVSpeedButton20Click, form->KVSpeedButton20, 3, 3},
+                 {&orderpanels::TSymbolPickers::KVSpeedButton15Click, form->KVSpeedButton15, 5, 6}};
+    orderpanels::TSymbolPickers order(*form, form->TicketKitLink, form->ChildStatus, form->ComboBox200);
+    orderpanels::TSymbolPickers alert(*form, form->TicketKitLink, form->ChildStatus, form->ComboBox200,
+                                      orderpanels::TSymbolPickerStyle{6});
+    for (const auto& c : cases) {
+        for (auto [pickers, kind] : {std::pair{&order, c.kind}, std::pair{&alert, c.alertKind}}) {
+            Board = TBoardCall{};
+            (pickers->*c.click)(c.button);
+            EXPECT_EQ(Board.calls, 1) << kind;
+            EXPECT_EQ(Board.layout, kind);
+            EXPECT_EQ(Board.anchor, reinterpret_cast<TWinControl*>(static_cast<QWidget*>(c.button)));
+        }
+    }
 }
 
 // Leaving the bar's symbol box that shows the held symbol under the text it was listed with asks

@@ -5,6 +5,7 @@
 // them.
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "components/controls/pages.h"
@@ -226,10 +227,10 @@ TEST_F(AlertFormAccountStrip, TabsAnAccountMayTrade)
         Load(form, {Group("")}, {stock});
         ASSERT_TRUE(form->FAccounts->ShowTabsOfAccount(nullptr, false, false));
         const int laidOut = form->PageControl1->width();
-        form->FAccounts->FitTabWidths();
+        orderaccounts::FitTabWidths(form->CfgCover.get(), form->PageControl1, form->ComboBoxAccount);
         EXPECT_EQ(laidOut, form->PageControl1->width());
         Store("VenderProperty", "TradePadUIStyle", "1");
-        form->FAccounts->FitTabWidths();
+        orderaccounts::FitTabWidths(form->CfgCover.get(), form->PageControl1, form->ComboBoxAccount);
         const QFontMetrics metrics(form->PageControl1->font());
         const int stockTab = metrics.horizontalAdvance(QStringLiteral("證券00"));
         const int oddLotTab = metrics.horizontalAdvance(QStringLiteral("零股00"));

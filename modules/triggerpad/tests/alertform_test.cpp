@@ -124,7 +124,7 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         form->PageControl1->SetActivePageIndex(0);
         // A double click on the option quantity opens the picker and leaves the text selected.
         form->Edit201->SetText("5");
-        form->Edit201DblClick(form->Edit201);
+        form->Edit201->OnDblClick(form->Edit201);
         EXPECT_EQ("5", form->Edit201->selectedText().toStdString());
 
         // 1029: kind 0 answers the account count, kind 3 the selected account; another record

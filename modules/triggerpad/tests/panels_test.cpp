@@ -238,6 +238,19 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
             canvas.end();
             EXPECT_EQ(index == 1 ? QColor(0xFF, 0xFF, 0x80) : QColor(Qt::white), image.pixelColor(59, 15)) << index;
         }
+        // The order form's style paints every row as its other lists do: on the list's base colour.
+        orderpanels::TStockControls controls;
+        controls.Condition = form->ComboBox005;
+        const orderpanels::TStockPanel orderForm(controls);
+        for (int index : {0, 1}) {
+            image.fill(Qt::black);
+            QPainter canvas(&image);
+            orderForm.ComboBox005DrawItem(form->ComboBox005, canvas, index, QRect(0, 0, 60, 16), 0);
+            canvas.end();
+            EXPECT_EQ(index == 1 ? QColor(0xFF, 0xFF, 0x80) : form->ComboBox005->palette().color(QPalette::Base),
+                      image.pixelColor(59, 15))
+                << index;
+        }
     });
 }
 
@@ -285,6 +298,35 @@ TEST_F(AlertFormPanels, TradeMethodRowsPaintDayTradesAsTheOrderFormDoes)
         EXPECT_EQ(methods->palette().color(QPalette::Base), paint(methods, 0, 0));
         EXPECT_EQ(methods->palette().color(QPalette::Highlight), paint(methods, 1, odSelected));
     });
+}
+
+// A linked window's symbol empties the symbol box of its market first: the stock box for a stock,
+// the first futures layout's box for futures of sub-exchanges 2, 5, 6 and 7 (night market 12
+// too); the second layout and other markets keep what was typed.
+TEST(SharedSymbolEntry, ALinkedSymbolEmptiesTheBoxOfItsMarket)
+{
+    const struct {
+        std::uint16_t exchange, sub;
+        bool layoutB;
+        const char* stock;
+        const char* futures;
+    } cases[] = {{1, 0, false, "", "TXF"},    {2, 2, false, "2330", ""},    {12, 7, false, "2330", ""},
+                 {2, 2, true, "2330", "TXF"}, {2, 3, false, "2330", "TXF"}, {16, 2, false, "2330", "TXF"}};
+    for (const auto& c : cases) {
+        TComboBox stock, futures;
+        stock.SetText("2330");
+        futures.SetText("TXF");
+        records::SymbolRecord symbol{};
+        symbol.Key.exc = c.exchange;
+        symbol.Key.sexc = c.sub;
+        orderpanels::ClearSymbolEntry(&symbol, &stock, &futures, c.layoutB);
+        EXPECT_EQ(c.stock, stock.Text()) << c.exchange << "/" << c.sub << " " << c.layoutB;
+        EXPECT_EQ(c.futures, futures.Text()) << c.exchange << "/" << c.sub << " " << c.layoutB;
+    }
+    TComboBox stock;
+    stock.SetText("2330");
+    orderpanels::ClearSymbolEntry(nullptr, &stock, &stock, false);
+    EXPECT_EQ("2330", stock.Text());
 }
 
 } // namespace

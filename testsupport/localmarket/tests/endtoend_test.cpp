@@ -1291,9 +1291,9 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
     })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "bulkticket-box"));
 
-    // The first row's delete button (the second column), below the tabs, the counts and the
-    // header row of the window.
-    ASSERT_EQ(Click(frame.x + 802, frame.y + 157), 0);
+    // The first row's delete button (the second column, past the check column sized to its
+    // 選取), below the tabs, the counts and the header row of the window.
+    ASSERT_EQ(Click(frame.x + 836, frame.y + 157), 0);
     EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 1: 2317") != std::string::npos; }))
         << Diagnostics();
     EXPECT_TRUE(Shot(6, "bulkticket-deleted"));

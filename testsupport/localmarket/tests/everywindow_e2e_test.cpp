@@ -328,17 +328,18 @@ protected:
     {
         const QRect client = WindowClient();
         const auto at = [&](int x, int y) { return Click(client.x() + x, client.y() + y); };
-        ASSERT_EQ(at(139, 68), 0); // 標的
+        // The bar's two rows stand at its top: the first at 6 to 28, the second at 41 to 63.
+        ASSERT_EQ(at(139, 52), 0); // 標的
         ASSERT_EQ(Key("ctrl+a"), 0);
         ASSERT_EQ(Type("2330"), 0);
         ASSERT_EQ(at(275, 22), 0); // 發行, its list dropped down: 元大, the first issuer
         PumpUntil([&] { return MenuShown(); }, 3000); // the list's pop-up, or the focused list alone
         ASSERT_EQ(Key("Down"), 0);
         ASSERT_EQ(Key("Return"), 0);
-        ASSERT_EQ(at(596, 68), 0); // 履約價 up to
+        ASSERT_EQ(at(596, 52), 0); // 履約價 up to
         ASSERT_EQ(Key("ctrl+a"), 0);
         ASSERT_EQ(Type("2000"), 0);
-        ASSERT_EQ(at(841, 68), 0); // 搜尋
+        ASSERT_EQ(at(841, 52), 0); // 搜尋
     }
 
     // Whether the area's picture holds something to read: more than a small share of its pixels
