@@ -247,7 +247,7 @@ void TBatchRptGrid::UpdatePrice(records::TQuoteSymbolRecord* symbol)
             continue;
         const auto col = reinterpret_cast<std::intptr_t>(grid_->Objects(2, r));
         if (col >= 0)
-            grid_->SetCells(int(col), r, price);
+            SetCellFitting(int(col), r, price);
     }
 }
 

@@ -31,6 +31,8 @@ namespace {
 constexpr int kCellMargin = 2;
 // Extra width per column when the page is auto-sized.
 constexpr int kColumnPadding = 14;
+// The margin the grid keeps each side of a cell's text, which its auto-size counts as well.
+constexpr int kTextMargin = 2;
 // The order set-up item of the price marks and its Enabled field.
 constexpr BYTE kPriceMarkItem = 12;
 constexpr BYTE kEnabledField = 4;
@@ -195,6 +197,15 @@ void CReportGrid::ApplyFont()
     const QFont f = font_.ToQFont();
     grid_->setFont(f);
     grid_->horizontalHeader()->setFont(f);
+}
+
+void CReportGrid::SetCellFitting(int col, int row, const std::string& text)
+{
+    grid_->SetCells(col, row, text);
+    // Measured only for a text that may not fit: live prices arrive many times a second.
+    const int room = grid_->ColWidths(col) - 2 * kTextMargin - kColumnPadding;
+    if (grid_->TextWiderThan(text, room))
+        grid_->SetColWidths(col, grid_->TextWidth(text) + 2 * kTextMargin + kColumnPadding);
 }
 
 void CReportGrid::SetGridFont(TFont* font)

@@ -194,6 +194,9 @@ protected:
                        TCellFont& font);
     // Applies a font of the engine to the grid and its header.
     void ApplyFont();
+    // Writes a text written after the page was sized (a live value) and widens its column when
+    // the text would not fit, to the width sizing the page would give it; never narrows it.
+    void SetCellFitting(int col, int row, const std::string& text);
 
     int currentPage_ = 0;
     int lastPage_ = 0;

@@ -1,7 +1,8 @@
 // The batch form's live prices against the real PriceLink, loaded from the build's application
 // root and logged in to the loopback test quote server: paging a 60-row box keeps only the
 // symbols of the page registered (the server counts the subscribe and unsubscribe frames), a
-// format-1 update rewrites the price cell of its rows, and an odd-lot ticket prices its base.
+// format-1 update rewrites the price cell of its rows (widening a column too narrow for it), and
+// an odd-lot ticket prices its base.
 #include "modules/bulkticket/shared/tests/reportgridfixture.h"
 
 #include "common/contracts/quotenotices.h"
@@ -147,6 +148,26 @@ TEST_F(BatchPrices, PagingKeepsOnlyThePageRegisteredAndUpdatesRewriteThePrice)
     ASSERT_TRUE(server_.Send(QuoteServer::RealTimeFrame(1, "1103", 0, QuoteServer::Field(4, 345, 4))));
     EXPECT_TRUE(PumpUntil([&] { return grid_->Cells(1, 4) == "345"; })) << grid_->Cells(1, 4);
     EXPECT_EQ("100", grid_->Cells(1, 1));
+}
+
+TEST_F(BatchPrices, APriceWiderThanItsColumnWidensItAndANarrowerOneKeepsTheWidth)
+{
+    ASSERT_NE(nullptr, Symbol("1100", 1));
+    ShowBox(1);
+    ASSERT_EQ("1", grid_->Cells(1, 1));
+    const int sized = grid_->ColWidths(1);
+    const std::string wide = "123456789";
+    // Text needs its margins each side to show uncut.
+    ASSERT_GT(grid_->TextWidth(wide) + 4, sized);
+
+    ASSERT_TRUE(server_.Send(QuoteServer::RealTimeFrame(1, "1100", 0, QuoteServer::Field(4, 123456789, 4))));
+    ASSERT_TRUE(PumpUntil([&] { return grid_->Cells(1, 1) == wide; })) << grid_->Cells(1, 1);
+    const int grown = grid_->ColWidths(1);
+    EXPECT_LE(grid_->TextWidth(wide) + 4, grown);
+
+    ASSERT_TRUE(server_.Send(QuoteServer::RealTimeFrame(1, "1100", 0, QuoteServer::Field(4, 2, 4))));
+    ASSERT_TRUE(PumpUntil([&] { return grid_->Cells(1, 1) == "2"; })) << grid_->Cells(1, 1);
+    EXPECT_EQ(grown, grid_->ColWidths(1));
 }
 
 TEST_F(BatchPrices, OddLotTicketsPriceTheirBase)
