@@ -54,6 +54,11 @@ namespace {
 using TFillWatchControlRow = formbuilder::TControlRow<TFillWatchForm, TPanel, TComboBox, TRadioButton, TLabel,
                                                       TCheckBox, TAdvColumnGrid, TSpeedButton>;
 
+// The window's design width and the close button's place in it.
+constexpr int kDesignWidth = 617;
+constexpr int kCloseLeft = 530;
+constexpr int kCloseWidth = 80;
+
 // The window's controls: name, member, parent, place and size, design properties, events.
 const TFillWatchControlRow ControlRows[] = {
     {"PanelTop", &TFillWatchForm::PanelTop, "FillWatchForm", 0, 0, 617, 34, "Align=alTop\nBevelOuter=bvNone", ""},
@@ -72,7 +77,7 @@ const TFillWatchControlRow ControlRows[] = {
      "OnClick=ButtonDownClick"},
     {"LabelReportCount", &TFillWatchForm::LabelReportCount, "PanelBottom", 166, 9, 90, 18, "Caption=筆數", ""},
     {"LabelReportPage", &TFillWatchForm::LabelReportPage, "PanelBottom", 262, 9, 90, 18, "Caption=1/1頁", ""},
-    {"SpeedButton1", &TFillWatchForm::SpeedButton1, "PanelBottom", 530, 5, 80, 24, "Caption=關  閉",
+    {"SpeedButton1", &TFillWatchForm::SpeedButton1, "PanelBottom", kCloseLeft, 5, kCloseWidth, 24, "Caption=關  閉",
      "OnClick=SpeedButton1Click"},
     {"AdvColumnGrid", &TFillWatchForm::AdvColumnGrid, "FillWatchForm", 0, 34, 617, 431, "", ""},
 };
@@ -549,8 +554,18 @@ void TFillWatchForm::CheckBox1Click(TComponent*)
     RebuildReport();
 }
 
+void TFillWatchForm::PlaceCloseButton()
+{
+    // The close button keeps its design distance from the right edge, as the page buttons keep
+    // theirs from the left; a narrow window never pushes it over the page text.
+    constexpr int margin = kDesignWidth - kCloseLeft - kCloseWidth;
+    const int beside = LabelReportPage->x() + LabelReportPage->width() + 6;
+    SpeedButton1->move(std::max(beside, width() - SpeedButton1->width() - margin), SpeedButton1->y());
+}
+
 void TFillWatchForm::MDIChildResize()
 {
+    PlaceCloseButton();
     if (setUp_)
         RebuildReport();
 }

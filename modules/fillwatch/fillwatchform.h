@@ -101,6 +101,7 @@ private:
     void MDIChildCreate();
     void MDIChildDestroy();
     void MDIChildResize();
+    void PlaceCloseButton();
     void SetUpReport();
     void TearDownReport();
     void LoadSystemColors();

@@ -244,6 +244,32 @@ TEST_F(FillWatchBeforeLogIn, TheColumnsHaveTheirTitlesBeforeAnyOrder)
     EXPECT_TRUE(form_->grab().save(QString::fromStdString((TestsFolder() / "fillwatch-before-login.png").string())));
 }
 
+// The close button at the bottom right stays there however the window is sized, as the page
+// buttons stay at the left (it stayed at its design place, mid-bar in a wide window); a narrow
+// window never puts it over the page text.
+TEST_F(FillWatchBeforeLogIn, TheCloseButtonKeepsToTheRightEdge)
+{
+    form_ = CreateForm<TFillWatchForm>(nullptr);
+    form_->Show();
+    plat::test::PumpEvents();
+    const QWidget* close = form_->SpeedButton1;
+    const QWidget* bar = form_->PanelBottom;
+    ASSERT_EQ(530, close->x());
+    const int margin = bar->width() - close->x() - close->width();
+    const int upLeft = form_->ButtonUp->x();
+    for (int width : {900, 617, 1200}) {
+        form_->resize(width, form_->height());
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return bar->width() == width; })) << width;
+        plat::test::PumpEvents();
+        EXPECT_EQ(margin, bar->width() - close->x() - close->width()) << width;
+        EXPECT_EQ(upLeft, form_->ButtonUp->x()) << width;
+    }
+    form_->resize(300, form_->height());
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return bar->width() == 300; }));
+    plat::test::PumpEvents();
+    EXPECT_GT(close->x(), form_->LabelReportPage->geometry().right());
+}
+
 // The server lists the foreign-stock account first. The account box keeps that order by
 // default; AccountSortingType 1 sorts the pairs by account type (a stock account before a
 // foreign one), whatever order they came in.
