@@ -14,7 +14,12 @@
 set -euo pipefail
 here=${0%/*}
 [ "$here" = "$0" ] && here=.
-root=$(cd "$here/.." && pwd)
+# The source root, found without a subshell: each program or subshell the start waits on costs
+# it a fork on a busy machine.
+start_dir=$PWD
+cd "$here/.."
+root=$PWD
+cd "$start_dir"
 build=${VANTORO_BUILD_DIR:-$root/build}
 app=${VANTORO_APP_ROOT:-$build/app}
 use_market=${VANTORO_LOCAL_MARKET:-1}
@@ -43,24 +48,26 @@ fi
 # shellcheck source=local-market.sh
 . "$root/scripts/local-market.sh"
 
-# The pid of DeskHost running from this application root (its working folder), if one runs. Read
-# with the shell's own commands: the start waits on every program it starts. The working folder
-# is compared first: a look at it opens no file, and hardly any process works in the root, where
-# reading every process's name took a start on a busy machine about 10 ms more.
-terminal_pid() {
+# Whether DeskHost runs from this application root (its working folder), its pid then in
+# $running. Read with the shell's own commands and in this shell: the start waits on every
+# program and subshell it starts. The working folder is compared first: a look at it opens no
+# file, and hardly any process works in the root, where reading every process's name took a
+# start on a busy machine about 10 ms more.
+running=
+terminal_runs() {
   local dir comm
   for dir in /proc/[0-9]*; do
     [ "$dir/cwd" -ef "$1" ] || continue
     comm=
     read -r comm 2>/dev/null < "$dir/comm" || continue
     [ "$comm" = DeskHost ] || continue
-    echo "${dir#/proc/}"
+    running=${dir#/proc/}
     return 0
   done
   return 1
 }
 
-if running=$(terminal_pid "$app"); then
+if terminal_runs "$app"; then
   # A second terminal would only bring the first forward, and its market would go with this
   # script: the market is brought back for the running terminal instead, and outlives this
   # script (the terminal's own run stops it when the terminal ends).
