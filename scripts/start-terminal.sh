@@ -49,30 +49,18 @@ fi
 . "$root/scripts/local-market.sh"
 
 # Whether DeskHost runs from this application root (its working folder), its pid then in
-# $running. A running DeskHost holds its instance lock for as long as it runs, so only the
-# holders of a lock (a few lines of /proc/locks) are looked at, not every process: comparing
-# every process's working folder took the start 3 to 9 ms on a busy machine. Without
-# /proc/locks every process is looked at, its working folder first. Read with the shell's own
-# commands and in this shell: the start waits on every program and subshell it starts.
+# $running. Read with the shell's own commands and in this shell: the start waits on every
+# program and subshell it starts. The working folder is compared first: a look at it opens no
+# file, and hardly any process works in the root, where reading every process's name took a
+# start on a busy machine about 10 ms more.
 running=
-terminal_is() {
-  local comm=
-  [ "/proc/$1/cwd" -ef "$2" ] || return 1
-  read -r comm 2>/dev/null < "/proc/$1/comm" || return 1
-  [ "$comm" = DeskHost ]
-}
 terminal_runs() {
-  local dir number kind advisory mode pid rest
-  if [ -r /proc/locks ]; then
-    while read -r number kind advisory mode pid rest; do
-      [ "$kind" = FLOCK ] && terminal_is "$pid" "$1" || continue
-      running=$pid
-      return 0
-    done < /proc/locks
-    return 1
-  fi
+  local dir comm
   for dir in /proc/[0-9]*; do
-    terminal_is "${dir#/proc/}" "$1" || continue
+    [ "$dir/cwd" -ef "$1" ] || continue
+    comm=
+    read -r comm 2>/dev/null < "$dir/comm" || continue
+    [ "$comm" = DeskHost ] || continue
     running=${dir#/proc/}
     return 0
   done

@@ -1558,13 +1558,8 @@ TEST(LocalMarketRunCommand, BringsAKilledMarketBackForTheRunningTerminal)
         orderPort = b.Port();
         cloudPort = c.Port();
     }
-    // The running terminal holds its instance lock, as DeskHost does for as long as it runs.
-    std::ofstream(app + "/DeskHost") << "#!/usr/bin/perl\nuse Fcntl ':flock';\n"
-                                        "if (($ARGV[0] // '') eq 'hold') {\n"
-                                        "  open(my $lock, '>', \"$0.lock\") or die; flock($lock, LOCK_EX) or die;\n"
-                                        "  open(my $held, '>', \"$0.held\") or die; close($held);\n"
-                                        "  sleep 1 while 1;\n}\n"
-                                        "print \"DeskHost: the terminal is already running\\n\"; exit 1;\n";
+    std::ofstream(app + "/DeskHost") << "#!/bin/sh\n[ \"${1:-}\" = hold ] && while :; do sleep 0.2; done\n"
+                                        "echo \"DeskHost: the terminal is already running\"\nexit 1\n";
     std::filesystem::permissions(app + "/DeskHost", std::filesystem::perms::owner_all);
     const auto shell = [](const std::string& command) {
         std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
@@ -1591,7 +1586,6 @@ TEST(LocalMarketRunCommand, BringsAKilledMarketBackForTheRunningTerminal)
                 ::kill(market, SIGKILL);
         }
     } ender{terminal, market};
-    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(app + "/DeskHost.held"); }));
     const std::string environment = "VANTORO_APP_ROOT='" + app + "' VANTORO_BUILD_DIR='" +
         std::filesystem::path(LOCALMARKET_PROGRAM).parent_path().parent_path().string() +
         "' VANTORO_LOCAL_MARKET_QUOTE_PORT=" + std::to_string(quotePort) +
