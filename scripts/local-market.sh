@@ -186,26 +186,33 @@ local_market_write_selection_page() {
 
 # local_market_start <application root> <program> <log file>: uses the market an earlier run
 # left running, or starts one and waits for it to say it is ready; on failure prints its one
-# line (and, for a port in use, what holds it and how to stop it) and returns 1.
+# line (and, for a port in use, what holds it and how to stop it) and returns 1. The same as
+# local_market_launch and then local_market_ready, between which the caller may do its own work
+# while the market loads.
 local_market_start() {
-  local app=$1 program=$2 log=$3 quote_file="$1/Quote/Config/HostInfo.ini" order_file="$1/Order/Config/HostInfo.ini"
-  local earlier wait_fd= pause pause_us
+  local_market_launch "$@" && local_market_ready
+}
+
+# local_market_launch <application root> <program> <log file>: uses the market an earlier run
+# left running (its settings written at once), or starts one without waiting for it.
+local_market_app=
+local_market_log=
+local_market_loading=0 # 1 while a market started here has not said it is ready
+local_market_launch() {
+  local app=$1 program=$2 log=$3 earlier
   if [ ! -x "$program" ]; then
     echo "The local market $program is missing: start with --no-local-market, or build it." >&2
     return 1
   fi
   local_market_program=$program
+  local_market_app=$app
+  local_market_log=$log
   if local_market_earlier "$app" "$program"; then
     earlier=$local_market_earlier_pid
     echo "Using the local market started earlier (pid $earlier, log $log)." >&2
     local_market_pid=$earlier
     local_market_child=0
-    local_market_write_hosts "$quote_file" "$local_market_quote_port"
-    local_market_write_hosts "$order_file" "$local_market_order_port"
-    local_market_write_order_settings "$app/Order/Config/System.ini"
-    local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
-    local_market_write_equity_settings "$app/System/LivePledge.ini" "$local_market_cloud_port"
-    local_market_write_selection_page "$app/System/TickerWall.ini" "$local_market_cloud_port"
+    local_market_write_settings "$app"
     return 0
   fi
   # Emptied here, before the market's own redirection empties it in its process: the first look
@@ -218,6 +225,28 @@ local_market_start() {
     ${VANTORO_LOCAL_MARKET_ARGS:-} > "$log" 2>&1 &
   local_market_pid=$!
   local_market_child=1
+  local_market_loading=1
+}
+
+# The application root's settings that name the market (each written once, or when it names
+# another port of ours).
+local_market_write_settings() {
+  local app=$1
+  local_market_write_hosts "$app/Quote/Config/HostInfo.ini" "$local_market_quote_port"
+  local_market_write_hosts "$app/Order/Config/HostInfo.ini" "$local_market_order_port"
+  local_market_write_order_settings "$app/Order/Config/System.ini"
+  local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
+  local_market_write_equity_settings "$app/System/LivePledge.ini" "$local_market_cloud_port"
+  local_market_write_selection_page "$app/System/TickerWall.ini" "$local_market_cloud_port"
+}
+
+# local_market_ready: waits for the market local_market_launch started to say it is ready and
+# writes the settings that name it; at once for a market used again. On failure prints its one
+# line and returns 1.
+local_market_ready() {
+  local app=$local_market_app log=$local_market_log wait_fd= pause pause_us
+  [ "$local_market_loading" = 1 ] || return 0
+  local_market_loading=0
   local port holder line ready
   # Up to 30 seconds: on a busy machine (several terminals and the tests starting together) the
   # market can take far longer than its usual fraction of a second to load its symbols. It says
@@ -236,14 +265,9 @@ local_market_start() {
       fi
     done 2>/dev/null < "$log" || true
     if [ "$ready" = 1 ]; then
-      local_market_write_hosts "$quote_file" "$local_market_quote_port"
-      local_market_write_hosts "$order_file" "$local_market_order_port"
-      local_market_write_order_settings "$app/Order/Config/System.ini"
-      local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
-      local_market_write_equity_settings "$app/System/LivePledge.ini" "$local_market_cloud_port"
-      local_market_write_selection_page "$app/System/TickerWall.ini" "$local_market_cloud_port"
+      local_market_write_settings "$app"
       [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
-      echo "$local_market_pid $local_market_quote_port $local_market_order_port $local_market_cloud_port $program" \
+      echo "$local_market_pid $local_market_quote_port $local_market_order_port $local_market_cloud_port $local_market_program" \
         > "$app/Temp/localmarket.pid"
       exec {wait_fd}<&-
       return 0

@@ -67,14 +67,25 @@ terminal_runs() {
   return 1
 }
 
+# The market starts before the look for a running terminal, which takes a few milliseconds on
+# a busy machine: the look is made while the market loads. It starts with hang-ups ignored, as a
+# market brought back for a running terminal must outlive this script; this script's own run
+# stops it at its end in every other case.
+use_local_market=0
+if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
+  use_local_market=1
+  [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
+  trap '' HUP
+  local_market_launch "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
+  trap - HUP
+fi
 if terminal_runs "$app"; then
   # A second terminal would only bring the first forward, and its market would go with this
   # script: the market is brought back for the running terminal instead, and outlives this
   # script (the terminal's own run stops it when the terminal ends).
-  if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
-    [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
+  if [ "$use_local_market" = 1 ]; then
     trap '' HUP
-    local_market_start "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
+    local_market_ready || exit 1
     echo "The terminal is already running (pid $running): the local market runs for it (pid $local_market_pid," \
       "log $app/Temp/localmarket.log), and the terminal's links come back to it by themselves." >&2
   fi
@@ -92,9 +103,8 @@ if [ "${VANTORO_UPLOAD_PEER:-0}" = "1" ]; then
   upload_peer_pid=$!
   trap '[ -n "$upload_peer_pid" ] && kill "$upload_peer_pid" 2>/dev/null || true' EXIT
 fi
-if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
-  [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
-  local_market_start "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
+if [ "$use_local_market" = 1 ]; then
+  local_market_ready || exit 1
   trap 'local_market_stop "$app"; [ -n "$upload_peer_pid" ] && kill "$upload_peer_pid" 2>/dev/null || true' EXIT
   trap 'exit 129' HUP
   trap 'exit 130' INT
