@@ -22,10 +22,13 @@ local_market_pid_file() {
   echo "$1/Temp/localmarket.pid"
 }
 
-# The pid of a market started earlier from this application root that still runs the same
-# program on the same ports; nothing otherwise.
+# Whether a market started earlier from this application root still runs the same program on
+# the same ports: its pid then in $local_market_earlier_pid (set in this shell, without a
+# subshell, on the run command's way to the terminal).
+local_market_earlier_pid=
 local_market_earlier() {
   local app=$1 program=$2 file="$1/Temp/localmarket.pid" pid quote order cloud started exe
+  local_market_earlier_pid=
   [ -f "$file" ] || return 1
   read -r pid quote order cloud started < "$file" || true
   [ -n "${pid:-}" ] && [ "$quote" = "$local_market_quote_port" ] && [ "$order" = "$local_market_order_port" ] &&
@@ -34,7 +37,7 @@ local_market_earlier() {
   [ "$started" -ef "$program" ] || return 1
   # The same program file, as it is now: used again (compared by the shell, without a program).
   if [ "/proc/$pid/exe" -ef "$program" ]; then
-    echo "$pid"
+    local_market_earlier_pid=$pid
     return 0
   fi
   exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || return 1
@@ -48,7 +51,7 @@ local_market_earlier() {
       ;;
   esac
   [ "$(readlink -f "$exe")" = "$(readlink -f "$program")" ] || return 1
-  echo "$pid"
+  local_market_earlier_pid=$pid
 }
 
 # Ends a market this shell did not start (no wait possible): TERM, then KILL after 5 seconds.
@@ -183,25 +186,33 @@ local_market_write_selection_page() {
 
 # local_market_start <application root> <program> <log file>: uses the market an earlier run
 # left running, or starts one and waits for it to say it is ready; on failure prints its one
-# line (and, for a port in use, what holds it and how to stop it) and returns 1.
+# line (and, for a port in use, what holds it and how to stop it) and returns 1. The same as
+# local_market_launch and then local_market_ready, between which the caller may do its own work
+# while the market loads.
 local_market_start() {
-  local app=$1 program=$2 log=$3 quote_file="$1/Quote/Config/HostInfo.ini" order_file="$1/Order/Config/HostInfo.ini"
-  local earlier
+  local_market_launch "$@" && local_market_ready
+}
+
+# local_market_launch <application root> <program> <log file>: uses the market an earlier run
+# left running (its settings written at once), or starts one without waiting for it.
+local_market_app=
+local_market_log=
+local_market_loading=0 # 1 while a market started here has not said it is ready
+local_market_launch() {
+  local app=$1 program=$2 log=$3 earlier
   if [ ! -x "$program" ]; then
     echo "The local market $program is missing: start with --no-local-market, or build it." >&2
     return 1
   fi
   local_market_program=$program
-  if earlier=$(local_market_earlier "$app" "$program"); then
+  local_market_app=$app
+  local_market_log=$log
+  if local_market_earlier "$app" "$program"; then
+    earlier=$local_market_earlier_pid
     echo "Using the local market started earlier (pid $earlier, log $log)." >&2
     local_market_pid=$earlier
     local_market_child=0
-    local_market_write_hosts "$quote_file" "$local_market_quote_port"
-    local_market_write_hosts "$order_file" "$local_market_order_port"
-    local_market_write_order_settings "$app/Order/Config/System.ini"
-    local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
-    local_market_write_equity_settings "$app/System/LivePledge.ini" "$local_market_cloud_port"
-    local_market_write_selection_page "$app/System/TickerWall.ini" "$local_market_cloud_port"
+    local_market_write_settings "$app"
     return 0
   fi
   # Emptied here, before the market's own redirection empties it in its process: the first look
@@ -214,12 +225,38 @@ local_market_start() {
     ${VANTORO_LOCAL_MARKET_ARGS:-} > "$log" 2>&1 &
   local_market_pid=$!
   local_market_child=1
-  local i port holder line ready
+  local_market_loading=1
+}
+
+# The application root's settings that name the market (each written once, or when it names
+# another port of ours).
+local_market_write_settings() {
+  local app=$1
+  local_market_write_hosts "$app/Quote/Config/HostInfo.ini" "$local_market_quote_port"
+  local_market_write_hosts "$app/Order/Config/HostInfo.ini" "$local_market_order_port"
+  local_market_write_order_settings "$app/Order/Config/System.ini"
+  local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
+  local_market_write_equity_settings "$app/System/LivePledge.ini" "$local_market_cloud_port"
+  local_market_write_selection_page "$app/System/TickerWall.ini" "$local_market_cloud_port"
+}
+
+# local_market_ready: waits for the market local_market_launch started to say it is ready and
+# writes the settings that name it; at once for a market used again. On failure prints its one
+# line and returns 1.
+local_market_ready() {
+  local app=$local_market_app log=$local_market_log wait_fd= pause pause_us
+  [ "$local_market_loading" = 1 ] || return 0
+  local_market_loading=0
+  local port holder line ready
   # Up to 30 seconds: on a busy machine (several terminals and the tests starting together) the
   # market can take far longer than its usual fraction of a second to load its symbols. It says
   # so in a line of its own (after what it kept from an earlier run), which the shell reads
-  # itself every few milliseconds: the terminal starts as soon as the market is ready.
-  for ((i = 0; i < 3000; i++)); do
+  # itself, at first every millisecond and then less often: the terminal starts as soon as the
+  # market is ready. The pauses are the shell's own timed read on a pipe nothing writes to, not
+  # a sleep program started for each.
+  exec {wait_fd}<> <(:)
+  local waited_us=0
+  while ((waited_us < 30000000)); do
     ready=0
     while IFS= read -r line; do
       if [[ $line == *"quotes on"* ]]; then
@@ -228,15 +265,11 @@ local_market_start() {
       fi
     done 2>/dev/null < "$log" || true
     if [ "$ready" = 1 ]; then
-      local_market_write_hosts "$quote_file" "$local_market_quote_port"
-      local_market_write_hosts "$order_file" "$local_market_order_port"
-      local_market_write_order_settings "$app/Order/Config/System.ini"
-      local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
-      local_market_write_equity_settings "$app/System/LivePledge.ini" "$local_market_cloud_port"
-      local_market_write_selection_page "$app/System/TickerWall.ini" "$local_market_cloud_port"
+      local_market_write_settings "$app"
       [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
-      echo "$local_market_pid $local_market_quote_port $local_market_order_port $local_market_cloud_port $program" \
+      echo "$local_market_pid $local_market_quote_port $local_market_order_port $local_market_cloud_port $local_market_program" \
         > "$app/Temp/localmarket.pid"
+      exec {wait_fd}<&-
       return 0
     fi
     if ! kill -0 "$local_market_pid" 2>/dev/null; then
@@ -253,10 +286,15 @@ local_market_start() {
           fi
         done
       fi
+      exec {wait_fd}<&-
       return 1
     fi
-    sleep 0.01
+    # 1 ms for the first 20 ms (the market is usually ready in about 15), then 10 ms.
+    if ((waited_us < 20000)); then pause=0.001 pause_us=1000; else pause=0.01 pause_us=10000; fi
+    read -r -t "$pause" -u "$wait_fd" _ 2>/dev/null || true
+    waited_us=$((waited_us + pause_us))
   done
+  exec {wait_fd}<&-
   echo "The local market did not start within 30 seconds (its output: $log)." >&2
   local_market_stop "$app"
   return 1
@@ -275,8 +313,8 @@ local_market_stop() {
       local_market_end "$local_market_pid"
     fi
     if [ -n "${1:-}" ]; then
-      if [ -n "$local_market_program" ] && later=$(local_market_earlier "$1" "$local_market_program" 2> /dev/null) &&
-        [ "$later" != "$local_market_pid" ]; then
+      if [ -n "$local_market_program" ] && local_market_earlier "$1" "$local_market_program" 2> /dev/null &&
+        later=$local_market_earlier_pid && [ "$later" != "$local_market_pid" ]; then
         echo "Stopping the local market started again for this terminal (pid $later)." >&2
         local_market_end "$later"
       fi

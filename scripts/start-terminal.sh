@@ -14,7 +14,12 @@
 set -euo pipefail
 here=${0%/*}
 [ "$here" = "$0" ] && here=.
-root=$(cd "$here/.." && pwd)
+# The source root, found without a subshell: each program or subshell the start waits on costs
+# it a fork on a busy machine.
+start_dir=$PWD
+cd "$here/.."
+root=$PWD
+cd "$start_dir"
 build=${VANTORO_BUILD_DIR:-$root/build}
 app=${VANTORO_APP_ROOT:-$build/app}
 use_market=${VANTORO_LOCAL_MARKET:-1}
@@ -43,31 +48,44 @@ fi
 # shellcheck source=local-market.sh
 . "$root/scripts/local-market.sh"
 
-# The pid of DeskHost running from this application root (its working folder), if one runs. Read
-# with the shell's own commands: the start waits on every program it starts. The working folder
-# is compared first: a look at it opens no file, and hardly any process works in the root, where
-# reading every process's name took a start on a busy machine about 10 ms more.
-terminal_pid() {
+# Whether DeskHost runs from this application root (its working folder), its pid then in
+# $running. Read with the shell's own commands and in this shell: the start waits on every
+# program and subshell it starts. The working folder is compared first: a look at it opens no
+# file, and hardly any process works in the root, where reading every process's name took a
+# start on a busy machine about 10 ms more.
+running=
+terminal_runs() {
   local dir comm
   for dir in /proc/[0-9]*; do
     [ "$dir/cwd" -ef "$1" ] || continue
     comm=
     read -r comm 2>/dev/null < "$dir/comm" || continue
     [ "$comm" = DeskHost ] || continue
-    echo "${dir#/proc/}"
+    running=${dir#/proc/}
     return 0
   done
   return 1
 }
 
-if running=$(terminal_pid "$app"); then
+# The market starts before the look for a running terminal, which takes a few milliseconds on
+# a busy machine: the look is made while the market loads. It starts with hang-ups ignored, as a
+# market brought back for a running terminal must outlive this script; this script's own run
+# stops it at its end in every other case.
+use_local_market=0
+if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
+  use_local_market=1
+  [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
+  trap '' HUP
+  local_market_launch "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
+  trap - HUP
+fi
+if terminal_runs "$app"; then
   # A second terminal would only bring the first forward, and its market would go with this
   # script: the market is brought back for the running terminal instead, and outlives this
   # script (the terminal's own run stops it when the terminal ends).
-  if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
-    [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
+  if [ "$use_local_market" = 1 ]; then
     trap '' HUP
-    local_market_start "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
+    local_market_ready || exit 1
     echo "The terminal is already running (pid $running): the local market runs for it (pid $local_market_pid," \
       "log $app/Temp/localmarket.log), and the terminal's links come back to it by themselves." >&2
   fi
@@ -85,9 +103,8 @@ if [ "${VANTORO_UPLOAD_PEER:-0}" = "1" ]; then
   upload_peer_pid=$!
   trap '[ -n "$upload_peer_pid" ] && kill "$upload_peer_pid" 2>/dev/null || true' EXIT
 fi
-if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
-  [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
-  local_market_start "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
+if [ "$use_local_market" = 1 ]; then
+  local_market_ready || exit 1
   trap 'local_market_stop "$app"; [ -n "$upload_peer_pid" ] && kill "$upload_peer_pid" 2>/dev/null || true' EXIT
   trap 'exit 129' HUP
   trap 'exit 130' INT

@@ -113,9 +113,10 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     (void)noted;
     g_leftInOrder = false;
     // Only this instance saves into the root: what a killed save left there is no one's now. The
-    // walk over the whole root is the start work's last step: it takes only temporaries older
-    // than this start, so the saves this process makes meanwhile keep theirs, and it is stopped
-    // and waited for before the log closes.
+    // walk over the whole root is the start work's last step, begun once the first window is up
+    // (it would only hold that window up): it takes only temporaries older than this start, so
+    // the saves this process makes meanwhile keep theirs, and it is stopped and waited for before
+    // the log closes.
     const std::string iconPath = plat::ResolvePath(param.RootPath(param.Application.IconName));
     const std::string icon = FileExists(iconPath) ? iconPath : std::string();
     TStartWork work(icon, plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName)),

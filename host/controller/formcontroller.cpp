@@ -605,10 +605,13 @@ void TFormController::RunOrderLink()
 
 void TFormController::RunAfterFirstWindow()
 {
-    // The dialog libraries (the symbol query and selection) serve the frames, not the log-in.
+    // The dialog libraries (the symbol query and selection) serve the frames, not the log-in;
+    // the start work's sweep of what cut-short saves left waits for the first window too.
     if (TMessageInterface* services = Services())
         services->Dialogs().LoadLibraries();
     RunOrderLink();
+    if (TStartWork* work = TStartWork::Current())
+        work->StartLast();
 }
 
 // ---- status --------------------------------------------------------------------------------

@@ -42,8 +42,13 @@ TStartWork::TStartWork(std::string icon, std::string logo, std::function<void(st
     FWorker = std::jthread([this](std::stop_token stop) {
         FIconPromise.set_value(ReadAll(FIconPath));
         FLogoPromise.set_value(ReadOne(FLogoPath));
-        if (FLast && !stop.stop_requested())
-            FLast(stop);
+        if (FLast) {
+            std::unique_lock lock(FLastMutex);
+            const bool asked = FLastAsked.wait(lock, stop, [this] { return FLastStarted; });
+            lock.unlock();
+            if (asked && !stop.stop_requested())
+                FLast(stop);
+        }
         PostJoin(FWorkerEnded);
     });
     g_current = this;
@@ -54,6 +59,15 @@ TStartWork::~TStartWork()
     Finish();
     if (g_current == this)
         g_current = nullptr;
+}
+
+void TStartWork::StartLast()
+{
+    {
+        std::lock_guard lock(FLastMutex);
+        FLastStarted = true;
+    }
+    FLastAsked.notify_all();
 }
 
 void TStartWork::Finish()

@@ -3,8 +3,9 @@
 // every installed face: a good part of the way to the first window, which needs it soonest; a
 // window that needs a font first waits on the database's own lock). The other decodes the
 // program's icon and the start-up window's logo from their files (images, unlike pixmaps, may be
-// made on any thread; each is waited for where it is first needed), then runs the caller's own
-// last step, which is asked to stop when the start work is finished early.
+// made on any thread; each is waited for where it is first needed), then, once the start asks
+// for it (StartLast: its first window is up), runs the caller's own last step, which is asked to
+// stop when the start work is finished early (a start that ends before it never runs it).
 //
 // Each worker is joined on the main thread as soon as it has ended (it posts that join) and
 // the rest by Finish: the program's ends that skip the close (exit() from the window system's
@@ -15,7 +16,9 @@
 #include <QtGui/QImage>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <future>
 #include <stop_token>
 #include <string>
@@ -31,6 +34,8 @@ public:
 
     // The start work of the running start; null outside its lifetime.
     static TStartWork* Current();
+    // Lets the worker go on to the last step (work that would only hold up the first window).
+    void StartLast();
     // Asks the last step to stop and waits for the worker.
     void Finish();
     // Joins the workers that have ended (on the main thread).
@@ -53,6 +58,9 @@ private:
     std::future<std::vector<QImage>> FIcon;
     std::future<QImage> FLogo;
     std::function<void(std::stop_token)> FLast;
+    std::mutex FLastMutex;
+    std::condition_variable_any FLastAsked;
+    bool FLastStarted = false;
     std::atomic<bool> FFontsEnded{false};
     std::atomic<bool> FWorkerEnded{false};
     std::jthread FFonts;

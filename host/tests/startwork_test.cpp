@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -104,11 +105,22 @@ TEST(StartWork, DecodedBesideTheStartAsQtReadsTheFiles)
         otherImages = images.IconImages(other); // not the decoded one: read here
         logoImage = images.Logo(logo);
         missing = images.IconImages(folder + "/None.ico");
-        // The caller's step comes after the pictures and the fonts.
-        lastRan = last.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        // The caller's step comes after the pictures, and only once the start asks for it.
+        std::future<void> ran = last.get_future();
+        EXPECT_EQ(ran.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+        images.StartLast();
+        lastRan = ran.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     }
     EXPECT_EQ(TStartWork::Current(), nullptr);
     EXPECT_TRUE(lastRan);
+    // A start that ends before its first window never runs the last step.
+    {
+        std::atomic<bool> ran{false};
+        TStartWork early(icon, logo, [&](std::stop_token) { ran = true; });
+        (void)early.Logo(logo); // the worker is past the pictures
+        early.Finish();
+        EXPECT_FALSE(ran);
+    }
 
     // One image a size, as an icon made from the file keeps them.
     const QList<QSize> qtSizes = QIcon(QString::fromStdString(icon)).availableSizes();
