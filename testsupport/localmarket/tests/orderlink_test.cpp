@@ -640,6 +640,15 @@ TEST_F(LocalMarketRestartedOrderLink, WorkingOrdersComeBackAsTheyWereWhenTheMark
     })) << before;
     EXPECT_NE(before.find("000001 2330 IY 2000/0/2000 20261217 93000000 can change"), std::string::npos) << before;
     EXPECT_NE(before.find("000002 TXO22800M7 IY 1/0/1 20261217 93002000 can change"), std::string::npos) << before;
+    // The fill's own notice heard before the market goes: the report shows before the link's
+    // thread posts it, and one still on its way would be counted as sent again.
+    const auto fillNotices = [&] {
+        int n = 0;
+        for (const auto& [kind, lParam] : notices_)
+            n += kind == NoticeKind(1, 102);
+        return n;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return fillNotices() > 0; }));
 
     ASSERT_NO_FATAL_FAILURE(RestartMarketAndLogIn());
     std::string after;
@@ -649,10 +658,7 @@ TEST_F(LocalMarketRestartedOrderLink, WorkingOrdersComeBackAsTheyWereWhenTheMark
     })) << "before:\n"
         << before << "after:\n"
         << after;
-    int fillCopies = 0;
-    for (const auto& [kind, lParam] : notices_)
-        fillCopies += kind == NoticeKind(1, 102);
-    EXPECT_EQ(0, fillCopies) << "the day's fill sent again is no new fill";
+    EXPECT_EQ(0, fillNotices()) << "the day's fill sent again is no new fill";
 
     // The working stock order's price is changed, the put cancelled, at the market.
     records::ChangeRequest price{};
