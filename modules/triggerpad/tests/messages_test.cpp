@@ -306,9 +306,9 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         boxes.Clear();
 
         // The lines are cleared only without a symbol, unless forced.
-        EXPECT_FALSE(form->FHints->ClearStockHints(false));
+        EXPECT_FALSE(form->FHints->StockHints.ClearStockHints(false));
         EXPECT_EQ("  注意一    注意二  ", form->HintLabel->Caption());
-        EXPECT_TRUE(form->FHints->ClearStockHints(true));
+        EXPECT_TRUE(form->FHints->StockHints.ClearStockHints(true));
         EXPECT_EQ("", form->HintLabel->Caption());
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
         // The order link's notice that the hints changed reads the notes again, asking nothing.
