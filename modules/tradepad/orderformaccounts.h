@@ -7,6 +7,7 @@
 // option strategy.
 #pragma once
 
+#include "modules/tradepad/shared/accountsearchedit.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -176,10 +177,8 @@ public:
     // The log-in user and group combos of the account panel.
     void ComboBox2Change(TComponent* sender);
     void ComboBox3Change(TComponent* sender);
-    // The account search edit.
-    void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void Edit1Exit(TComponent* sender);
-    void CloseAccountSearch();
+    // The account search edit and the search it runs.
+    orderaccounts::TAccountSearchEdit SearchEdit;
     void SearchAccount(const std::string& text);
     // The active tab's colour and the account entry that suits it.
     void ActivateAccountTab();

@@ -48,7 +48,11 @@ struct TOrderFormAccounts::TKeptEntries {
     void* Instead = nullptr;
 };
 
-TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links) : form_(std::move(links)) { }
+TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links)
+    : SearchEdit({links.Edit1, links.ComboBox1, [this](const std::string& text) { SearchAccount(text); }}, {}),
+      form_(std::move(links))
+{
+}
 
 TOrderFormAccounts::~TOrderFormAccounts() = default;
 

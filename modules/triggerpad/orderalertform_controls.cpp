@@ -411,9 +411,11 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBoxAccountChange", &triggerpad::TAlertAccounts::ComboBoxAccountChange),
                 formbuilder::Handler("ComboBox105Change", &triggerpad::TAlertAccounts::ComboBox105Change),
                 formbuilder::Handler("ComboBox102Change", &triggerpad::TAlertAccounts::ComboBox102Change),
-                formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change),
-                formbuilder::Handler("Edit1KeyDown", &triggerpad::TAlertAccounts::Edit1KeyDown),
-                formbuilder::Handler("Edit1Exit", &triggerpad::TAlertAccounts::Edit1Exit)),
+                formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change)),
+            formbuilder::PanelHandlers(
+                &F::FAccounts, &triggerpad::TAlertAccounts::SearchEdit,
+                formbuilder::Handler("Edit1KeyDown", &orderaccounts::TAccountSearchEdit::Edit1KeyDown),
+                formbuilder::Handler("Edit1Exit", &orderaccounts::TAccountSearchEdit::Edit1Exit)),
             // The panels' keys are the input's.
             formbuilder::PanelHandlers(
                 &F::FInput, formbuilder::Handler("TopPanelKeyDown", &triggerpad::TAlertInput::TopPanelKeyDown)),

@@ -7,9 +7,7 @@
 
 namespace orderpanels {
 
-TStockHintLines::TStockHintLines(TStockHintLinks links) : links_(std::move(links))
-{
-}
+TStockHintLines::TStockHintLines(TStockHintLinks links) : links_(std::move(links)) { }
 
 bool TStockHintLines::ClearStockHints(bool force)
 {
