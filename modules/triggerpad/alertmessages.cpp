@@ -3,6 +3,7 @@
 // move to the next product tab, the second futures layout's lists and the owner-drawn items of
 // the condition, product and method lists.
 #include "modules/triggerpad/alertmessages.h"
+#include "modules/tradepad/shared/futurespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -348,7 +349,7 @@ void TAlertMessages::ComboBox105BChangeEx(TComponent*)
     }
     if (products.empty())
         return;
-    FillFuturesProducts(products, form_.ComboBox102B);
+    orderpanels::FillFuturesProducts(products, form_.ComboBox102B, FuturesSeparator);
     const int index = form_.ComboBox102B->IndexOf(kept);
     form_.ComboBox102B->SetItemIndex(index >= 0 ? index : 0);
     TComboBox* positions = form_.FutPositionCombo;
@@ -368,22 +369,6 @@ void TAlertMessages::ComboBox105BChangeEx(TComponent*)
         positions->SetItemIndex(chosen);
     else if (positions->ItemCount() > 0)
         positions->SetItemIndex(0);
-}
-
-void TAlertMessages::FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo)
-{
-    if (!combo)
-        return;
-    int previousKind = -1;
-    for (void* item : products) {
-        auto* product = static_cast<records::ProductRecord*>(item);
-        const TAdvSymInfo info(product);
-        const int kind = info.GetKey().sexc;
-        if (previousKind != -1 && kind != previousKind)
-            combo->AddItem("=股票期貨=");
-        combo->AddItem(plat::Cp950ToUtf8(info.GetName().bytes), product);
-        previousKind = kind;
-    }
 }
 
 void TAlertMessages::ComboBox102BChange(TComponent*)

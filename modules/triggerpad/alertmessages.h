@@ -45,7 +45,8 @@ public:
     void ComboBox105BChange(TComponent* sender);
     void ComboBox107BChange(TComponent* sender);
     void ComboBox105BChangeEx(TComponent* sender);
-    void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo);
+    // The separator item of the futures product lists, between index and stock futures.
+    static constexpr const char* FuturesSeparator = "=股票期貨=";
     void ComboBox102BChange(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
     void SpeedButton1Click(TComponent* sender);

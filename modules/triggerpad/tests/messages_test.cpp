@@ -3,6 +3,7 @@
 // store does not know (1032), the next product tab, the switch to the options tab, the second
 // futures layout's separator and order kinds, the owner-drawn items and the stock hint lines.
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/tradepad/shared/futurespanel.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
@@ -202,7 +203,8 @@ TEST_F(AlertFormSecondFuturesLayout, TheStockFuturesSeparatorAndTheSpreadPriceLa
         records::PutField(index.Name, "TXF");
         records::PutField(stockFutures.Name, "CDF");
         form->ComboBox102B->Clear();
-        form->FMessages->FillFuturesProducts({&index, &stockFutures}, form->ComboBox102B);
+        orderpanels::FillFuturesProducts({&index, &stockFutures}, form->ComboBox102B,
+                                         triggerpad::TAlertMessages::FuturesSeparator);
         ASSERT_EQ(3, form->ComboBox102B->ItemCount());
         EXPECT_EQ("=股票期貨=", form->ComboBox102B->ItemText(1));
         EXPECT_EQ(nullptr, form->ComboBox102B->ItemObject(1));
