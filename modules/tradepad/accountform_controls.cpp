@@ -596,6 +596,9 @@ void TTAccountForm::BindHandlers()
                 &F::FAccounts, &FA::SearchEdit,
                 formbuilder::Handler("Edit1KeyDown", &orderaccounts::TAccountSearchEdit::Edit1KeyDown),
                 formbuilder::Handler("Edit1Exit", &orderaccounts::TAccountSearchEdit::Edit1Exit)),
+            formbuilder::PanelHandlers(
+                &F::FAccounts, &FA::TabWalk,
+                formbuilder::Handler("PageControl1Changing", &orderpanels::TTabWalk::PageControl1Changing)),
             formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
             formbuilder::PanelHandlers(&F::FPanelClear,
                                        formbuilder::Handler("BtnClearClick", &TPanelClear::BtnClearClick)),
@@ -660,7 +663,6 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("edt602Change", &FO::PriceChanged),
                                        formbuilder::Handler("spbtnBCClick", &FO::SideClicked)),
             formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
-            formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
             formbuilder::PanelHandlers(
                 &F::FKeys, formbuilder::Handler("PageControl1Enter", &TOrderFormKeys::PageControl1Enter),
                 // Leaving the tabs: a tab the next-tab key coloured keeps the colour only while it

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "modules/tradepad/shared/accountsearchedit.h"
+#include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -179,6 +180,8 @@ public:
     void ComboBox3Change(TComponent* sender);
     // The account search edit and the search it runs.
     orderaccounts::TAccountSearchEdit SearchEdit;
+    // The next visible tab by page index, and the tab left behind by a tab change.
+    orderpanels::TTabWalk TabWalk;
     void SearchAccount(const std::string& text);
     // The active tab's colour and the account entry that suits it.
     void ActivateAccountTab();
@@ -207,7 +210,6 @@ public:
     bool ShowTabsOfAccount(records::SymbolRecord* symbol, bool refresh, bool select);
     bool ShowTabsOfAccountList();
     // Makes the next visible product tab active.
-    void SelectNextTab();
     // The side button of an applied option, the price edits emptied for a symbol and a strategy's
     // legs.
     void PressOptionSideButton(char letter, std::int32_t side, bool sideIndex);

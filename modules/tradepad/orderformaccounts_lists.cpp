@@ -50,6 +50,7 @@ struct TOrderFormAccounts::TKeptEntries {
 
 TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links)
     : SearchEdit({links.Edit1, links.ComboBox1, [this](const std::string& text) { SearchAccount(text); }}, {}),
+      TabWalk({links.PageControl1, links.PreviousSheet, [this] { form_.PageControl1Change(form_.PageControl1); }}, {}),
       form_(std::move(links))
 {
 }

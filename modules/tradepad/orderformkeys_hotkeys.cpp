@@ -141,7 +141,7 @@ void TOrderFormKeys::RunHotKey(TWMKey* key, bool* handled)
         key->Result = 1;
         break;
     case VK_F12:
-        form_.FAccounts->SelectNextTab();
+        form_.FAccounts->TabWalk.SelectNextTab();
         form_.ComboBox1->SetFocus();
         break;
     default:

@@ -508,7 +508,7 @@ void TAlertInput::ShortCutEvent(TWMKey* message, bool* handled)
         form_.Edit1->SetFocus();
         message->Result = 1;
     } else if (vk == VK_F12) {
-        form_.FMessages->SelectNextTab();
+        form_.FMessages->TabWalk.SelectNextTab();
         Focus(form_.ComboBoxAccount);
     }
 }

@@ -46,6 +46,13 @@
 
 namespace triggerpad {
 
+TAlertMessages::TAlertMessages(TOrderAlertForm& form)
+    : TabWalk({form.PageControl1, previousTab_, [&form] { form.PageControl1Change(form.PageControl1); }},
+              {{&form.TabSheet1, &form.TabSheet2, &form.TabSheet3, &form.TabSheet4, &form.TabSheet7}}),
+      form_(form)
+{
+}
+
 namespace {
 
 void AppendItem(void* item, void* list)
@@ -277,37 +284,6 @@ void TAlertMessages::MDIChildResize(TComponent*)
     form_.PanelButton->move(panel->x() + panel->width(), form_.PanelButton->y());
     width = form_.width() - panel->width();
     form_.PanelButton->resize(width, form_.PanelButton->height());
-}
-
-void TAlertMessages::PageControl1Changing(TComponent*, bool&)
-{
-    previousTab_ = static_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-}
-
-void TAlertMessages::SelectNextTab()
-{
-    previousTab_ = static_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-    TTabSheetes* const ring[] = {form_.TabSheet1, form_.TabSheet2, form_.TabSheet3, form_.TabSheet4, form_.TabSheet7};
-    constexpr int count = sizeof ring / sizeof ring[0];
-    int at = -1;
-    for (int i = 0; i < count; ++i)
-        if (ring[i] == previousTab_)
-            at = i;
-    TTabSheetes* reached = nullptr;
-    for (int step = 1; step < count && !reached; ++step) {
-        TTabSheetes* sheet = ring[(at + step + count) % count];
-        if (sheet != previousTab_ && sheet->TabVisible())
-            reached = sheet;
-    }
-    if (!reached)
-        return;
-    form_.PageControl1->SetActivePage(reached);
-    if (form_.PageControl1->ActivePage() != reached)
-        return;
-    reached->SetTabColor(form_.ActiveTabColor);
-    if (previousTab_ && previousTab_ != reached)
-        previousTab_->SetTabColor(clBtnFace);
-    form_.PageControl1Change(form_.PageControl1);
 }
 
 void TAlertMessages::ComboBox105BChange(TComponent*)

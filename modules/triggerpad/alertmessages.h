@@ -6,6 +6,7 @@
 // or put letter.
 #pragma once
 
+#include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 
 #include <vector>
@@ -23,7 +24,7 @@ namespace triggerpad {
 
 class TAlertMessages {
 public:
-    explicit TAlertMessages(TOrderAlertForm& form) : form_(form) { }
+    explicit TAlertMessages(TOrderAlertForm& form);
     TAlertMessages(const TAlertMessages&) = delete;
     TAlertMessages& operator=(const TAlertMessages&) = delete;
 
@@ -38,8 +39,7 @@ public:
     void MDIChildResize(TComponent* sender);
 
     // Tab moves: the tab left behind, and F12's ring of the visible tabs.
-    void PageControl1Changing(TComponent* sender, bool& allowChange);
-    void SelectNextTab();
+    orderpanels::TTabWalk TabWalk;
 
     // The second futures layout's kinds, groups, products and months, and its symbol picker.
     void ComboBox105BChange(TComponent* sender);

@@ -419,10 +419,12 @@ void TOrderAlertForm::CreateControls()
             // The panels' keys are the input's.
             formbuilder::PanelHandlers(
                 &F::FInput, formbuilder::Handler("TopPanelKeyDown", &triggerpad::TAlertInput::TopPanelKeyDown)),
+            formbuilder::PanelHandlers(
+                &F::FMessages, &triggerpad::TAlertMessages::TabWalk,
+                formbuilder::Handler("PageControl1Changing", &orderpanels::TTabWalk::PageControl1Changing)),
             // The futures layout B lists, the tab moves and the owner-drawn lists are the messages'.
             formbuilder::PanelHandlers(
                 &F::FMessages,
-                formbuilder::Handler("PageControl1Changing", &triggerpad::TAlertMessages::PageControl1Changing),
                 formbuilder::Handler("ComboBox105BChange", &triggerpad::TAlertMessages::ComboBox105BChange),
                 formbuilder::Handler("ComboBox107BChange", &triggerpad::TAlertMessages::ComboBox107BChange),
                 formbuilder::Handler("ComboBox102BChange", &triggerpad::TAlertMessages::ComboBox102BChange),

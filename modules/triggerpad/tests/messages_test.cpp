@@ -127,7 +127,7 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
     WithStockForm([&](TOrderAlertForm* form) {
         form->PageControl1->SetActivePage(form->TabSheet1);
         form->TabSheet7->SetTabVisible(false);
-        form->FMessages->SelectNextTab();
+        form->FMessages->TabWalk.SelectNextTab();
         EXPECT_EQ(form->TabSheet1, form->PageControl1->ActivePage()) << "the only tab shown";
 
         form->TabSheet2->SetTabVisible(true);
@@ -135,7 +135,7 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
         const std::vector<TTabSheetes*> ring = {form->TabSheet2, form->TabSheet7, form->TabSheet1};
         TTabSheetes* previous = form->TabSheet1;
         for (TTabSheetes* next : ring) {
-            form->FMessages->SelectNextTab();
+            form->FMessages->TabWalk.SelectNextTab();
             EXPECT_EQ(next, form->PageControl1->ActivePage()) << next->Caption();
             EXPECT_EQ(TOrderAlertForm::ActiveTabColor, next->TabColor());
             EXPECT_EQ(clBtnFace, previous->TabColor());
