@@ -413,7 +413,6 @@ void TFuturesTab::ComboBox105BChangeEx()
 
 void TFuturesTab::ReloadAdvancedSymbols()
 {
-    TFuturesTabLinks& f = form_;
     AdvSymbols = ListProducts();
     FillFuturesProductsByGroup();
 }

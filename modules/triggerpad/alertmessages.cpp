@@ -65,18 +65,6 @@ records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
     return pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
 }
 
-records::AccountRecord* AccountOfPair(records::AccountPairRecord* pair)
-{
-    if (!pair || !brokerlink::OrderAccount)
-        return nullptr;
-    const TAcctPair acctPair(pair);
-    records::AccountHeader header{};
-    records::PutField(header.BranchCode, acctPair.GetBranchCode().bytes.c_str());
-    records::PutField(header.AccountNo, acctPair.GetAccountNo().bytes.c_str());
-    header.AccountType = acctPair.GetAccountType();
-    return brokerlink::OrderAccount(&header);
-}
-
 // A symbol's name: the quote record's, else the order symbol's (UTF-8).
 std::string SymbolName(records::TQuoteSymbolRecord* quote, records::SymbolRecord* orderSymbol)
 {
@@ -94,16 +82,6 @@ bool IsSpreadKind(TComboBox* kinds)
 }
 
 } // namespace
-
-void TAlertMessages::ShowCertificateSetup(WPARAM wParam)
-{
-    if (form_.ComboBoxAccount->ItemIndex() < 0)
-        return;
-    records::AccountRecord* account =
-        AccountOfPair(static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->SelectedObject()));
-    if (brokerlink::ShowCertFileSetup)
-        brokerlink::ShowCertFileSetup(account, wParam != 0 ? 1 : 0);
-}
 
 int TAlertMessages::TabIndexForKind(int kind)
 {

@@ -29,7 +29,6 @@ public:
     TAlertMessages& operator=(const TAlertMessages&) = delete;
 
     // Messages of linked windows and hosts.
-    void ShowCertificateSetup(WPARAM wParam);
     void SelectAccountFromMessage(LPARAM lParam);
     // The product tab of a host's tab kind.
     static int TabIndexForKind(int kind);

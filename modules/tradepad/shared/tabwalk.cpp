@@ -14,9 +14,7 @@ constexpr TColor kActiveTabColor = static_cast<TColor>(0x8C8C8C);
 
 } // namespace
 
-TTabWalk::TTabWalk(TTabWalkLinks links, TTabWalkStyle style) : links_(std::move(links)), style_(std::move(style))
-{
-}
+TTabWalk::TTabWalk(TTabWalkLinks links, TTabWalkStyle style) : links_(std::move(links)), style_(std::move(style)) { }
 
 void TTabWalk::PageControl1Changing(TComponent*, bool&)
 {

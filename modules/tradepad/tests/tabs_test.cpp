@@ -3,6 +3,7 @@
 // the settings that steer them, the refused tab of an account without the right, the exchange
 // record of the active tab, and the side colours as grabbed pixels.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
