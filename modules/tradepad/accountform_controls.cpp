@@ -590,10 +590,15 @@ void TTAccountForm::BindHandlers()
             formbuilder::PanelHandlers(&F::FAccounts, formbuilder::Handler("ComboBox1Change", &FA::ComboBox1Change),
                                        formbuilder::Handler("ComboBox2Change", &FA::ComboBox2Change),
                                        formbuilder::Handler("ComboBox3Change", &FA::ComboBox3Change),
-                                       formbuilder::Handler("Edit1KeyDown", &FA::Edit1KeyDown),
-                                       formbuilder::Handler("Edit1Exit", &FA::Edit1Exit),
                                        formbuilder::Handler("BtnRefreshClick", &FA::BtnRefreshClick),
                                        formbuilder::Handler("Button99Click", &FA::Button99Click)),
+            formbuilder::PanelHandlers(
+                &F::FAccounts, &FA::SearchEdit,
+                formbuilder::Handler("Edit1KeyDown", &orderaccounts::TAccountSearchEdit::Edit1KeyDown),
+                formbuilder::Handler("Edit1Exit", &orderaccounts::TAccountSearchEdit::Edit1Exit)),
+            formbuilder::PanelHandlers(
+                &F::FAccounts, &FA::TabWalk,
+                formbuilder::Handler("PageControl1Changing", &orderpanels::TTabWalk::PageControl1Changing)),
             formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
             formbuilder::PanelHandlers(&F::FPanelClear,
                                        formbuilder::Handler("BtnClearClick", &TPanelClear::BtnClearClick)),
@@ -658,7 +663,6 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("edt602Change", &FO::PriceChanged),
                                        formbuilder::Handler("spbtnBCClick", &FO::SideClicked)),
             formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
-            formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
             formbuilder::PanelHandlers(
                 &F::FKeys, formbuilder::Handler("PageControl1Enter", &TOrderFormKeys::PageControl1Enter),
                 // Leaving the tabs: a tab the next-tab key coloured keeps the colour only while it

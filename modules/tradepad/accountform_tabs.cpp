@@ -430,11 +430,6 @@ bool TTAccountForm::SyncAccountWithTab(int tab)
     return true;
 }
 
-void TTAccountForm::PageControl1Changing(TComponent*, bool&)
-{
-    PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
-}
-
 void TTAccountForm::PaintPanelsBySide(TPanel* panel, std::int32_t side)
 {
     FSideButtons->PaintSideColors(panel, FSideButtons->GetSideColor(side, false));

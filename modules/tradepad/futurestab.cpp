@@ -400,7 +400,7 @@ void TFuturesTab::ComboBox105BChangeEx()
     }
     if (kept.empty())
         return;
-    FillFuturesProducts(kept, f.ComboBox102B);
+    orderpanels::FillFuturesProducts(kept, f.ComboBox102B, f.LanguageText(30229));
     const int index = f.ComboBox102B->IndexOf(remembered);
     f.ComboBox102B->SetItemIndex(index >= 0 ? index : 0);
     if (!spread) {
@@ -411,23 +411,8 @@ void TFuturesTab::ComboBox105BChangeEx()
     }
 }
 
-void TFuturesTab::FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo)
-{
-    TFuturesTabLinks& f = form_;
-    const std::string separator = f.LanguageText(30229);
-    const records::ProductRecord* previous = nullptr;
-    for (void* item : products) {
-        auto* product = static_cast<records::ProductRecord*>(item);
-        if (previous && product->Key.sexc != previous->Key.sexc)
-            combo->AddItem(separator, nullptr);
-        combo->AddItem(Utf8(TAdvSymInfo(product).GetName().bytes), product);
-        previous = product;
-    }
-}
-
 void TFuturesTab::ReloadAdvancedSymbols()
 {
-    TFuturesTabLinks& f = form_;
     AdvSymbols = ListProducts();
     FillFuturesProductsByGroup();
 }

@@ -119,8 +119,6 @@ public:
     // The products again from the order link, by group.
     void ReloadAdvancedSymbols();
     void FillFuturesProductsByGroup();
-    // Products listed with a separator between product kinds.
-    void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo);
     void ComboBox107BChange(TComponent* sender);
     void ComboBox102BChange(TComponent* sender);
     // A typed underlying stock code lists the stock futures on it.

@@ -415,37 +415,6 @@ void TOrderFormAccounts::ComboBox3Change(TComponent*)
         ComboBox1Change(form_.ComboBox1);
 }
 
-void TOrderFormAccounts::Edit1KeyDown(TComponent*, WORD& key, TShiftState)
-{
-    switch (key) {
-    case VK_RETURN:
-        SearchAccount(form_.Edit1->Text());
-        break;
-    case VK_ESCAPE:
-        CloseAccountSearch();
-        break;
-    case VK_F10:
-        form_.Edit1->Clear();
-        form_.Edit1->SelectAll();
-        form_.Edit1->SetFocus();
-        break;
-    default:
-        break;
-    }
-}
-
-void TOrderFormAccounts::Edit1Exit(TComponent*)
-{
-    CloseAccountSearch();
-}
-
-void TOrderFormAccounts::CloseAccountSearch()
-{
-    form_.Edit1->Clear();
-    form_.Edit1->SetVisible(false);
-    form_.ComboBox1->SetVisible(true);
-}
-
 void TOrderFormAccounts::SearchAccount(const std::string& typed)
 {
     const std::string wanted = TrimBlanks(typed);

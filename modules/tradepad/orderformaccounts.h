@@ -7,6 +7,8 @@
 // option strategy.
 #pragma once
 
+#include "modules/tradepad/shared/accountsearchedit.h"
+#include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -176,10 +178,10 @@ public:
     // The log-in user and group combos of the account panel.
     void ComboBox2Change(TComponent* sender);
     void ComboBox3Change(TComponent* sender);
-    // The account search edit.
-    void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void Edit1Exit(TComponent* sender);
-    void CloseAccountSearch();
+    // The account search edit and the search it runs.
+    orderaccounts::TAccountSearchEdit SearchEdit;
+    // The next visible tab by page index, and the tab left behind by a tab change.
+    orderpanels::TTabWalk TabWalk;
     void SearchAccount(const std::string& text);
     // The active tab's colour and the account entry that suits it.
     void ActivateAccountTab();
@@ -208,7 +210,6 @@ public:
     bool ShowTabsOfAccount(records::SymbolRecord* symbol, bool refresh, bool select);
     bool ShowTabsOfAccountList();
     // Makes the next visible product tab active.
-    void SelectNextTab();
     // The side button of an applied option, the price edits emptied for a symbol and a strategy's
     // legs.
     void PressOptionSideButton(char letter, std::int32_t side, bool sideIndex);

@@ -48,7 +48,12 @@ struct TOrderFormAccounts::TKeptEntries {
     void* Instead = nullptr;
 };
 
-TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links) : form_(std::move(links)) { }
+TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links)
+    : SearchEdit({links.Edit1, links.ComboBox1, [this](const std::string& text) { SearchAccount(text); }}, {}),
+      TabWalk({links.PageControl1, links.PreviousSheet, [this] { form_.PageControl1Change(form_.PageControl1); }}, {}),
+      form_(std::move(links))
+{
+}
 
 TOrderFormAccounts::~TOrderFormAccounts() = default;
 

@@ -166,35 +166,6 @@ bool TOrderFormAccounts::ShowTabsOfAccountList()
     return true;
 }
 
-void TOrderFormAccounts::SelectNextTab()
-{
-    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-    TCustomTabSheetes* fallback = form_.PageControl1->PageCount() > 0 ? form_.PageControl1->Pages(0) : nullptr;
-    for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
-        if (form_.PageControl1->Pages(i)->TabVisible()) {
-            fallback = form_.PageControl1->Pages(i);
-            break;
-        }
-    TCustomTabSheetes* target = nullptr;
-    bool after = false;
-    for (int i = 0; i < form_.PageControl1->PageCount() && !target; ++i) {
-        TCustomTabSheetes* page = form_.PageControl1->Pages(i);
-        if (page == form_.PreviousSheet)
-            after = true;
-        else if (after && page->TabVisible())
-            target = page;
-    }
-    if (!target)
-        target = fallback;
-    if (!target)
-        return;
-    form_.PageControl1->SetActivePage(target);
-    form_.PageControl1Change(form_.PageControl1);
-    target->SetTabColor(kActiveTabColor);
-    if (form_.PreviousSheet && form_.PreviousSheet != target)
-        form_.PreviousSheet->SetTabColor(clBtnFace);
-}
-
 void TOrderFormAccounts::PressOptionSideButton(char letter, std::int32_t side, bool sideIndex)
 {
     const bool buy = sideIndex ? side == 0 || side == 1 : side == 0;

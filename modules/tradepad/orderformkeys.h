@@ -5,6 +5,7 @@
 // the price tables and send the order from the last one (orderformkeys_panel.cpp).
 #pragma once
 
+#include "modules/tradepad/shared/stockquantitystep.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -152,7 +153,9 @@ struct TOrderFormKeyLinks {
 
 class TOrderFormKeys {
 public:
-    explicit TOrderFormKeys(TOrderFormKeyLinks links) : form_(std::move(links)) { }
+    explicit TOrderFormKeys(TOrderFormKeyLinks links);
+    // The step out of the stock quantity, checked by the stock panel's rule.
+    orderpanels::TStockQuantityStep QuantityStep;
     ~TOrderFormKeys();
     TOrderFormKeys(const TOrderFormKeys&) = delete;
     TOrderFormKeys& operator=(const TOrderFormKeys&) = delete;
@@ -179,7 +182,6 @@ public:
     // The steps the panels' key tables run.
     // The focus moved on (forward) or back in tab order.
     void NextControl(bool forward);
-    void StockQuantityStep(TComponent* sender);
     void DerivativeQuantityStep(TEdit* edit, char market);
     // Enter or Right in the stock price: on to the condition when it is asked last, else the order.
     void StockPriceEnter(TComponent* sender);

@@ -2,6 +2,8 @@
 // market on the foreign futures panel, batch add), the form's own key handlers, and the wheel,
 // which the form swallows so that a turn never changes a list or a price by accident.
 #include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stockpanel.h"
 
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
@@ -141,7 +143,7 @@ void TOrderFormKeys::RunHotKey(TWMKey* key, bool* handled)
         key->Result = 1;
         break;
     case VK_F12:
-        form_.FAccounts->SelectNextTab();
+        form_.FAccounts->TabWalk.SelectNextTab();
         form_.ComboBox1->SetFocus();
         break;
     default:
@@ -217,6 +219,16 @@ void TOrderFormKeys::InstallKeyHandlers()
     auto* swallower = new TWheelSwallower(form_.Window, form_.PageControl1, this);
     wheelSwallower_ = swallower;
     swallower->Watch(form_.Window);
+}
+
+TOrderFormKeys::TOrderFormKeys(TOrderFormKeyLinks links)
+    : QuantityStep({links.ComboBox004, links.Edit001, links.ComboBox002, links.OrderConfig,
+                    [this](std::string& text) {
+                        return form_.FStockTab->FStockPanel->CheckQuantity(form_.ComposeWindow(), text);
+                    },
+                    [this](bool forward) { NextControl(forward); }}),
+      form_(std::move(links))
+{
 }
 
 TOrderFormKeys::~TOrderFormKeys()

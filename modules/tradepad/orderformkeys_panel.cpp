@@ -80,18 +80,6 @@ void TOrderFormKeys::NextControl(bool forward)
     form_.focusNextPrevChild(forward);
 }
 
-void TOrderFormKeys::StockQuantityStep(TComponent*)
-{
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
-    form_.Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
-    std::string text;
-    if (!form_.FStockTab->FStockPanel->CheckQuantity(form_.ComposeWindow(), text))
-        return;
-    NextControl(true);
-    if (form_.ComboBox002->ItemIndex() == 0 && form_.OrderConfig)
-        form_.OrderConfig->SetValueChanged(true);
-}
-
 void TOrderFormKeys::DerivativeQuantityStep(TEdit* edit, char market)
 {
     std::string text;
@@ -159,7 +147,7 @@ const TKeyTable& EnterTable()
             {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
             {"RadioButton9", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
             {"RadioButton10", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
-            {"Edit001", [](F& f, TComponent* s) { f.FKeys->StockQuantityStep(s); }},
+            {"Edit001", [](F& f, TComponent*) { f.FKeys->QuantityStep.StockQuantityStep(); }},
             {"Edit101A", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit101A, 'T'); }},
             {"Edit101B", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit101B, 'T'); }},
             {"Edit201", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit201, 'O'); }},
@@ -190,9 +178,9 @@ const TKeyTable& RightTable()
             {"ComboBox2", [](F& f, TComponent*) { f.ComboBox3->SetFocus(); }},
             {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
             {"Edit001",
-             [](F& f, TComponent* s) {
+             [](F& f, TComponent*) {
                  if (f.ComboBox004->Tag() != 0 && !f.ComboBox004->Text().empty())
-                     f.FKeys->StockQuantityStep(s);
+                     f.FKeys->QuantityStep.StockQuantityStep();
                  else
                      f.FKeys->NextControl(true);
              }},

@@ -1,6 +1,7 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/orderformmessages.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
@@ -76,7 +77,8 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         form_.FSync->SymbolChanged();
         return 0;
     case WM_ORDERFORMCERTSETUP:
-        form_.FSideButtons->ShowCertificateSetup(wParam, lParam);
+        orderaccounts::ShowCertificateSetup(reinterpret_cast<records::AccountPairRecord*>(form_.ComboBox1->Tag()),
+                                            wParam);
         return 0;
     case kFocusRequest:
         if (form_.ChildStatus == 4) {

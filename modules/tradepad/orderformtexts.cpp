@@ -218,7 +218,9 @@ int CharsetOfLanguage(WORD language)
 } // namespace
 
 TOrderFormTexts::TOrderFormTexts(TOrderFormTextLinks links)
-    : RiskOption(std::make_unique<TRCOption>()), links_(std::move(links))
+    : StockHints({links.StockSymbol, links.RiskLabel, links.StockQuoteLine, [this] { return QuoteLinePlaceholder(); }}),
+      RiskOption(std::make_unique<TRCOption>()),
+      links_(std::move(links))
 {
 }
 

@@ -4,6 +4,7 @@
 // stock hints (the order server's risk notes and the risk-alarm question).
 #pragma once
 
+#include "modules/tradepad/shared/stockhints.h"
 #include "platform/core/wintypes.h"
 
 #include <array>
@@ -79,10 +80,10 @@ public:
     bool ResetEmergingQuoteLine(bool force);
     void ShowReferencePriceLine(std::intptr_t symbolRecord);
 
-    // orderformtexts_stockhints.cpp: the stock hints. ClearStockHints answers true when it
-    // emptied the symbol box.
-    bool ClearStockHints(bool force);
+    // orderformtexts_stockhints.cpp: the stock hints.
     void ShowStockRiskNotes();
+    // The stock hint lines; their clearing answers true when the lines were emptied.
+    orderpanels::TStockHintLines StockHints;
 
     // The risk-control options the stock hints read, until the window is released.
     std::unique_ptr<TRCOption> RiskOption;

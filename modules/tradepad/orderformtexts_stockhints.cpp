@@ -49,16 +49,6 @@ std::string TOrderFormTexts::QuoteLinePlaceholder()
         links_.LanguageText(30204) + "--:--:--" + links_.LanguageText(161) + "--";
 }
 
-bool TOrderFormTexts::ClearStockHints(bool force)
-{
-    if (!links_.StockSymbol->Text().empty() && !force)
-        return false;
-    if (links_.RiskLabel)
-        links_.RiskLabel->SetCaption(std::string());
-    links_.StockQuoteLine->SetCaption(QuoteLinePlaceholder());
-    return true;
-}
-
 void TOrderFormTexts::ShowStockRiskNotes()
 {
     if (!links_.RiskLabel)

@@ -1,6 +1,7 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/orderformsync.h"
@@ -203,7 +204,7 @@ void TOrderProductLists::RebuildProductLists()
     if (!simpleProducts.empty())
         form_.FCombos->FillOptionProducts(simpleProducts, form_.ComboBox200);
     if (layoutB && !futuresProducts.empty())
-        form_.FFuturesTab->FillFuturesProducts(futuresProducts, form_.ComboBox102B);
+        orderpanels::FillFuturesProducts(futuresProducts, form_.ComboBox102B, form_.LanguageText(30229));
     if (layoutB && form_.ComboBox102B->ItemCount() > 0) {
         const int index = previousFutures ? form_.ComboBox102B->IndexOfObject(previousFutures) : -1;
         if (index >= 0) {

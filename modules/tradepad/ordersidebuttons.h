@@ -194,7 +194,6 @@ public:
     void SpeedButton17Click(TComponent* sender);
     void PaintOptionSide();
     void NotifyOwnerCaption(std::int32_t tab);
-    void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
 
     std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
     // The order windows' colour table, applied to the form and repainting ColorControls.

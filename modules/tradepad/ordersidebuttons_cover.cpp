@@ -230,15 +230,3 @@ std::string TOrderSideButtons::ComplexCaptionText()
         text += "\\" + SymbolName(leg2, QuoteOf(leg2));
     return text;
 }
-
-void TOrderSideButtons::ShowCertificateSetup(WPARAM wParam, LPARAM)
-{
-    auto* pairRecord = reinterpret_cast<records::AccountPairRecord*>(form_.ComboBox1->Tag());
-    if (!pairRecord)
-        return;
-    const TAcctPair pair(pairRecord);
-    const records::AccountHeader& key = pair.GetAccountKey();
-    records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&key) : nullptr;
-    if (account && brokerlink::ShowCertFileSetup)
-        brokerlink::ShowCertFileSetup(account, wParam != 0 ? 1 : 0);
-}

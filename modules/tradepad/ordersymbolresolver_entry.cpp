@@ -84,7 +84,7 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
     std::string code;
     if (!ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
         form_.ComboBox004->SetTag(0);
-        form_.FTexts->ClearStockHints(true);
+        form_.FTexts->StockHints.ClearStockHints(true);
         return;
     }
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
@@ -115,7 +115,7 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
             form_.ShowOrderBox(EmergingQuestion, form_.LanguageText(3078), MB_YESNO | MB_ICONQUESTION, false);
         form_.ComboBox004->SetText(std::string());
         form_.ComboBox004->SetTag(0);
-        form_.FTexts->ClearStockHints(true);
+        form_.FTexts->StockHints.ClearStockHints(true);
         if (answer != IDYES) {
             form_.ComboBox004->SetFocus();
             return;
@@ -183,7 +183,7 @@ void TOrderSymbolResolver::ComboBox004Change(TComponent*)
     if (form_.RiskLabel)
         form_.RiskLabel->SetCaption(std::string());
     form_.ShowTradeUnit();
-    if (form_.FTexts->ClearStockHints(false))
+    if (form_.FTexts->StockHints.ClearStockHints(false))
         form_.ComboBox004->SetTag(0);
 }
 

@@ -435,7 +435,7 @@ std::unique_ptr<orderpanels::TStockPanel> TStockTab::MakePanel()
     style.FixedMark = FixedSessionWord;
     style.OddLotMark = OddShareMark;
     auto panel = std::make_unique<orderpanels::TStockPanel>(controls, style);
-    panel->SetHintClearer([&f](bool force) { return f.FTexts->ClearStockHints(force); });
+    panel->SetHintClearer([&f](bool force) { return f.FTexts->StockHints.ClearStockHints(force); });
     return panel;
 }
 
@@ -525,7 +525,7 @@ void TStockTab::Clear(TClearCause cause, int mask)
         if (mask & 1) {
             f.ComboBox004->SetText(std::string());
             f.ComboBox004->SetTag(0);
-            f.FTexts->ClearStockHints(false);
+            f.FTexts->StockHints.ClearStockHints(false);
         }
         if (mask & 2)
             kit.PutClearQuantity(f.Edit001, f.UpDown001, TPanelClear::SessionLotKey(f.ComboBox002));
@@ -554,7 +554,7 @@ void TStockTab::Clear(TClearCause cause, int mask)
     if (mask & 8) {
         f.ComboBox004->SetText(std::string());
         f.ComboBox004->SetTag(0);
-        f.FTexts->ClearStockHints(false);
+        f.FTexts->StockHints.ClearStockHints(false);
     }
     if (mask & 16)
         kit.PutClearQuantity(f.Edit001, f.UpDown001, TPanelClear::SessionLotKey(f.ComboBox002));

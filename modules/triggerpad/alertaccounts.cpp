@@ -27,6 +27,13 @@
 
 namespace triggerpad {
 
+TAlertAccounts::TAlertAccounts(TOrderAlertForm& form)
+    : SearchEdit({form.Edit1, form.ComboBoxAccount, [this](const std::string& text) { SearchAccount(text); }},
+                 {.EmptyOnExit = false, .FocusAccountsOnExit = true}),
+      form_(form)
+{
+}
+
 void TAlertAccounts::ComboBoxLeaderChange(TComponent*)
 {
     form_.EnsureConfigCovers();

@@ -7,6 +7,7 @@
 // the account lists; alertaccounts_tabs.cpp the tabs an account may trade.
 #pragma once
 
+#include "modules/tradepad/shared/accountsearchedit.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -29,7 +30,7 @@ namespace triggerpad {
 
 class TAlertAccounts {
 public:
-    explicit TAlertAccounts(TOrderAlertForm& form) : form_(form) { }
+    explicit TAlertAccounts(TOrderAlertForm& form);
     TAlertAccounts(const TAlertAccounts&) = delete;
     TAlertAccounts& operator=(const TAlertAccounts&) = delete;
 
@@ -69,8 +70,8 @@ public:
     void KeepShownProducts(bool spread);
     void ComboBox102Change(TComponent* sender);
     void Edit102Change(TComponent* sender);
-    void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void Edit1Exit(TComponent* sender);
+    // The account search edit (leaving it focuses the account box) and the search it runs.
+    orderaccounts::TAccountSearchEdit SearchEdit;
     void SearchAccount(const std::string& text);
 
     // Set while the account lists are rebuilt, and when a container switched the account.

@@ -292,34 +292,6 @@ void TAlertAccounts::Edit102Change(TComponent*)
         form_.FutConditionCombo->SetItemIndex(chosen >= 0 ? chosen : 0);
 }
 
-void TAlertAccounts::Edit1KeyDown(TComponent*, WORD& key, TShiftState)
-{
-    switch (key) {
-    case VK_RETURN:
-        SearchAccount(form_.Edit1->Text());
-        break;
-    case VK_ESCAPE:
-        form_.Edit1->SetText(std::string());
-        form_.Edit1->SetVisible(false);
-        form_.ComboBoxAccount->SetVisible(true);
-        break;
-    case VK_F10:
-        form_.Edit1->SetText(std::string());
-        form_.Edit1->SelectAll();
-        form_.Edit1->SetFocus();
-        break;
-    default:
-        break;
-    }
-}
-
-void TAlertAccounts::Edit1Exit(TComponent*)
-{
-    form_.Edit1->SetVisible(false);
-    form_.ComboBoxAccount->SetVisible(true);
-    form_.ComboBoxAccount->SetFocus();
-}
-
 void TAlertAccounts::SearchAccount(const std::string& text)
 {
     // The account numbers are the order link's text; the typed text is compared in its code page.

@@ -73,18 +73,11 @@ std::int32_t ThresholdValue(const std::string& text)
 } // namespace
 
 TAlertHints::TAlertHints(TOrderAlertForm& form)
-    : Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return ColorControls(form); }), form_(form)
+    : StockHints({form.ComboBox004, form.HintLabel, form.LabelReferencePrice,
+                  [] { return std::string(" 買價:--") + "  賣價:--" + "  成交價:--" + "  時間:--:--:--"; }}),
+      Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return ColorControls(form); }),
+      form_(form)
 {
-}
-
-bool TAlertHints::ClearStockHints(bool force)
-{
-    if (!form_.ComboBox004->Text().empty() && !force)
-        return false;
-    if (form_.HintLabel)
-        form_.HintLabel->SetCaption(std::string());
-    form_.LabelReferencePrice->SetCaption(std::string(" 買價:--") + "  賣價:--" + "  成交價:--" + "  時間:--:--:--");
-    return true;
 }
 
 void TAlertHints::RefreshStockHint(bool prompt)

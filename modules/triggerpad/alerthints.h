@@ -9,6 +9,7 @@
 #include "common/forms/bitbtncolorhook.h"
 #include "common/orders/riskcontrol.h"
 #include "modules/tradepad/shared/ordercolors.h"
+#include "modules/tradepad/shared/stockhints.h"
 
 #include <array>
 #include <memory>
@@ -24,8 +25,8 @@ public:
     TAlertHints(const TAlertHints&) = delete;
     TAlertHints& operator=(const TAlertHints&) = delete;
 
-    // Empties the hint lines when the stock entry is empty or force is set; false when kept.
-    bool ClearStockHints(bool force);
+    // The stock hint lines; their clearing answers false when they were kept.
+    orderpanels::TStockHintLines StockHints;
     // The stock hint line by HintType; prompt asks about the symbol's risk alarms.
     void RefreshStockHint(bool prompt = false);
     bool ShowStockRiskNotes();

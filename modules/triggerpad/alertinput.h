@@ -9,6 +9,7 @@
 #pragma once
 
 #include "common/contracts/linkmessages.h"
+#include "modules/tradepad/shared/stockquantitystep.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -28,7 +29,9 @@ namespace triggerpad {
 
 class TAlertInput {
 public:
-    explicit TAlertInput(TOrderAlertForm& form) : form_(form) { }
+    explicit TAlertInput(TOrderAlertForm& form);
+    // The step out of the stock quantity, checked by the form's stock quantity rule.
+    orderpanels::TStockQuantityStep QuantityStep;
     TAlertInput(const TAlertInput&) = delete;
     TAlertInput& operator=(const TAlertInput&) = delete;
 
@@ -65,7 +68,6 @@ public:
     int TabPosition = -1;
 
 private:
-    void StockQuantityStep();
     void ContractQuantityStep(TEdit* edit, char market);
     // Enter or Right on the foreign price, fraction or touch-price edit.
     void ForeignPriceStep(const std::string& name);

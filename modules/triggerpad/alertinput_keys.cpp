@@ -35,6 +35,14 @@
 
 namespace triggerpad {
 
+TAlertInput::TAlertInput(TOrderAlertForm& form)
+    : QuantityStep({form.ComboBox004, form.Edit001, form.ComboBox002, form.OrderConfig,
+                    [&form](std::string& text) { return form.CheckStockQuantity(text); },
+                    [&form](bool forward) { form.NextControl(forward); }}),
+      form_(form)
+{
+}
+
 namespace {
 
 bool Usable(const QWidget* control)
@@ -126,18 +134,6 @@ void TAlertInput::InstallKeyHandlers()
     }
 }
 
-void TAlertInput::StockQuantityStep()
-{
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
-    form_.Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
-    std::string text;
-    if (!form_.CheckStockQuantity(text))
-        return;
-    form_.NextControl(true);
-    if (form_.ComboBox002->ItemIndex() == 0 && form_.OrderConfig)
-        form_.OrderConfig->SetValueChanged(true);
-}
-
 void TAlertInput::ContractQuantityStep(TEdit* edit, char market)
 {
     std::string text;
@@ -183,7 +179,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
         else if (NameIs(name, {"RadioButton9", "RadioButton10"}))
             Focus(form_.ComboBox300);
         else if (name == "Edit001")
-            StockQuantityStep();
+            QuantityStep.StockQuantityStep();
         else if (name == "Edit101B")
             ContractQuantityStep(form_.Edit101B, 'T');
         else if (name == "Edit201")
@@ -225,7 +221,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
         else if (name == "ComboBox005")
             Focus(form_.Edit002);
         else if (name == "Edit001" && form_.ComboBox004->Tag() != 0 && !form_.ComboBox004->Text().empty())
-            StockQuantityStep();
+            QuantityStep.StockQuantityStep();
         else
             form_.NextControl(true);
         return;
@@ -508,7 +504,7 @@ void TAlertInput::ShortCutEvent(TWMKey* message, bool* handled)
         form_.Edit1->SetFocus();
         message->Result = 1;
     } else if (vk == VK_F12) {
-        form_.FMessages->SelectNextTab();
+        form_.FMessages->TabWalk.SelectNextTab();
         Focus(form_.ComboBoxAccount);
     }
 }

@@ -2,6 +2,7 @@
 // notices and quote relay, the order-server client's notices, the symbol and account messages of
 // linked windows and hosts, and the window-link items), every other message to the form's own.
 #include "modules/triggerpad/alertinput.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
@@ -83,7 +84,11 @@ const std::unordered_map<UINT, THandlerFn>& MessageTable()
          }},
         {WM_ORDERFORMCERTSETUP,
          [](TAlertInput&, TOrderAlertForm& f, WPARAM w, LPARAM) -> LRESULT {
-             f.FMessages->ShowCertificateSetup(w);
+             orderaccounts::ShowCertificateSetup(
+                 f.ComboBoxAccount->ItemIndex() >= 0
+                     ? static_cast<records::AccountPairRecord*>(f.ComboBoxAccount->SelectedObject())
+                     : nullptr,
+                 w);
              return 0;
          }},
         {kFocusAccount,

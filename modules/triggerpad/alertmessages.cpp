@@ -3,6 +3,7 @@
 // move to the next product tab, the second futures layout's lists and the owner-drawn items of
 // the condition, product and method lists.
 #include "modules/triggerpad/alertmessages.h"
+#include "modules/tradepad/shared/futurespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -45,6 +46,13 @@
 
 namespace triggerpad {
 
+TAlertMessages::TAlertMessages(TOrderAlertForm& form)
+    : TabWalk({form.PageControl1, previousTab_, [&form] { form.PageControl1Change(form.PageControl1); }},
+              {{&form.TabSheet1, &form.TabSheet2, &form.TabSheet3, &form.TabSheet4, &form.TabSheet7}}),
+      form_(form)
+{
+}
+
 namespace {
 
 void AppendItem(void* item, void* list)
@@ -55,18 +63,6 @@ void AppendItem(void* item, void* list)
 records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
 {
     return pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
-}
-
-records::AccountRecord* AccountOfPair(records::AccountPairRecord* pair)
-{
-    if (!pair || !brokerlink::OrderAccount)
-        return nullptr;
-    const TAcctPair acctPair(pair);
-    records::AccountHeader header{};
-    records::PutField(header.BranchCode, acctPair.GetBranchCode().bytes.c_str());
-    records::PutField(header.AccountNo, acctPair.GetAccountNo().bytes.c_str());
-    header.AccountType = acctPair.GetAccountType();
-    return brokerlink::OrderAccount(&header);
 }
 
 // A symbol's name: the quote record's, else the order symbol's (UTF-8).
@@ -86,16 +82,6 @@ bool IsSpreadKind(TComboBox* kinds)
 }
 
 } // namespace
-
-void TAlertMessages::ShowCertificateSetup(WPARAM wParam)
-{
-    if (form_.ComboBoxAccount->ItemIndex() < 0)
-        return;
-    records::AccountRecord* account =
-        AccountOfPair(static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->SelectedObject()));
-    if (brokerlink::ShowCertFileSetup)
-        brokerlink::ShowCertFileSetup(account, wParam != 0 ? 1 : 0);
-}
 
 int TAlertMessages::TabIndexForKind(int kind)
 {
@@ -278,37 +264,6 @@ void TAlertMessages::MDIChildResize(TComponent*)
     form_.PanelButton->resize(width, form_.PanelButton->height());
 }
 
-void TAlertMessages::PageControl1Changing(TComponent*, bool&)
-{
-    previousTab_ = static_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-}
-
-void TAlertMessages::SelectNextTab()
-{
-    previousTab_ = static_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-    TTabSheetes* const ring[] = {form_.TabSheet1, form_.TabSheet2, form_.TabSheet3, form_.TabSheet4, form_.TabSheet7};
-    constexpr int count = sizeof ring / sizeof ring[0];
-    int at = -1;
-    for (int i = 0; i < count; ++i)
-        if (ring[i] == previousTab_)
-            at = i;
-    TTabSheetes* reached = nullptr;
-    for (int step = 1; step < count && !reached; ++step) {
-        TTabSheetes* sheet = ring[(at + step + count) % count];
-        if (sheet != previousTab_ && sheet->TabVisible())
-            reached = sheet;
-    }
-    if (!reached)
-        return;
-    form_.PageControl1->SetActivePage(reached);
-    if (form_.PageControl1->ActivePage() != reached)
-        return;
-    reached->SetTabColor(form_.ActiveTabColor);
-    if (previousTab_ && previousTab_ != reached)
-        previousTab_->SetTabColor(clBtnFace);
-    form_.PageControl1Change(form_.PageControl1);
-}
-
 void TAlertMessages::ComboBox105BChange(TComponent*)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
@@ -348,7 +303,7 @@ void TAlertMessages::ComboBox105BChangeEx(TComponent*)
     }
     if (products.empty())
         return;
-    FillFuturesProducts(products, form_.ComboBox102B);
+    orderpanels::FillFuturesProducts(products, form_.ComboBox102B, FuturesSeparator);
     const int index = form_.ComboBox102B->IndexOf(kept);
     form_.ComboBox102B->SetItemIndex(index >= 0 ? index : 0);
     TComboBox* positions = form_.FutPositionCombo;
@@ -368,22 +323,6 @@ void TAlertMessages::ComboBox105BChangeEx(TComponent*)
         positions->SetItemIndex(chosen);
     else if (positions->ItemCount() > 0)
         positions->SetItemIndex(0);
-}
-
-void TAlertMessages::FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo)
-{
-    if (!combo)
-        return;
-    int previousKind = -1;
-    for (void* item : products) {
-        auto* product = static_cast<records::ProductRecord*>(item);
-        const TAdvSymInfo info(product);
-        const int kind = info.GetKey().sexc;
-        if (previousKind != -1 && kind != previousKind)
-            combo->AddItem("=股票期貨=");
-        combo->AddItem(plat::Cp950ToUtf8(info.GetName().bytes), product);
-        previousKind = kind;
-    }
 }
 
 void TAlertMessages::ComboBox102BChange(TComponent*)

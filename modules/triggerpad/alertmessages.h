@@ -6,6 +6,7 @@
 // or put letter.
 #pragma once
 
+#include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 
 #include <vector>
@@ -23,12 +24,11 @@ namespace triggerpad {
 
 class TAlertMessages {
 public:
-    explicit TAlertMessages(TOrderAlertForm& form) : form_(form) { }
+    explicit TAlertMessages(TOrderAlertForm& form);
     TAlertMessages(const TAlertMessages&) = delete;
     TAlertMessages& operator=(const TAlertMessages&) = delete;
 
     // Messages of linked windows and hosts.
-    void ShowCertificateSetup(WPARAM wParam);
     void SelectAccountFromMessage(LPARAM lParam);
     // The product tab of a host's tab kind.
     static int TabIndexForKind(int kind);
@@ -38,14 +38,14 @@ public:
     void MDIChildResize(TComponent* sender);
 
     // Tab moves: the tab left behind, and F12's ring of the visible tabs.
-    void PageControl1Changing(TComponent* sender, bool& allowChange);
-    void SelectNextTab();
+    orderpanels::TTabWalk TabWalk;
 
     // The second futures layout's kinds, groups, products and months, and its symbol picker.
     void ComboBox105BChange(TComponent* sender);
     void ComboBox107BChange(TComponent* sender);
     void ComboBox105BChangeEx(TComponent* sender);
-    void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo);
+    // The separator item of the futures product lists, between index and stock futures.
+    static constexpr const char* FuturesSeparator = "=股票期貨=";
     void ComboBox102BChange(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
     void SpeedButton1Click(TComponent* sender);

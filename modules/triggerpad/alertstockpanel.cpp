@@ -111,7 +111,7 @@ TAlertStockPanel::TAlertStockPanel(TOrderAlertForm& form)
         if (!form_.ComboBox004->Text().empty())
             ComboBox004Exit(nullptr);
     });
-    SetHintClearer([this](bool force) { return form_.FHints->ClearStockHints(force); });
+    SetHintClearer([this](bool force) { return form_.FHints->StockHints.ClearStockHints(force); });
 }
 
 void TAlertStockPanel::PutLimitUp()
@@ -286,7 +286,7 @@ void TAlertStockPanel::ComboBox004Exit(TComponent*)
         return;
     form_.EnsureBookKeep();
     const auto refuse = [this] {
-        form_.FHints->ClearStockHints(true);
+        form_.FHints->StockHints.ClearStockHints(true);
         form_.ComboBox004->SetText(std::string());
         form_.ComboBox004->SetTag(0);
         form_.ComboBox004->SetFocus();
@@ -484,7 +484,7 @@ void TAlertStockPanel::Clear(TClearCause, int bits)
     if (bits & 0x08) {
         f.ComboBox004->SetText(std::string());
         f.ComboBox004->SetTag(0);
-        f.FHints->ClearStockHints(false);
+        f.FHints->StockHints.ClearStockHints(false);
     }
     const int session = f.ComboBox002->ItemIndex();
     if (bits & 0x10) {

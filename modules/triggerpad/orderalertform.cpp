@@ -267,7 +267,7 @@ void TOrderAlertForm::ComboBox004Change(TComponent*)
         return;
     if (HintLabel)
         HintLabel->SetCaption(std::string());
-    if (FHints->ClearStockHints(false))
+    if (FHints->StockHints.ClearStockHints(false))
         ComboBox004->SetTag(0);
 }
 

@@ -411,16 +411,20 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBoxAccountChange", &triggerpad::TAlertAccounts::ComboBoxAccountChange),
                 formbuilder::Handler("ComboBox105Change", &triggerpad::TAlertAccounts::ComboBox105Change),
                 formbuilder::Handler("ComboBox102Change", &triggerpad::TAlertAccounts::ComboBox102Change),
-                formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change),
-                formbuilder::Handler("Edit1KeyDown", &triggerpad::TAlertAccounts::Edit1KeyDown),
-                formbuilder::Handler("Edit1Exit", &triggerpad::TAlertAccounts::Edit1Exit)),
+                formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change)),
+            formbuilder::PanelHandlers(
+                &F::FAccounts, &triggerpad::TAlertAccounts::SearchEdit,
+                formbuilder::Handler("Edit1KeyDown", &orderaccounts::TAccountSearchEdit::Edit1KeyDown),
+                formbuilder::Handler("Edit1Exit", &orderaccounts::TAccountSearchEdit::Edit1Exit)),
             // The panels' keys are the input's.
             formbuilder::PanelHandlers(
                 &F::FInput, formbuilder::Handler("TopPanelKeyDown", &triggerpad::TAlertInput::TopPanelKeyDown)),
+            formbuilder::PanelHandlers(
+                &F::FMessages, &triggerpad::TAlertMessages::TabWalk,
+                formbuilder::Handler("PageControl1Changing", &orderpanels::TTabWalk::PageControl1Changing)),
             // The futures layout B lists, the tab moves and the owner-drawn lists are the messages'.
             formbuilder::PanelHandlers(
                 &F::FMessages,
-                formbuilder::Handler("PageControl1Changing", &triggerpad::TAlertMessages::PageControl1Changing),
                 formbuilder::Handler("ComboBox105BChange", &triggerpad::TAlertMessages::ComboBox105BChange),
                 formbuilder::Handler("ComboBox107BChange", &triggerpad::TAlertMessages::ComboBox107BChange),
                 formbuilder::Handler("ComboBox102BChange", &triggerpad::TAlertMessages::ComboBox102BChange),

@@ -3,6 +3,7 @@
 // order link's notices run. Simpler than the order form's: no night-session products, no price
 // dates, and the strike list starts on its first strike.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/futurespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -294,7 +295,7 @@ void TOrderAlertForm::ReloadProductLists()
             if (productKind == kind)
                 kept.push_back(product);
         }
-        FMessages->FillFuturesProducts(kept, ComboBox102B);
+        orderpanels::FillFuturesProducts(kept, ComboBox102B, triggerpad::TAlertMessages::FuturesSeparator);
         const int index = ComboBox102B->IndexOfObject(previous);
         if (previous && index >= 0) {
             ComboBox102B->SetItemIndex(index);

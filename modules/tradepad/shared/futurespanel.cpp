@@ -2,7 +2,9 @@
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -100,6 +102,20 @@ TFuturesPanelStyle AlertFormFuturesStyle()
     style.CodesFromText = false;
     style.NoKindMark = " ";
     return style;
+}
+
+void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo, const std::string& separator)
+{
+    if (!combo)
+        return;
+    const records::ProductRecord* previous = nullptr;
+    for (void* item : products) {
+        auto* product = static_cast<records::ProductRecord*>(item);
+        if (previous && product->Key.sexc != previous->Key.sexc)
+            combo->AddItem(separator, nullptr);
+        combo->AddItem(plat::Cp950ToUtf8(TAdvSymInfo(product).GetName().bytes), product);
+        previous = product;
+    }
 }
 
 } // namespace orderpanels

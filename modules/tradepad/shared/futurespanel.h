@@ -7,6 +7,9 @@
 #include "modules/tradepad/shared/orderprice.h"
 
 #include <string>
+#include <vector>
+
+class TComboBox;
 
 namespace records {
 struct SymbolRecord;
@@ -83,5 +86,9 @@ private:
     TFuturesControls controls_;
     TFuturesPanelStyle style_;
 };
+
+// Appends the futures products (their records as the items' objects) to combo, with the window's
+// separator item (no object) between two neighbours of different sub-kinds; combo is not emptied.
+void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo, const std::string& separator);
 
 } // namespace orderpanels

@@ -2,6 +2,7 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
+#include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderacct.h"
 #include "common/records/orderrecords.h"
@@ -76,6 +77,17 @@ void FitTabWidths(const COrderCfgTypeCover* config, TPageControles* pages, QWidg
     }
     pages->resize(total + last, pages->height());
     accounts->move(pages->x() + pages->width(), accounts->y());
+}
+
+void ShowCertificateSetup(records::AccountPairRecord* pair, WPARAM wParam)
+{
+    if (!pair)
+        return;
+    const TAcctPair acctPair(pair);
+    const records::AccountHeader& key = acctPair.GetAccountKey();
+    records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&key) : nullptr;
+    if (account && brokerlink::ShowCertFileSetup)
+        brokerlink::ShowCertFileSetup(account, wParam != 0 ? 1 : 0);
 }
 
 } // namespace orderaccounts

@@ -2,6 +2,8 @@
 // formats them.
 #pragma once
 
+#include "platform/core/wintypes.h"
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ class TPageControles;
 class QWidget;
 
 namespace records {
+struct AccountPairRecord;
 struct AccountRecord;
 } // namespace records
 
@@ -31,5 +34,9 @@ void RefreshAccountItemTexts(TComboBox* box, TBookKeepInterface& bookKeep, recor
 // captions, each with the room of "00", and the last one's room once more; accounts moves to the
 // strip's right edge.
 void FitTabWidths(const COrderCfgTypeCover* config, TPageControles* pages, QWidget* accounts);
+
+// Opens the order link's certificate set-up for the order account of pair (all accounts offered
+// when wParam is not 0); nothing without a pair or an order account for it.
+void ShowCertificateSetup(records::AccountPairRecord* pair, WPARAM wParam);
 
 } // namespace orderaccounts

@@ -359,9 +359,9 @@ TEST_F(TradePadStockHints, TheNotesJoinTheServersHintsAndTheFlagNotes)
     EXPECT_TRUE(form->FStockTab->StockHintFlag);
 
     // The lines cleared: only without a symbol, unless forced.
-    EXPECT_FALSE(form->FTexts->ClearStockHints(false));
+    EXPECT_FALSE(form->FTexts->StockHints.ClearStockHints(false));
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "kept");
-    EXPECT_TRUE(form->FTexts->ClearStockHints(true));
+    EXPECT_TRUE(form->FTexts->StockHints.ClearStockHints(true));
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "");
     EXPECT_EQ(form->LabelReferencePrice->Caption(), "買--賣--成--時--:--:--T161--");
 }

@@ -117,7 +117,7 @@ protected:
         TTAccountForm* form = Open(false);
         padtest::EnablePanels(form);
         bool allow = true;
-        form->PageControl1Changing(form->PageControl1, allow);
+        form->FAccounts->TabWalk.PageControl1Changing(form->PageControl1, allow);
         form->TabSheet3->SetTabVisible(true);
         form->PageControl1->SetActivePage(form->TabSheet3);
         form->PageControl1Change(form->PageControl1);
@@ -612,7 +612,7 @@ TEST_F(TradePadTabsByAccount, TheNextTabWrapsAndColoursBoth)
     for (int i = 0; i < 7; ++i)
         form->PageControl1->Pages(i)->SetTabVisible(i == 2 || i == 3);
     form->PageControl1->SetActivePage(form->TabSheet3);
-    form->FAccounts->SelectNextTab();
+    form->FAccounts->TabWalk.SelectNextTab();
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet2);
     EXPECT_EQ(form->PreviousSheet, form->TabSheet3);
     EXPECT_EQ(form->TabSheet2->TabColor(), static_cast<TColor>(0x8C8C8C));

@@ -164,7 +164,7 @@ protected:
     static void PickTab(TTAccountForm* form, int tab)
     {
         bool allow = true;
-        form->PageControl1Changing(form->PageControl1, allow);
+        form->FAccounts->TabWalk.PageControl1Changing(form->PageControl1, allow);
         form->PageControl1->Pages(tab)->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(tab);
         form->PageControl1Change(form->PageControl1);

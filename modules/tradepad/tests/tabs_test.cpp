@@ -3,6 +3,7 @@
 // the settings that steer them, the refused tab of an account without the right, the exchange
 // record of the active tab, and the side colours as grabbed pixels.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -132,7 +133,7 @@ protected:
     static void PickTab(TTAccountForm* form, int tab)
     {
         bool allow = true;
-        form->PageControl1Changing(form->PageControl1, allow);
+        form->FAccounts->TabWalk.PageControl1Changing(form->PageControl1, allow);
         form->PageControl1->Pages(tab)->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(tab);
         form->PageControl1Change(form->PageControl1);

@@ -283,7 +283,7 @@ TEST_F(AlertFormAccountStrip, SearchFindsTheAccountInAnotherGroup)
         form->ComboBoxAccount->SetVisible(false);
         form->Edit1->SetText("123");
         WORD key = VK_RETURN;
-        form->FAccounts->Edit1KeyDown(form->Edit1, key, TShiftState());
+        form->FAccounts->SearchEdit.Edit1KeyDown(form->Edit1, key, TShiftState());
         EXPECT_EQ("B2", form->ComboBoxGroup->Text());
         EXPECT_EQ(found, form->ComboBoxAccount->SelectedObject());
         EXPECT_FALSE(form->Edit1->Visible());
@@ -305,7 +305,7 @@ TEST_F(AlertFormAccountStrip, SearchFindsTheAccountInAnotherGroup)
 
         // Esc closes the edit.
         key = VK_ESCAPE;
-        form->FAccounts->Edit1KeyDown(form->Edit1, key, TShiftState());
+        form->FAccounts->SearchEdit.Edit1KeyDown(form->Edit1, key, TShiftState());
         EXPECT_FALSE(form->Edit1->Visible());
         EXPECT_EQ("", form->Edit1->Text());
         EXPECT_TRUE(form->ComboBoxAccount->Visible());

@@ -3,6 +3,7 @@
 // store does not know (1032), the next product tab, the switch to the options tab, the second
 // futures layout's separator and order kinds, the owner-drawn items and the stock hint lines.
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/tradepad/shared/futurespanel.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
@@ -126,7 +127,7 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
     WithStockForm([&](TOrderAlertForm* form) {
         form->PageControl1->SetActivePage(form->TabSheet1);
         form->TabSheet7->SetTabVisible(false);
-        form->FMessages->SelectNextTab();
+        form->FMessages->TabWalk.SelectNextTab();
         EXPECT_EQ(form->TabSheet1, form->PageControl1->ActivePage()) << "the only tab shown";
 
         form->TabSheet2->SetTabVisible(true);
@@ -134,7 +135,7 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
         const std::vector<TTabSheetes*> ring = {form->TabSheet2, form->TabSheet7, form->TabSheet1};
         TTabSheetes* previous = form->TabSheet1;
         for (TTabSheetes* next : ring) {
-            form->FMessages->SelectNextTab();
+            form->FMessages->TabWalk.SelectNextTab();
             EXPECT_EQ(next, form->PageControl1->ActivePage()) << next->Caption();
             EXPECT_EQ(TOrderAlertForm::ActiveTabColor, next->TabColor());
             EXPECT_EQ(clBtnFace, previous->TabColor());
@@ -202,7 +203,8 @@ TEST_F(AlertFormSecondFuturesLayout, TheStockFuturesSeparatorAndTheSpreadPriceLa
         records::PutField(index.Name, "TXF");
         records::PutField(stockFutures.Name, "CDF");
         form->ComboBox102B->Clear();
-        form->FMessages->FillFuturesProducts({&index, &stockFutures}, form->ComboBox102B);
+        orderpanels::FillFuturesProducts({&index, &stockFutures}, form->ComboBox102B,
+                                         triggerpad::TAlertMessages::FuturesSeparator);
         ASSERT_EQ(3, form->ComboBox102B->ItemCount());
         EXPECT_EQ("=股票期貨=", form->ComboBox102B->ItemText(1));
         EXPECT_EQ(nullptr, form->ComboBox102B->ItemObject(1));
@@ -306,9 +308,9 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         boxes.Clear();
 
         // The lines are cleared only without a symbol, unless forced.
-        EXPECT_FALSE(form->FHints->ClearStockHints(false));
+        EXPECT_FALSE(form->FHints->StockHints.ClearStockHints(false));
         EXPECT_EQ("  注意一    注意二  ", form->HintLabel->Caption());
-        EXPECT_TRUE(form->FHints->ClearStockHints(true));
+        EXPECT_TRUE(form->FHints->StockHints.ClearStockHints(true));
         EXPECT_EQ("", form->HintLabel->Caption());
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
         // The order link's notice that the hints changed reads the notes again, asking nothing.
