@@ -10,9 +10,7 @@
 
 namespace orderpanels {
 
-TStockQuantityStep::TStockQuantityStep(TStockQuantityStepLinks links) : links_(std::move(links))
-{
-}
+TStockQuantityStep::TStockQuantityStep(TStockQuantityStepLinks links) : links_(std::move(links)) { }
 
 void TStockQuantityStep::StockQuantityStep()
 {
