@@ -43,6 +43,22 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
     }
 
+    // The same root before the log-in: the parts and the order initial set-up copied, DeskApi
+    // registered, TicketPrefs loaded and BrokerLink bound as the modules bind it, its link not
+    // opened; call through ASSERT_NO_FATAL_FAILURE.
+    void OpenOrderWindowRootBeforeLogIn(std::vector<std::string> parts = OrderWindowLibraries())
+    {
+        WriteOrderSettings(Root);
+        parts.push_back("CommonLib/OrderInitialSetup");
+        for (const std::string& part : parts)
+            ASSERT_TRUE(Root.CopyFromBuildRoot(part.c_str())) << part;
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({}));
+        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
+        ASSERT_TRUE(brokerlink::OnLine);
+        ASSERT_FALSE(brokerlink::OnLine());
+    }
+
     // Logs in by the account (see LogInAccount) and waits until the link has listed the accounts.
     void LogInAndWait(char kind, const char* number, int authority = 0)
     {

@@ -201,17 +201,7 @@ class FillWatchBeforeLogIn : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
-        std::vector<std::string> parts = OrderWindowLibraries();
-        parts.push_back("CommonLib/OrderInitialSetup");
-        for (const std::string& part : parts)
-            ASSERT_TRUE(Root.CopyFromBuildRoot(part.c_str())) << part;
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        // BrokerLink bound as the modules bind it, its link not yet up.
-        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
-        ASSERT_TRUE(brokerlink::OnLine);
-        ASSERT_FALSE(brokerlink::OnLine());
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRootBeforeLogIn());
         platform_ = std::make_unique<TVantoroPlatform>();
     }
     void TearDown() override
