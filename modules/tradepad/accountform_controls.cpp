@@ -626,8 +626,10 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("cbx704Change", &FL::cbx704Change),
                                        formbuilder::Handler("ComboBox300Change", &FL::ComboBox300Change),
                                        formbuilder::Handler("ComboBox302Change", &FL::ComboBox302Change),
-                                       formbuilder::Handler("ComboBox303Change", &FL::ComboBox303Change),
                                        formbuilder::Handler("ComboBox304Change", &FL::ComboBox304Change)),
+            formbuilder::PanelHandlers(
+                &F::FForeignLists, &FL::ContractBox,
+                formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
             formbuilder::PanelHandlers(
                 &F::FProductLists, formbuilder::Handler("ComboBox212Change", &TOrderProductLists::ComboBox212Change)),
             // The option panel's strike and price edits, the panel switch.

@@ -77,6 +77,11 @@ void CollectEntry(void* entry, void* list)
 TForeignOrderLists::TForeignOrderLists(TForeignOrderListLinks links)
     : Fractions({links.Edit303, links.Edit305, links.Edit304, links.Edit306, links.LabelDenominator1,
                  links.LabelDenominator2, links.ComboBox302}),
+      ContractBox({links.ComboBox303,
+                   [this](TComboBox* combo, const std::string& text, std::string& code) {
+                       return form_.FSymbolResolver->ResolveComboSymbol(combo, text, code);
+                   },
+                   Fractions, [this](records::SymbolRecord* contract) { ContractChosen(contract); }}),
       form_(std::move(links))
 {
 }
@@ -162,7 +167,7 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
             const int kept = form_.ComboBox303->IndexOf(contract);
             if (kept >= 0) {
                 form_.ComboBox303->SetItemIndex(kept);
-                ComboBox303Change(form_.ComboBox303);
+                ContractBox.ComboBox303Change(form_.ComboBox303);
             }
         }
         if (!method.empty()) {
@@ -185,16 +190,8 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
     form_.FQuantities->SetDefaultQuantity(form_.Edit301);
 }
 
-void TForeignOrderLists::ComboBox303Change(TComponent*)
+void TForeignOrderLists::ContractChosen(records::SymbolRecord* contract)
 {
-    if (form_.ComboBox303->ItemCount() == 0 || form_.ComboBox303->ItemIndex() < 0)
-        return;
-    form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox303->SelectedObject()));
-    std::string code;
-    if (!form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
-        return;
-    auto* contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
-    Fractions.SetupFractionEdits(contract, false);
     if (contract && form_.CfgCover->GetSync() && form_.FSync->SyncDepth == 0 && form_.FSync->SyncOut) {
         form_.FSync->SyncOut->ClearData();
         form_.FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
@@ -302,7 +299,7 @@ void TForeignOrderLists::ComboBox302Change(TComponent*)
         if (form_.ComboBox303->ItemCount() > 0) {
             const int kept = form_.ComboBox303->IndexOf(previous);
             form_.ComboBox303->SetItemIndex(kept >= 0 ? kept : 0);
-            ComboBox303Change(form_.ComboBox303);
+            ContractBox.ComboBox303Change(form_.ComboBox303);
         }
     }
     if (form_.ComboBox303->ItemCount() > 0 && form_.ComboBox303->ItemIndex() >= 0) {

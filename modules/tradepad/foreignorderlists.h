@@ -93,7 +93,6 @@ public:
     void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
     void ComboBox300Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
-    void ComboBox303Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
 
     // ---- foreign options (foreignorderlists_options.cpp) ----
@@ -111,8 +110,13 @@ public:
     std::unique_ptr<std::vector<void*>> ExchangeCategories;
     // The numerator edits and the denominator labels of a fraction-priced contract.
     orderpanels::TFractionEdits Fractions;
+    // The contract box (its change handler), followed by the order form's own step.
+    orderpanels::TForeignContractBox ContractBox;
 
 private:
+    // A contract chosen: linked windows told, the default quantity put, the caption named.
+    void ContractChosen(records::SymbolRecord* contract);
+
     TForeignOrderListLinks form_;
     // The code rows of the order-method, order-type and linked-entry boxes, alive with their items.
     std::vector<std::unique_ptr<TCodeRow>> methodRows_;

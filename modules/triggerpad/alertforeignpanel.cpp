@@ -63,6 +63,11 @@ namespace triggerpad {
 TAlertForeignPanel::TAlertForeignPanel(TOrderAlertForm& form)
     : Fractions({form.Edit303, form.Edit305, form.Edit304, form.Edit306, form.LabelDenominator1, form.LabelDenominator2,
                  form.ComboBox302}),
+      ContractBox({form.ComboBox303,
+                   [this](TComboBox* combo, const std::string& text, std::string& code) {
+                       return form_.FSymbols->ResolveComboSymbol(combo, text, code);
+                   },
+                   Fractions, [this](records::SymbolRecord*) { form_.FMessages->NotifyOwnerCaption(4); }}),
       form_(form)
 {
 }
@@ -259,25 +264,13 @@ void TAlertForeignPanel::ComboBox300Change(TComponent*)
         const int contractIndex = contract.empty() ? -1 : form_.ComboBox303->IndexOf(contract);
         if (contractIndex >= 0) {
             form_.ComboBox303->SetItemIndex(contractIndex);
-            ComboBox303Change(form_.ComboBox303);
+            ContractBox.ComboBox303Change(form_.ComboBox303);
         }
         const int methodIndex = method.empty() ? -1 : form_.ComboBox306->IndexOf(method);
         if (methodIndex >= 0)
             form_.ComboBox306->SetItemIndex(methodIndex);
     }
     SelectTextOrFirst(form_.ComboBox302, savedProduct_);
-}
-
-void TAlertForeignPanel::ComboBox303Change(TComponent*)
-{
-    if (form_.ComboBox303->ItemCount() == 0 || form_.ComboBox303->ItemIndex() < 0)
-        return;
-    form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox303->SelectedObject()));
-    std::string code;
-    if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
-        return;
-    Fractions.SetupFractionEdits(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag()), false);
-    form_.FMessages->NotifyOwnerCaption(4);
 }
 
 bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,

@@ -47,7 +47,6 @@ public:
     // The tab's handlers (RadioButton9Click serves both side choices).
     void ComboBox300Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
-    void ComboBox303Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
     void RadioButton9Click(TComponent* sender);
 
@@ -60,6 +59,8 @@ public:
     // The numerator edits and the denominator labels of a fraction-priced contract, as the order
     // form's.
     orderpanels::TFractionEdits Fractions;
+    // The contract box (its change handler); the alert-order form only names the caption after.
+    orderpanels::TForeignContractBox ContractBox;
 
 private:
     TOrderAlertForm& form_;

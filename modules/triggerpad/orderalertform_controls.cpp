@@ -352,12 +352,14 @@ void TOrderAlertForm::CreateControls()
                 &F::FForeignPanel,
                 formbuilder::Handler("ComboBox300Change", &triggerpad::TAlertForeignPanel::ComboBox300Change),
                 formbuilder::Handler("ComboBox302Change", &triggerpad::TAlertForeignPanel::ComboBox302Change),
-                formbuilder::Handler("ComboBox303Change", &triggerpad::TAlertForeignPanel::ComboBox303Change),
                 formbuilder::Handler("ComboBox304Change", &triggerpad::TAlertForeignPanel::ComboBox304Change),
                 formbuilder::Handler("RadioButton9Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
                 formbuilder::Handler("RadioButton10Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
                 formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
                 formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
+            formbuilder::PanelHandlers(
+                &F::FForeignPanel, &triggerpad::TAlertForeignPanel::ContractBox,
+                formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
             formbuilder::PanelHandlers(
                 &F::FFuturesPanel,
                 formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit),

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 namespace orderpanels {
 
@@ -166,6 +167,22 @@ void TFractionEdits::SetupFractionEdits(records::SymbolRecord* contract, bool fo
     const std::string text = "/" + std::to_string(denominator);
     c.PriceDenominator->SetCaption(text);
     c.StopDenominator->SetCaption(text);
+}
+
+TForeignContractBox::TForeignContractBox(TForeignContractLinks links) : links_(std::move(links)) { }
+
+void TForeignContractBox::ComboBox303Change(TComponent*)
+{
+    TComboBox* contracts = links_.Contract;
+    if (contracts->ItemCount() == 0 || contracts->ItemIndex() < 0)
+        return;
+    contracts->SetTag(reinterpret_cast<std::intptr_t>(contracts->SelectedObject()));
+    std::string code;
+    if (!links_.ResolveSymbol(contracts, contracts->Text(), code))
+        return;
+    auto* contract = reinterpret_cast<records::SymbolRecord*>(contracts->Tag());
+    links_.Fractions.SetupFractionEdits(contract, false);
+    links_.ContractChosen(contract);
 }
 
 } // namespace orderpanels

@@ -5,6 +5,7 @@
 #include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/orderprice.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct SymbolRecord;
 } // namespace records
 
 class TComboBox;
+class TComponent;
 class TEdit;
 class TLabel;
 
@@ -114,6 +116,26 @@ private:
     records::SymbolRecord* contract_ = nullptr;
     // The product item for which the price edits were last cleared.
     int clearedItem_ = -1;
+};
+
+// The contract box of the foreign futures tab: a chosen contract is resolved by the window's rule,
+// its fraction edits set up, and the window's own follow-up run (the order form tells linked
+// windows and puts the default quantity; both name the order link's caption).
+struct TForeignContractLinks {
+    TComboBox* const& Contract; // its Tag the chosen contract (records::SymbolRecord*)
+    std::function<bool(TComboBox* combo, const std::string& text, std::string& code)> ResolveSymbol;
+    TFractionEdits& Fractions;
+    std::function<void(records::SymbolRecord* contract)> ContractChosen;
+};
+
+class TForeignContractBox {
+public:
+    explicit TForeignContractBox(TForeignContractLinks links);
+
+    void ComboBox303Change(TComponent* sender);
+
+private:
+    TForeignContractLinks links_;
 };
 
 } // namespace orderpanels
