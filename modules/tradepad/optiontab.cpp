@@ -153,12 +153,6 @@ void TOptionTab::Edit202Change(TComponent* sender)
         f.FCombos->ForceIocForMarketPrice(f.Edit202, f.ComboBox203);
 }
 
-void TOptionTab::Edit202Enter(TComponent* sender)
-{
-    if (sender)
-        form_.FSymbolResolver->ShowPriceTable(sender->Tag(), false, false);
-}
-
 // A click in a price edit changes nothing: the reference prices open from the arrow keys and
 // the price button.
 void TOptionTab::Edit202Click(TComponent*) { }

@@ -140,7 +140,6 @@ public:
     // An option price edit changed (sender the simple, complex or foreign one): a new product's
     // reference prices, and a market word forces IOC on that edit's own condition box.
     void Edit202Change(TComponent* sender);
-    void Edit202Enter(TComponent* sender);
     void Edit202Click(TComponent* sender);
     // The strikes of the chosen month, their box's font fitted, and the option conditions.
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);

@@ -87,7 +87,10 @@ records::ProductRecord* SelectedProduct(TComboBox* combo)
 
 } // namespace
 
-TOrderSymbolResolver::TOrderSymbolResolver(TOrderSymbolResolverLinks links) : form_(std::move(links)) { }
+TOrderSymbolResolver::TOrderSymbolResolver(TOrderSymbolResolverLinks links)
+    : PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(kind, show, false); }), form_(std::move(links))
+{
+}
 
 bool TOrderSymbolResolver::ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code)
 {

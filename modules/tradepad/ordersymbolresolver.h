@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/forms/moduleroutines.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "platform/core/wintypes.h"
 
 #include <cstdint>
@@ -183,7 +184,8 @@ public:
     // foreign options).
     void ShowPriceTable(std::intptr_t kind, bool show, bool pickUp);
     // The "▼" buttons and the Down arrow (the sender's Tag is the kind).
-    void SBtnRefPriceClick(TComponent* sender);
+    // The reference-price buttons and the option price edit's entering open the table.
+    orderpanels::TPriceTableOpeners PriceTables;
 
     // Set by code that puts a symbol into the box by program: its next exit is not sent to the
     // linked windows through the Sync path.

@@ -60,12 +60,6 @@ TCustomEdit* AsCustomEdit(TEdit* edit)
 
 } // namespace
 
-void TOrderSymbolResolver::SBtnRefPriceClick(TComponent* sender)
-{
-    if (sender)
-        ShowPriceTable(sender->Tag(), true, false);
-}
-
 void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
 {
     if (!OrderLinkOnLine())

@@ -228,7 +228,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
     case VK_DOWN:
         if (IsPriceEdit(sender)) {
             key = 0;
-            form_.FPrices->SBtnRefPriceClick(sender);
+            form_.FPrices->PriceTables.SBtnRefPriceClick(sender);
         } else if (sender == form_.ComboBox102 && form_.ComboBox102->Text().empty() &&
                    form_.ComboBox102->ItemCount() > 0) {
             form_.ComboBox102->SetItemIndex(-1);

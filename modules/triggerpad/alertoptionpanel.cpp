@@ -244,11 +244,6 @@ void TAlertOptionPanel::Edit202Change(TComponent*)
         form_.ComboBox203->SetItemIndex(ioc);
 }
 
-void TAlertOptionPanel::Edit202Enter(TComponent*)
-{
-    form_.FPrices->ShowPriceTable(static_cast<int>(form_.Edit202->Tag()), false, false);
-}
-
 void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
 {
     // The request and the strategy belong to the sending window: only the fields named here are

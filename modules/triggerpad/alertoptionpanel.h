@@ -42,7 +42,6 @@ public:
     void ComboBox213Change(TComponent* sender);
     // The price edits' handlers (the complex tab's price edit shares them).
     void Edit202Change(TComponent* sender);
-    void Edit202Enter(TComponent* sender);
 
     // A strategy of a linked window (a TLinkedOptionStrategy): one leg on this tab, two on the
     // complex tab; numbers outside the tables change nothing.

@@ -7,6 +7,7 @@
 // alertprices_pickup.cpp the price pick-up.
 #pragma once
 
+#include "modules/tradepad/shared/orderpanels.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/uitypes.h"
 
@@ -27,7 +28,11 @@ namespace triggerpad {
 
 class TAlertPrices {
 public:
-    explicit TAlertPrices(TOrderAlertForm& form) : form_(form) { }
+    explicit TAlertPrices(TOrderAlertForm& form)
+        : PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(static_cast<int>(kind), show, false); }),
+          form_(form)
+    {
+    }
     TAlertPrices(const TAlertPrices&) = delete;
     TAlertPrices& operator=(const TAlertPrices&) = delete;
 
@@ -42,8 +47,9 @@ public:
     // click after the edit took the focus, and the mark cleared as it loses it.
     void SelectEditOnce(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void ClearEditSelectMark(TComponent* sender);
-    // The "▼" beside a price box (its Tag the panel kind); the stock tab's one too.
-    void SBtnRefPriceClick(TComponent* sender);
+    // The "▼" beside a price box (its Tag the panel kind), the stock tab's one too, and the
+    // simple option price edit's entering.
+    orderpanels::TPriceTableOpeners PriceTables;
 
     // Price pick-up: panel kind 0 stock, 1 futures, 2 simple option, 3 foreign price, 4 foreign
     // touch price, 5 complex option. With show clear only the panel's symbol is composed; with

@@ -66,12 +66,6 @@ TCustomEdit* AsCustomEdit(TEdit* edit)
 
 namespace triggerpad {
 
-void TAlertPrices::SBtnRefPriceClick(TComponent* sender)
-{
-    if (sender)
-        ShowPriceTable(static_cast<int>(sender->Tag()), true, false);
-}
-
 void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
 {
     if (!OrderLinkOnLine())

@@ -372,8 +372,6 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("BtnMktToLmtClick", &triggerpad::TAlertPrices::BtnMktToLmtClick),
                 formbuilder::Handler("ComboBox101BChange", &triggerpad::TAlertPrices::ComboBox101BChange),
                 formbuilder::Handler("ComboBox203Change", &triggerpad::TAlertPrices::ComboBox203Change),
-                formbuilder::Handler("SBtnRefPriceClick", &triggerpad::TAlertPrices::SBtnRefPriceClick),
-                formbuilder::Handler("SpeedButton2Click", &triggerpad::TAlertPrices::SBtnRefPriceClick),
                 formbuilder::Handler("Edit101AMouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
                 formbuilder::Handler("Edit101BMouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
                 formbuilder::Handler("Edit201MouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
@@ -384,6 +382,11 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("Edit201Exit", &triggerpad::TAlertPrices::ClearEditSelectMark),
                 formbuilder::Handler("Edit301Exit", &triggerpad::TAlertPrices::ClearEditSelectMark),
                 formbuilder::Handler("Edit501Exit", &triggerpad::TAlertPrices::ClearEditSelectMark)),
+            formbuilder::PanelHandlers(
+                &F::FPrices, &triggerpad::TAlertPrices::PriceTables,
+                formbuilder::Handler("SBtnRefPriceClick", &orderpanels::TPriceTableOpeners::SBtnRefPriceClick),
+                formbuilder::Handler("SpeedButton2Click", &orderpanels::TPriceTableOpeners::SBtnRefPriceClick),
+                formbuilder::Handler("Edit202Enter", &orderpanels::TPriceTableOpeners::Edit202Enter)),
             // The futures and option quantities' per-order caps are the order form's.
             formbuilder::PanelHandlers(
                 &F::QuantityCaps, formbuilder::Handler("Edit101AChange", &orderpanels::TQuantityCaps::Edit101AChange),
@@ -401,7 +404,6 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox200Change", &triggerpad::TAlertOptionPanel::ComboBox200Change),
                 formbuilder::Handler("ComboBox213Change", &triggerpad::TAlertOptionPanel::ComboBox213Change),
                 formbuilder::Handler("Edit202Change", &triggerpad::TAlertOptionPanel::Edit202Change),
-                formbuilder::Handler("Edit202Enter", &triggerpad::TAlertOptionPanel::Edit202Enter),
                 formbuilder::Handler("Edit202Click", &orderpanels::NoAction),
                 formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
                 formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),

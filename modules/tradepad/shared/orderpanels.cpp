@@ -27,6 +27,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -377,6 +378,20 @@ records::SymbolRecord* ContinuousNightTwin(records::SymbolRecord* symbol, std::u
     std::strncpy(info.Code, commodity.c_str(), sizeof info.Code - 1);
     const records::ExchangeInfoRecord* record = brokerlink::OrderExchangeInfo(&info);
     return record && record->SessionState == 1 ? night : symbol;
+}
+
+TPriceTableOpeners::TPriceTableOpeners(TShow show) : show_(std::move(show)) { }
+
+void TPriceTableOpeners::SBtnRefPriceClick(TComponent* sender)
+{
+    if (sender)
+        show_(sender->Tag(), true);
+}
+
+void TPriceTableOpeners::Edit202Enter(TComponent* sender)
+{
+    if (sender)
+        show_(sender->Tag(), false);
 }
 
 } // namespace orderpanels

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -106,6 +107,21 @@ private:
     const std::int32_t& status_;
     TComboBox* optionProducts_;
     TSymbolPickerStyle style_;
+};
+
+// The price table's openers of a window: a reference-price button opens its panel's table (the
+// button's Tag the panel's kind) and entering the simple option price edit opens the option
+// table's pick-up without showing it; each window names how it shows the table.
+class TPriceTableOpeners {
+public:
+    using TShow = std::function<void(std::intptr_t kind, bool show)>;
+    explicit TPriceTableOpeners(TShow show);
+
+    void SBtnRefPriceClick(TComponent* sender);
+    void Edit202Enter(TComponent* sender);
+
+private:
+    TShow show_;
 };
 
 // The code of a list's selected code row (a 30-byte code, then its name); without a row, the

@@ -344,7 +344,7 @@ TEST_F(TradePadPriceTable, TheStockPanelsTableAndPickUp)
     form->ComboBox004->SetText("2330");
     form->FStockTab->Side = 1;
     ASSERT_NO_FATAL_FAILURE(SelectSession(form->ComboBox002, 'C'));
-    form->FSymbolResolver->SBtnRefPriceClick(form->SpeedButton2);
+    form->FSymbolResolver->PriceTables.SBtnRefPriceClick(form->SpeedButton2);
     ASSERT_EQ(Calls.tables, 1);
     EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(1, "2330"));
     EXPECT_EQ(Calls.request.Side, 'S');
@@ -370,14 +370,14 @@ TEST_F(TradePadPriceTable, TheStockPanelsTableAndPickUp)
                 break;
         }
         if (orderpanels::SelectedListCode(form->ComboBox002, false) == "F") {
-            form->FSymbolResolver->SBtnRefPriceClick(form->SpeedButton2);
+            form->FSymbolResolver->PriceTables.SBtnRefPriceClick(form->SpeedButton2);
             EXPECT_EQ(Calls.tables, 0);
         }
     }
     ASSERT_NO_FATAL_FAILURE(SelectSession(form->ComboBox002, 'C'));
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
-    form->FSymbolResolver->SBtnRefPriceClick(form->SpeedButton2);
+    form->FSymbolResolver->PriceTables.SBtnRefPriceClick(form->SpeedButton2);
     brokerlink::OnLine = online;
     EXPECT_EQ(Calls.tables, 0);
 }
@@ -394,7 +394,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     plat::test::MessageBoxRecorder boxes(IDOK);
     form->ComboBox102->SetText("TXFH4");
     form->FFuturesTab->ComboBox102Exit(form->ComboBox102);
-    form->FSymbolResolver->SBtnRefPriceClick(form->SBtnRefPriceFA);
+    form->FSymbolResolver->PriceTables.SBtnRefPriceClick(form->SBtnRefPriceFA);
     ASSERT_EQ(Calls.tables, 1);
     EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXFH4"));
     EXPECT_EQ(Calls.request.PriceEdit, reinterpret_cast<TCustomEdit*>(form->FutPriceEdit));
@@ -415,7 +415,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     for (TComponent* sender :
          {static_cast<TComponent*>(form->SBtnRefPriceO), static_cast<TComponent*>(form->Edit502)}) {
         Calls = TTableCall{};
-        form->FSymbolResolver->SBtnRefPriceClick(sender);
+        form->FSymbolResolver->PriceTables.SBtnRefPriceClick(sender);
         ASSERT_EQ(Calls.tables, 1);
         EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXO18000C4"));
         EXPECT_EQ(Calls.request.PriceEdit, reinterpret_cast<TCustomEdit*>(form->Edit202));
@@ -426,14 +426,14 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     Calls = TTableCall{};
     form->cbx613->Clear();
     form->cbx613->SetItemIndex(form->cbx613->AddItem("18000", OrderSymbol(2, "TXO18000C4")));
-    form->FSymbolResolver->SBtnRefPriceClick(form->spbtnRefIntOpt);
+    form->FSymbolResolver->PriceTables.SBtnRefPriceClick(form->spbtnRefIntOpt);
     ASSERT_EQ(Calls.tables, 1);
     EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXO18000C4"));
     EXPECT_EQ(Calls.request.PriceEdit, reinterpret_cast<TCustomEdit*>(form->edt602));
     // The international complex panel's button shows nothing; a null sender neither.
     Calls = TTableCall{};
-    form->FSymbolResolver->SBtnRefPriceClick(form->spbtnRefIntOptComplex);
-    form->FSymbolResolver->SBtnRefPriceClick(nullptr);
+    form->FSymbolResolver->PriceTables.SBtnRefPriceClick(form->spbtnRefIntOptComplex);
+    form->FSymbolResolver->PriceTables.SBtnRefPriceClick(nullptr);
     EXPECT_EQ(Calls.tables, 0);
 }
 

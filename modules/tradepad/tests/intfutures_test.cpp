@@ -305,7 +305,7 @@ TEST_F(TradePadForeignPanel, ThePriceTableOfThePriceAndTheTouchPrice)
     for (const Case& c : {Case{form->SBtnRefPriceI301, form->Edit303, form->Edit305},
                           Case{form->SBtnRefPriceI302, form->Edit304, form->Edit306}}) {
         Tables = 0;
-        form->FSymbolResolver->SBtnRefPriceClick(c.sender);
+        form->FSymbolResolver->PriceTables.SBtnRefPriceClick(c.sender);
         ASSERT_EQ(Tables, 1);
         EXPECT_EQ(Request.OrderSymbol, es);
         EXPECT_EQ(Request.PriceEdit, reinterpret_cast<TCustomEdit*>(c.price));
@@ -319,7 +319,7 @@ TEST_F(TradePadForeignPanel, ThePriceTableOfThePriceAndTheTouchPrice)
     Choose(form->ComboBox302, "那斯達克");
     form->FForeignLists->ComboBox302Change(form->ComboBox302);
     form->ComboBox303->SetTag(0);
-    form->FSymbolResolver->SBtnRefPriceClick(form->SBtnRefPriceI301);
+    form->FSymbolResolver->PriceTables.SBtnRefPriceClick(form->SBtnRefPriceI301);
     EXPECT_EQ(Tables, 0);
     ticketkit::CreatePriceTable = table;
     es->TickBeat = esTick;

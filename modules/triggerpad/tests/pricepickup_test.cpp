@@ -46,6 +46,13 @@ struct TTableCalls {
 };
 TTableCalls Calls;
 
+// A "▼" button's click as its opener runs it: the button's Tag names the panel. The form is built
+// by the plug-in, whose opener would reach the plug-in's own table entry, not the one set here.
+void ClickReferencePrice(TOrderAlertForm* form, TComponent* button)
+{
+    form->FPrices->ShowPriceTable(static_cast<int>(button->Tag()), true, false);
+}
+
 class AlertFormPricePickUp : public triggerpadtest::TriggerPadHost {
 protected:
     void SetUp() override
@@ -93,7 +100,7 @@ TEST_F(AlertFormPricePickUp, TheStockTableRequestFieldByField)
         form->ComboBox004->SetText("2330");
         form->FStockPanel->Side = 1;
         form->ComboBox002->SetItemIndex(0);
-        form->FPrices->SBtnRefPriceClick(form->SpeedButton2);
+        ClickReferencePrice(form, form->SpeedButton2);
         ASSERT_EQ(1, Calls.tables) << boxes.Last().text;
         const records::TPriceTableRequest& r = Calls.request;
         EXPECT_EQ(tsmc, r.OrderSymbol);
@@ -117,7 +124,7 @@ TEST_F(AlertFormPricePickUp, TheStockTableRequestFieldByField)
         // "定盤" opens nothing; neither does a kind the form has no panel for.
         form->ComboBox002->SetItemIndex(1);
         ASSERT_EQ("定盤", form->ComboBox002->Text());
-        form->FPrices->SBtnRefPriceClick(form->SpeedButton2);
+        ClickReferencePrice(form, form->SpeedButton2);
         form->FPrices->ShowPriceTable(6, true, false);
         form->FPrices->ShowPriceTable(-1, true, false);
         EXPECT_EQ(1, Calls.tables);
@@ -164,7 +171,7 @@ TEST_F(AlertFormPricePickUp, TheNightTwinInContinuousTrading)
             ASSERT_NO_FATAL_FAILURE(
                 PushExchangeInfo({{51, "12"}, {12, "T"}, {32, "7"}, {42, c.state}, {21, "20240102"}, {109, "ALL"}}));
             Calls = TTableCalls{};
-            form->FPrices->SBtnRefPriceClick(form->SBtnRefPriceFA);
+            ClickReferencePrice(form, form->SBtnRefPriceFA);
             ASSERT_EQ(1, Calls.tables) << boxes.Last().text;
             EXPECT_EQ(c.priced, Calls.request.OrderSymbol);
             EXPECT_EQ(reinterpret_cast<TCustomEdit*>(form->Edit102A), Calls.request.PriceEdit);
