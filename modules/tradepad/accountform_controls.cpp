@@ -766,8 +766,10 @@ void TTAccountForm::BindHandlers()
                 formbuilder::Handler("ComboBox004KeyUp", &orderpanels::TStockPanel::ComboBox004KeyUp)),
             formbuilder::PanelHandlers(&F::FSymbolResolver,
                                        formbuilder::Handler("ComboBox004Exit", &FS::ComboBox004Exit),
-                                       formbuilder::Handler("ComboBox004Change", &FS::ComboBox004Change),
                                        formbuilder::Handler("Edit002Click", &FS::Edit002Click)),
+            formbuilder::PanelHandlers(
+                &F::FSymbolResolver, &FS::StockEntry,
+                formbuilder::Handler("ComboBox004Change", &orderpanels::TStockEntryChange::ComboBox004Change)),
             // The stock order condition is read when the order is built.
             formbuilder::Handler("ComboBox005Change", &orderpanels::NoAction),
             formbuilder::PanelHandlers(&F::FKeys,

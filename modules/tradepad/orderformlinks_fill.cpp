@@ -256,7 +256,7 @@ bool FillStock(TOrderFormLinksForm& f, TFillContext& c)
     f.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(c.order));
     f.ComboBox004->SetItemIndex(index);
     f.ComboBox004->SetText(text);
-    f.FSymbolResolver->ComboBox004Change(f.ComboBox004);
+    f.FSymbolResolver->StockEntry.ComboBox004Change(f.ComboBox004);
     if (c.fromOrder) {
         f.Edit002->SetText(std::string());
         FocusIf(c, f.PanelStock->Enabled(), f.Edit001);

@@ -2,6 +2,8 @@
 // and strike when the panel's lists do not hold it, and the quote symbol the form keeps its
 // registration on.
 #include "modules/tradepad/ordersymbolresolver.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
@@ -88,7 +90,15 @@ records::ProductRecord* SelectedProduct(TComboBox* combo)
 } // namespace
 
 TOrderSymbolResolver::TOrderSymbolResolver(TOrderSymbolResolverLinks links)
-    : PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(kind, show, false); }), form_(std::move(links))
+    : PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(kind, show, false); }),
+      StockEntry({links.ComboBox004, links.RiskLabel,
+                  [this] { return form_.FTexts->StockHints.ClearStockHints(false); },
+                  [this] {
+                      form_.FQuantities->KeepQuantityWhileClearing();
+                      form_.FQuantities->SetDefaultQuantity(form_.Edit001);
+                      form_.ShowTradeUnit();
+                  }}),
+      form_(std::move(links))
 {
 }
 

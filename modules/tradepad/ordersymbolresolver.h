@@ -7,6 +7,7 @@
 
 #include "common/forms/moduleroutines.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/stockhints.h"
 #include "platform/core/wintypes.h"
 
 #include <cstdint>
@@ -172,7 +173,6 @@ public:
     // their tab, linked windows told), its recent list (20 items, newest first), the symbol box's
     // change and the price edit's click.
     void ComboBox004Exit(TComponent* sender);
-    void ComboBox004Change(TComponent* sender);
     void AddRecentSymbol(TComboBox* combo, const std::string& text);
     void Edit002Click(TComponent* sender);
     // "code name" in code page 950, cut at 63 bytes without splitting a character.
@@ -186,6 +186,8 @@ public:
     // The "▼" buttons and the Down arrow (the sender's Tag is the kind).
     // The reference-price buttons and the option price edit's entering open the table.
     orderpanels::TPriceTableOpeners PriceTables;
+    // The stock entry's change: the default quantity and the trading unit first.
+    orderpanels::TStockEntryChange StockEntry;
 
     // Set by code that puts a symbol into the box by program: its next exit is not sent to the
     // linked windows through the Sync path.

@@ -174,19 +174,6 @@ void TOrderSymbolResolver::AddRecentSymbol(TComboBox* combo, const std::string& 
         combo->OnChange(form_.Window);
 }
 
-void TOrderSymbolResolver::ComboBox004Change(TComponent*)
-{
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    form_.FQuantities->KeepQuantityWhileClearing();
-    form_.FQuantities->SetDefaultQuantity(form_.Edit001);
-    if (form_.RiskLabel)
-        form_.RiskLabel->SetCaption(std::string());
-    form_.ShowTradeUnit();
-    if (form_.FTexts->StockHints.ClearStockHints(false))
-        form_.ComboBox004->SetTag(0);
-}
-
 // A click in the stock price edit changes nothing: the reference prices open from the arrow
 // keys and the price button.
 void TOrderSymbolResolver::Edit002Click(TComponent*) { }

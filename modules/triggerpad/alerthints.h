@@ -27,6 +27,8 @@ public:
 
     // The stock hint lines; their clearing answers false when they were kept.
     orderpanels::TStockHintLines StockHints;
+    // The stock entry's change (the alert-order form has no step of its own).
+    orderpanels::TStockEntryChange StockEntry;
     // The stock hint line by HintType; prompt asks about the symbol's risk alarms.
     void RefreshStockHint(bool prompt = false);
     bool ShowStockRiskNotes();

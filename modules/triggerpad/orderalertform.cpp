@@ -261,16 +261,6 @@ void TOrderAlertForm::PageControl1Enter(TComponent*)
     FInput->TabPosition = orderpanels::VisibleTabPosition(PageControl1);
 }
 
-void TOrderAlertForm::ComboBox004Change(TComponent*)
-{
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    if (HintLabel)
-        HintLabel->SetCaption(std::string());
-    if (FHints->StockHints.ClearStockHints(false))
-        ComboBox004->SetTag(0);
-}
-
 void TOrderAlertForm::RadioButtonSimpleClick(TComponent* sender)
 {
     auto* radio = dynamic_cast<TRadioButton*>(sender);

@@ -349,7 +349,6 @@ public:
     // Small handlers.
     void RadioButton2MouseDown();
     void PageControl1Enter(TComponent* sender);
-    void ComboBox004Change(TComponent* sender);
     void RadioButtonSimpleClick(TComponent* sender);
 
     // Order messages and the side and quantity checks before an order is composed. Each check

@@ -6,6 +6,7 @@
 #include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertmessages.h"
@@ -325,11 +326,13 @@ void TOrderAlertForm::CreateControls()
             formbuilder::Handler("Edit101DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("Edit201DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("Edit501DblClick", &orderpanels::PickQuantity),
-            formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
             formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick),
             formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
             formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
             formbuilder::Handler("PageControl1Exit", &orderpanels::LeaveTabs),
+            formbuilder::PanelHandlers(
+                &F::FHints, &triggerpad::TAlertHints::StockEntry,
+                formbuilder::Handler("ComboBox004Change", &orderpanels::TStockEntryChange::ComboBox004Change)),
             formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
             // The complex and simple option panels and the foreign futures panel.
             formbuilder::Handler("Edit301DblClick", &orderpanels::ShowQuantityPicker),

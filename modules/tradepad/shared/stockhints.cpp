@@ -1,5 +1,6 @@
 #include "modules/tradepad/shared/stockhints.h"
 
+#include "common/bindings/orderinterface.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 
@@ -17,6 +18,20 @@ bool TStockHintLines::ClearStockHints(bool force)
         links_.RiskLabel->SetCaption(std::string());
     links_.QuoteLine->SetCaption(links_.QuotePlaceholder());
     return true;
+}
+
+TStockEntryChange::TStockEntryChange(TStockEntryChangeLinks links) : links_(std::move(links)) { }
+
+void TStockEntryChange::ComboBox004Change(TComponent*)
+{
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    if (links_.WindowStep)
+        links_.WindowStep();
+    if (links_.RiskLabel)
+        links_.RiskLabel->SetCaption(std::string());
+    if (links_.ClearHints())
+        links_.Symbol->SetTag(0);
 }
 
 } // namespace orderpanels

@@ -7,6 +7,7 @@
 #include <string>
 
 class TComboBox;
+class TComponent;
 class TLabel;
 
 namespace orderpanels {
@@ -28,6 +29,26 @@ public:
 
 private:
     TStockHintLinks links_;
+};
+
+// The stock entry's change while the order link is on line: the window's own step first (the order
+// form's default quantity and trading unit), the risk line emptied, and for an empty entry the hint
+// lines cleared and the symbol it held forgotten.
+struct TStockEntryChangeLinks {
+    TComboBox* const& Symbol; // its Tag the symbol record
+    TLabel* const& RiskLabel; // none in a window without a risk line
+    std::function<bool()> ClearHints; // the hint lines' ClearStockHints(false)
+    std::function<void()> WindowStep; // none when the window has none
+};
+
+class TStockEntryChange {
+public:
+    explicit TStockEntryChange(TStockEntryChangeLinks links);
+
+    void ComboBox004Change(TComponent* sender);
+
+private:
+    TStockEntryChangeLinks links_;
 };
 
 } // namespace orderpanels

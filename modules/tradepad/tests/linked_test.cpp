@@ -527,10 +527,10 @@ TEST_F(TradePadLinked, AnOrderSymbolFillsTheStockPanelAndTheStockChangeWaitsForT
     const auto online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
     Form->RiskLabel->SetCaption("hint");
-    Form->FSymbolResolver->ComboBox004Change(Form->ComboBox004);
+    Form->FSymbolResolver->StockEntry.ComboBox004Change(Form->ComboBox004);
     EXPECT_EQ("hint", Form->RiskLabel->Caption()) << "nothing off line";
     brokerlink::OnLine = online;
-    Form->FSymbolResolver->ComboBox004Change(Form->ComboBox004);
+    Form->FSymbolResolver->StockEntry.ComboBox004Change(Form->ComboBox004);
     EXPECT_EQ("", Form->RiskLabel->Caption());
 }
 
