@@ -284,7 +284,7 @@ void TTAccountForm::InitLayout()
     const bool doubleMode = CfgCover->GetOptShowDoubleMode();
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);
-    FQuantities->ApplySymbolListButtons();
+    orderpanels::ShowSymbolListButtons(*CfgCover, {KVSpeedButton10, KVSpeedButton9, KVSpeedButton20});
     BtnBatchAdvOption->SetVisible(ChildStatus == 4 && batchChipOn_ && FBatch->BatchOptionAllowed() &&
                                   SetupCover->GetTabSheetShow(3));
     // UI style 1: the tab strip becomes a bar of its own across the form.

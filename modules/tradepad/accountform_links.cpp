@@ -511,8 +511,7 @@ TQuantityEditLinks TTAccountForm::QuantityEditLinks()
                               Edit301,
                               {&UpDown301, &UpDown601, &UpDown1},
                               FutPriceEdit,
-                              FutConditionBox,
-                              {&KVSpeedButton10, &KVSpeedButton9, &KVSpeedButton20}};
+                              FutConditionBox};
 }
 
 TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()

@@ -50,8 +50,6 @@ struct TQuantityEditLinks {
     // The futures panel shown: its price edit and condition box.
     TEdit* const& FuturesPrice;
     TComboBox* const& FuturesCondition;
-    // The symbol-list buttons of the stock, futures and option panels.
-    std::array<TSpeedButton* const*, 3> SymbolListButtons;
 };
 
 namespace records {
@@ -84,7 +82,6 @@ public:
     // quantityedits_picker.cpp: the quantity picker under an edit (true when it was shown), and
     // the symbol-list buttons the order set-up shows.
     bool VolumnEditClick(TEdit* edit);
-    void ApplySymbolListButtons();
 
     // The emerging quantity's select-once marker (the stock one is the form's
     // QuantitySelectionLength).

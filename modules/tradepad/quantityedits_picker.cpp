@@ -13,9 +13,3 @@ bool TQuantityEdits::VolumnEditClick(TEdit* edit)
 {
     return orderpanels::OpenQuantityPicker(links_.Owner, edit);
 }
-
-void TQuantityEdits::ApplySymbolListButtons()
-{
-    for (int mode = 0; mode < 3; ++mode)
-        (*links_.SymbolListButtons[mode])->SetVisible(links_.Bindings.CfgCover->TestShowSymbolListMode(mode));
-}

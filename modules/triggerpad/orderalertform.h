@@ -343,7 +343,6 @@ public:
     void ApplyQuantityLimits();
     void PlaceClearButton();
     void PlaceAccountCombo();
-    void ApplySymbolListButtons();
     void ChooseFuturesLayout();
 
     // Small handlers.

@@ -8,6 +8,7 @@
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
@@ -179,14 +180,6 @@ void TOrderAlertForm::PlaceAccountCombo()
     PageControl1->move(PageControl1->x(), top);
 }
 
-void TOrderAlertForm::ApplySymbolListButtons()
-{
-    KVSpeedButton10->SetVisible(CfgCover->TestShowSymbolListMode(0));
-    KVSpeedButton9->SetVisible(CfgCover->TestShowSymbolListMode(1));
-    KVSpeedButton20->SetVisible(CfgCover->TestShowSymbolListMode(2));
-    KVSpeedButton15->SetVisible(CfgCover->TestShowSymbolListMode(3));
-}
-
 void TOrderAlertForm::InitLayout()
 {
     // Room for the four price buttons, as the order form makes it: without it the price edit,
@@ -327,7 +320,7 @@ void TOrderAlertForm::InitLayout()
     const bool complex = CfgCover->GetOptShowDoubleMode();
     RadioButtonComplex->SetVisible(complex);
     PanelOptComplex->SetVisible(complex);
-    ApplySymbolListButtons();
+    orderpanels::ShowSymbolListButtons(*CfgCover, {KVSpeedButton10, KVSpeedButton9, KVSpeedButton20, KVSpeedButton15});
     // The tabs-on-top style: the tabs and the account list go into a strip above the order panel.
     if (CfgCover->GetTradePadUIStyle() == 1) {
         const int height = PageControl1->height() + 8;

@@ -380,6 +380,13 @@ records::SymbolRecord* ContinuousNightTwin(records::SymbolRecord* symbol, std::u
     return record && record->SessionState == 1 ? night : symbol;
 }
 
+void ShowSymbolListButtons(const COrderCfgTypeCover& cover, std::initializer_list<TSpeedButton*> buttons)
+{
+    int bit = 0;
+    for (TSpeedButton* button : buttons)
+        button->SetVisible(cover.TestShowSymbolListMode(bit++));
+}
+
 TPriceTableOpeners::TPriceTableOpeners(TShow show) : show_(std::move(show)) { }
 
 void TPriceTableOpeners::SBtnRefPriceClick(TComponent* sender)

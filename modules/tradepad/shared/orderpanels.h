@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@ struct ProductRecord;
 struct SymbolRecord;
 } // namespace records
 
+class COrderCfgTypeCover;
 class QColor;
 class QPainter;
 class QRect;
@@ -123,6 +125,10 @@ public:
 private:
     TShow show_;
 };
+
+// The tabs' symbol-list buttons shown by the order set-up's bits, bit i for the i-th button (stock,
+// futures, options, foreign futures); each window names the buttons it has.
+void ShowSymbolListButtons(const COrderCfgTypeCover& cover, std::initializer_list<TSpeedButton*> buttons);
 
 // The code of a list's selected code row (a 30-byte code, then its name); without a row, the
 // first word of the item's text when fromText, else nothing. Empty without a selection.

@@ -6,6 +6,7 @@
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertsides.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 
@@ -173,7 +174,10 @@ TEST_F(AlertFormForeign, SymbolListButtons)
         } cases[] = {{"15", "1111"}, {"0", "0000"}, {"16", "0000"}, {"31", "0000"}, {"8", "0001"}, {"5", "1010"}};
         for (const auto& c : cases) {
             Store("VenderProperty", "ShowSymbolListMode", c.mode);
-            form->ApplySymbolListButtons();
+            // The alert-order form's layout shows its four buttons this way.
+            orderpanels::ShowSymbolListButtons(
+                *form->CfgCover,
+                {form->KVSpeedButton10, form->KVSpeedButton9, form->KVSpeedButton20, form->KVSpeedButton15});
             std::string seen;
             for (TSpeedButton* button :
                  {form->KVSpeedButton10, form->KVSpeedButton9, form->KVSpeedButton20, form->KVSpeedButton15})
