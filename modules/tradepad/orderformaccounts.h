@@ -8,6 +8,7 @@
 #pragma once
 
 #include "modules/tradepad/shared/accountsearchedit.h"
+#include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
@@ -182,6 +183,8 @@ public:
     orderaccounts::TAccountSearchEdit SearchEdit;
     // The next visible tab by page index, and the tab left behind by a tab change.
     orderpanels::TTabWalk TabWalk;
+    // The option side buttons pressed for a handed-over side; the side buttons' click presses them.
+    orderpanels::TOptionSideButtons OptionSides;
     void SearchAccount(const std::string& text);
     // The active tab's colour and the account entry that suits it.
     void ActivateAccountTab();
@@ -212,7 +215,6 @@ public:
     // Makes the next visible product tab active.
     // The side button of an applied option, the price edits emptied for a symbol and a strategy's
     // legs.
-    void PressOptionSideButton(char letter, std::int32_t side, bool sideIndex);
     void ClearPriceForSymbol(records::TQuoteSymbolRecord* quote);
     void ApplyOptionStrategy(void* strategy);
     void ApplyComplexStrategyLegs(void* block);

@@ -21,6 +21,7 @@
 #include "components/controls/pages.h"
 #include "platform/core/list.h"
 #include "platform/core/sysutils.h"
+#include "platform/ui/buttons.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -51,6 +52,9 @@ struct TOrderFormAccounts::TKeptEntries {
 TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links)
     : SearchEdit({links.Edit1, links.ComboBox1, [this](const std::string& text) { SearchAccount(text); }}, {}),
       TabWalk({links.PageControl1, links.PreviousSheet, [this] { form_.PageControl1Change(form_.PageControl1); }}, {}),
+      OptionSides({links.SpeedButton16, links.SpeedButton17, links.SpeedButton18, links.SpeedButton19,
+                   [this](std::int32_t side) { form_.FOptionTab->Side = side; },
+                   [this](TBitBtn* button) { form_.FSideButtons->SpeedButton16Click(button); }}),
       form_(std::move(links))
 {
 }

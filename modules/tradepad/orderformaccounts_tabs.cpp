@@ -166,16 +166,6 @@ bool TOrderFormAccounts::ShowTabsOfAccountList()
     return true;
 }
 
-void TOrderFormAccounts::PressOptionSideButton(char letter, std::int32_t side, bool sideIndex)
-{
-    const bool buy = sideIndex ? side == 0 || side == 1 : side == 0;
-    const bool call = letter <= 'L';
-    TBitBtn* button =
-        buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
-    form_.FOptionTab->Side = static_cast<std::int32_t>(button->Tag());
-    form_.FSideButtons->SpeedButton16Click(button);
-}
-
 void TOrderFormAccounts::ClearPriceForSymbol(records::TQuoteSymbolRecord* quote)
 {
     if (!quote)

@@ -49,6 +49,9 @@ namespace triggerpad {
 TAlertMessages::TAlertMessages(TOrderAlertForm& form)
     : TabWalk({form.PageControl1, previousTab_, [&form] { form.PageControl1Change(form.PageControl1); }},
               {{&form.TabSheet1, &form.TabSheet2, &form.TabSheet3, &form.TabSheet4, &form.TabSheet7}}),
+      OptionSides({form.SpeedButton16, form.SpeedButton17, form.SpeedButton18, form.SpeedButton19,
+                   [&form](std::int32_t side) { form.FOptionPanel->Side = static_cast<int>(side); },
+                   [&form](TBitBtn* button) { form.FOptionPanel->RefreshOptionStrikes(button, 1); }}),
       form_(form)
 {
 }
@@ -407,15 +410,6 @@ TBitBtn* TAlertMessages::OptionSideButton(bool put, int side) const
     if (side == 0)
         return put ? form_.SpeedButton17 : form_.SpeedButton16;
     return put ? form_.SpeedButton19 : form_.SpeedButton18;
-}
-
-void TAlertMessages::PressOptionSideButton(char callOrPut, int side, bool mapSide)
-{
-    if (mapSide)
-        side = side > 1 ? 1 : 0;
-    TBitBtn* button = OptionSideButton(callOrPut >= 'M', side == 1 ? 1 : 0);
-    form_.FOptionPanel->Side = static_cast<int>(button->Tag());
-    form_.FOptionPanel->RefreshOptionStrikes(button, 1);
 }
 
 } // namespace triggerpad

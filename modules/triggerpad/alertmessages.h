@@ -6,6 +6,7 @@
 // or put letter.
 #pragma once
 
+#include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 
@@ -39,6 +40,8 @@ public:
 
     // Tab moves: the tab left behind, and F12's ring of the visible tabs.
     orderpanels::TTabWalk TabWalk;
+    // The option side buttons pressed for a handed-over side; pressing one refreshes the strikes.
+    orderpanels::TOptionSideButtons OptionSides;
 
     // The second futures layout's kinds, groups, products and months, and its symbol picker.
     void ComboBox105BChange(TComponent* sender);
@@ -59,7 +62,6 @@ public:
     TBitBtn* OptionSideButton(bool put, int side) const;
     // Sets the option side buttons for a call ('A'..'L') or put letter and a side (0 buy, 1 sell;
     // mapped: 0 and 1 buy, above sell), and applies the chosen button.
-    void PressOptionSideButton(char callOrPut, int side, bool mapSide);
 
     // The tab last reported to the owner window.
     int ReportedTab = -1;

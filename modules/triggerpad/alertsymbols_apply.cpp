@@ -398,7 +398,7 @@ void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, rec
     form_.FOptionPanel->ComboBox200Change(form_.ComboBox200);
     // The call or put letter stands second to last in the code.
     const char letter = code.size() >= 2 ? code[code.size() - 2] : 'A';
-    form_.FMessages->PressOptionSideButton(letter, form_.FOptionPanel->Side, true);
+    form_.FMessages->OptionSides.PressOptionSideButton(letter, form_.FOptionPanel->Side, true);
     const int month = form_.ComboBox212->IndexOf(plat::Cp950ToUtf8(Trimmed(quote.GetText(fields::SETMON).bytes)));
     if (month >= 0)
         form_.ComboBox212->SetItemIndex(month);

@@ -351,7 +351,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             PanelOption->update();
             // The code's month letter tells a put (after 'L') from a call.
             const std::string code = CodeOf(symbol);
-            FMessages->PressOptionSideButton(code.size() >= 2 ? code[code.size() - 2] : 'A', side, false);
+            FMessages->OptionSides.PressOptionSideButton(code.size() >= 2 ? code[code.size() - 2] : 'A', side, false);
             if (!RadioButtonSimple->Checked()) {
                 RadioButtonSimple->SetChecked(true);
                 RadioButtonSimpleClick(RadioButtonSimple);

@@ -4,8 +4,11 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/records/codepagetext.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+
+#include <utility>
 
 namespace orderpanels {
 
@@ -74,6 +77,17 @@ bool TOptionPanel::Order(TComposeWindow& window, const TDerivativeOrderInputs& i
              kFieldAttribute))
         return false;
     return true;
+}
+
+TOptionSideButtons::TOptionSideButtons(TOptionSideButtonLinks links) : links_(std::move(links)) { }
+
+void TOptionSideButtons::PressOptionSideButton(char letter, std::int32_t side, bool sideIndex)
+{
+    const bool buy = sideIndex ? side == 0 || side == 1 : side == 0;
+    const bool call = letter <= 'L';
+    TBitBtn* button = buy ? (call ? links_.CallBuy : links_.PutBuy) : (call ? links_.CallSell : links_.PutSell);
+    links_.SetSide(static_cast<std::int32_t>(button->Tag()));
+    links_.Press(button);
 }
 
 } // namespace orderpanels

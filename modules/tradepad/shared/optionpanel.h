@@ -5,12 +5,15 @@
 #include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/orderprice.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace records {
 struct SymbolRecord;
 }
 
+class TBitBtn;
 class TComboBox;
 class TEdit;
 
@@ -72,5 +75,27 @@ private:
 // spread mark.
 std::string OptionOrderAttribute(const std::string& position, const std::string& combination,
                                  const std::string& spreadMark);
+
+// The single-option tab's four side buttons pressed for a side a linked window or a message hands
+// over: a letter up to 'L' a call month, the rest a put; a side index 0 and 1 a buy, else side 0 a
+// buy. The button's Tag becomes the tab's side and the window presses it its own way.
+struct TOptionSideButtonLinks {
+    TBitBtn* const& CallBuy;
+    TBitBtn* const& PutBuy;
+    TBitBtn* const& CallSell;
+    TBitBtn* const& PutSell;
+    std::function<void(std::int32_t side)> SetSide;
+    std::function<void(TBitBtn* button)> Press;
+};
+
+class TOptionSideButtons {
+public:
+    explicit TOptionSideButtons(TOptionSideButtonLinks links);
+
+    void PressOptionSideButton(char letter, std::int32_t side, bool sideIndex);
+
+private:
+    TOptionSideButtonLinks links_;
+};
 
 } // namespace orderpanels
