@@ -735,9 +735,11 @@ void TTAccountForm::BindHandlers()
                 formbuilder::Handler("BtnScaleSetupClick", &TScaleOrderBar::BtnScaleSetupClick),
                 formbuilder::Handler("BitBtnScaleOrderClick", &TScaleOrderBar::BitBtnScaleOrderClick)),
             // The futures panels and the option groups.
+            formbuilder::PanelHandlers(
+                &F::FFuturesTab, &TFuturesTab::ContractBox,
+                formbuilder::Handler("ComboBox102Change", &orderpanels::TFuturesContractBox::ComboBox102Change)),
             formbuilder::PanelHandlers(&F::FFuturesTab,
                                        formbuilder::Handler("ComboBox105Change", &TFuturesTab::ComboBox105Change),
-                                       formbuilder::Handler("ComboBox102Change", &TFuturesTab::ComboBox102Change),
                                        formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
                                        formbuilder::Handler("ComboBox105BChange", &TFuturesTab::ComboBox105BChange),
                                        formbuilder::Handler("ComboBox107BChange", &TFuturesTab::ComboBox107BChange),

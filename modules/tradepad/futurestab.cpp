@@ -124,7 +124,16 @@ std::string TextOrDefault(const std::string& text, const char* fallback)
 
 } // namespace
 
-TFuturesTab::TFuturesTab(TFuturesTabLinks links) : form_(std::move(links)) { }
+TFuturesTab::TFuturesTab(TFuturesTabLinks links)
+    : ContractBox({links.ComboBox102, [this]() -> orderpanels::TQuantityCaps& { return form_.FQuantities->Caps; },
+                   [this] {
+                       form_.FQuantities->KeepQuantityWhileClearing();
+                       form_.FQuantities->SetDefaultQuantity(form_.Edit101A);
+                   },
+                   [this] { form_.FSync->SymbolChanged(); }}),
+      form_(std::move(links))
+{
+}
 
 std::string TFuturesTab::FuturesLookupCode(const std::string& cp950)
 {
@@ -338,17 +347,6 @@ void TFuturesTab::ComboBox102Exit(TComponent*)
     f.ComboBox102->SetItemIndex(index);
     f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(contract));
     f.FSideButtons->NotifyOwnerCaption(2);
-}
-
-void TFuturesTab::ComboBox102Change(TComponent*)
-{
-    TFuturesTabLinks& f = form_;
-    if (f.ComboBox102->ItemIndex() >= 0)
-        f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(f.ComboBox102->SelectedObject()));
-    f.FQuantities->KeepQuantityWhileClearing();
-    f.FQuantities->SetDefaultQuantity(f.Edit101A);
-    f.FQuantities->Caps.Edit101AChange(f.Edit101A);
-    f.FSync->SymbolChanged();
 }
 
 // ---- panel B ----

@@ -5,6 +5,7 @@
 
 #include "common/forms/moduleroutines.h"
 #include "modules/tradepad/shared/producttab.h"
+#include "modules/tradepad/shared/quantitycaps.h"
 
 #include "platform/core/wintypes.h"
 
@@ -111,7 +112,6 @@ public:
     void SwitchFuturesProductGroup();
     // The typed contract resolved and listed; a product code is answered with its contracts.
     void ComboBox102Exit(TComponent* sender);
-    void ComboBox102Change(TComponent* sender);
     // ---- panel B ----
     void ComboBox105BChange(TComponent* sender);
     // The products of the kind chosen (single or spread), the remembered one chosen again.
@@ -131,6 +131,9 @@ public:
     records::ProductRecord* LastFuturesProduct = nullptr;
 
     TItemList AdvSymbols;
+
+    // Layout A's contract box: the default quantity first, linked windows told after.
+    orderpanels::TFuturesContractBox ContractBox;
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

@@ -289,7 +289,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
                    form_.ComboBox102->ItemCount() > 0) {
             form_.ComboBox102->SetItemIndex(-1);
             form_.ComboBox102->SetItemIndex(0);
-            form_.FFuturesTab->ComboBox102Change(form_.ComboBox102);
+            form_.FFuturesTab->ContractBox.ComboBox102Change(form_.ComboBox102);
         }
         return;
     case VK_BACK:

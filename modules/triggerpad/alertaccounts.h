@@ -8,6 +8,7 @@
 #pragma once
 
 #include "modules/tradepad/shared/accountsearchedit.h"
+#include "modules/tradepad/shared/quantitycaps.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -68,10 +69,11 @@ public:
     // The first futures layout's products as ComboBox102 shows them, kept as its single-futures
     // list (or, with spread, its spread list) while the other list shows.
     void KeepShownProducts(bool spread);
-    void ComboBox102Change(TComponent* sender);
     void Edit102Change(TComponent* sender);
     // The account search edit (leaving it focuses the account box) and the search it runs.
     orderaccounts::TAccountSearchEdit SearchEdit;
+    // Layout A's futures contract box; the alert-order form keeps a typed quantity.
+    orderpanels::TFuturesContractBox ContractBox;
     void SearchAccount(const std::string& text);
 
     // Set while the account lists are rebuilt, and when a container switched the account.

@@ -272,13 +272,6 @@ void TAlertAccounts::SwitchFuturesProductGroup()
     }
 }
 
-void TAlertAccounts::ComboBox102Change(TComponent*)
-{
-    if (form_.ComboBox102->ItemIndex() >= 0)
-        form_.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox102->SelectedObject()));
-    form_.QuantityCaps->Edit101AChange(form_.FutQtyEdit);
-}
-
 void TAlertAccounts::Edit102Change(TComponent*)
 {
     if (!form_.FutPriceEdit || !form_.FutConditionCombo || form_.FutPriceEdit->Text().find("市價") == std::string::npos)

@@ -417,12 +417,14 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBoxGroupChange", &triggerpad::TAlertAccounts::ComboBoxGroupChange),
                 formbuilder::Handler("ComboBoxAccountChange", &triggerpad::TAlertAccounts::ComboBoxAccountChange),
                 formbuilder::Handler("ComboBox105Change", &triggerpad::TAlertAccounts::ComboBox105Change),
-                formbuilder::Handler("ComboBox102Change", &triggerpad::TAlertAccounts::ComboBox102Change),
                 formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change)),
             formbuilder::PanelHandlers(
                 &F::FAccounts, &triggerpad::TAlertAccounts::SearchEdit,
                 formbuilder::Handler("Edit1KeyDown", &orderaccounts::TAccountSearchEdit::Edit1KeyDown),
                 formbuilder::Handler("Edit1Exit", &orderaccounts::TAccountSearchEdit::Edit1Exit)),
+            formbuilder::PanelHandlers(
+                &F::FAccounts, &triggerpad::TAlertAccounts::ContractBox,
+                formbuilder::Handler("ComboBox102Change", &orderpanels::TFuturesContractBox::ComboBox102Change)),
             // The panels' keys are the input's.
             formbuilder::PanelHandlers(
                 &F::FInput, formbuilder::Handler("TopPanelKeyDown", &triggerpad::TAlertInput::TopPanelKeyDown)),

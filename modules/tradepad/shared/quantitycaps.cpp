@@ -7,6 +7,9 @@
 #include "common/orders/orderexch.h"
 #include "platform/ui/combobox.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace orderpanels {
 
 TQuantityCaps::TQuantityCaps(TOrderWindowLinks& links, const TQuantityCapControls& controls)
@@ -50,6 +53,20 @@ void TQuantityCaps::Edit501Change(TComponent*)
     TComboBox* products = controls_.ComplexProduct;
     Cap(products ? static_cast<records::ProductRecord*>(products->SelectedObject()) : nullptr, true,
         controls_.ComplexQuantity, controls_.ComplexUpDown);
+}
+
+TFuturesContractBox::TFuturesContractBox(TFuturesContractBoxLinks links) : links_(std::move(links)) { }
+
+void TFuturesContractBox::ComboBox102Change(TComponent*)
+{
+    TComboBox* contracts = links_.Contract;
+    if (contracts->ItemIndex() >= 0)
+        contracts->SetTag(reinterpret_cast<std::intptr_t>(contracts->SelectedObject()));
+    if (links_.DefaultQuantity)
+        links_.DefaultQuantity();
+    links_.Caps().Edit101AChange(contracts);
+    if (links_.SymbolChanged)
+        links_.SymbolChanged();
 }
 
 } // namespace orderpanels

@@ -3,6 +3,8 @@
 // set-up and sets its up-down's maximum to that limit.
 #pragma once
 
+#include <functional>
+
 class TComboBox;
 class TComponent;
 class TEdit;
@@ -51,6 +53,25 @@ private:
 
     TOrderWindowLinks& links_;
     TQuantityCapControls controls_;
+};
+
+// Layout A's contract box: a chosen contract is kept in its Tag and the quantity capped by it. The
+// order form puts the contract's default quantity first and tells linked windows after.
+struct TFuturesContractBoxLinks {
+    TComboBox* const& Contract;
+    std::function<TQuantityCaps&()> Caps;
+    std::function<void()> DefaultQuantity; // none: the typed quantity stays
+    std::function<void()> SymbolChanged; // none: no linked window is told
+};
+
+class TFuturesContractBox {
+public:
+    explicit TFuturesContractBox(TFuturesContractBoxLinks links);
+
+    void ComboBox102Change(TComponent* sender);
+
+private:
+    TFuturesContractBoxLinks links_;
 };
 
 } // namespace orderpanels

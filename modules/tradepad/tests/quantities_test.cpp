@@ -149,11 +149,11 @@ TEST_F(TradePadQuantities, AClearKeepsItsQuantityOnceAndTheNextChangeWritesTheDe
     ShowTab(form, 2);
     form->Edit101A->SetText("5");
     form->FPanelClear->FClearing = true;
-    form->FFuturesTab->ComboBox102Change(form->ComboBox102);
+    form->FFuturesTab->ContractBox.ComboBox102Change(form->ComboBox102);
     EXPECT_EQ(form->Edit101A->Text(), "5");
     EXPECT_FALSE(form->FPanelClear->FKeepQuantityOnce);
     form->FPanelClear->FClearing = false;
-    form->FFuturesTab->ComboBox102Change(form->ComboBox102);
+    form->FFuturesTab->ContractBox.ComboBox102Change(form->ComboBox102);
     EXPECT_EQ(form->Edit101A->Text(), "2");
 }
 
