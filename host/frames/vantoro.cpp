@@ -135,6 +135,14 @@ void SetMenuCaption(QAction* item, int id)
         item->setText(QString::fromStdString(LangText(id)));
 }
 
+// The monitor a frame stands on, as a frame without its border covers it.
+QRect MonitorBoundsOf(const QWidget* frame)
+{
+    const TMonitor monitor = Screen->MonitorFromWindow(frame);
+    return QRect(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
+                 monitor.BoundsRect.Height());
+}
+
 } // namespace
 
 int TVantoro::PopupColumn = 0;
@@ -649,9 +657,7 @@ void TVantoro::SetShowCaption(bool on)
         QRect bounds;
         Qt::WindowStates state;
         if (!on) {
-            const TMonitor monitor = Screen->MonitorFromWindow(this);
-            bounds = QRect(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
-                           monitor.BoundsRect.Height());
+            bounds = MonitorBoundsOf(this);
             state = Qt::WindowFullScreen;
         } else {
             bounds = FCaptionBounds;
@@ -703,9 +709,7 @@ void TVantoro::PlaceAgainIfAside()
     bool right = state == FSwitchedState;
     if (FSwitchedState == Qt::WindowFullScreen) {
         // Its monitor as it is now (its size may have changed since).
-        const TMonitor monitor = Screen->MonitorFromWindow(this);
-        bounds = QRect(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
-                       monitor.BoundsRect.Height());
+        bounds = MonitorBoundsOf(this);
         right = right && geometry() == bounds;
     } else if (FSwitchedState == Qt::WindowNoState) {
         right = right && geometry().topLeft() == bounds.topLeft(); // its size may be fitted to the work area
