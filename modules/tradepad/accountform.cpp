@@ -16,7 +16,7 @@
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/scaleorderbar.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformcombos.h"

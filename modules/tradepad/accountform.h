@@ -29,7 +29,7 @@
 //                                    and the panels' own keys
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups
 //                                    (accountchoice)
-// Components the form holds, whose handlers the control table binds: stocktab, emergingtab,
+// Components the form holds, whose handlers the control table binds: shared/stocktab, emergingtab,
 // futurestab, optiontab (the single option tab and both option panels' conditions), panelclear
 // (the clears of the active panel) and conditionbar (the conditional-order bar); the complex
 // option panel's handlers are bound to the panel itself. Also held: ordersidebuttons (the side
@@ -114,7 +114,11 @@ class TOptionTab;
 class TConditionBar;
 class TPanelClear;
 class TFuturesTab;
+namespace orderpanels {
 class TStockTab;
+struct TStockTabControls;
+struct TStockTabLinks;
+} // namespace orderpanels
 class TEmergingTab;
 class TCustomTabSheetes;
 class TPageControles;
@@ -149,7 +153,6 @@ struct TOptionTabLinks;
 struct TConditionBarLinks;
 struct TPanelClearLinks;
 struct TFuturesTabLinks;
-struct TStockTabLinks;
 struct TEmergingTabLinks;
 struct TOrderFormLinksForm;
 struct TRCOption;
@@ -545,9 +548,9 @@ public:
     // The host's key record, handed to the keyboard (FKeys).
     void ShortCutEvent(TWMKey* key, bool* handled);
     void PageControl1Change(TComponent* sender);
-    // The stock tab's handlers (sessions, trade methods, trading unit, price-type buttons, its
-    // rows' drawing), bound by the table; the stock panel itself is FStockPanel.
-    std::unique_ptr<TStockTab> FStockTab;
+    // The stock tab (both stock pages), shared with the alert-order form; the table binds its
+    // handlers.
+    std::unique_ptr<orderpanels::TStockTab> FStockTab;
     // The emerging-stock tab's handlers and its recommended brokers, bound by the table.
     std::unique_ptr<TEmergingTab> FEmergingTab;
     // The futures tab's handlers (both layouts) and its product and contract lists, bound by the
@@ -717,7 +720,8 @@ private:
     TConditionBarLinks ConditionBarLinks();
     TPanelClearLinks PanelClearLinks();
     TFuturesTabLinks FuturesTabLinks();
-    TStockTabLinks StockTabLinks();
+    orderpanels::TStockTabControls StockTabControls() const;
+    orderpanels::TStockTabLinks StockTabLinks();
     TEmergingTabLinks EmergingTabLinks();
     TOrderFormLinksForm OrderFormLinksForm();
     TForeignTabLinks ForeignTabLinks();

@@ -15,11 +15,12 @@
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/scaleorderbar.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/orderformmargin.h"
+#include "modules/tradepad/orderformtexts.h"
 
 #include "components/colorbutton.h"
 #include "components/forms/formbuilder.h"
@@ -581,8 +582,9 @@ void TTAccountForm::BindHandlers()
     FConditionBar = std::make_unique<TConditionBar>(ConditionBarLinks());
     FPanelClear = std::make_unique<TPanelClear>(PanelClearLinks());
     FFuturesTab = std::make_unique<TFuturesTab>(FuturesTabLinks());
-    FStockTab = std::make_unique<TStockTab>(StockTabLinks());
-    FStockTab->FStockPanel = FStockTab->MakePanel();
+    FStockTab =
+        std::make_unique<orderpanels::TStockTab>(StockTabControls(), orderpanels::TStockTabStyle{}, StockTabLinks());
+    FStockTab->SetHintClearer([this](bool force) { return FTexts->StockHints.ClearStockHints(force); });
     FEmergingTab = std::make_unique<TEmergingTab>(EmergingTabLinks());
     formbuilder::BindEvents(
         this, "TAccountForm", ControlRows,
@@ -674,8 +676,6 @@ void TTAccountForm::BindHandlers()
                 formbuilder::Handler("PageControl1Exit", &orderpanels::LeaveTabs),
                 formbuilder::Handler("PageControl1GetImageIndex", &orderpanels::NoTabImage)),
             formbuilder::PanelHandlers(&F::FSideButtons,
-                                       formbuilder::Handler("KVSpeedButton3Click", &SB::KVSpeedButton3Click),
-                                       formbuilder::Handler("KVSpeedButton4Click", &SB::KVSpeedButton4Click),
                                        formbuilder::Handler("KVSpeedButton7Click", &SB::KVSpeedButton7Click),
                                        formbuilder::Handler("KVSpeedButton8Click", &SB::KVSpeedButton8Click),
                                        formbuilder::Handler("RadioButton9Click", &SB::RadioButton9Click),
@@ -750,18 +750,18 @@ void TTAccountForm::BindHandlers()
                                        // price button, not from a click in the price edit.
                                        formbuilder::Handler("Edit102Click", &orderpanels::NoAction)),
             // The stock panel's buttons and symbol list.
-            formbuilder::PanelHandlers(&F::FStockTab,
-                                       formbuilder::Handler("ComboBox002Change", &TStockTab::ComboBox002Change),
-                                       formbuilder::Handler("ComboBox003Change", &TStockTab::ComboBox003Change),
-                                       formbuilder::Handler("SpeedButton5Click", &TStockTab::SpeedButton5Click),
-                                       formbuilder::Handler("SpeedButton7Click", &TStockTab::SpeedButton7Click),
-                                       formbuilder::Handler("SpeedButton8Click", &TStockTab::SpeedButton8Click),
-                                       formbuilder::Handler("SpeedButton9Click", &TStockTab::SpeedButton9Click),
-                                       formbuilder::Handler("SpeedButton10Click", &TStockTab::SpeedButton10Click),
-                                       formbuilder::Handler("ComboBox004Select", &TStockTab::ComboBox004Select),
-                                       formbuilder::Handler("ComboBox005DrawItem", &TStockTab::ComboBox005DrawItem)),
             formbuilder::PanelHandlers(
-                &F::FStockTab, &TStockTab::FStockPanel,
+                &F::FStockTab, formbuilder::Handler("ComboBox002Change", &orderpanels::TStockTab::ComboBox002Change),
+                formbuilder::Handler("ComboBox003Change", &orderpanels::TStockTab::ComboBox003Change),
+                formbuilder::Handler("SpeedButton5Click", &orderpanels::TStockTab::PutLimitUp),
+                formbuilder::Handler("SpeedButton7Click", &orderpanels::TStockTab::PutLimitDown),
+                formbuilder::Handler("SpeedButton8Click", &orderpanels::TStockTab::SpeedButton8Click),
+                formbuilder::Handler("SpeedButton9Click", &orderpanels::TStockTab::SpeedButton9Click),
+                formbuilder::Handler("SpeedButton10Click", &orderpanels::TStockTab::SpeedButton10Click),
+                formbuilder::Handler("ComboBox004Select", &orderpanels::TStockTab::ComboBox004Select),
+                formbuilder::Handler("ComboBox005DrawItem", &orderpanels::TStockPanel::ComboBox005DrawItem),
+                formbuilder::Handler("KVSpeedButton3Click", &orderpanels::TStockTab::KVSpeedButton3Click),
+                formbuilder::Handler("KVSpeedButton4Click", &orderpanels::TStockTab::KVSpeedButton3Click),
                 formbuilder::Handler("SpeedButton6Click", &orderpanels::TStockPanel::PutLastPrice),
                 formbuilder::Handler("SpeedButton20Click", &orderpanels::TStockPanel::PutMarketWord),
                 formbuilder::Handler("ComboBox003DrawItem", &orderpanels::TStockPanel::ComboBox003DrawItem),
@@ -776,8 +776,9 @@ void TTAccountForm::BindHandlers()
             formbuilder::Handler("ComboBox005Change", &orderpanels::NoAction),
             formbuilder::PanelHandlers(&F::FKeys,
                                        formbuilder::Handler("TopPanelKeyDown", &TOrderFormKeys::TopPanelKeyDown)),
-            formbuilder::PanelHandlers(&F::FStockTab,
-                                       formbuilder::Handler("PanelStockResize", &TStockTab::ComboBox002ChangeEx))));
+            formbuilder::PanelHandlers(
+                &F::FStockTab,
+                formbuilder::Handler("PanelStockResize", &orderpanels::TStockTab::ComboBox002ChangeEx))));
     FKeys->InstallKeyHandlers();
     OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { FKeys->MDIChildShortCut(key, shift, handled); };
 }

@@ -2,7 +2,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/optiontab.h"
 

@@ -3,7 +3,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -130,7 +130,7 @@ bool TTAccountForm::EmergingOddLotRefused()
 
 void TTAccountForm::ShowOddLotNotice()
 {
-    if (!OrderSetup.BitsConfirmOn || TStockTab::OddLotNoticeShown)
+    if (!OrderSetup.BitsConfirmOn || orderpanels::TStockTab::OddLotNoticeShown)
         return;
     const char* text = nullptr;
     if (CfgCover && CfgCover->GetStkTradeMode() == 1) {
@@ -145,7 +145,7 @@ void TTAccountForm::ShowOddLotNotice()
                "欲下盤後零股委託單，請於下午 1 時 40 分至下午 2 時 30 分下單。\r\r2.手續費說明：\r"
                "本公司零股單筆手續費調整為最低 1 元，若總額不足 1 元，則以 1 元計收。";
     }
-    TStockTab::OddLotNoticeShown = true;
+    orderpanels::TStockTab::OddLotNoticeShown = true;
     MessageBox(Handle(), text, "下單訊息(M) - 零股委託提示", MB_OK | MB_TOPMOST);
 }
 

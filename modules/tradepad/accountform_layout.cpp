@@ -1,7 +1,7 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderformkeys.h"

@@ -31,7 +31,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/orderformsync.h"

@@ -23,10 +23,15 @@
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/scaleorderbar.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 
+#include "common/forms/synclist.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
 
 TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
 {
@@ -381,9 +386,7 @@ TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
         .FQuantities = FQuantities,
         .FSymbolResolver = FSymbolResolver,
         .AccountsReloading = [this] { return FAccounts->AccountsReloading; },
-        .StockSide = [this]() -> std::int32_t& { return FStockTab->Side; },
-        .StockDayTradeMode = [this] { return FStockTab->StockDayTradeMode; },
-        .StockMarketPriceClick = [this](TComponent* sender) { FStockTab->SpeedButton8Click(sender); },
+        .StockSideClick = [this](TComponent* sender) { FStockTab->KVSpeedButton3Click(sender); },
         .EmergingSide = [this]() -> std::int32_t& { return FEmergingTab->Side; },
         .cbbBS1Change = [this](TComponent* sender) { FEmergingTab->cbbBS1Change(sender); },
         .FuturesSide = [this]() -> std::int32_t& { return FFuturesTab->Side; },
@@ -851,56 +854,105 @@ TFuturesTabLinks TTAccountForm::FuturesTabLinks()
         .Label21 = Label21};
 }
 
-TStockTabLinks TTAccountForm::StockTabLinks()
+orderpanels::TStockTabControls TTAccountForm::StockTabControls() const
 {
-    return TStockTabLinks{
-        .OrderConfig = OrderConfig,
-        .CfgCover = CfgCover,
-        .BookKeepLink = BookKeepLink,
-        .EnsureBookKeep = [this] { EnsureBookKeep(); },
-        .LanguageText = [this](std::int32_t number) { return LanguageText(number); },
+    orderpanels::TStockTabControls c;
+    c.Panel.Session = ComboBox002;
+    c.Panel.TradeType = ComboBox003;
+    c.Panel.Symbol = ComboBox004;
+    c.Panel.Condition = ComboBox005;
+    c.Panel.Quantity = Edit001;
+    c.Panel.Price = Edit002;
+    c.Panel.LimitUp = SpeedButton5;
+    c.Panel.Last = SpeedButton6;
+    c.Panel.LimitDown = SpeedButton7;
+    c.Panel.Market = SpeedButton20;
+    c.Account = ComboBox1;
+    c.UpDown001 = UpDown001;
+    c.Label17 = Label17;
+    c.Label6 = Label6;
+    c.SpeedButton2 = SpeedButton2;
+    c.KVSpeedButton3 = KVSpeedButton3;
+    c.KVSpeedButton4 = KVSpeedButton4;
+    c.PageControl1 = PageControl1;
+    c.TabSheet1 = TabSheet1;
+    c.KVSpeedButton10 = KVSpeedButton10;
+    c.MethodButtons = {SpeedButton8, SpeedButton9, SpeedButton10};
+    c.BtnOrderFast = BtnOrderFast;
+    c.PanelScaleOrder = PanelScaleOrder;
+    c.LabelTradeUnit = LabelTradeUnit;
+    c.cbbName1 = cbbName1;
+    c.cbbShare1 = cbbShare1;
+    return c;
+}
+
+orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
+{
+    return orderpanels::TStockTabLinks{
+        .Bindings = *this,
+        .Text = [this](std::int32_t number) { return LanguageText(number); },
         .ActivePageNumber = [this] { return ActivePageNumber(); },
-        .CheckPriceEntry = [this](TComboBox* mode, TComboBox* symbol, TEdit* price,
-                                  TEdit* quantity) { return CheckPriceEntry(mode, symbol, price, quantity); },
-        .ChildStatus = ChildStatus,
-        .OrderSetup = OrderSetup,
-        .FPanelClear = FPanelClear,
-        .FQuantities = FQuantities,
-        .FScaleOrderBar = FScaleOrderBar,
-        .FSideButtons = FSideButtons,
-        .FSymbolResolver = FSymbolResolver,
-        .FSync = FSync,
-        .FTexts = FTexts,
+        .ChildStatus = [this] { return ChildStatus; },
+        .ClearInProgress = [this] { return FPanelClear->FKeepQuantityOnce; },
+        .StartClear = [this] { FPanelClear->FKeepQuantityOnce = true; },
+        .SessionStart =
+            [this] {
+                const int page = ActivePageNumber();
+                if (page != 0 && page != 6)
+                    return false;
+                PanelScaleOrder->SetVisible(FScaleOrderBar->ScaleOrderApplicable());
+                return true;
+            },
+        .SessionLimits = [this] { FQuantities->SetQuantityLimits(); },
+        .SessionApplied = [this] { FSync->SymbolChanged(); },
+        .SessionChanged = {},
+        .ConditionLast = [this] { return OrderSetup.CondMode2On; },
+        .RefreshHint =
+            [this] {
+                switch (CfgCover->GetHintType()) {
+                case 1:
+                    FTexts->ShowRiskControlHint();
+                    break;
+                case 2:
+                    FTexts->ShowReferencePriceLine(ComboBox004->Tag());
+                    break;
+                case 3:
+                    if (ChildStatus == 4)
+                        FTexts->ShowRiskControlDetail();
+                    FTexts->ShowReferencePriceLine(ComboBox004->Tag());
+                    break;
+                case 4:
+                    FTexts->ShowStockRiskNotes();
+                    break;
+                default:
+                    break;
+                }
+            },
         .FillStockTradeTypes = [this](records::AccountPairRecord* pair) { FProductLists->FillStockTradeTypes(pair); },
-        .TradeMethodName = &TOrderProductLists::TradeMethodName,
-        .BtnOrderFast = BtnOrderFast,
-        .ComboBox002 = ComboBox002,
-        .ComboBox003 = ComboBox003,
-        .ComboBox004 = ComboBox004,
-        .ComboBox005 = ComboBox005,
-        .ComboBox1 = ComboBox1,
-        .Edit001 = Edit001,
-        .Edit002 = Edit002,
-        .KVSpeedButton10 = KVSpeedButton10,
-        .KVSpeedButton3 = KVSpeedButton3,
-        .KVSpeedButton4 = KVSpeedButton4,
-        .Label17 = Label17,
-        .Label6 = Label6,
-        .LabelTradeUnit = LabelTradeUnit,
-        .PageControl1 = PageControl1,
-        .PanelScaleOrder = PanelScaleOrder,
-        .SpeedButton10 = SpeedButton10,
-        .SpeedButton2 = SpeedButton2,
-        .SpeedButton20 = SpeedButton20,
-        .SpeedButton5 = SpeedButton5,
-        .SpeedButton6 = SpeedButton6,
-        .SpeedButton7 = SpeedButton7,
-        .SpeedButton8 = SpeedButton8,
-        .SpeedButton9 = SpeedButton9,
-        .TabSheet1 = TabSheet1,
-        .UpDown001 = UpDown001,
-        .cbbName1 = cbbName1,
-        .cbbShare1 = cbbShare1};
+        .ResolveStockSymbol =
+            [this](char session, std::string& code) {
+                return FSymbolResolver->ResolveStockSymbol(ComboBox004, session, code);
+            },
+        .AmountWithinLimit = [this] { return CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001); },
+        .MarkSideButtons = [this](TBitBtn* button) { FSideButtons->MarkStockSide(button); },
+        .PaintSide = [this](std::int32_t side) { FSideButtons->PaintStockSide(side); },
+        .DefaultOrderPrice = [this](records::SymbolRecord* symbol,
+                                    char side) { return FSideButtons->GetDefaultOrderPrice(symbol, side); },
+        .SymbolChosen =
+            [this](records::SymbolRecord* symbol) {
+                if (symbol && CfgCover->GetSyncToQuote() && ChildStatus != 4 && FSync->SyncIn) {
+                    FSync->SyncIn->ClearData();
+                    FSync->SyncIn->AddData(0, sizeof symbol->Key, &symbol->Key);
+                    FSync->SyncIn->Broadcast();
+                }
+            },
+        .SymbolChoiceDone =
+            [this] {
+                FQuantities->KeepQuantityWhileClearing();
+                FQuantities->SetDefaultQuantity(Edit001);
+            },
+        .SideConvertMode = [this] { return std::string(OrderSetup.BSConvertPrice); },
+        .SkipSymbolExit = [this] { FSymbolResolver->FSkipSymbolExit = true; }};
 }
 
 TEmergingTabLinks TTAccountForm::EmergingTabLinks()

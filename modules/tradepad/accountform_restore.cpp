@@ -8,7 +8,7 @@
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -196,9 +196,9 @@ void TTAccountForm::RestoreTradeContents()
         if (SearchCode(ComboBox003, saved.StockOpenClose))
             FStockTab->ComboBox003Change(ComboBox003);
         if (saved.Side == 0)
-            FSideButtons->KVSpeedButton3Click(KVSpeedButton3);
+            FStockTab->KVSpeedButton3Click(KVSpeedButton3);
         else
-            FSideButtons->KVSpeedButton3Click(KVSpeedButton4);
+            FStockTab->KVSpeedButton3Click(KVSpeedButton4);
         if (quote)
             FStockTab->StockHintFlag = false;
         applySymbol();

@@ -3,13 +3,12 @@
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/foreignorderlists.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
-#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 
@@ -275,7 +274,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
         BtnOrderFast->SetVisible(regular && CfgCover->GetEnableStockFunction20200323() &&
                                  !CfgCover->GetCeilFloorButton());
         BtnMktToLmt->SetVisible(false);
-        FSideButtons->KVSpeedButton3Click(FStockTab->Side != 0 ? KVSpeedButton4 : KVSpeedButton3);
+        FStockTab->KVSpeedButton3Click(FStockTab->Side != 0 ? KVSpeedButton4 : KVSpeedButton3);
         PanelButton->SetColor(PanelStock->Color());
         hideCondition();
         LabelTradeUnit->SetVisible(true);

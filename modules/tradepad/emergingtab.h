@@ -30,7 +30,9 @@ class TPanel;
 class TPanelClear;
 class TQuantityEdits;
 class TRcdSymInfo;
+namespace orderpanels {
 class TStockTab;
+} // namespace orderpanels
 class TTabSheetes;
 class TUpDown;
 
@@ -61,7 +63,7 @@ struct TEmergingTabLinks {
     const std::unique_ptr<TPanelClear>& FPanelClear;
     const std::unique_ptr<TQuantityEdits>& FQuantities;
     const std::unique_ptr<TOrderSideButtons>& FSideButtons;
-    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;

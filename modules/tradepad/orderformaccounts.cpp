@@ -12,7 +12,7 @@
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"

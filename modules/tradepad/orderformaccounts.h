@@ -40,7 +40,9 @@ class TPageControles;
 class TPanel;
 class TRadioButton;
 class TScaleOrderBar;
+namespace orderpanels {
 class TStockTab;
+} // namespace orderpanels
 class TTabSheetes;
 
 namespace records {
@@ -81,7 +83,7 @@ struct TOrderFormAccountLinks {
     const std::unique_ptr<TOrderProductLists>& FProductLists;
     const std::unique_ptr<TScaleOrderBar>& FScaleOrderBar;
     const std::unique_ptr<TOrderSideButtons>& FSideButtons;
-    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;

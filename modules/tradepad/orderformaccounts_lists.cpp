@@ -7,7 +7,7 @@
 #include "modules/tradepad/syncdepthguard.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/orderformsync.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -325,7 +325,7 @@ void TOrderFormAccounts::ClearAccountState()
     FReportAccount = nullptr;
     OrderAccounts.clear();
     firstLoginAccount_ = nullptr;
-    TStockTab::OddLotNoticeShown = false;
+    orderpanels::TStockTab::OddLotNoticeShown = false;
     for (TComboBox* combo : {form_.ComboBox1, form_.ComboBox2, form_.ComboBox3}) {
         combo->Clear();
         combo->SetTag(0);

@@ -3,7 +3,7 @@
 // (orderformkeys_hotkeys.cpp).
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"

@@ -37,7 +37,9 @@ class TPanel;
 class TQuantityEdits;
 class TRadioButton;
 class TSpeedButton;
+namespace orderpanels {
 class TStockTab;
+} // namespace orderpanels
 class TOrderFormKeys;
 struct TWMKey;
 
@@ -73,7 +75,7 @@ struct TOrderFormKeyLinks {
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TQuantityEdits>& FQuantities;
     const std::unique_ptr<TOrderSideButtons>& FSideButtons;
-    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
 
     TSpeedButton* const& BtnBatchAdvOption;

@@ -2,7 +2,7 @@
 // market on the foreign futures panel, batch add), the form's own key handlers, and the wheel,
 // which the form swallows so that a turn never changes a list or a price by accident.
 #include "modules/tradepad/orderformkeys.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/stockpanel.h"
 
 #include "modules/tradepad/coderow.h"
@@ -223,9 +223,7 @@ void TOrderFormKeys::InstallKeyHandlers()
 
 TOrderFormKeys::TOrderFormKeys(TOrderFormKeyLinks links)
     : QuantityStep({links.ComboBox004, links.Edit001, links.ComboBox002, links.OrderConfig,
-                    [this](std::string& text) {
-                        return form_.FStockTab->FStockPanel->CheckQuantity(form_.ComposeWindow(), text);
-                    },
+                    [this](std::string& text) { return form_.FStockTab->CheckQuantity(form_.ComposeWindow(), text); },
                     [this](bool forward) { NextControl(forward); }}),
       form_(std::move(links))
 {

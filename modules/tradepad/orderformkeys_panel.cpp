@@ -32,7 +32,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/vkeys.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -142,8 +142,8 @@ const TKeyTable& EnterTable()
     static const TKeyTable table = [] {
         TKeyTable rows = PriceRows();
         rows.insert({
-            {"KVSpeedButton3", [](F& f, TComponent* s) { f.FSideButtons->KVSpeedButton3Click(s); }},
-            {"KVSpeedButton4", [](F& f, TComponent* s) { f.FSideButtons->KVSpeedButton3Click(s); }},
+            {"KVSpeedButton3", [](F& f, TComponent* s) { f.FStockTab->KVSpeedButton3Click(s); }},
+            {"KVSpeedButton4", [](F& f, TComponent* s) { f.FStockTab->KVSpeedButton3Click(s); }},
             {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
             {"RadioButton9", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
             {"RadioButton10", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
@@ -371,12 +371,12 @@ void TOrderFormKeys::MDIChildShortCut(WORD key, TShiftState, bool& handled)
 {
     QWidget* active = orderpanels::FocusedControl(*form_.Window);
     if (active == form_.KVSpeedButton3 && key == VK_RETURN) {
-        form_.FSideButtons->KVSpeedButton3Click(form_.KVSpeedButton3);
+        form_.FStockTab->KVSpeedButton3Click(form_.KVSpeedButton3);
         form_.ComboBox002->SetFocus();
     } else if (active == form_.KVSpeedButton3 && key == VK_LEFT) {
         form_.ComboBox1->SetFocus();
     } else if (active == form_.KVSpeedButton4 && key == VK_RETURN) {
-        form_.FSideButtons->KVSpeedButton4Click(form_.KVSpeedButton4);
+        form_.FStockTab->KVSpeedButton3Click(form_.KVSpeedButton4);
         form_.ComboBox002->SetFocus();
     } else if (active == form_.Edit002 && (key == VK_ADD || key == VK_SUBTRACT || key == VK_DIVIDE)) {
         handled = form_.ComboBox002->ItemIndex() != 1;

@@ -41,7 +41,9 @@ class TOrderSymbolResolver;
 class TPageControles;
 class TPanel;
 class TRadioButton;
+namespace orderpanels {
 class TStockTab;
+} // namespace orderpanels
 class TTabSheetes;
 struct TSyncItem;
 struct TSyncOrderHint;
@@ -112,7 +114,7 @@ struct TOrderFormLinksForm {
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TOrderProductLists>& FProductLists;
     const std::unique_ptr<TOrderSideButtons>& FSideButtons;
-    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;

@@ -28,7 +28,7 @@
 #include <memory>
 #include <string>
 #include "common/records/codepagetext.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 namespace {
 

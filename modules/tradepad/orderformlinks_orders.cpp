@@ -12,13 +12,12 @@
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/orderformsync.h"
@@ -219,7 +218,7 @@ void TOrderFormLinks::ApplyLinkedStockOrder(std::int32_t value, records::Account
     else
         SelectRow(form_.ComboBox002, 0);
     SelectRow(form_.ComboBox003, kind->method);
-    form_.FSideButtons->KVSpeedButton3Click(kind->sell ? form_.KVSpeedButton4 : form_.KVSpeedButton3);
+    form_.FStockTab->KVSpeedButton3Click(kind->sell ? form_.KVSpeedButton4 : form_.KVSpeedButton3);
     form_.FStockTab->ComboBox002ChangeEx(form_.ComboBox002);
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);

@@ -9,7 +9,7 @@
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"

@@ -15,7 +15,7 @@
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/orderformsync.h"

@@ -29,7 +29,9 @@ class TPageControles;
 class TQuantityEdits;
 class TScaleOrderBar;
 class TSpeedButton;
+namespace orderpanels {
 class TStockTab;
+} // namespace orderpanels
 
 // What the window procedure reaches of its form, under the form's own names. The controls and the
 // data are the form's members, read when used (the form makes its controls after the messages);
@@ -53,7 +55,7 @@ struct TOrderFormMessageLinks {
     const std::unique_ptr<TQuantityEdits>& FQuantities;
     const std::unique_ptr<TScaleOrderBar>& FScaleOrderBar;
     const std::unique_ptr<TOrderSideButtons>& FSideButtons;
-    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;

@@ -25,7 +25,9 @@ class TOrderFormCombos;
 class TOrderFormSync;
 class TOrderSymbolResolver;
 class TQuantityEdits;
+namespace orderpanels {
 class TStockTab;
+} // namespace orderpanels
 struct TCodeRow;
 
 namespace records {
@@ -53,7 +55,7 @@ struct TOrderProductListLinks {
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TQuantityEdits>& FQuantities;
-    const std::unique_ptr<TStockTab>& FStockTab;
+    const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     // The foreign lists' products of an exchange category (from the exchange categories) and their

@@ -2,7 +2,7 @@
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/stockpanel.h"
 
 #include "common/orders/orderacct.h"
@@ -219,8 +219,8 @@ void TOrderProductLists::FillPacketLetters()
 
 void TOrderProductLists::FillStockTradeTypes(records::AccountPairRecord* pair)
 {
-    form_.FStockTab->FStockPanel->FillTradeTypes(pair, orderpanels::TradeTypeRule(*form_.CfgCover),
-                                                 form_.FStockTab->StockDayTradeMode);
+    form_.FStockTab->FillTradeTypes(pair, orderpanels::TradeTypeRule(*form_.CfgCover),
+                                    form_.FStockTab->StockDayTradeMode);
     form_.FStockTab->ComboBox003Change(form_.ComboBox003);
 }
 

@@ -126,33 +126,19 @@ void TOrderSideButtons::PaintSideColors(TPanel* panel, TColor color)
     form_.PageControl1->repaint();
 }
 
-void TOrderSideButtons::KVSpeedButton3Click(TComponent* sender)
+void TOrderSideButtons::MarkStockSide(TBitBtn* button)
 {
-    if (!OrderLinkOnLine())
-        return;
-    if (sender == form_.KVSpeedButton3) {
-        if (form_.ComboBox003->ItemIndex() < 0)
-            return;
-        if (orderpanels::SelectedListCode(form_.ComboBox003, false) == "7") {
-            if (form_.CfgCover->GetOrderFormQMRX())
-                form_.StockMarketPriceClick(form_.SpeedButton8);
-            else if (form_.StockDayTradeMode() == 1)
-                return;
-        }
-    }
-    if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
-        MarkSideFaces(SideButtonHooks[0].get(), SideButtonHooks[1].get(), button->Tag() != 0);
-        SetSideFromButton(button, form_.StockSide());
-    }
+    MarkSideFaces(SideButtonHooks[0].get(), SideButtonHooks[1].get(), button->Tag() != 0);
+}
+
+void TOrderSideButtons::PaintStockSide(std::int32_t side)
+{
     if (form_.ActivePageNumber() == 1) {
-        form_.EmergingSide() = form_.StockSide();
-        PaintSideColors(form_.PanelNtcStk, GetSideColor(form_.EmergingSide(), false));
+        form_.EmergingSide() = side;
+        PaintSideColors(form_.PanelNtcStk, GetSideColor(side, false));
     } else {
-        PaintSideColors(form_.PanelStock, GetSideColor(form_.StockSide(), false));
+        PaintSideColors(form_.PanelStock, GetSideColor(side, false));
     }
-    if (form_.ComboBox004->ItemCount() > 0 && form_.Edit002->Text().empty())
-        form_.Edit002->SetText(GetDefaultOrderPrice(TagSymbol(form_.ComboBox004), SideLetter(form_.StockSide())));
-    form_.PageControl1->repaint();
 }
 
 void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
@@ -179,12 +165,6 @@ void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
     }
     if (form_.FutPriceEdit->Text().empty())
         form_.FutPriceEdit->SetText(GetDefaultOrderPrice(TagSymbol(contract), SideLetter(form_.FuturesSide())));
-}
-
-// The stock sell button: the stock side handler tells buy from sell by the pressed button.
-void TOrderSideButtons::KVSpeedButton4Click(TComponent* sender)
-{
-    KVSpeedButton3Click(sender);
 }
 
 void TOrderSideButtons::KVSpeedButton8Click(TComponent* sender)

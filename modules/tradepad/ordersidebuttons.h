@@ -72,9 +72,7 @@ struct TOrderSideButtonLinks {
 
     // What the buttons ask of the account lists and the product tabs.
     std::function<bool()> AccountsReloading;
-    std::function<std::int32_t&()> StockSide;
-    std::function<std::int32_t()> StockDayTradeMode;
-    std::function<void(TComponent* sender)> StockMarketPriceClick; // the stock tab's SpeedButton8Click
+    std::function<void(TComponent* sender)> StockSideClick; // the stock tab's KVSpeedButton3Click
     std::function<std::int32_t&()> EmergingSide;
     std::function<void(TComponent* sender)> cbbBS1Change;
     std::function<std::int32_t&()> FuturesSide;
@@ -163,9 +161,11 @@ public:
     // ordersidebuttons.cpp: the side buttons and the one-click order buttons. While no side may
     // be preset, the cover hides the active panel's side controls.
     void PlaceSideButtons();
-    void KVSpeedButton3Click(TComponent* sender);
+    // The stock tab's side: the side buttons' faces for the pressed one, and the colours of the
+    // active stock panel (the emerging one takes the side too).
+    void MarkStockSide(TBitBtn* button);
+    void PaintStockSide(std::int32_t side);
     void KVSpeedButton7Click(TComponent* sender);
-    void KVSpeedButton4Click(TComponent* sender);
     void KVSpeedButton8Click(TComponent* sender);
     void RadioButton9Click(TComponent* sender);
     void RadioButton10Click(TComponent* sender);

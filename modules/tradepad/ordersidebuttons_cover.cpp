@@ -77,7 +77,7 @@ void TOrderSideButtons::CoverSideChosen(std::int32_t side)
     case 6:
         form_.KVSpeedButton3->SetEnabled(true);
         form_.KVSpeedButton4->SetEnabled(true);
-        KVSpeedButton3Click(side == 0 ? form_.KVSpeedButton3 : form_.KVSpeedButton4);
+        form_.StockSideClick(side == 0 ? form_.KVSpeedButton3 : form_.KVSpeedButton4);
         form_.ComboBox002->SetFocus();
         break;
     case 1:

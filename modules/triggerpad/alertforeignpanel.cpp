@@ -2,7 +2,7 @@
 // types, conditions and methods from the order link's categories and field references, the side
 // choice and the foreign contract of an applied symbol.
 #include "modules/triggerpad/alertforeignpanel.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alerthints.h"

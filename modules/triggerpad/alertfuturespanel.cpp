@@ -1,7 +1,7 @@
 // The alert-order form's futures tab: the side buttons, the product typed into the first
 // layout's product box.
 #include "modules/triggerpad/alertfuturespanel.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 

@@ -1,16 +1,21 @@
 // The stock hint lines under the stock panel: their clearing, the line the HintType setting
-// chooses, the order server's risk notes for the symbol and the question about the symbol's
-// active risk alarms before the user goes on.
+// chooses, the quote line and the risk lines, the order server's risk notes for the symbol and the
+// question about the symbol's active risk alarms before the user goes on.
 #include "modules/triggerpad/alerthints.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/riskcontrol.h"
 #include "common/records/codepagetext.h"
+#include "common/quotes/symbol.h"
 #include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
@@ -28,6 +33,14 @@ namespace {
 
 // The order server's texts are at most this long, NUL included.
 constexpr std::size_t kHintTextSize = 260;
+// Hint lines are built in a buffer of this many bytes, as the label's text once was.
+constexpr std::size_t kHintBytes = 260;
+
+// A text of at most kHintBytes - 1 bytes, cut on a character of the code page.
+std::string Bounded(const std::string& cp950)
+{
+    return plat::Cp950CutToWidth(cp950, kHintBytes - 1);
+}
 
 // The alarm terms of the risk prompt by index; 2 and 3 take the order server's own message.
 const char* const kAlarmTermTexts[] = {
@@ -74,7 +87,7 @@ std::int32_t ThresholdValue(const std::string& text)
 
 TAlertHints::TAlertHints(TOrderAlertForm& form)
     : StockHints({form.ComboBox004, form.HintLabel, form.LabelReferencePrice,
-                  [] { return std::string(" 買價:--") + "  賣價:--" + "  成交價:--" + "  時間:--:--:--"; }}),
+                  [] { return std::string(" 買價:--  賣價:--  成交價:--  時間:--:--:--"); }}),
       StockEntry({form.ComboBox004, form.HintLabel, [this] { return StockHints.ClearStockHints(false); }, {}}),
       Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return ColorControls(form); }),
       form_(form)
@@ -90,15 +103,15 @@ void TAlertHints::RefreshStockHint(bool prompt)
     form_.EnsureConfigCovers();
     switch (form_.CfgCover->GetHintType()) {
     case 1:
-        form_.FStockPanel->RefreshRiskLine(false);
+        RefreshRiskLine(false);
         return;
     case 2:
-        form_.FStockPanel->RefreshQuoteLine();
+        RefreshQuoteLine();
         return;
     case 3:
         if (form_.ChildStatus == 4)
-            form_.FStockPanel->RefreshRiskLine(true);
-        form_.FStockPanel->RefreshQuoteLine();
+            RefreshRiskLine(true);
+        RefreshQuoteLine();
         return;
     case 4:
         ShowStockRiskNotes();
@@ -181,6 +194,134 @@ bool TAlertHints::WarnRiskyStock()
     else
         form_.ComboBox004->SetFocus();
     return true;
+}
+
+void TAlertHints::RefreshQuoteLine()
+{
+    ShowReferencePriceLine(TagSymbol(form_.ComboBox004));
+}
+
+void TAlertHints::ShowReferencePriceLine(records::SymbolRecord* symbol)
+{
+    if (!OrderLinkOnLine())
+        return;
+    records::TQuoteSymbolRecord* quote = nullptr;
+    if (symbol && pricelink::FindSymbol) {
+        records::TSymbolKey key = symbol->Key;
+        key.sexc = 0xFFFF; // any sub-kind
+        quote = pricelink::FindSymbol(&key);
+    }
+    if (!quote) {
+        form_.LabelReferencePrice->SetCaption(" 買價:--  賣價:--  成交價:--  時間:--:--:--");
+        return;
+    }
+    TSymbol fields(quote);
+    std::string line = plat::Utf8ToCp950(" 買價:") + fields.GetText(6).bytes + plat::Utf8ToCp950("  賣價:") +
+        fields.GetText(7).bytes + plat::Utf8ToCp950("  成交價:") + fields.GetText(4).bytes +
+        plat::Utf8ToCp950("  時間:") + fields.GetTimeText(15, 0).bytes;
+    form_.LabelReferencePrice->SetCaption(plat::Cp950ToUtf8(Bounded(line)));
+    form_.LabelReferencePrice->SetVisible(true);
+    form_.LabelReferencePrice->raise();
+}
+
+void TAlertHints::RefreshRiskLine(bool detailed)
+{
+    detailed ? ShowRiskControlDetail() : ShowRiskControlHint();
+}
+
+records::RiskHintRecord* TAlertHints::RiskHintForStock(std::string& method)
+{
+    if (!OrderLinkOnLine() || !form_.HintLabel)
+        return nullptr;
+    auto* symbol = TagSymbol(form_.ComboBox004);
+    const int page = form_.PageControl1->ActivePageIndex();
+    method = TOrderAlertForm::SelectedRowCode(form_.ComboBox003);
+    if (!symbol || form_.ComboBox003->ItemIndex() < 0 || (page != 0 && page != 6)) {
+        form_.HintLabel->SetCaption(std::string());
+        ShowRiskLabel();
+        return nullptr;
+    }
+    // Without a hint record for the stock the line stays as it is.
+    return brokerlink::FindRiskControlHint ? brokerlink::FindRiskControlHint(&symbol->Key) : nullptr;
+}
+
+void TAlertHints::ShowRiskLabel()
+{
+    const int page = form_.PageControl1->ActivePageIndex();
+    if (page != 0 && page != 6) {
+        form_.HintLabel->SetVisible(false);
+        return;
+    }
+    form_.HintLabel->SetVisible(true);
+    form_.HintLabel->raise();
+    form_.HintLabel->SetTag(1);
+}
+
+void TAlertHints::ShowRiskControlHint()
+{
+    std::string method;
+    records::RiskHintRecord* record = RiskHintForStock(method);
+    if (!record)
+        return;
+    const TRiskControl risk(record);
+    const char code = method.empty() ? ' ' : method[0];
+    char buffer[kHintBytes] = {};
+    if (code == '0') {
+        const std::string a = risk.GetCashHint1().bytes, b = risk.GetCashHint2().bytes, c = risk.GetCashHint3().bytes;
+        if (!a.empty() || !b.empty() || !c.empty())
+            std::snprintf(buffer, sizeof buffer, plat::Utf8ToCp950("警示：%-8s  預收款項：%-8s  風控：%s").c_str(),
+                          a.c_str(), b.c_str(), c.c_str());
+    } else if (code >= '1' && code <= '4') {
+        const std::string m1 = risk.GetMarginHint1().bytes, m2 = risk.GetMarginHint2().bytes;
+        const std::string s1 = risk.GetShortHint1().bytes, s2 = risk.GetShortHint2().bytes,
+                          s3 = risk.GetShortHint3().bytes;
+        if (!m1.empty() || !m2.empty() || !s1.empty() || !s2.empty() || !s3.empty())
+            std::snprintf(buffer, sizeof buffer,
+                          plat::Utf8ToCp950("融資：%-8s  融券：%-8s  融資：%-4s  融券：%s").c_str(), m1.c_str(),
+                          (s1 + s3).c_str(), m2.c_str(), s2.c_str());
+    } else {
+        return; // any other method leaves the line as it was
+    }
+    form_.HintLabel->SetCaption(plat::Cp950ToUtf8(Bounded(buffer)));
+    ShowRiskLabel();
+}
+
+void TAlertHints::ShowRiskControlDetail()
+{
+    std::string method;
+    records::RiskHintRecord* record = RiskHintForStock(method);
+    if (!record)
+        return;
+    const TRiskControl risk(record);
+    const char code = method.empty() ? ' ' : method[0];
+    const std::string gap = "  ";
+    const auto hint = [](const records::CodePageText& text) { return TrimBlanks(text.bytes); };
+    std::string text;
+    if (code == '0') {
+        const std::string h1 = hint(risk.GetCashHint1()), h2 = hint(risk.GetCashHint2()),
+                          h3 = hint(risk.GetCashHint3());
+        if (!h1.empty())
+            text += h1 + gap;
+        if (!h2.empty())
+            text += h2 + gap + gap;
+        if (!h3.empty())
+            text += h3 + gap;
+    } else if (code == '2' || code == '4') {
+        if (!hint(risk.GetShortHint1()).empty() || !hint(risk.GetShortHint2()).empty())
+            text += hint(risk.GetShortHint1()) + gap;
+    } else if (code == '1' || code == '3') {
+        if (!hint(risk.GetMarginHint1()).empty() || !hint(risk.GetMarginHint2()).empty())
+            text += hint(risk.GetMarginHint1()) + gap;
+    }
+    std::string line;
+    if (form_.HintLabel == form_.LabelRiskControlB) {
+        form_.HintLabel->SetCaption(std::string());
+        if (bookkeep::IsClerkAccount && bookkeep::IsClerkAccount(nullptr))
+            line = hint(risk.GetTitle()) + gap;
+    }
+    line += text;
+    form_.HintLabel->SetCaption(plat::Cp950ToUtf8(Bounded(line)));
+    ShowRiskLabel();
 }
 
 } // namespace triggerpad

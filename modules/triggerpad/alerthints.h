@@ -13,9 +13,15 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TOrderAlertForm;
+
+namespace records {
+struct RiskHintRecord;
+struct SymbolRecord;
+} // namespace records
 
 namespace triggerpad {
 
@@ -32,6 +38,13 @@ public:
     // The stock hint line by HintType; prompt asks about the symbol's risk alarms.
     void RefreshStockHint(bool prompt = false);
     bool ShowStockRiskNotes();
+    // The hint lines: the quote line of the stock entry's symbol (of symbol), and the risk line
+    // (detailed or not).
+    void RefreshQuoteLine();
+    void ShowReferencePriceLine(records::SymbolRecord* symbol);
+    void RefreshRiskLine(bool detailed);
+    void ShowRiskControlHint();
+    void ShowRiskControlDetail();
     bool WarnRiskyStock();
     // Whether the last risk prompt found alarms for the symbol and was shown.
     bool RiskPromptShown() const { return riskPromptShown_; }
@@ -48,6 +61,11 @@ public:
 
 private:
     static std::vector<QWidget*> ColorControls(TOrderAlertForm& form);
+    // The order link's risk hints of the stock entry's symbol for its trade method (method gets
+    // the method's code); null off line, without hints, or after clearing the line because the
+    // tab has no symbol or method or is no stock tab.
+    records::RiskHintRecord* RiskHintForStock(std::string& method);
+    void ShowRiskLabel();
 
     TOrderAlertForm& form_;
     bool riskPromptShown_ = false;

@@ -10,7 +10,7 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertprices.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"

@@ -217,13 +217,13 @@ void TAlertInput::HandleQuoteRelay()
     for (THintLine line : QuoteRelayLines(form_.CfgCover ? form_.CfgCover->GetHintType() : 0, form_.ChildStatus == 4)) {
         switch (line) {
         case THintLine::RiskControl:
-            form_.FStockPanel->RefreshRiskLine(false);
+            form_.FHints->RefreshRiskLine(false);
             break;
         case THintLine::RiskDetail:
-            form_.FStockPanel->RefreshRiskLine(true);
+            form_.FHints->RefreshRiskLine(true);
             break;
         case THintLine::Quote:
-            form_.FStockPanel->RefreshQuoteLine();
+            form_.FHints->RefreshQuoteLine();
             break;
         }
     }

@@ -2,7 +2,7 @@
 // handlers, and an option strategy another window sends (one leg fills this tab, two legs the
 // complex tab).
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/optionpanel.h"

@@ -3,7 +3,7 @@
 // reference-price window; and the option legs' symbols.
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertsymbols.h"

@@ -37,7 +37,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include <QtCore/QTimer>
 

@@ -10,7 +10,6 @@
 //                                 the account lists, the order link's notices, the tabs an account
 //                                 trades, the account search, futures kinds
 //   orderalertform_checks.cpp     the order messages and the side and quantity checks
-//   alertstockpanel.cpp           the stock tab (triggerpad::TAlertStockPanel) and its hint lines
 //   alertprices*.cpp              the price words, the price pick-up, the default prices and the
 //                                 amount check (triggerpad::TAlertPrices)
 //   orderalertform_lists.cpp      the product, month and strike lists
@@ -44,7 +43,7 @@
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/tradepad/shared/quantitycaps.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
 
@@ -380,9 +379,11 @@ public:
     // The prices: their words, pick-up, default prices and the amount check (alertprices*.cpp),
     // whose handlers the control table binds to it.
     std::unique_ptr<triggerpad::TAlertPrices> FPrices;
-    // The stock tab over the control table's stock controls, made with them (alertstockpanel.cpp):
-    // its handlers the control table binds to it, and the hint lines under it.
-    std::unique_ptr<triggerpad::TAlertStockPanel> FStockPanel;
+    // The stock tab over the control table's stock controls, made with them: the order form's tab
+    // under this form's style (orderalertform_controls.cpp), its handlers the control table binds
+    // to it.
+    std::unique_ptr<orderpanels::TStockTab> FStockPanel;
+    std::unique_ptr<orderpanels::TStockTab> MakeStockTab();
     // Product, month and strike lists (orderalertform_lists.cpp).
     void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
     void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);

@@ -1,7 +1,7 @@
 // The alert-order form's order messages and the checks before an order is composed: the side
 // codes and the quantity limits of the order set-up.
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"

@@ -3,7 +3,7 @@
 // The account, the tab and the other panels are never touched.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertforeignpanel.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alerthints.h"

@@ -7,7 +7,7 @@
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertprices.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"

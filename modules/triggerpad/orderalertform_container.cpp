@@ -7,7 +7,7 @@
 // a shorter one is dropped, and the records it points at are taken only while the order link
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"

@@ -13,7 +13,8 @@
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
@@ -447,26 +448,26 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox203DrawItem", &triggerpad::TAlertMessages::PaintRowItem),
                 formbuilder::Handler("ComboBox500DrawItem", &triggerpad::TAlertMessages::PaintRowItem),
                 formbuilder::Handler("ComboBox503DrawItem", &triggerpad::TAlertMessages::PaintRowItem)),
-            // The stock tab's price buttons, symbol entry, sessions and sides are its panel's.
+            // The stock tab's price buttons, symbol entry, sessions and sides are its own.
             formbuilder::PanelHandlers(
-                &F::FStockPanel,
-                formbuilder::Handler("ComboBox004Select", &triggerpad::TAlertStockPanel::ComboBox004Select),
+                &F::FStockPanel, formbuilder::Handler("ComboBox004Select", &orderpanels::TStockTab::ComboBox004Select),
                 formbuilder::Handler("ComboBox003DrawItem", &orderpanels::TStockPanel::ComboBox003DrawItem),
                 formbuilder::Handler("ComboBox004KeyUp", &orderpanels::TStockPanel::ComboBox004KeyUp),
-                formbuilder::Handler("Edit001MouseUp", &triggerpad::TAlertStockPanel::Edit001MouseUp),
-                formbuilder::Handler("Edit001Exit", &triggerpad::TAlertStockPanel::Edit001Exit),
-                formbuilder::Handler("KVSpeedButton3Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),
-                formbuilder::Handler("ComboBox002Change", &triggerpad::TAlertStockPanel::ComboBox002Change),
-                formbuilder::Handler("ComboBox003Change", &triggerpad::TAlertStockPanel::ComboBox003Change),
+                formbuilder::Handler("Edit001MouseUp", &orderpanels::TStockTab::Edit001MouseUp),
+                formbuilder::Handler("Edit001Exit", &orderpanels::TStockTab::Edit001Exit),
+                formbuilder::Handler("KVSpeedButton3Click", &orderpanels::TStockTab::KVSpeedButton3Click),
+                formbuilder::Handler("ComboBox002Change", &orderpanels::TStockTab::ComboBox002Change),
+                formbuilder::Handler("ComboBox003Change", &orderpanels::TStockTab::ComboBox003Change),
                 formbuilder::Handler("ComboBox005Change", &orderpanels::NoAction),
                 formbuilder::Handler("ComboBox005DrawItem", &orderpanels::TStockPanel::ComboBox005DrawItem),
-                formbuilder::Handler("ComboBox004Exit", &triggerpad::TAlertStockPanel::ComboBox004Exit),
                 formbuilder::Handler("Edit002Click", &orderpanels::NoAction),
-                formbuilder::Handler("KVSpeedButton4Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),
-                formbuilder::Handler("SpeedButton4Click", &triggerpad::TAlertStockPanel::PutLimitUp),
-                formbuilder::Handler("SpeedButton5Click", &triggerpad::TAlertStockPanel::PutLastPrice),
-                formbuilder::Handler("SpeedButton6Click", &triggerpad::TAlertStockPanel::PutLimitDown),
-                formbuilder::Handler("SpeedButton7Click", &triggerpad::TAlertStockPanel::PutMarketWord)),
+                formbuilder::Handler("KVSpeedButton4Click", &orderpanels::TStockTab::KVSpeedButton3Click),
+                formbuilder::Handler("SpeedButton4Click", &orderpanels::TStockTab::PutLimitUp),
+                formbuilder::Handler("SpeedButton5Click", &orderpanels::TStockPanel::PutLastPrice),
+                formbuilder::Handler("SpeedButton6Click", &orderpanels::TStockTab::PutLimitDown),
+                formbuilder::Handler("SpeedButton7Click", &orderpanels::TStockPanel::PutMarketWord)),
+            formbuilder::PanelHandlers(
+                &F::FSymbols, formbuilder::Handler("ComboBox004Exit", &triggerpad::TAlertSymbols::ComboBox004Exit)),
             // The complex option tab's kinds, strategies and legs are its panel's.
             formbuilder::PanelHandlers(
                 &F::ComplexTab, &triggerpad::TAlertComplexPanel::ComplexPanel,
@@ -478,8 +479,8 @@ void TOrderAlertForm::CreateControls()
                 &F::ComplexTab, &triggerpad::TAlertComplexPanel::ComplexLegLists,
                 formbuilder::Handler("ComboBox512Change", &orderpanels::TFirstItemLegLists::MonthChanged),
                 formbuilder::Handler("ComboBox513Change", &orderpanels::TFirstItemLegLists::StrikeChanged))));
-    // The stock tab's panel, with the controls its handlers work on.
-    FStockPanel = std::make_unique<triggerpad::TAlertStockPanel>(*this);
+    // The stock tab, with the controls its handlers work on.
+    FStockPanel = MakeStockTab();
     FSymbolPickers = std::make_unique<orderpanels::TSymbolPickers>(*this, TicketKitLink, ChildStatus, ComboBox200,
                                                                    orderpanels::TSymbolPickerStyle{6});
 
@@ -495,4 +496,89 @@ void TOrderAlertForm::CreateControls()
     large.setPixelSize(19);
     LabelDisabledOrder->setFont(large);
     BtnOrder->setDefault(true);
+}
+
+std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
+{
+    orderpanels::TStockTabControls c;
+    c.Panel.Session = ComboBox002;
+    c.Panel.TradeType = ComboBox003;
+    c.Panel.Symbol = ComboBox004;
+    c.Panel.Condition = ComboBox005;
+    c.Panel.Quantity = Edit001;
+    c.Panel.Price = Edit002;
+    c.Panel.LimitUp = SpeedButton4;
+    c.Panel.Last = SpeedButton5;
+    c.Panel.LimitDown = SpeedButton6;
+    c.Panel.Market = SpeedButton7;
+    c.Account = ComboBoxAccount;
+    c.UpDown001 = UpDown001;
+    c.Label17 = Label17;
+    c.Label6 = Label6;
+    c.SpeedButton2 = SpeedButton2;
+    c.KVSpeedButton3 = KVSpeedButton3;
+    c.KVSpeedButton4 = KVSpeedButton4;
+    c.PageControl1 = PageControl1;
+    orderpanels::TStockTabLinks links{
+        .Bindings = *this,
+        .Text = {},
+        .ActivePageNumber = [this] { return PageControl1->ActivePageIndex(); },
+        .ChildStatus = [this] { return ChildStatus; },
+        .ClearInProgress = [this] { return ClearingItems; },
+        .StartClear = [this] { ClearingItems = true; },
+        .SessionStart = {},
+        .SessionLimits = {},
+        .SessionApplied = [this] { UpdateCurrentExchange(); },
+        .SessionChanged =
+            [this] {
+                EnsureConfigCovers();
+                BtnMarket->SetVisible(ComboBox002->ItemIndex() == 0 && !CfgCover->GetCeilFloorButton());
+                BroadcastAccountSync(false);
+            },
+        .ConditionLast = {},
+        // The hint line as a quote relay refreshes it; the risk-management hints come with the
+        // method.
+        .RefreshHint =
+            [this] {
+                EnsureConfigCovers();
+                if (CfgCover->GetHintType() == 4)
+                    FHints->ShowStockRiskNotes();
+                else
+                    FInput->HandleQuoteRelay();
+            },
+        .FillStockTradeTypes = [this](records::AccountPairRecord*) { FillStockTradeTypes(); },
+        .ResolveStockSymbol =
+            [this](char session, std::string& code) {
+                return FSymbols->ResolveStockSymbol(ComboBox004, session, code);
+            },
+        .AmountWithinLimit = [this] { return FPrices->CheckOrderAmount(ComboBox002, ComboBox004, Edit002, Edit001); },
+        .MarkSideButtons = [this](TBitBtn* button) { FSides->PressSideHooks(0, button->Tag()); },
+        .PaintSide =
+            [this](std::int32_t side) {
+                PanelStock->SetColor(FSides->GetSideColor(side, false));
+                FSides->PaintAroundPanel(PanelStock->Color());
+            },
+        .DefaultOrderPrice = [this](records::SymbolRecord* symbol,
+                                    char side) { return FPrices->GetDefaultOrderPrice(symbol, side); },
+        .SymbolChosen =
+            [this](records::SymbolRecord*) {
+                FMessages->NotifyOwnerCaption(0);
+                FHints->RefreshStockHint();
+            },
+        .SymbolChoiceDone =
+            [this] {
+                if (ClearUsed)
+                    ClearingItems = true;
+            },
+        .SideConvertMode = {},
+        .SkipSymbolExit = {}};
+    auto tab =
+        std::make_unique<orderpanels::TStockTab>(c, orderpanels::AlertFormStockTabStyle(c.Panel), std::move(links));
+    // A symbol typed but not yet resolved is resolved before a price word.
+    tab->SetSymbolResolver([this] {
+        if (!ComboBox004->Text().empty())
+            FSymbols->ComboBox004Exit(nullptr);
+    });
+    tab->SetHintClearer([this](bool force) { return FHints->StockHints.ClearStockHints(force); });
+    return tab;
 }

@@ -4,7 +4,7 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertaccounts.h"

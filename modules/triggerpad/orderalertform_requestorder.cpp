@@ -4,6 +4,7 @@
 // alert order as the caller left it. Every text of the record is read only within its fixed
 // field.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
@@ -213,7 +214,7 @@ void TOrderAlertForm::ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol
     } else {
         ApplyTabDefaults(false);
     }
-    FStockPanel->RefreshRiskLine(false);
+    FHints->RefreshRiskLine(false);
 }
 
 void TOrderAlertForm::ApplyRequestFuturesOrder(records::TQuoteSymbolRecord* symbol)

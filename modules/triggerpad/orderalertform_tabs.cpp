@@ -3,7 +3,7 @@
 // the active tab, and the window-link records that tell linked windows about the form's account,
 // tab and exchange.
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"

@@ -188,6 +188,8 @@ public:
     // The window's clearing of the stock hint lines (force: even with a symbol typed); true when
     // it cleared them.
     void SetHintClearer(std::function<bool(bool force)> clear) { clearHints_ = std::move(clear); }
+    // The window's clearing of the stock hint lines; false when it kept them or has none.
+    bool ClearHints(bool force) const { return clearHints_ && clearHints_(force); }
 
     // The selected session's code letter, 0 without one.
     char SessionCode() const;

@@ -5,7 +5,7 @@
 #include "modules/tradepad/tests/padhost.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformlinks.h"

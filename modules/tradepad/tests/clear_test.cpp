@@ -1,7 +1,7 @@
 // The clears of the active panel, after an order and by the clear button, by the masks of the
 // order set-up that BookKeep reads; and the stock hint lines with the risk data the loopback
 // order server sends: the notes, the risk-alarm question and its answers.
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -197,7 +197,7 @@ TEST_F(TradePadClear, TheClearButtonKeepsTheDayTradeSellSideAndTheFixedPriceWord
     ShowTab(form, 0);
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox002, 'F'));
     form->FStockTab->ComboBox002Change(form->ComboBox002);
-    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton4);
+    form->FStockTab->KVSpeedButton3Click(form->KVSpeedButton4);
     ASSERT_EQ(form->FStockTab->Side, 1);
     // The day-trade sell method by its name.
     form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem("T171"));

@@ -2,7 +2,7 @@
 // server's records: the order-information record read back with Python's struct module from the
 // record's published layout, the ticket BookKeep's TransOrderInfo fills from it, and the
 // questions and refusals of each market's checks.
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"

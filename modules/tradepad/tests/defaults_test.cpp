@@ -2,7 +2,7 @@
 // and the batch price words, the latter against the exchange information the real order link
 // received from the loopback order server and the quotes PriceLink received from the loopback
 // quote server.
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/tests/padhost.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/orderformaccounts.h"
@@ -325,15 +325,15 @@ TEST_F(TradePadBatchWords, ThePriceButtonsWriteTheLimitWordsAndTheQuotesLastPric
 {
     TTAccountForm* form = OpenOnStockTab();
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(&symbol_));
-    form->FStockTab->SpeedButton5Click(form->SpeedButton5);
+    form->FStockTab->PutLimitUp();
     EXPECT_EQ(form->Edit002->Text(), "漲停");
-    form->FStockTab->SpeedButton7Click(form->SpeedButton7);
+    form->FStockTab->PutLimitDown();
     EXPECT_EQ(form->Edit002->Text(), "跌停");
-    form->FStockTab->FStockPanel->PutLastPrice();
+    form->FStockTab->PutLastPrice();
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&symbol_.Key);
     ASSERT_NE(quote, nullptr);
     EXPECT_EQ(form->Edit002->Text(), plat::Cp950ToUtf8(TSymbol(quote).GetText(4).bytes));
-    form->FStockTab->FStockPanel->PutMarketWord();
+    form->FStockTab->PutMarketWord();
     EXPECT_EQ(form->Edit002->Text(), "市價");
 }
 

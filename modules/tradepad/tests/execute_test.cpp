@@ -1,7 +1,7 @@
 // The order road's own checks on a stand-alone order form: the ticket and account it needs, and
 // which account type may trade on which product tab, with the language texts it shows.
 #include "testsupport/orderlinkfixture.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/net/connectmanager.h"

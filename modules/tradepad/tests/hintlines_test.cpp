@@ -1,7 +1,7 @@
 // The stock panel's hint lines against the loopback order server's risk-control hints (served
 // with the stock's download), and the foreign futures order-type box.
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/ordersymbolresolver.h"

@@ -6,7 +6,7 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderformlinks.h"
 

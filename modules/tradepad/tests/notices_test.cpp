@@ -13,7 +13,7 @@
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/ui/combobox.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformsync.h"

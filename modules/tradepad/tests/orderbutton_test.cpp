@@ -5,7 +5,7 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
@@ -266,7 +266,7 @@ TEST_F(TradePadOrderButton, OddLotNoticeOncePerProcess)
                 found = box;
         return found;
     };
-    TStockTab::OddLotNoticeShown = false;
+    orderpanels::TStockTab::OddLotNoticeShown = false;
     Store("Property", "StkTradeMode", "1");
     TTAccountForm* first = OpenWithAccounts(false);
     MessageBoxRecorder boxes;
@@ -289,7 +289,7 @@ TEST_F(TradePadOrderButton, OddLotNoticeOncePerProcess)
     EXPECT_EQ(1, notices(boxes));
 
     // A fresh process (the flag cleared): another mode shows notice B.
-    TStockTab::OddLotNoticeShown = false;
+    orderpanels::TStockTab::OddLotNoticeShown = false;
     second->BtnOrder->Click();
     ASSERT_EQ(2, notices(boxes));
     EXPECT_EQ(0u, lastNotice(boxes).text.find("親愛的客戶您好：\r\r1.盤別說明："));

@@ -6,7 +6,7 @@
 // every text its number ("T30192", "T20025 499").
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/foreignorderlists.h"

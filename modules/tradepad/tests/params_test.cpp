@@ -3,7 +3,7 @@
 // form's pending state, legacy code-page-950 streams and damaged ones included; and the key hook
 // that only a frame-hosted form turns on.
 #include "modules/tradepad/tests/padhost.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"

@@ -5,7 +5,7 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
 
@@ -84,7 +84,7 @@ TEST_F(TradePadRestoreStock, TheStockTabComesBackWithItsSideAndSymbolAndTheSessi
     EXPECT_EQ(form->Edit002->Text(), "");
 
     // The user buys now; the order link's next log-in reloads the lists and keeps that.
-    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
+    form->FStockTab->KVSpeedButton3Click(form->KVSpeedButton3);
     ASSERT_EQ(form->FStockTab->Side, 0);
     form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->FStockTab->Side, 0);

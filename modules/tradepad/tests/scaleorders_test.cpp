@@ -4,7 +4,7 @@
 // own.
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/tests/orderpadhost.h"

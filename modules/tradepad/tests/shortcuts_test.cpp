@@ -3,7 +3,7 @@
 // messages to the owner), the form's own keys, and the wheel it swallows.
 #include "modules/tradepad/tests/padhost.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderformkeys.h"
 
 #include "common/forms/moduleframeexports.h"

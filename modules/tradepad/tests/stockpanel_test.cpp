@@ -2,7 +2,7 @@
 // the trading unit, the side cover, the tabs a customer's accounts allow, the default session,
 // the price-type buttons (their faces and clicks), the single-order amount limit, the
 // public-offering price and the symbol-list buttons.
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/ordersidebuttons.h"

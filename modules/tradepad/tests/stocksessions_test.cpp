@@ -2,7 +2,7 @@
 // price edit, unit caption, trade methods and default quantity; the trade-method change; the
 // stock symbol box left with a typed code (resolved, index and emerging codes, the linked
 // windows, the recent list).
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/ordersymbolresolver.h"

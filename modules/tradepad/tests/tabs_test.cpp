@@ -5,7 +5,7 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
@@ -346,7 +346,7 @@ TEST_F(TradePadTabs, OffLineTheTabChangeLeavesThePanelsAndTheSides)
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
     PickTab(form, 2);
-    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton4);
+    form->FStockTab->KVSpeedButton3Click(form->KVSpeedButton4);
     brokerlink::OnLine = online;
     EXPECT_EQ(form->ActivePanel, form->PanelStock);
     EXPECT_TRUE(form->PanelStock->Visible());
@@ -493,7 +493,7 @@ TEST_F(TradePadTabs, SidesPaintFacesAndPanelsAndFillOnlyAnEmptyPriceBox)
 
     // Buy: the last price at the tick entry's two decimals fills the empty box; a typed price
     // stays when the side changes.
-    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
+    form->FStockTab->KVSpeedButton3Click(form->KVSpeedButton3);
     EXPECT_EQ(form->FStockTab->Side, 0);
     EXPECT_EQ(form->Edit002->Text(), OwnLastPrice(tsmc, 2));
     plat::test::PumpEvents();
@@ -501,7 +501,7 @@ TEST_F(TradePadTabs, SidesPaintFacesAndPanelsAndFillOnlyAnEmptyPriceBox)
     EXPECT_EQ(PixelAt(form->KVSpeedButton3, 3, 3), QColor(140, 140, 140));
     EXPECT_TRUE(form->grab().save(QString::fromStdString((TestsFolder() / "tradepad-stock-buy.png").string())));
     form->Edit002->SetText("598");
-    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton4);
+    form->FStockTab->KVSpeedButton3Click(form->KVSpeedButton4);
     EXPECT_EQ(form->Edit002->Text(), "598");
 
     // Futures: the sell button turns the futures panel to the sell colour.
@@ -534,7 +534,7 @@ TEST_F(TradePadTabs, BuyOnTheDayTradeKindSwitchesToCashOrStays)
         form->FStockTab->Side = 1;
         form->FStockTab->StockDayTradeMode = 1;
         form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem(dayTrade.Name, const_cast<TCodeRow*>(&dayTrade)));
-        form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
+        form->FStockTab->KVSpeedButton3Click(form->KVSpeedButton3);
         EXPECT_EQ(form->FStockTab->Side, qmrx ? 0 : 1) << "OrderFormQMRX " << qmrx;
         EXPECT_EQ(orderpanels::SelectedListCode(form->ComboBox003, false), qmrx ? "0" : "7")
             << "OrderFormQMRX " << qmrx;

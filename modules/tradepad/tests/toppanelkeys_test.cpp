@@ -130,7 +130,7 @@ TEST_F(TradePadPanelKeys, MSendsAtTheSidesLimitOnlyWhenAllowed)
 
     Store("VenderProperty", "AllowHotKeyMarketOrder", "1");
     form = OpenShown();
-    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
+    form->FStockTab->KVSpeedButton3Click(form->KVSpeedButton3);
     Focus(form->Edit002);
     MessageBoxRecorder boxes(IDOK);
     Press(form->Edit002, Qt::Key_M);

@@ -7,7 +7,7 @@
 // principal's account until the principal has logged in again.
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
@@ -403,7 +403,7 @@ TEST_F(TradePadTradeContents, ALogInAgainAfterADroppedLinkKeepsWhatTheUserEntere
                "Symbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork");
     ASSERT_EQ(form->FStockTab->Side, 1);
     ASSERT_EQ(form->Edit002->Text(), "580");
-    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
+    form->FStockTab->KVSpeedButton3Click(form->KVSpeedButton3);
     form->Edit002->SetText("590");
     form->Edit001->SetText("3");
     const std::string count = form->Edit001->Text();

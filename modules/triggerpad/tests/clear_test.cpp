@@ -6,7 +6,7 @@
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"

@@ -3,7 +3,7 @@
 // option positions, single and combined; blocks too short for their kind and records the order
 // link does not list change nothing. Picture: triggerpad-container-position.png.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/contracts/linkmessages.h"

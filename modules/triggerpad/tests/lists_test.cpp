@@ -10,7 +10,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include <functional>
 #include <optional>

@@ -7,7 +7,7 @@
 // and the stock tab in the fixed-price session.
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/triggerpad/alertfuturespanel.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "testsupport/localmarket/localmarket.h"
 #include "testsupport/localmarketlogin.h"

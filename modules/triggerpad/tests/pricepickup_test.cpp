@@ -4,8 +4,9 @@
 // twin in continuous trading; the reference window of the Up key that clears a "--"; the option
 // leg codes; and the stock panel's quote and risk lines by trade method.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertinput.h"
 
@@ -247,7 +248,7 @@ TEST_F(AlertFormPricePickUp, TheQuoteAndRiskLines)
     MessageBoxRecorder boxes(IDOK);
     WithStockForm([&](TOrderAlertForm* form) {
         // Without a stock symbol the quote line shows the four empty values.
-        form->FStockPanel->ShowReferencePriceLine(nullptr);
+        form->FHints->ShowReferencePriceLine(nullptr);
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
 
         // The risk line by trade method, from the order link's hint record of the stock.
@@ -281,16 +282,16 @@ TEST_F(AlertFormPricePickUp, TheQuoteAndRiskLines)
             SCOPED_TRACE(c.method);
             form->ComboBox003->SetItemIndex(form->ComboBox003->IndexOf(c.method));
             form->HintLabel->SetCaption("kept");
-            form->FStockPanel->RefreshRiskLine(false);
+            form->FHints->RefreshRiskLine(false);
             EXPECT_EQ(c.line ? c.line : "kept", form->HintLabel->Caption());
             form->HintLabel->SetCaption("kept");
-            form->FStockPanel->RefreshRiskLine(true);
+            form->FHints->RefreshRiskLine(true);
             EXPECT_EQ(c.detail ? c.detail : "kept", form->HintLabel->Caption());
         }
         EXPECT_TRUE(form->HintLabel->isVisibleTo(form));
         // Without a stock symbol the line is cleared.
         form->ComboBox004->SetTag(0);
-        form->FStockPanel->RefreshRiskLine(false);
+        form->FHints->RefreshRiskLine(false);
         EXPECT_EQ("", form->HintLabel->Caption());
         brokerlink::FindRiskControlHint = find;
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;

@@ -3,7 +3,7 @@
 // information of a foreign exchange, and the window-link records linked windows and a container
 // receive.
 #include "modules/triggerpad/alertaccounts.h"
-#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "common/contracts/linkmessages.h"

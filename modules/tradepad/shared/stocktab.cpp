@@ -1,0 +1,716 @@
+#include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/contracts/orderconfig.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/updown.h"
+
+#include <QtGui/QIcon>
+
+#include <string>
+#include <utility>
+
+namespace orderpanels {
+
+namespace {
+
+constexpr const char* OddShareMark = "零";
+
+// Slots of the order configuration's colour table the stock sessions paint with.
+constexpr int kRegularSlot = 3;
+constexpr int kFixedSlot = 9;
+constexpr int kAfterHoursOddSlot = 11;
+constexpr int kIntradayOddSlot = 13;
+// The order set-up item of the default quantity.
+constexpr BYTE kDefLotItem = 0;
+constexpr char kDayTradeCode[] = "7";
+
+bool OrderLinkOnLine()
+{
+    return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+bool Contains(const std::string& text, const std::string& word)
+{
+    return !word.empty() && text.find(word) != std::string::npos;
+}
+
+records::SymbolRecord* TagSymbol(const TComboBox* combo)
+{
+    return reinterpret_cast<records::SymbolRecord*>(combo->Tag());
+}
+
+// Left of a control placed right after another, with a gap.
+template <typename A, typename B>
+void PlaceAfter(A* control, const B* before, int gap)
+{
+    control->SetLeft(before->Left() + before->Width() + gap);
+}
+
+// The set-up's key of a session's default quantity: the odd lots share the after-close one's.
+const char* SessionLotKey(char session)
+{
+    switch (session) {
+    case 'C':
+        return "C";
+    case 'D':
+    case 'L':
+        return "D";
+    case 'F':
+        return "F";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool TStockTab::OddLotNoticeShown = false;
+
+// The alert-order form's stock tab, where it differs from the order form's beyond the panel
+// (AlertFormStockStyle): its covers made on first use, the session rows left as chosen, the
+// condition box coloured, "單位" for lots, the odd lots' first method not applied again, the
+// condition box kept with its first row outside the regular session, its own row layout, the
+// quantity kept without a default, the price buttons pressed in the fixed-price session, the
+// market button left alone, the sell-first day trade on every page, no cash on a day-trade buy,
+// order symbols in the symbol list and a symbol resolved for the regular session without one.
+TStockTabStyle AlertFormStockTabStyle(const TStockControls& controls)
+{
+    TStockTabStyle style;
+    style.Panel = AlertFormStockStyle(controls);
+    style.MakesItsLinks = true;
+    style.ReselectSessionRow = false;
+    style.ColoursCondition = true;
+    style.LotWord = "單位";
+    style.OddLotRechangesMethod = false;
+    style.ConditionHiddenOutsideRegular = false;
+    style.RowLayout = TStockRowLayout::AlertForm;
+    style.ClearsQuantityWithoutDefault = false;
+    style.PressPriceButtonsWhenFixed = true;
+    style.MarketButtonByStockFunctions = false;
+    style.SellFirstOnStockPageOnly = false;
+    style.DayTradeBuyTurnsCash = false;
+    style.ListHoldsQuotes = false;
+    style.ResolveWithoutSession = 'C';
+    return style;
+}
+
+TStockTab::TStockTab(const TStockTabControls& controls, TStockTabStyle style, TStockTabLinks links)
+    : TStockPanel(controls.Panel, style.Panel), tab_(controls), style_(std::move(style)), links_(std::move(links))
+{
+}
+
+std::string TStockTab::TextOr(std::int32_t number, const char* fallback) const
+{
+    std::string text = links_.Text ? links_.Text(number) : std::string();
+    return text.empty() ? std::string(fallback) : text;
+}
+
+TPriceMarks TStockTab::PriceMarks() const
+{
+    TPriceMarks marks;
+    marks.LimitUp = TextOr(30238, "漲");
+    marks.Last = TextOr(30239, "現");
+    marks.LimitDown = TextOr(34309, "跌");
+    return marks;
+}
+
+// ---- sessions and trade methods ----
+
+void TStockTab::ComboBox002Change(TComponent*)
+{
+    if (!OrderLinkOnLine())
+        return;
+    const TStockControls& c = Controls();
+    const bool fixed = Contains(c.Session->Text(), TextOr(3372, Style().FixedMark.c_str()));
+    if (fixed)
+        DrawStockButtons();
+    else
+        DrawStockButtonsEx();
+    if (style_.PressPriceButtonsWhenFixed)
+        for (TSpeedButton* button : {c.LimitUp, c.Last, c.LimitDown, c.Market})
+            button->SetDown(fixed);
+    if (links_.SessionLimits)
+        links_.SessionLimits();
+    ComboBox002ChangeEx(c.Session);
+    if (links_.SessionChanged)
+        links_.SessionChanged();
+}
+
+void TStockTab::ComboBox002ChangeEx(TComponent*)
+{
+    const TStockControls& c = Controls();
+    if (c.Session->ItemIndex() < 0 || (links_.SessionStart && !links_.SessionStart()))
+        return;
+    const char session = SessionCode();
+    if (session != 'C' && session != 'F' && session != 'D' && session != 'L')
+        return;
+    TOrderWindowLinks& bindings = links_.Bindings;
+    if (style_.MakesItsLinks) {
+        bindings.EnsureConfigCovers();
+        bindings.EnsureBookKeep();
+    }
+    const COrderCfgTypeCover& config = *bindings.CfgCover;
+    const bool regular = session == 'C';
+    const bool fixed = session == 'F';
+    const bool oddShares = session == 'D' || session == 'L';
+    // A session change while the panel is being cleared leaves what the clear keeps.
+    const bool keepEntries = links_.ClearInProgress && links_.ClearInProgress();
+
+    // The per-session settings.
+    if (style_.ReselectSessionRow) {
+        if (regular)
+            c.Session->SetItemIndex(0);
+        else if (fixed && c.Session->ItemCount() > 1)
+            c.Session->SetItemIndex(1);
+    }
+    const int slot = regular ? kRegularSlot
+        : fixed              ? kFixedSlot
+        : session == 'D'     ? kAfterHoursOddSlot
+                             : kIntradayOddSlot;
+    if (const KMWCOLOR* colors = bindings.OrderConfig ? bindings.OrderConfig->GetKMWCOLORPtr() : nullptr) {
+        const auto back = static_cast<TColor>(colors->Slots[slot]);
+        c.Session->SetColor(back);
+        c.TradeType->SetColor(back);
+        c.Symbol->SetColor(back);
+        if (style_.ColoursCondition)
+            c.Condition->SetColor(back);
+        c.Quantity->SetColor(back);
+        c.Price->SetColor(back);
+    }
+    if (!keepEntries) {
+        if (fixed)
+            c.Price->SetText(TextOr(3373, "定盤價"));
+        else
+            c.Price->Clear();
+    }
+    c.Price->SetReadOnly(fixed);
+    TComboBox* account = tab_.Account;
+    auto* pair = !fixed && account && account->ItemIndex() >= 0
+        ? static_cast<records::AccountPairRecord*>(account->SelectedObject())
+        : nullptr;
+    if (links_.FillStockTradeTypes)
+        links_.FillStockTradeTypes(pair);
+    if (oddShares && c.TradeType->ItemCount() > 0) {
+        c.TradeType->SetItemIndex(0);
+        if (style_.OddLotRechangesMethod)
+            ComboBox003Change(c.TradeType);
+    }
+    c.TradeType->SetEnabled(!oddShares || (session == 'L' && c.TradeType->ItemCount() > 1));
+    const bool stockFunctions = config.GetEnableStockFunction20200323();
+    const bool ceilFloor = config.GetCeilFloorButton();
+    if (style_.ConditionHiddenOutsideRegular) {
+        c.Condition->SetVisible(regular);
+        if (regular)
+            c.Condition->SetEnabled(stockFunctions);
+    } else if (regular) {
+        c.Condition->SetEnabled(stockFunctions);
+    } else {
+        c.Condition->SetItemIndex(c.Condition->ItemCount() > 0 ? 0 : -1);
+        c.Condition->SetEnabled(false);
+    }
+    if (tab_.BtnOrderFast)
+        tab_.BtnOrderFast->SetVisible(regular && stockFunctions && !ceilFloor);
+    if (!regular && tab_.PanelScaleOrder)
+        tab_.PanelScaleOrder->SetVisible(false);
+    tab_.Label17->SetCaption(oddShares ? TextOr(3388, "股") : TextOr(30196, style_.LotWord.c_str()));
+
+    if (style_.RowLayout == TStockRowLayout::OrderForm)
+        PlaceOrderFormRow(session);
+    else
+        PlaceAlertFormRow();
+
+    // The session's default quantity.
+    const std::string letter(1, regular ? 'C' : fixed ? 'F' : 'D');
+    bindings.EnsureBookKeep();
+    const std::string value =
+        bindings.BookKeepLink ? bindings.BookKeepLink->GetOrderSetupValues(kDefLotItem, letter.c_str()) : std::string();
+    const int lots = StrToIntDef(Trim(value), 0);
+    if (!keepEntries) {
+        if (lots >= 1)
+            c.Quantity->SetText(std::to_string(lots));
+        else if (lots == 0 && regular && style_.ClearsQuantityWithoutDefault)
+            c.Quantity->Clear();
+    }
+    if (links_.SessionApplied)
+        links_.SessionApplied();
+}
+
+void TStockTab::PlaceOrderFormRow(char session)
+{
+    const TStockControls& c = Controls();
+    const COrderCfgTypeCover& config = *links_.Bindings.CfgCover;
+    const bool regular = session == 'C';
+    const bool fixed = session == 'F';
+    const bool conditionLast = links_.ConditionLast && links_.ConditionLast();
+    const bool stockFunctions = config.GetEnableStockFunction20200323();
+    const bool ceilFloor = config.GetCeilFloorButton();
+    const bool openClose = config.GetStkOpenCloseButton();
+    TLabel* unit = tab_.Label17;
+    TUpDown* spin = tab_.UpDown001;
+    QWidget* anchor = nullptr;
+    if (regular && !conditionLast) {
+        PlaceAfter(c.Condition, tab_.KVSpeedButton10, 0);
+        PlaceAfter(unit, c.Condition, 13);
+        PlaceAfter(c.Quantity, unit, 1);
+        PlaceAfter(spin, c.Quantity, 0);
+        anchor = spin;
+    } else if (regular || fixed) {
+        PlaceAfter(unit, tab_.KVSpeedButton10, 13);
+        PlaceAfter(c.Quantity, unit, 1);
+        PlaceAfter(spin, c.Quantity, 0);
+        anchor = spin;
+    } else {
+        PlaceAfter(c.Quantity, tab_.KVSpeedButton10, 13);
+        PlaceAfter(spin, c.Quantity, 0);
+        PlaceAfter(unit, spin, 0);
+        anchor = unit;
+    }
+    const auto anchorLeft = [&] { return anchor->x() + anchor->width(); };
+    TSpeedButton* const flat[] = {c.LimitUp, c.Last, c.LimitDown, c.Market};
+    const std::array<TSpeedButton*, 3>& methods = tab_.MethodButtons;
+    const auto onQuantityRow = [&](TSpeedButton* button) {
+        button->SetTop(c.Quantity->Top());
+        button->SetHeight(c.Quantity->Height());
+    };
+    const auto placeFlat = [&] {
+        int left = anchorLeft();
+        for (TSpeedButton* button : flat) {
+            button->SetLeft(left);
+            onQuantityRow(button);
+            left += button->Width();
+        }
+        if (regular) {
+            // A session applied while the order link was still off line drew no faces: a
+            // button is never shown blank.
+            if (c.LimitUp->icon().isNull())
+                DrawStockButtonsEx();
+            for (TSpeedButton* button : flat)
+                button->SetVisible(true);
+            c.Market->SetVisible(stockFunctions);
+        }
+    };
+    bool pricePlaced = true;
+    if (ceilFloor && openClose) {
+        placeFlat();
+        for (int i = 0; i < 3; ++i) {
+            methods[i]->SetLeft(flat[i]->Left());
+            methods[i]->SetTop(c.Quantity->Top() + c.Quantity->Height() + 1);
+            methods[i]->SetHeight(c.Quantity->Height());
+            if (regular)
+                methods[i]->SetVisible(true);
+        }
+        PlaceAfter(c.Price, c.Market, 0);
+    } else if (ceilFloor) {
+        placeFlat();
+        for (TSpeedButton* button : methods)
+            button->SetVisible(false);
+        PlaceAfter(c.Price, c.Market, 0);
+    } else if (openClose) {
+        for (TSpeedButton* button : flat)
+            button->SetVisible(false);
+        int left = anchorLeft();
+        for (TSpeedButton* button : methods) {
+            button->SetLeft(left);
+            onQuantityRow(button);
+            left += button->Width();
+            if (regular)
+                button->SetVisible(true);
+        }
+        PlaceAfter(c.Price, methods[2], 0);
+    } else {
+        for (TSpeedButton* button : flat)
+            button->SetVisible(false);
+        for (TSpeedButton* button : methods)
+            button->SetVisible(false);
+        pricePlaced = regular;
+        if (regular)
+            c.Price->SetLeft(anchorLeft() + 1);
+    }
+    if (pricePlaced) {
+        PlaceAfter(tab_.SpeedButton2, c.Price, 0);
+        PlaceAfter(tab_.Label6, tab_.SpeedButton2, 0);
+    }
+    if (regular) {
+        // The tab order after the symbol box: the condition box behind the price when the
+        // condition is asked for last, before the quantity otherwise.
+        if (conditionLast) {
+            PlaceAfter(c.Condition, tab_.Label6, 0);
+            QWidget::setTabOrder(c.Symbol, c.Quantity);
+            QWidget::setTabOrder(c.Quantity, spin);
+            QWidget::setTabOrder(spin, c.Price);
+            QWidget::setTabOrder(c.Price, c.Condition);
+        } else {
+            QWidget::setTabOrder(c.Symbol, c.Condition);
+            QWidget::setTabOrder(c.Condition, c.Quantity);
+            QWidget::setTabOrder(c.Quantity, spin);
+            QWidget::setTabOrder(spin, c.Price);
+        }
+    }
+}
+
+void TStockTab::PlaceAlertFormRow()
+{
+    const TStockControls& c = Controls();
+    PlaceAfter(tab_.Label17, c.Condition, 13);
+    PlaceAfter(c.Quantity, tab_.Label17, 1);
+    PlaceAfter(tab_.UpDown001, c.Quantity, 0);
+    TSpeedButton* const priceButtons[] = {c.LimitUp, c.Last, c.LimitDown, c.Market};
+    if (links_.Bindings.CfgCover->GetCeilFloorButton()) {
+        QWidget* before = tab_.UpDown001;
+        for (TSpeedButton* button : priceButtons) {
+            button->SetLeft(before->x() + before->width());
+            button->SetTop(c.Quantity->Top());
+            button->SetHeight(c.Quantity->Height());
+            button->SetVisible(true);
+            before = button;
+        }
+        PlaceAfter(c.Price, c.Market, 0);
+        PlaceAfter(tab_.SpeedButton2, c.Price, 0);
+        PlaceAfter(tab_.Label6, tab_.SpeedButton2, 0);
+    } else {
+        for (TSpeedButton* button : priceButtons)
+            button->SetVisible(false);
+    }
+}
+
+void TStockTab::ComboBox003Change(TComponent*)
+{
+    const TStockControls& c = Controls();
+    const bool onStockPage = !style_.SellFirstOnStockPageOnly || tab_.PageControl1->ActivePage() == tab_.TabSheet1;
+    if (c.TradeType->ItemIndex() >= 0 && onStockPage && SelectedListCode(c.TradeType, false) == kDayTradeCode &&
+        StockDayTradeMode == 1)
+        KVSpeedButton3Click(tab_.KVSpeedButton4);
+    if (links_.RefreshHint)
+        links_.RefreshHint();
+}
+
+void TStockTab::SelectTradeMethod(int row)
+{
+    TComboBox* methods = Controls().TradeType;
+    // The names as the language left them in the table, which the trade-method list shows.
+    const std::string name =
+        row >= 0 && row < 3 ? records::FieldString(TradeTypeRows().Plain[row].Name) : std::string();
+    int index = name.empty() ? -1 : methods->IndexOf(name);
+    if (index < 0)
+        index = methods->ItemCount() > 0 ? 0 : -1;
+    if (index < 0)
+        return;
+    methods->SetItemIndex(index);
+    ComboBox003Change(methods);
+}
+
+void TStockTab::SpeedButton8Click(TComponent*)
+{
+    SelectTradeMethod(0);
+}
+
+void TStockTab::SpeedButton9Click(TComponent*)
+{
+    SelectTradeMethod(1);
+}
+
+void TStockTab::SpeedButton10Click(TComponent*)
+{
+    SelectTradeMethod(2);
+}
+
+bool TStockTab::PresetStockMethod(std::int32_t side)
+{
+    TComboBox* methods = Controls().TradeType;
+    const std::string mode = links_.SideConvertMode ? Trim(links_.SideConvertMode()) : std::string();
+    const auto select = [methods](int row) {
+        const int index = methods->IndexOf(records::FieldString(TradeTypeRows().Plain[row].Name));
+        if (index >= 0)
+            methods->SetItemIndex(index);
+    };
+    if (mode == "1") {
+        select(0);
+    } else if (mode == "2") {
+        if (OddLotSession())
+            select(0);
+        else if (side == 1)
+            select(1);
+        else if (side != 0)
+            select(2);
+    }
+    return true;
+}
+
+void TStockTab::SelectDefaultStockSession()
+{
+    TOrderWindowLinks& bindings = links_.Bindings;
+    TComboBox* sessions = Controls().Session;
+    bindings.EnsureBookKeep();
+    bool oddSharesOpen = false;
+    if (bindings.CfgCover->GetStkTradeMode() == 1 && bindings.BookKeepLink) {
+        records::ExchangeInfoRecord* exchange = bindings.BookKeepLink->GetOrdExchangeEx('D', nullptr);
+        oddSharesOpen = exchange && TOrderExch(exchange).GetSessionState() == 1;
+    }
+    const int index = oddSharesOpen ? 1 : 0;
+    if (index < sessions->ItemCount())
+        sessions->SetItemIndex(index);
+}
+
+void TStockTab::ShowTradeUnit()
+{
+    if (!tab_.LabelTradeUnit)
+        return;
+    records::SymbolRecord* symbol = nullptr;
+    std::int32_t unit = 0;
+    switch (links_.ActivePageNumber()) {
+    case 0:
+        symbol = TagSymbol(Controls().Symbol);
+        unit = TOrdSym(symbol).GetTradeUnit();
+        break;
+    case 1:
+        symbol = TagSymbol(tab_.cbbName1);
+        unit = tab_.cbbShare1->ItemIndex() != 0 ? 1 : TOrdSym(symbol).GetTradeUnit();
+        break;
+    case 6:
+        symbol = TagSymbol(Controls().Symbol);
+        unit = 1;
+        break;
+    default:
+        break;
+    }
+    std::string text = "交易單位：--";
+    if (symbol) {
+        const std::string unitName = plat::Cp950ToUtf8(TOrdSym(symbol).GetUnitText().bytes);
+        text = "交易單位：" + std::to_string(unit) + unitName;
+    }
+    tab_.LabelTradeUnit->SetCaption(text);
+}
+
+// ---- the price-type buttons ----
+
+void TStockTab::ShowMarketButton()
+{
+    if (style_.MarketButtonByStockFunctions && links_.Bindings.CfgCover)
+        Controls().Market->SetVisible(links_.Bindings.CfgCover->GetEnableStockFunction20200323());
+}
+
+void TStockTab::DrawStockButtonsEx()
+{
+    PaintPriceButtons(true, PriceMarks(), TextOr(3703, OddShareMark));
+    ShowMarketButton();
+    if (!tab_.MethodButtons[0])
+        return;
+    for (TSpeedButton* button : tab_.MethodButtons)
+        button->SetHeight(Controls().Quantity->Height());
+    tab_.MethodButtons[0]->SetCaption(TextOr(30239, "現"));
+    tab_.MethodButtons[1]->SetCaption(TextOr(33685, "資"));
+    tab_.MethodButtons[2]->SetCaption(TextOr(32997, "券"));
+}
+
+void TStockTab::DrawStockButtons()
+{
+    PaintPriceButtons(false, PriceMarks());
+    ShowMarketButton();
+}
+
+void TStockTab::PutLimitUp()
+{
+    PutLimitWord(TextOr(343, "漲停"));
+}
+
+void TStockTab::PutLimitDown()
+{
+    PutLimitWord(TextOr(344, "跌停"));
+}
+
+void TStockTab::Edit001MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
+{
+    SelectAllOnce(Controls().Quantity, &Edit001Mark);
+}
+
+void TStockTab::Edit001Exit(TComponent*)
+{
+    ClearSelectMark(Controls().Quantity, &Edit001Mark);
+}
+
+// ---- the symbol chosen from its list and the sides ----
+
+void TStockTab::ComboBox004Select(TComponent*)
+{
+    TComboBox* box = Controls().Symbol;
+    records::SymbolRecord* symbol = nullptr;
+    bool chosen = false;
+    if (style_.ListHoldsQuotes) {
+        auto* quote = static_cast<records::TQuoteSymbolRecord*>(box->SelectedObject());
+        if (quote && pricelink::SymbolKey && brokerlink::FindOrderSymbol) {
+            records::TSymbolKey key{};
+            pricelink::SymbolKey(&key, quote);
+            symbol = brokerlink::FindOrderSymbol(&key);
+            chosen = true;
+        }
+    } else if (auto* item =
+                   box->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(box->SelectedObject()) : nullptr) {
+        records::TSymbolKey key = item->Key;
+        if (brokerlink::QueryOrderSymbol)
+            brokerlink::QueryOrderSymbol(item);
+        symbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+        chosen = true;
+    }
+    if (chosen) {
+        box->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+        if (links_.SymbolChosen)
+            links_.SymbolChosen(symbol);
+    }
+    if (links_.SymbolChoiceDone)
+        links_.SymbolChoiceDone();
+}
+
+void TStockTab::KVSpeedButton3Click(TComponent* sender)
+{
+    if (!OrderLinkOnLine())
+        return;
+    const TStockControls& c = Controls();
+    if (sender == tab_.KVSpeedButton3) {
+        if (c.TradeType->ItemIndex() < 0)
+            return;
+        if (SelectedListCode(c.TradeType, false) == kDayTradeCode) {
+            if (style_.DayTradeBuyTurnsCash && links_.Bindings.CfgCover->GetOrderFormQMRX())
+                SelectTradeMethod(0);
+            else if (StockDayTradeMode == 1)
+                return; // the sell-first day trade takes no buy side
+        }
+    }
+    if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
+        if (links_.MarkSideButtons)
+            links_.MarkSideButtons(button);
+        Side = static_cast<std::int32_t>(button->Tag());
+    }
+    if (links_.PaintSide)
+        links_.PaintSide(Side);
+    if (c.Symbol->ItemCount() > 0 && c.Price->Text().empty() && links_.DefaultOrderPrice)
+        c.Price->SetText(links_.DefaultOrderPrice(TagSymbol(c.Symbol), Side != 0 ? 'S' : 'B'));
+    tab_.PageControl1->repaint();
+}
+
+// ---- the order, the clears, the saved state and a linked window's side ----
+
+bool TStockTab::Compose(TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TStockOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [this](char session, std::string& code) {
+        return links_.ResolveStockSymbol(session ? session : style_.ResolveWithoutSession, code);
+    };
+    inputs.AmountWithinLimit = links_.AmountWithinLimit;
+    return Order(window, inputs, r);
+}
+
+void TStockTab::PutDefaultQuantity(const char* key)
+{
+    TOrderWindowLinks& bindings = links_.Bindings;
+    bindings.EnsureBookKeep();
+    const int quantity = key && bindings.BookKeepLink
+        ? StrToIntDef(Trim(bindings.BookKeepLink->GetOrderSetupValues(kDefLotItem, key)), 0)
+        : 0;
+    if (tab_.UpDown001)
+        tab_.UpDown001->SetPosition(static_cast<std::int16_t>(quantity));
+    Controls().Quantity->SetText(quantity == 0 ? std::string() : std::to_string(quantity));
+}
+
+void TStockTab::Clear(TClearCause cause, int mask)
+{
+    const TStockControls& c = Controls();
+    const auto emptySymbol = [&] {
+        c.Symbol->SetText(std::string());
+        c.Symbol->SetTag(0);
+        ClearHints(false);
+    };
+    // The price a session starts with: the fixed-price session's word, else none.
+    const auto resetPrice = [&] {
+        c.Price->SetText(std::string());
+        if (c.Session->ItemCount() > 0 && SessionCode() == 'F')
+            c.Price->SetText(TextOr(3373, "定盤價"));
+    };
+    if (cause == TClearCause::AfterOrder) {
+        if (mask & 1)
+            emptySymbol();
+        if (mask & 2)
+            PutDefaultQuantity(SessionLotKey(SessionCode()));
+        if (mask & 4)
+            resetPrice();
+        return;
+    }
+
+    if (mask & 2) {
+        if (links_.StartClear)
+            links_.StartClear();
+        if (c.Session->ItemCount() > 0)
+            c.Session->SetItemIndex(0);
+        ComboBox002Change(c.Session);
+    }
+    if (mask & 4) {
+        if (c.TradeType->ItemCount() > 0)
+            c.TradeType->SetItemIndex(0);
+        ComboBox003Change(c.TradeType);
+    }
+    // The day-trade sell method trades one side only: its side stays.
+    if ((mask & 1) && c.TradeType->Text() != TextOr(171, "現沖賣"))
+        KVSpeedButton3Click(tab_.KVSpeedButton3);
+    if (mask & 8)
+        emptySymbol();
+    if (mask & 16)
+        PutDefaultQuantity(SessionLotKey(SessionCode()));
+    if (mask & 32)
+        resetPrice();
+}
+
+bool TStockTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    const TStockControls& c = Controls();
+    const auto firstChar = [](TComboBox* combo) { return SelectedListCode(combo, false).substr(0, 1); };
+    lines.push_back("BSTYPE=" + std::to_string(Side));
+    lines.push_back("StkTradeType=" + firstChar(c.Session));
+    lines.push_back("StkOpenCloseV1=" + firstChar(c.TradeType));
+    lines.push_back("Count=" + c.Quantity->Text());
+    lines.push_back("Price=" + c.Price->Text());
+    symbol = TagSymbol(c.Symbol);
+    return true;
+}
+
+TProductTab::TLinkedPriceEntry TStockTab::ApplyLinkedSide(std::int16_t side, char session,
+                                                          const records::TSymbolKey& key, const std::string&)
+{
+    const TStockControls& c = Controls();
+    if (session == 'D')
+        SelectDefaultStockSession();
+    else if (c.Session->ItemCount() > 0)
+        c.Session->SetItemIndex(0);
+    ComboBox002Change(c.Session);
+    PresetStockMethod(side);
+    if (side == 1)
+        KVSpeedButton3Click(tab_.KVSpeedButton3);
+    else if (side == 2)
+        KVSpeedButton3Click(tab_.KVSpeedButton4);
+    if (links_.SkipSymbolExit)
+        links_.SkipSymbolExit();
+    c.Quantity->SetFocus();
+    c.Quantity->SelectAll();
+    // The fixed-price session of the regular markets shows its price word.
+    const bool fixedSession = (key.sexc == 0 || key.sexc == 1) && c.Session->ItemIndex() == 1;
+    return {c.Price, nullptr, fixedSession};
+}
+
+} // namespace orderpanels

@@ -1,0 +1,233 @@
+// The stock tab of both order windows (its odd-lot page too): the stock panel with its sessions and
+// trade methods, the trade-method quick buttons, the sides, the trading unit, the price-type
+// buttons, the symbol box's choice from its list, its order and its clears. Each window names its
+// controls, its style and its own steps (TStockTabLinks); the window's other parts are reached only
+// through those.
+#pragma once
+
+#include "modules/tradepad/shared/producttab.h"
+#include "modules/tradepad/shared/stockpanel.h"
+
+#include "platform/core/wintypes.h"
+#include "platform/ui/mousebutton.h"
+#include "platform/ui/uitypes.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QRect;
+class TBitBtn;
+class TComboBox;
+class TComponent;
+class TLabel;
+class TPageControles;
+class TPanel;
+class TSpeedButton;
+class TTabSheetes;
+class TUpDown;
+
+namespace records {
+struct AccountPairRecord;
+struct SymbolRecord;
+} // namespace records
+
+namespace orderpanels {
+
+class TOrderWindowLinks;
+
+// The window's controls of the tab beside the panel's own; null where the window has none.
+struct TStockTabControls {
+    TStockControls Panel;
+    TComboBox* Account = nullptr; // the account box, its items' objects the account pairs
+    TUpDown* UpDown001 = nullptr;
+    TLabel* Label17 = nullptr; // the quantity's unit
+    TLabel* Label6 = nullptr; // "元"
+    TSpeedButton* SpeedButton2 = nullptr; // the price list's arrow
+    TBitBtn* KVSpeedButton3 = nullptr; // buy (Tag 0)
+    TBitBtn* KVSpeedButton4 = nullptr; // sell (Tag 1)
+    TPageControles* PageControl1 = nullptr;
+    // The order form's own: its stock page, the symbol list's button the row starts after, the
+    // trade-method quick buttons (cash, margin purchase, short sale), the fast order button, the
+    // scale-order strip, the trading-unit line and the emerging tab's symbol and unit boxes.
+    TTabSheetes* TabSheet1 = nullptr;
+    TSpeedButton* KVSpeedButton10 = nullptr;
+    std::array<TSpeedButton*, 3> MethodButtons{};
+    TBitBtn* BtnOrderFast = nullptr;
+    TPanel* PanelScaleOrder = nullptr;
+    TLabel* LabelTradeUnit = nullptr;
+    TComboBox* cbbName1 = nullptr;
+    TComboBox* cbbShare1 = nullptr;
+};
+
+// How the session's row of controls is laid out.
+enum class TStockRowLayout {
+    // The order form: by the condition mode, the limit and the open-close buttons' settings.
+    OrderForm,
+    // The alert-order form: the quantity after the condition box, the price buttons when shown.
+    AlertForm,
+};
+
+// Where the two windows' stock tabs differ beyond the panel.
+struct TStockTabStyle {
+    TStockPanelStyle Panel;
+    // The configuration covers and the order data store are made on first use.
+    bool MakesItsLinks = false;
+    // The regular and the fixed-price session select their own rows (0 and 1) again.
+    bool ReselectSessionRow = true;
+    // The session's colour paints the condition box too.
+    bool ColoursCondition = false;
+    // The quantity's unit of a session in lots.
+    std::string LotWord = "張";
+    // An odd-lot session's first trade method is applied (its change handler run) again.
+    bool OddLotRechangesMethod = true;
+    // Outside the regular session the condition box is hidden; else it shows its first row,
+    // disabled.
+    bool ConditionHiddenOutsideRegular = true;
+    TStockRowLayout RowLayout = TStockRowLayout::OrderForm;
+    // A regular session without a default quantity empties the quantity.
+    bool ClearsQuantityWithoutDefault = true;
+    // In the fixed-price session the four price-type buttons stay pressed.
+    bool PressPriceButtonsWhenFixed = false;
+    // The market button shows by the configuration's stock functions.
+    bool MarketButtonByStockFunctions = true;
+    // The sell-first day trade turns the side to sell on the stock page only (not on odd lots).
+    bool SellFirstOnStockPageOnly = true;
+    // A buy under the day-trade method turns the method to cash where the configuration says so
+    // (OrderFormQMRX).
+    bool DayTradeBuyTurnsCash = true;
+    // The symbol box's list holds quote records; else order symbols.
+    bool ListHoldsQuotes = true;
+    // The session letter a symbol is resolved for when no session is chosen (0: none).
+    char ResolveWithoutSession = 0;
+};
+
+// The alert-order form's style over its controls (the order form's is the default).
+TStockTabStyle AlertFormStockTabStyle(const TStockControls& controls);
+
+// What the tab asks of its window. A step the window has none of stays empty.
+struct TStockTabLinks {
+    TOrderWindowLinks& Bindings;
+    // A language text by number; empty when there is none (the tab's own words stand then).
+    std::function<std::string(std::int32_t number)> Text;
+    std::function<int()> ActivePageNumber;
+    std::function<std::int32_t()> ChildStatus;
+    // A clear in progress keeps the price and the quantity a session would put; StartClear marks
+    // one (the session's clear).
+    std::function<bool()> ClearInProgress;
+    std::function<void()> StartClear;
+    // The session's change: the window's step before it applies (false: it does not), after the
+    // button drawing (the quantity limits), after it applied and at the change's end.
+    std::function<bool()> SessionStart;
+    std::function<void()> SessionLimits;
+    std::function<void()> SessionApplied;
+    std::function<void()> SessionChanged;
+    // The order set-up's condition mode 2: the condition is asked for last.
+    std::function<bool()> ConditionLast;
+    // The trade method changed: the window's hint line.
+    std::function<void()> RefreshHint;
+    // The session list of the account (null: no day trade), the trade methods it allows.
+    std::function<void(records::AccountPairRecord* pair)> FillStockTradeTypes;
+    // The window's resolving of the typed symbol for a session letter into the symbol box's Tag,
+    // its code into code; false after a refusal.
+    std::function<bool(char session, std::string& code)> ResolveStockSymbol;
+    // The order set-up's single-order amount limit; false after a refusal.
+    std::function<bool()> AmountWithinLimit;
+    // The sides: the side buttons' hooks for the pressed one, the window's colours of a side and
+    // the default order price of a symbol for 'B' or 'S'.
+    std::function<void(TBitBtn* button)> MarkSideButtons;
+    std::function<void(std::int32_t side)> PaintSide;
+    std::function<std::string(records::SymbolRecord* symbol, char side)> DefaultOrderPrice;
+    // A symbol chosen from the list (after the box took it), and the choice's end.
+    std::function<void(records::SymbolRecord* symbol)> SymbolChosen;
+    std::function<void()> SymbolChoiceDone;
+    // The order form's linked-side preset: the order set-up's BSConvertPrice, and the symbol exit
+    // skipped once the quantity takes the focus.
+    std::function<std::string()> SideConvertMode;
+    std::function<void()> SkipSymbolExit;
+};
+
+class TStockTab final : public TStockPanel, public TProductTab {
+public:
+    TStockTab(const TStockTabControls& controls, TStockTabStyle style, TStockTabLinks links);
+
+    const TStockTabControls& TabControls() const { return tab_; }
+
+    // The stock or odd-lot order of the tab's panel, resolved and amount-checked by the window.
+    bool Compose(TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names.
+    void Clear(TClearCause cause, int mask) override;
+    // A linked window's side, and where its price goes.
+    TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                      const std::string& strike) override;
+    // The tab's lines of the window's saved state.
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
+
+    // The session changed: the price buttons' faces, the quantity limits, then the session's
+    // layout.
+    void ComboBox002Change(TComponent* sender);
+    // The session's colours, price entry, trade methods and row of controls, and its default
+    // quantity (the panel's resize runs it too).
+    void ComboBox002ChangeEx(TComponent* sender);
+    // The trade method changed: the sell-first day trade takes the sell side; the hint line.
+    void ComboBox003Change(TComponent* sender);
+    // The symbol chosen from the box's list.
+    void ComboBox004Select(TComponent* sender);
+    // The buy and sell buttons (the pressed one the sender); the sell-first day trade takes no buy.
+    void KVSpeedButton3Click(TComponent* sender);
+
+    // The trade-method quick buttons: the method of the table's row (0 cash, 1 margin purchase, 2
+    // short sale) by its current name, else the first.
+    void SelectTradeMethod(int row);
+    void SpeedButton8Click(TComponent* sender);
+    void SpeedButton9Click(TComponent* sender);
+    void SpeedButton10Click(TComponent* sender);
+    // A linked window's side preset on the trade method (the order set-up's BSConvertPrice).
+    bool PresetStockMethod(std::int32_t side);
+    // The odd-lot session when the set-up trades odd lots intraday and that session is open.
+    void SelectDefaultStockSession();
+    // The trading unit of the active tab's symbol under the panels.
+    void ShowTradeUnit();
+    // The price-type buttons grey (fixed-price session) or live, with the trade-method buttons.
+    void DrawStockButtons();
+    void DrawStockButtonsEx();
+    void ShowMarketButton();
+    // The limit-up and limit-down buttons put their words.
+    void PutLimitUp();
+    void PutLimitDown();
+    // The quantity edit's whole text selected at the first click after it took the focus.
+    void Edit001MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void Edit001Exit(TComponent* sender);
+
+    // The day-trade row the trade methods last listed: 1 "現沖賣" (sell first), 2 "現沖".
+    std::int32_t StockDayTradeMode = 0;
+    // The last answer to the stock risk question: 0 none, 1 yes, 2 no.
+    std::int32_t StockRiskAnswer = 0;
+    // Refreshing the stock hint line on a tab change names the flag it runs with.
+    bool StockHintFlag = false;
+    // The selection length of the quantity edit when the stock symbol's Enter selected it.
+    std::int32_t QuantitySelectionLength = 0;
+    bool LinkedIsStock = false;
+    // The quantity edit's select-once mark.
+    int Edit001Mark = 0;
+    // Set once the odd-lot notice of the order button has been shown in this process.
+    static bool OddLotNoticeShown;
+
+private:
+    std::string TextOr(std::int32_t number, const char* fallback) const;
+    TPriceMarks PriceMarks() const;
+    // The session's row of controls, left to right, by the window's layout.
+    void PlaceOrderFormRow(char session);
+    void PlaceAlertFormRow();
+    // The default quantity of the session letter's kind into the quantity edit (empty for none).
+    void PutDefaultQuantity(const char* key);
+
+    TStockTabControls tab_;
+    TStockTabStyle style_;
+    TStockTabLinks links_;
+};
+
+} // namespace orderpanels
