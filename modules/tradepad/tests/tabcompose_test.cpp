@@ -5,7 +5,9 @@
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/ordercompose.h"
+#include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/tradepad/shared/stockpanel.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -182,6 +184,50 @@ struct TStockWidgets {
 
 enum class TStyle { OrderForm, AlertForm };
 
+// The shared stock tab over the widgets under a window's style: the window's resolving puts the
+// symbol into the symbol box and records the session letter it was asked for; its amount check
+// passes and is counted.
+struct TStockTabUnderTest {
+    orderpanels::TOrderWindowLinks Bindings{nullptr, []() -> TApplication* { return nullptr; }};
+    records::SymbolRecord Symbol{};
+    std::string ResolvedFor;
+    int AmountChecks = 0;
+    orderpanels::TStockTab Tab;
+
+    TStockTabUnderTest(TStockWidgets& w, TStyle style)
+        : Tab(TabControls(w),
+              style == TStyle::AlertForm ? orderpanels::AlertFormStockTabStyle(w.Controls())
+                                         : orderpanels::TStockTabStyle{},
+              Links(w))
+    {
+        std::strcpy(Symbol.Key.sno, "2330");
+        Symbol.TradeUnit = 1000;
+    }
+
+private:
+    static orderpanels::TStockTabControls TabControls(TStockWidgets& w)
+    {
+        orderpanels::TStockTabControls c;
+        c.Panel = w.Controls();
+        return c;
+    }
+    orderpanels::TStockTabLinks Links(TStockWidgets& w)
+    {
+        orderpanels::TStockTabLinks links{.Bindings = Bindings};
+        links.ResolveStockSymbol = [this, &w](char session, std::string& code) {
+            ResolvedFor = session ? std::string(1, session) : std::string();
+            w.symbol.SetTag(reinterpret_cast<std::intptr_t>(&Symbol));
+            code = "2330";
+            return true;
+        };
+        links.AmountWithinLimit = [this] {
+            ++AmountChecks;
+            return true;
+        };
+        return links;
+    }
+};
+
 struct TStockCase {
     const char* name;
     TStyle style;
@@ -257,9 +303,6 @@ TEST_F(TabComposeStore, TheStockTabsOrderUnderEachWindowsStyle)
     for (const TStockCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.style == TStyle::AlertForm ? " (alert form)" : " (order form)"));
         TStockWidgets w;
-        records::SymbolRecord symbol{};
-        std::strcpy(symbol.Key.sno, "2330");
-        symbol.TradeUnit = 1000;
         for (int i = 0; i < w.session.ItemCount(); ++i)
             if (static_cast<const TOpenCloseRow*>(w.session.ItemObject(i))->Code[0] == c.session)
                 w.session.SetItemIndex(i);
@@ -268,22 +311,14 @@ TEST_F(TabComposeStore, TheStockTabsOrderUnderEachWindowsStyle)
         w.price.SetText(c.price);
         answers_.Exchange.SessionState = static_cast<std::uint8_t>(c.sessionState);
         answers_.NewListing = c.newListing;
-        const orderpanels::TStockControls controls = w.Controls();
-        const orderpanels::TStockPanel tab(controls,
-                                           c.style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
-                                                                        : orderpanels::TStockPanelStyle{});
+        TStockTabUnderTest tab(w, c.style);
+        tab.Tab.Side = 0;
         TRecordingWindow window;
         window.Answers = c.answers;
-        orderpanels::TStockOrderInputs inputs;
-        inputs.Side = 0;
-        inputs.ResolveSymbol = [&](char, std::string& code) {
-            w.symbol.SetTag(reinterpret_cast<std::intptr_t>(&symbol));
-            code = "2330";
-            return true;
-        };
         MessageBoxRecorder ruleBoxes(IDOK); // the price rule's own boxes, none expected
         records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
-        EXPECT_EQ(tab.Order(window, inputs, r), c.composed);
+        EXPECT_EQ(tab.Tab.Compose(window, r), c.composed);
+        EXPECT_EQ(tab.ResolvedFor, std::string(1, c.session));
         std::vector<std::string> captions;
         for (const TBox& box : window.Boxes)
             captions.push_back(box.caption);
@@ -305,8 +340,50 @@ TEST_F(TabComposeStore, TheStockTabsOrderUnderEachWindowsStyle)
         EXPECT_EQ(records::FieldString(r.TimeInForce), c.timeInForce);
         EXPECT_EQ(records::FieldString(r.Quantity), c.quantity);
         EXPECT_EQ(r.WarningCode, c.newListing ? 2 : 0);
-        EXPECT_EQ(r.OrderSymbol, &symbol);
+        EXPECT_EQ(r.OrderSymbol, &tab.Symbol);
+        EXPECT_EQ(tab.AmountChecks, 1);
     }
+}
+
+// The clear button's price and symbol bits, by the session's code in both windows: the odd-lot
+// page lists its two sessions first, so its intraday odd lot (the second row) is no fixed-price
+// session and keeps no price word.
+TEST_F(TabComposeStore, TheClearButtonsPriceFollowsTheSessionsCode)
+{
+    TOpenCloseRow oddLots[] = {{"D", "盤後零股"}, {"L", "盤中零股"}};
+    struct TCase {
+        bool oddLotPage;
+        int row;
+        const char* price;
+    };
+    const TCase cases[] = {{false, 0, ""}, {false, 1, "定盤價"}, {false, 3, ""}, {true, 0, ""}, {true, 1, ""}};
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(style == TStyle::AlertForm ? "alert form" : "order form") + " row " +
+                         std::to_string(c.row) + (c.oddLotPage ? " of the odd-lot page" : ""));
+            TStockWidgets w;
+            if (c.oddLotPage) {
+                w.session.Clear();
+                for (TOpenCloseRow& row : oddLots)
+                    w.session.AddItem(row.Name, &row);
+            }
+            w.session.SetItemIndex(c.row);
+            w.price.SetText("612");
+            w.symbol.SetText("2330 台積電");
+            TStockTabUnderTest tab(w, style);
+            int hintClears = 0;
+            tab.Tab.SetHintClearer([&](bool force) {
+                EXPECT_FALSE(force);
+                ++hintClears;
+                return true;
+            });
+            w.symbol.SetTag(reinterpret_cast<std::intptr_t>(&tab.Symbol));
+            tab.Tab.Clear(orderpanels::TProductTab::TClearCause::Button, 0x08 | 0x20);
+            EXPECT_EQ(w.price.Text(), c.price);
+            EXPECT_EQ(w.symbol.Text(), "");
+            EXPECT_EQ(w.symbol.Tag(), 0);
+            EXPECT_EQ(hintClears, 1);
+        }
 }
 
 TEST_F(TabComposeStore, AZeroPriceIsRefusedByTheAlertFormsPreCheckOnly)
