@@ -928,7 +928,6 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
                     break;
                 }
             },
-        .FillStockTradeTypes = [this](records::AccountPairRecord* pair) { FProductLists->FillStockTradeTypes(pair); },
         .ResolveStockSymbol =
             [this](char session, std::string& code) {
                 return FSymbolResolver->ResolveStockSymbol(ComboBox004, session, code);

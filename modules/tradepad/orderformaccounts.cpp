@@ -123,7 +123,7 @@ void TOrderFormAccounts::ComboBox1ChangeEx(TComponent*)
             }
         }
     }
-    form_.FProductLists->FillStockTradeTypes(pair);
+    form_.FStockTab->FillStockTradeTypes(pair);
 }
 
 void TOrderFormAccounts::AccountChanged(records::SymbolRecord* symbol, bool quiet)

@@ -108,15 +108,11 @@ public:
     void FillFuturesOrderKinds(TComboBox* combo);
     void FillOpenCloseAndConditionLists();
     void FillPacketLetters();
-    void FillStockTradeTypes(records::AccountPairRecord* pair);
     // Lists the rows of a table that pass the filter, each with its row as item object.
     static void FillFromTable(TComboBox* combo, const TCodeRow* table, const std::function<bool(int row)>& filter);
     // Selects the item named as the configured row, else item 0.
     static void SelectConfiguredRow(TComboBox* combo, const TCodeRow* row);
     static void SelectConfiguredRow(TComboBox* combo, const char* name);
-    // The trade-method names as the language left them (row 0 cash, 1 margin purchase, 2 short
-    // sale), which the trade-method combo lists; empty for another row.
-    static std::string TradeMethodName(int row);
 
     // ---- product, month and strike lists ----
     void RebuildProductLists();

@@ -114,7 +114,7 @@ void TOrderProductLists::FillStockTradingModes()
 {
     FillFromTable(form_.ComboBox002, StockTradingModeTable, nullptr);
     form_.ComboBox002->SetItemIndex(0);
-    FillStockTradeTypes(nullptr);
+    form_.FStockTab->FillStockTradeTypes(nullptr);
 }
 
 void TOrderProductLists::FillEmergingLists()
@@ -215,19 +215,4 @@ void TOrderProductLists::FillPacketLetters()
             std::string(1, letter),
             reinterpret_cast<void*>(static_cast<std::intptr_t>(static_cast<unsigned char>(letter))));
     form_.ComboBoxPacket->SetItemIndex(0);
-}
-
-void TOrderProductLists::FillStockTradeTypes(records::AccountPairRecord* pair)
-{
-    form_.FStockTab->FillTradeTypes(pair, orderpanels::TradeTypeRule(*form_.CfgCover),
-                                    form_.FStockTab->StockDayTradeMode);
-    form_.FStockTab->ComboBox003Change(form_.ComboBox003);
-}
-
-std::string TOrderProductLists::TradeMethodName(int row)
-{
-    // The names as the language left them in the table, which the trade-method combo lists.
-    if (row < 0 || row >= 3)
-        return std::string();
-    return records::FieldString(orderpanels::TradeTypeRows().Plain[row].Name);
 }

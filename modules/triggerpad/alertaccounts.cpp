@@ -95,7 +95,7 @@ void TAlertAccounts::ComboBoxAccountChangeEx(TComponent*)
         ShowTabsOfAccount(nullptr, false, false);
     ApplyAccountChoice(nullptr, false);
     if (form_.ComboBoxAccount->ItemIndex() >= 0 && form_.ComboBoxAccount->ItemCount() > 0)
-        form_.FillStockTradeTypes();
+        form_.FStockPanel->FillStockTradeTypes(form_.FStockPanel->SessionAccountPair());
 }
 
 void TAlertAccounts::ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab)

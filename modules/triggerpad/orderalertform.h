@@ -415,7 +415,6 @@ public:
     void RebuildExchangeInfo();
     void ShowPagePanel(TComponent* sender);
     void FillOptionProducts();
-    void FillStockTradeTypes();
 
     // The complex option tab (alertcomplexpanel.cpp, alertcomplexpanel_kinds.cpp): the shared
     // panel and its leg lists under this form's rules, made with the option lists; while it lives

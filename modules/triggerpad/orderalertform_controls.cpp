@@ -546,7 +546,6 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
                 else
                     FInput->HandleQuoteRelay();
             },
-        .FillStockTradeTypes = [this](records::AccountPairRecord*) { FillStockTradeTypes(); },
         .ResolveStockSymbol =
             [this](char session, std::string& code) {
                 return FSymbols->ResolveStockSymbol(ComboBox004, session, code);

@@ -247,7 +247,7 @@ void TOrderAlertForm::InitLayout()
     FillFromTable(ComboBox002, StockSessionTable, nullptr);
     ComboBox002->SetItemIndex(0);
     FStockPanel->ComboBox002Change(ComboBox002);
-    FillStockTradeTypes();
+    FStockPanel->FillStockTradeTypes(FStockPanel->SessionAccountPair());
     // The futures kinds of the chosen layout, its lists empty and its price cleared.
     TComboBox* kinds = FutLayoutB() ? ComboBox105B : ComboBox105;
     kinds->Clear();
@@ -382,22 +382,4 @@ void TOrderAlertForm::InitLayout()
     resize(width(), client);
     // The aligned strips follow the form's final size before it is first shown.
     plat::AlignChildren(this);
-}
-
-void TOrderAlertForm::FillStockTradeTypes()
-{
-    // The order form's rule over the session shown and the chosen account: an alert order goes out
-    // unattended, so it offers no method the session or the account would refuse then. The
-    // fixed-price session takes no account (no day trade).
-    EnsureConfigCovers();
-    auto* pair = StockSessionCode() == 'F' || ComboBoxAccount->ItemIndex() < 0
-        ? nullptr
-        : static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject());
-    FStockPanel->FillTradeTypes(pair, orderpanels::TradeTypeRule(*CfgCover), FStockPanel->StockDayTradeMode);
-    // For those who follow the trace: the session, the methods it lists and the one chosen.
-    std::string listed = "[TOrderAlertForm] trade methods of " + ComboBox002->Text() + ":";
-    for (int i = 0; i < ComboBox003->ItemCount(); ++i)
-        listed += " " + ComboBox003->ItemText(i);
-    ::OutputDebugString((listed + " | " + ComboBox003->Text()).c_str());
-    FStockPanel->ComboBox003Change(ComboBox003);
 }

@@ -13,6 +13,7 @@
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
@@ -90,7 +91,8 @@ bool TStockTab::OddLotNoticeShown = false;
 // condition box kept with its first row outside the regular session, its own row layout, the
 // quantity kept without a default, the price buttons pressed in the fixed-price session, the
 // market button left alone, the sell-first day trade on every page, no cash on a day-trade buy,
-// order symbols in the symbol list and a symbol resolved for the regular session without one.
+// order symbols in the symbol list, a symbol resolved for the regular session without one and the
+// trade methods listed traced.
 TStockTabStyle AlertFormStockTabStyle(const TStockControls& controls)
 {
     TStockTabStyle style;
@@ -109,6 +111,7 @@ TStockTabStyle AlertFormStockTabStyle(const TStockControls& controls)
     style.DayTradeBuyTurnsCash = false;
     style.ListHoldsQuotes = false;
     style.ResolveWithoutSession = 'C';
+    style.TradeTypesTrace = "[TOrderAlertForm]";
     return style;
 }
 
@@ -202,12 +205,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
             c.Price->Clear();
     }
     c.Price->SetReadOnly(fixed);
-    TComboBox* account = tab_.Account;
-    auto* pair = !fixed && account && account->ItemIndex() >= 0
-        ? static_cast<records::AccountPairRecord*>(account->SelectedObject())
-        : nullptr;
-    if (links_.FillStockTradeTypes)
-        links_.FillStockTradeTypes(pair);
+    FillStockTradeTypes(SessionAccountPair());
     if (oddShares && c.TradeType->ItemCount() > 0) {
         c.TradeType->SetItemIndex(0);
         if (style_.OddLotRechangesMethod)
@@ -400,6 +398,31 @@ void TStockTab::ComboBox003Change(TComponent*)
         KVSpeedButton3Click(tab_.KVSpeedButton4);
     if (links_.RefreshHint)
         links_.RefreshHint();
+}
+
+records::AccountPairRecord* TStockTab::SessionAccountPair() const
+{
+    TComboBox* account = tab_.Account;
+    if (SessionCode() == 'F' || !account || account->ItemIndex() < 0)
+        return nullptr;
+    return static_cast<records::AccountPairRecord*>(account->SelectedObject());
+}
+
+void TStockTab::FillStockTradeTypes(records::AccountPairRecord* pair)
+{
+    TOrderWindowLinks& bindings = links_.Bindings;
+    if (style_.MakesItsLinks)
+        bindings.EnsureConfigCovers();
+    FillTradeTypes(pair, TradeTypeRule(*bindings.CfgCover), StockDayTradeMode);
+    if (!style_.TradeTypesTrace.empty()) {
+        // For those who follow the trace: the session, the methods it lists and the one chosen.
+        TComboBox* methods = Controls().TradeType;
+        std::string listed = style_.TradeTypesTrace + " trade methods of " + Controls().Session->Text() + ":";
+        for (int i = 0; i < methods->ItemCount(); ++i)
+            listed += " " + methods->ItemText(i);
+        ::OutputDebugString((listed + " | " + methods->Text()).c_str());
+    }
+    ComboBox003Change(Controls().TradeType);
 }
 
 void TStockTab::SelectTradeMethod(int row)

@@ -103,6 +103,8 @@ struct TStockTabStyle {
     bool ListHoldsQuotes = true;
     // The session letter a symbol is resolved for when no session is chosen (0: none).
     char ResolveWithoutSession = 0;
+    // The debug trace's tag of the trade methods listed (empty: none).
+    std::string TradeTypesTrace;
 };
 
 // The alert-order form's style over its controls (the order form's is the default).
@@ -112,42 +114,40 @@ TStockTabStyle AlertFormStockTabStyle(const TStockControls& controls);
 struct TStockTabLinks {
     TOrderWindowLinks& Bindings;
     // A language text by number; empty when there is none (the tab's own words stand then).
-    std::function<std::string(std::int32_t number)> Text;
-    std::function<int()> ActivePageNumber;
-    std::function<std::int32_t()> ChildStatus;
+    std::function<std::string(std::int32_t number)> Text = {};
+    std::function<int()> ActivePageNumber = {};
+    std::function<std::int32_t()> ChildStatus = {};
     // A clear in progress keeps the price and the quantity a session would put; StartClear marks
     // one (the session's clear).
-    std::function<bool()> ClearInProgress;
-    std::function<void()> StartClear;
+    std::function<bool()> ClearInProgress = {};
+    std::function<void()> StartClear = {};
     // The session's change: the window's step before it applies (false: it does not), after the
     // button drawing (the quantity limits), after it applied and at the change's end.
-    std::function<bool()> SessionStart;
-    std::function<void()> SessionLimits;
-    std::function<void()> SessionApplied;
-    std::function<void()> SessionChanged;
+    std::function<bool()> SessionStart = {};
+    std::function<void()> SessionLimits = {};
+    std::function<void()> SessionApplied = {};
+    std::function<void()> SessionChanged = {};
     // The order set-up's condition mode 2: the condition is asked for last.
-    std::function<bool()> ConditionLast;
+    std::function<bool()> ConditionLast = {};
     // The trade method changed: the window's hint line.
-    std::function<void()> RefreshHint;
-    // The session list of the account (null: no day trade), the trade methods it allows.
-    std::function<void(records::AccountPairRecord* pair)> FillStockTradeTypes;
+    std::function<void()> RefreshHint = {};
     // The window's resolving of the typed symbol for a session letter into the symbol box's Tag,
     // its code into code; false after a refusal.
-    std::function<bool(char session, std::string& code)> ResolveStockSymbol;
+    std::function<bool(char session, std::string& code)> ResolveStockSymbol = {};
     // The order set-up's single-order amount limit; false after a refusal.
-    std::function<bool()> AmountWithinLimit;
+    std::function<bool()> AmountWithinLimit = {};
     // The sides: the side buttons' hooks for the pressed one, the window's colours of a side and
     // the default order price of a symbol for 'B' or 'S'.
-    std::function<void(TBitBtn* button)> MarkSideButtons;
-    std::function<void(std::int32_t side)> PaintSide;
-    std::function<std::string(records::SymbolRecord* symbol, char side)> DefaultOrderPrice;
+    std::function<void(TBitBtn* button)> MarkSideButtons = {};
+    std::function<void(std::int32_t side)> PaintSide = {};
+    std::function<std::string(records::SymbolRecord* symbol, char side)> DefaultOrderPrice = {};
     // A symbol chosen from the list (after the box took it), and the choice's end.
-    std::function<void(records::SymbolRecord* symbol)> SymbolChosen;
-    std::function<void()> SymbolChoiceDone;
+    std::function<void(records::SymbolRecord* symbol)> SymbolChosen = {};
+    std::function<void()> SymbolChoiceDone = {};
     // The order form's linked-side preset: the order set-up's BSConvertPrice, and the symbol exit
     // skipped once the quantity takes the focus.
-    std::function<std::string()> SideConvertMode;
-    std::function<void()> SkipSymbolExit;
+    std::function<std::string()> SideConvertMode = {};
+    std::function<void()> SkipSymbolExit = {};
 };
 
 class TStockTab final : public TStockPanel, public TProductTab {
@@ -174,6 +174,12 @@ public:
     void ComboBox002ChangeEx(TComponent* sender);
     // The trade method changed: the sell-first day trade takes the sell side; the hint line.
     void ComboBox003Change(TComponent* sender);
+    // The trade methods of the session shown for the account pair (null: no day trade), then the
+    // method's change.
+    void FillStockTradeTypes(records::AccountPairRecord* pair);
+    // The pair the session's trade methods are for: none in the fixed-price session or without a
+    // chosen account.
+    records::AccountPairRecord* SessionAccountPair() const;
     // The symbol chosen from the box's list.
     void ComboBox004Select(TComponent* sender);
     // The buy and sell buttons (the pressed one the sender); the sell-first day trade takes no buy.

@@ -450,7 +450,7 @@ TEST_F(TradePadLists, StockTradeTypesByOddLotModeAndDayTradeAuthority)
             form->ComboBox002->SetItemIndex(
                 form->ComboBox002->AddItem(oddLotMode.Name, const_cast<TCodeRow*>(&oddLotMode)));
         account.Authority = c.authority;
-        form->FProductLists->FillStockTradeTypes(&pair);
+        form->FStockTab->FillStockTradeTypes(&pair);
         EXPECT_EQ(Items(form->ComboBox003), c.items);
         EXPECT_EQ(form->ComboBox003->ItemIndex(), 0);
     }
@@ -461,7 +461,7 @@ TEST_F(TradePadLists, TradeTypeChoiceSurvivesARefillAndNoAccountAddsNothing)
     TTAccountForm* form = Open(true);
     EXPECT_EQ(Items(form->ComboBox002), (std::vector<std::string>{"普通", "定盤"}));
     form->ComboBox003->SetItemIndex(2);
-    form->FProductLists->FillStockTradeTypes(nullptr);
+    form->FStockTab->FillStockTradeTypes(nullptr);
     EXPECT_EQ(form->ComboBox003->Text(), "融券");
     EXPECT_EQ(form->ComboBox003->ItemCount(), 3);
 }
