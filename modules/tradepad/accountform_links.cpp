@@ -161,6 +161,8 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .StockQuantitySelection = [this]() -> std::int32_t& { return FStockTab->QuantitySelectionLength; },
         .ShowTradeUnit = [this] { FStockTab->ShowTradeUnit(); },
         .EmergingSide = [this] { return FEmergingTab->Side; },
+        .ResolveStockSymbol = [this](TComboBox* combo, char session,
+                                     std::string& code) { return FStockTab->ResolveStockSymbol(combo, session, code); },
         .ResolveEmergingSymbol =
             [this](TComboBox* combo, char letter, std::string& code) {
                 return FEmergingTab->ResolveEmergingSymbol(combo, letter, code);
@@ -633,6 +635,8 @@ TOrderFormBatchLinks TTAccountForm::OrderFormBatchLinks()
         .PasswordConfirmed = PasswordConfirmed,
         .FAccounts = FAccounts,
         .FSymbolResolver = FSymbolResolver,
+        .ResolveStockSymbol = [this](TComboBox* combo, char session,
+                                     std::string& code) { return FStockTab->ResolveStockSymbol(combo, session, code); },
         .BtnOrder = BtnOrder,
         .ComboBox002 = ComboBox002,
         .ComboBox004 = ComboBox004,
@@ -928,10 +932,6 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
                     break;
                 }
             },
-        .ResolveStockSymbol =
-            [this](char session, std::string& code) {
-                return FSymbolResolver->ResolveStockSymbol(ComboBox004, session, code);
-            },
         .AmountWithinLimit = [this] { return CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001); },
         .MarkSideButtons = [this](TBitBtn* button) { FSideButtons->MarkStockSide(button); },
         .PaintSide = [this](std::int32_t side) { FSideButtons->PaintStockSide(side); },
@@ -950,6 +950,10 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
                 FQuantities->KeepQuantityWhileClearing();
                 FQuantities->SetDefaultQuantity(Edit001);
             },
+        .OrderBox = [this](const std::string& text, const std::string& caption, UINT flags,
+                           bool quiet) { return ShowOrderBox(text, caption, flags, quiet); },
+        .QuoteSlot = [this]() -> records::TQuoteSymbolRecord*& { return CurrentQuoteSymbol; },
+        .NextControl = [this](bool forward) { FKeys->NextControl(forward); },
         .SideConvertMode = [this] { return std::string(OrderSetup.BSConvertPrice); },
         .SkipSymbolExit = [this] { FSymbolResolver->FSkipSymbolExit = true; }};
 }

@@ -243,7 +243,7 @@ void TOrderFormAccounts::PutBackKeptEntries()
             std::memcpy(key.sno, code.data(), code.size());
             std::string resolved;
             if (brokerlink::FindOrderSymbol(&key))
-                form_.FSymbolResolver->ResolveStockSymbol(form_.ComboBox004, 'C', resolved);
+                form_.FStockTab->ResolveStockSymbol(form_.ComboBox004, 'C', resolved);
         }
     }
     for (const auto& [edit, text] : kept->Texts)

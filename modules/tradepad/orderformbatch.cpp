@@ -79,7 +79,7 @@ void TOrderFormBatch::BtnBulkTicketClick(TComponent*)
             // The batch list keeps the symbol as typed; the box is emptied for the next one.
             form_.ComboBox004->SetText(stockSymbol);
             std::string code;
-            if (!form_.FSymbolResolver->ResolveStockSymbol(form_.ComboBox004, session->Code[0], code)) {
+            if (!form_.ResolveStockSymbol(form_.ComboBox004, session->Code[0], code)) {
                 form_.ComboBox004->SetText(std::string());
                 return;
             }

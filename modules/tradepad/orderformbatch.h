@@ -48,6 +48,8 @@ struct TOrderFormBatchLinks {
     bool& PasswordConfirmed;
     const std::unique_ptr<TOrderFormAccounts>& FAccounts;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    // The stock tab's resolving of its typed symbol for a session letter.
+    std::function<bool(TComboBox* combo, char session, std::string& code)> ResolveStockSymbol;
 
     TBitBtn* const& BtnOrder;
     TComboBox* const& ComboBox002;

@@ -102,51 +102,6 @@ TOrderSymbolResolver::TOrderSymbolResolver(TOrderSymbolResolverLinks links)
 {
 }
 
-bool TOrderSymbolResolver::ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code)
-{
-    form_.EnsureBookKeep();
-    const std::string text = Trimmed(combo ? combo->Text() : std::string());
-    if (text.empty()) {
-        form_.ShowOrderBox(form_.LanguageText(30180), form_.LanguageText(30181), MB_OK | MB_ICONWARNING, true);
-        if (combo)
-            combo->SetFocus();
-        return false;
-    }
-    code = plat::Utf8ToCp950(text.substr(0, text.find(' ')));
-
-    // A typed code longer than a symbol code names no symbol.
-    records::SymbolRecord* found = nullptr;
-    records::SymbolRecord* emerging = nullptr;
-    std::int16_t exchange = 1, subExchange = -1;
-    if (code.size() <= kMaxCodeLength && bookkeep::GetExchangeByTran) {
-        bookkeep::GetExchangeByTran(sessionLetter, &exchange, &subExchange, 0);
-        found = FindOrderSymbolByKey(MakeKey(exchange, subExchange, code));
-        std::int16_t e = 1, se = -1;
-        bookkeep::GetExchangeByTran('E', &e, &se, 0);
-        emerging = FindOrderSymbolByKey(MakeKey(e, se, code));
-    }
-    if (found || emerging) {
-        const std::string quoteCode = exchange == 16 ? "2" + code : code;
-        records::TQuoteSymbolRecord* quote = FindQuoteSymbol(MakeKey(exchange, subExchange, quoteCode));
-        if (quote && quote != form_.CurrentQuoteSymbol && bookkeep::ActivateSymbol)
-            bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
-        combo->SetTag(reinterpret_cast<std::intptr_t>(found));
-        return true;
-    }
-
-    const int answer =
-        form_.ShowOrderBox(form_.LanguageText(30182), form_.LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, true);
-    if (answer == IDCANCEL) {
-        if (combo->Visible()) {
-            combo->SetText(std::string());
-            combo->SetFocus();
-        }
-    } else if (answer == IDOK && form_.Edit002 && form_.Edit002 == form_.Window->focusWidget()) {
-        form_.NextControl(false);
-    }
-    return false;
-}
-
 bool TOrderSymbolResolver::ResolveFuturesProduct(TComboBox* combo, std::string& code)
 {
     form_.EnsureBookKeep();

@@ -79,6 +79,7 @@ struct TOrderSymbolResolverLinks {
     std::function<std::int32_t&()> StockQuantitySelection;
     std::function<void()> ShowTradeUnit;
     std::function<std::int32_t()> EmergingSide;
+    std::function<bool(TComboBox* combo, char session, std::string& code)> ResolveStockSymbol;
     std::function<bool(TComboBox* combo, char letter, std::string& code)> ResolveEmergingSymbol;
     std::function<void(TComponent* sender)> cbbName1Exit;
     std::function<void()> LoadRecommendedBrokers;
@@ -141,7 +142,6 @@ public:
     // Each resolver writes the order symbol code (at most 19 characters) into code, keeps the
     // order-server client's symbol record in the Tag of the combo it resolved and moves the
     // form's quote registration to the matching quote symbol.
-    bool ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code);
     bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
     bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
                               TComboBox* orderKind);

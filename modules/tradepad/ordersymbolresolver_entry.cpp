@@ -82,7 +82,7 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
     if (!form_.CfgCover || form_.ComboBox004->Text().empty())
         return;
     std::string code;
-    if (!ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
+    if (!form_.ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
         form_.ComboBox004->SetTag(0);
         form_.FTexts->StockHints.ClearStockHints(true);
         return;

@@ -83,7 +83,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         if (letter != 'C' && letter != 'D' && letter != 'L')
             return;
         priceEdit = form_.Edit002;
-        if (!ResolveStockSymbol(form_.ComboBox004, letter, code))
+        if (!form_.ResolveStockSymbol(form_.ComboBox004, letter, code))
             return;
         symbol = TagSymbol(form_.ComboBox004);
         // A code that also trades as an emerging stock is priced on the emerging tab.

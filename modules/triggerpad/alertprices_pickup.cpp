@@ -88,7 +88,7 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         if (letter == 'F')
             return;
         priceEdit = form_.Edit002;
-        if (!form_.FSymbols->ResolveStockSymbol(form_.ComboBox004, letter, code))
+        if (!form_.FStockPanel->ResolveStockSymbol(form_.ComboBox004, letter, code))
             return;
         symbol = TagSymbol(form_.ComboBox004);
         side = form_.FStockPanel->Side == 1 ? 'S' : 'B';

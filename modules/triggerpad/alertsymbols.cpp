@@ -148,45 +148,6 @@ void TAlertSymbols::FocusFuturesCombo(TComboBox* combo)
         combo->SetFocus();
 }
 
-bool TAlertSymbols::ResolveStockSymbol(TComboBox* combo, char session, std::string& code)
-{
-    form_.EnsureBookKeep();
-    if (!combo)
-        return false;
-    const std::string text = Trimmed(combo->Text());
-    if (text.empty()) {
-        form_.ShowOrderMessage("請輸入股票代碼！", "下單訊息 - 查詢");
-        combo->SetFocus();
-        return false;
-    }
-    std::int16_t exchange = 1, subExchange = -1;
-    if (bookkeep::GetExchangeByTran)
-        bookkeep::GetExchangeByTran(session, &exchange, &subExchange, 0);
-    const std::string typed = plat::Utf8ToCp950(text.substr(0, text.find(' ')));
-    code = typed;
-    // A code longer than a key holds names no symbol: it is not cut to a shorter one.
-    records::TSymbolKey key{};
-    records::SymbolRecord* symbol =
-        MakeKey(static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(subExchange), typed, key)
-        ? FindOrder(key)
-        : nullptr;
-    if (!symbol) {
-        const int answer = AskOrderMessage(kContinueOrChange, "下單訊息 - 查無此商品！");
-        if (answer == IDCANCEL) {
-            combo->SetText(std::string());
-            combo->SetFocus();
-        } else if (answer == IDOK && form_.Edit002 && form_.Edit002->hasFocus()) {
-            form_.NextControl(false);
-        }
-        return false;
-    }
-    records::TQuoteSymbolRecord* quote = FindQuoteFor(key);
-    if (quote && quote != CurrentSymbol)
-        RegisterQuote(quote);
-    combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-    return true;
-}
-
 bool TAlertSymbols::ResolveContractSymbol(TComboBox* combo, std::string& code)
 {
     form_.EnsureBookKeep();
@@ -398,7 +359,7 @@ void TAlertSymbols::ComboBox004Exit(TComponent*)
         form_.ComboBox004->SetFocus();
     };
     std::string code;
-    if (!ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
+    if (!form_.FStockPanel->ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
         refuse();
         return;
     }

@@ -29,7 +29,6 @@ public:
 
     // Each writes the order symbol code (at most 19 characters) into code. False after a message,
     // a refusal or the user's choice to change the contract.
-    bool ResolveStockSymbol(TComboBox* combo, char session, std::string& code);
     // The stock entry left: a typed symbol resolved (an emerging-market one refused, an index
     // emptied) and added to the recent list.
     void ComboBox004Exit(TComponent* sender);
@@ -59,10 +58,11 @@ public:
     // The current symbol slot.
     records::TQuoteSymbolRecord* CurrentSymbol = nullptr;
 
-private:
     // The form's order message with OK and Cancel: 0 when another order message is showing, else
     // the button chosen.
     int AskOrderMessage(const std::string& text, const std::string& caption);
+
+private:
     // Focuses combo when the active futures layout's panel is enabled and combo can take it.
     void FocusFuturesCombo(TComboBox* combo);
     void FillPanelFromQuote(records::TQuoteSymbolRecord* symbol);

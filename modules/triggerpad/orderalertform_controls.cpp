@@ -23,6 +23,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 
@@ -546,10 +547,6 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
                 else
                     FInput->HandleQuoteRelay();
             },
-        .ResolveStockSymbol =
-            [this](char session, std::string& code) {
-                return FSymbols->ResolveStockSymbol(ComboBox004, session, code);
-            },
         .AmountWithinLimit = [this] { return FPrices->CheckOrderAmount(ComboBox002, ComboBox004, Edit002, Edit001); },
         .MarkSideButtons = [this](TBitBtn* button) { FSides->PressSideHooks(0, button->Tag()); },
         .PaintSide =
@@ -569,6 +566,15 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
                 if (ClearUsed)
                     ClearingItems = true;
             },
+        .OrderBox =
+            [this](const std::string& text, const std::string& caption, UINT flags, bool) {
+                if (flags & MB_OKCANCEL)
+                    return FSymbols->AskOrderMessage(text, caption);
+                ShowOrderMessage(text, caption);
+                return IDOK;
+            },
+        .QuoteSlot = [this]() -> records::TQuoteSymbolRecord*& { return FSymbols->CurrentSymbol; },
+        .NextControl = [this](bool forward) { NextControl(forward); },
         .SideConvertMode = {},
         .SkipSymbolExit = {}};
     auto tab =

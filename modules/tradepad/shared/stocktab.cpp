@@ -1,5 +1,6 @@
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/ordersymbols.h"
 #include "modules/tradepad/shared/orderwindowlinks.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 
@@ -91,8 +93,9 @@ bool TStockTab::OddLotNoticeShown = false;
 // condition box kept with its first row outside the regular session, its own row layout, the
 // quantity kept without a default, the price buttons pressed in the fixed-price session, the
 // market button left alone, the sell-first day trade on every page, no cash on a day-trade buy,
-// order symbols in the symbol list, a symbol resolved for the regular session without one and the
-// trade methods listed traced.
+// order symbols in the symbol list, a symbol resolved for the regular session without one, the
+// trade methods listed traced, and a typed symbol resolved on the session's market alone, its boxes
+// without icons, a cancelled code emptied from any box.
 TStockTabStyle AlertFormStockTabStyle(const TStockControls& controls)
 {
     TStockTabStyle style;
@@ -112,6 +115,9 @@ TStockTabStyle AlertFormStockTabStyle(const TStockControls& controls)
     style.ListHoldsQuotes = false;
     style.ResolveWithoutSession = 'C';
     style.TradeTypesTrace = "[TOrderAlertForm]";
+    style.AcceptsEmerging = false;
+    style.SymbolBoxIcons = false;
+    style.CancelClearsOnlyVisible = false;
     return style;
 }
 
@@ -628,6 +634,92 @@ void TStockTab::KVSpeedButton3Click(TComponent* sender)
     tab_.PageControl1->repaint();
 }
 
+// ---- the typed symbol ----
+
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// The key of a code on an exchange; false for a code longer than a key holds, which names no
+// symbol (it is never cut to a shorter one).
+bool CodeKey(std::int16_t exchange, std::int16_t subExchange, const std::string& code, records::TSymbolKey& key)
+{
+    key = records::TSymbolKey{};
+    key.exc = static_cast<std::uint16_t>(exchange);
+    key.sexc = static_cast<std::uint16_t>(subExchange);
+    if (code.size() > ordersymbols::MaxCodeLength)
+        return false;
+    records::CopyFixedText(key.sno, code.data(), code.size());
+    return true;
+}
+
+records::SymbolRecord* OrderSymbolOn(char market, const std::string& code)
+{
+    std::int16_t exchange = 1, subExchange = -1;
+    if (bookkeep::GetExchangeByTran)
+        bookkeep::GetExchangeByTran(market, &exchange, &subExchange, 0);
+    records::TSymbolKey key{};
+    if (!CodeKey(exchange, subExchange, code, key) || !brokerlink::FindOrderSymbol)
+        return nullptr;
+    return brokerlink::FindOrderSymbol(&key);
+}
+
+} // namespace
+
+bool TStockTab::ResolveStockSymbol(TComboBox* combo, char session, std::string& code)
+{
+    TOrderWindowLinks& bindings = links_.Bindings;
+    bindings.EnsureBookKeep();
+    if (!combo)
+        return false;
+    const auto box = [this](std::int32_t text, const char* ownText, std::int32_t caption, const char* ownCaption,
+                            UINT flags) {
+        return links_.OrderBox ? links_.OrderBox(TextOr(text, ownText), TextOr(caption, ownCaption), flags, true) : 0;
+    };
+    const std::string text = Trimmed(combo->Text());
+    if (text.empty()) {
+        box(30180, "請輸入股票代碼！", 30181, "下單訊息 - 查詢", MB_OK | (style_.SymbolBoxIcons ? MB_ICONWARNING : 0));
+        combo->SetFocus();
+        return false;
+    }
+    code = plat::Utf8ToCp950(text.substr(0, text.find(' ')));
+    records::SymbolRecord* found = OrderSymbolOn(session, code);
+    records::SymbolRecord* emerging = style_.AcceptsEmerging ? OrderSymbolOn('E', code) : nullptr;
+    if (found || emerging) {
+        std::int16_t exchange = 1, subExchange = -1;
+        if (bookkeep::GetExchangeByTran)
+            bookkeep::GetExchangeByTran(session, &exchange, &subExchange, 0);
+        records::TSymbolKey key{};
+        records::TQuoteSymbolRecord* quote = nullptr;
+        if (CodeKey(exchange, subExchange, exchange == 16 ? "2" + code : code, key) && pricelink::FindSymbol)
+            quote = pricelink::FindSymbol(&key);
+        if (quote && links_.QuoteSlot && quote != links_.QuoteSlot() && bookkeep::ActivateSymbol)
+            bookkeep::ActivateSymbol(&links_.QuoteSlot(), quote, 0);
+        combo->SetTag(reinterpret_cast<std::intptr_t>(found));
+        return true;
+    }
+    const int answer = box(30182, "按\"確定\"繼續下單\n按\"取消\"更換商品", 30183, "下單訊息 - 查無此商品！",
+                           MB_OKCANCEL | (style_.SymbolBoxIcons ? MB_ICONQUESTION : 0));
+    if (answer == IDCANCEL) {
+        if (!style_.CancelClearsOnlyVisible || combo->Visible()) {
+            combo->SetText(std::string());
+            combo->SetFocus();
+        }
+    } else if (answer == IDOK) {
+        TEdit* price = Controls().Price;
+        if (price && price == price->window()->focusWidget() && links_.NextControl)
+            links_.NextControl(false);
+    }
+    return false;
+}
+
 // ---- the order, the clears, the saved state and a linked window's side ----
 
 bool TStockTab::Compose(TComposeWindow& window, records::TOrderInfoRecord& r)
@@ -635,7 +727,7 @@ bool TStockTab::Compose(TComposeWindow& window, records::TOrderInfoRecord& r)
     TStockOrderInputs inputs;
     inputs.Side = Side;
     inputs.ResolveSymbol = [this](char session, std::string& code) {
-        return links_.ResolveStockSymbol(session ? session : style_.ResolveWithoutSession, code);
+        return ResolveStockSymbol(Controls().Symbol, session ? session : style_.ResolveWithoutSession, code);
     };
     inputs.AmountWithinLimit = links_.AmountWithinLimit;
     return Order(window, inputs, r);

@@ -33,6 +33,7 @@ class TUpDown;
 namespace records {
 struct AccountPairRecord;
 struct SymbolRecord;
+struct TQuoteSymbolRecord;
 } // namespace records
 
 namespace orderpanels {
@@ -105,6 +106,12 @@ struct TStockTabStyle {
     char ResolveWithoutSession = 0;
     // The debug trace's tag of the trade methods listed (empty: none).
     std::string TradeTypesTrace;
+    // Resolving a typed symbol: a code listed on the emerging market alone resolves (to no order
+    // symbol); the boxes carry their icons; a cancelled unknown code is emptied only from a
+    // visible box.
+    bool AcceptsEmerging = true;
+    bool SymbolBoxIcons = true;
+    bool CancelClearsOnlyVisible = true;
 };
 
 // The alert-order form's style over its controls (the order form's is the default).
@@ -131,9 +138,6 @@ struct TStockTabLinks {
     std::function<bool()> ConditionLast = {};
     // The trade method changed: the window's hint line.
     std::function<void()> RefreshHint = {};
-    // The window's resolving of the typed symbol for a session letter into the symbol box's Tag,
-    // its code into code; false after a refusal.
-    std::function<bool(char session, std::string& code)> ResolveStockSymbol = {};
     // The order set-up's single-order amount limit; false after a refusal.
     std::function<bool()> AmountWithinLimit = {};
     // The sides: the side buttons' hooks for the pressed one, the window's colours of a side and
@@ -144,6 +148,12 @@ struct TStockTabLinks {
     // A symbol chosen from the list (after the box took it), and the choice's end.
     std::function<void(records::SymbolRecord* symbol)> SymbolChosen = {};
     std::function<void()> SymbolChoiceDone = {};
+    // The window's order box (a quiet one shows only while no other order box is up; 0 when it
+    // was left out), the slot of the quote symbol it keeps its registration on, and its move of
+    // the focus to the next (or previous) control.
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> OrderBox = {};
+    std::function<records::TQuoteSymbolRecord*&()> QuoteSlot = {};
+    std::function<void(bool forward)> NextControl = {};
     // The order form's linked-side preset: the order set-up's BSConvertPrice, and the symbol exit
     // skipped once the quantity takes the focus.
     std::function<std::string()> SideConvertMode = {};
@@ -182,6 +192,9 @@ public:
     records::AccountPairRecord* SessionAccountPair() const;
     // The symbol chosen from the box's list.
     void ComboBox004Select(TComponent* sender);
+    // The typed stock code of combo resolved for the session letter: the order symbol into its
+    // Tag, the code into code and its quote registered with the window; false after a box.
+    bool ResolveStockSymbol(TComboBox* combo, char session, std::string& code);
     // The buy and sell buttons (the pressed one the sender); the sell-first day trade takes no buy.
     void KVSpeedButton3Click(TComponent* sender);
 

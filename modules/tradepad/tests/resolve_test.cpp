@@ -189,7 +189,7 @@ TEST_F(TradePadResolve, StockCodesResolveTheirCodeAloneAndRefuseUnknownOrOverlon
     MessageBoxRecorder boxes(IDCANCEL);
     std::string code;
     form->ComboBox004->SetText("2330 台積電");
-    EXPECT_TRUE(form->FSymbolResolver->ResolveStockSymbol(form->ComboBox004, 'C', code));
+    EXPECT_TRUE(form->FStockTab->ResolveStockSymbol(form->ComboBox004, 'C', code));
     EXPECT_EQ(code, "2330");
     EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(tsmc));
     EXPECT_EQ(boxes.Count(), 0);
@@ -199,7 +199,7 @@ TEST_F(TradePadResolve, StockCodesResolveTheirCodeAloneAndRefuseUnknownOrOverlon
         SCOPED_TRACE(typed);
         boxes.Clear();
         form->ComboBox004->SetText(typed);
-        EXPECT_FALSE(form->FSymbolResolver->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        EXPECT_FALSE(form->FStockTab->ResolveStockSymbol(form->ComboBox004, 'C', code));
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, "T30182");
         EXPECT_EQ(boxes.Last().caption, "T30183");
@@ -207,12 +207,12 @@ TEST_F(TradePadResolve, StockCodesResolveTheirCodeAloneAndRefuseUnknownOrOverlon
     }
     // Nothing typed says so; while another error box is open, quietly nothing.
     boxes.Clear();
-    EXPECT_FALSE(form->FSymbolResolver->ResolveStockSymbol(form->ComboBox004, 'C', code));
+    EXPECT_FALSE(form->FStockTab->ResolveStockSymbol(form->ComboBox004, 'C', code));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "T30180");
     ASSERT_NE(bookkeep::SetErrMsgStatus, nullptr);
     bookkeep::SetErrMsgStatus(1);
-    EXPECT_FALSE(form->FSymbolResolver->ResolveStockSymbol(form->ComboBox004, 'C', code));
+    EXPECT_FALSE(form->FStockTab->ResolveStockSymbol(form->ComboBox004, 'C', code));
     bookkeep::SetErrMsgStatus(0);
     EXPECT_EQ(boxes.Count(), 1);
 }

@@ -10,6 +10,7 @@
 #include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/pricerule.h"
@@ -89,6 +90,10 @@ struct TStoreAnswers {
     records::ExchangeInfoRecord Exchange{};
     bool NewListing = false;
     bool WarningAccepted = true;
+    // The stock the order link knows (code 2330 on every exchange), and the market letters the
+    // exchange codes were asked for.
+    records::SymbolRecord* Stock = nullptr;
+    std::string MarketsAsked;
 };
 TStoreAnswers* store = nullptr;
 
@@ -99,7 +104,7 @@ protected:
         store = &answers_;
         saved_ = {bookkeep::TicketPriceRequest, bookkeep::DerivativePriceRequest, bookkeep::ForeignPriceRequest,
                   bookkeep::GetOrdExchange,     bookkeep::GetOrdExchangeEx,       bookkeep::IsInitialPublicOffering,
-                  bookkeep::CheckOrdWarn};
+                  bookkeep::CheckOrdWarn,       bookkeep::GetExchangeByTran,      brokerlink::FindOrderSymbol};
         bookkeep::TicketPriceRequest = [](records::SymbolRecord*, BYTE market, BYTE limitKeywords,
                                           orders::TPriceRequest* request) {
             request->Market = static_cast<char>(market);
@@ -125,6 +130,14 @@ protected:
             *level = 2;
             return store->WarningAccepted;
         };
+        bookkeep::GetExchangeByTran = [](char market, std::int16_t* exchange, std::int16_t* subExchange, std::int32_t) {
+            store->MarketsAsked += market;
+            *exchange = 1;
+            *subExchange = 0;
+        };
+        brokerlink::FindOrderSymbol = [](const records::TSymbolKey* key) -> records::SymbolRecord* {
+            return records::FieldString(key->sno) == "2330" ? store->Stock : nullptr;
+        };
     }
     void TearDown() override
     {
@@ -135,6 +148,8 @@ protected:
         bookkeep::GetOrdExchangeEx = saved_.exchangeEx;
         bookkeep::IsInitialPublicOffering = saved_.offering;
         bookkeep::CheckOrdWarn = saved_.warn;
+        bookkeep::GetExchangeByTran = saved_.exchangeByTran;
+        brokerlink::FindOrderSymbol = saved_.findOrderSymbol;
         store = nullptr;
     }
 
@@ -149,6 +164,8 @@ private:
         decltype(bookkeep::GetOrdExchangeEx) exchangeEx;
         decltype(bookkeep::IsInitialPublicOffering) offering;
         decltype(bookkeep::CheckOrdWarn) warn;
+        decltype(bookkeep::GetExchangeByTran) exchangeByTran;
+        decltype(brokerlink::FindOrderSymbol) findOrderSymbol;
     } saved_{};
 };
 
@@ -184,24 +201,26 @@ struct TStockWidgets {
 
 enum class TStyle { OrderForm, AlertForm };
 
-// The shared stock tab over the widgets under a window's style: the window's resolving puts the
-// symbol into the symbol box and records the session letter it was asked for; its amount check
-// passes and is counted.
+// The shared stock tab over the widgets under a window's style, its symbol the order link's stock:
+// the window's boxes go to the recording window, its amount check passes and is counted.
 struct TStockTabUnderTest {
     orderpanels::TOrderWindowLinks Bindings{nullptr, []() -> TApplication* { return nullptr; }};
     records::SymbolRecord Symbol{};
-    std::string ResolvedFor;
+    records::TQuoteSymbolRecord* QuoteSlot = nullptr;
     int AmountChecks = 0;
+    TRecordingWindow Boxes;
     orderpanels::TStockTab Tab;
 
     TStockTabUnderTest(TStockWidgets& w, TStyle style)
         : Tab(TabControls(w),
               style == TStyle::AlertForm ? orderpanels::AlertFormStockTabStyle(w.Controls())
                                          : orderpanels::TStockTabStyle{},
-              Links(w))
+              Links())
     {
         std::strcpy(Symbol.Key.sno, "2330");
         Symbol.TradeUnit = 1000;
+        if (store)
+            store->Stock = &Symbol;
     }
 
 private:
@@ -211,15 +230,13 @@ private:
         c.Panel = w.Controls();
         return c;
     }
-    orderpanels::TStockTabLinks Links(TStockWidgets& w)
+    orderpanels::TStockTabLinks Links()
     {
         orderpanels::TStockTabLinks links{.Bindings = Bindings};
-        links.ResolveStockSymbol = [this, &w](char session, std::string& code) {
-            ResolvedFor = session ? std::string(1, session) : std::string();
-            w.symbol.SetTag(reinterpret_cast<std::intptr_t>(&Symbol));
-            code = "2330";
-            return true;
+        links.OrderBox = [this](const std::string& text, const std::string& caption, UINT flags, bool quiet) {
+            return Boxes.ShowBox(text, caption, flags, quiet);
         };
+        links.QuoteSlot = [this]() -> records::TQuoteSymbolRecord*& { return QuoteSlot; };
         links.AmountWithinLimit = [this] {
             ++AmountChecks;
             return true;
@@ -309,6 +326,8 @@ TEST_F(TabComposeStore, TheStockTabsOrderUnderEachWindowsStyle)
         w.condition.SetItemIndex(c.condition);
         w.quantity.SetText(c.lots);
         w.price.SetText(c.price);
+        w.symbol.SetText("2330 台積電");
+        answers_.MarketsAsked.clear();
         answers_.Exchange.SessionState = static_cast<std::uint8_t>(c.sessionState);
         answers_.NewListing = c.newListing;
         TStockTabUnderTest tab(w, c.style);
@@ -318,7 +337,11 @@ TEST_F(TabComposeStore, TheStockTabsOrderUnderEachWindowsStyle)
         MessageBoxRecorder ruleBoxes(IDOK); // the price rule's own boxes, none expected
         records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
         EXPECT_EQ(tab.Tab.Compose(window, r), c.composed);
-        EXPECT_EQ(tab.ResolvedFor, std::string(1, c.session));
+        // The typed code is resolved on the session's market (the order form also looks on the
+        // emerging one).
+        EXPECT_EQ(answers_.MarketsAsked.substr(0, 1), std::string(1, c.session));
+        EXPECT_EQ(answers_.MarketsAsked.find('E') != std::string::npos, c.style == TStyle::OrderForm);
+        EXPECT_TRUE(tab.Boxes.Boxes.empty());
         std::vector<std::string> captions;
         for (const TBox& box : window.Boxes)
             captions.push_back(box.caption);

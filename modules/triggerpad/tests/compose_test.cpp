@@ -49,17 +49,17 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
         std::string code;
         // A typed stock text resolves its code; the record goes to the combo's Tag.
         form->ComboBox004->SetText("2330 台積電");
-        EXPECT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        EXPECT_TRUE(form->FStockPanel->ResolveStockSymbol(form->ComboBox004, 'C', code));
         EXPECT_EQ("2330", code);
         EXPECT_NE(0, form->ComboBox004->Tag());
         EXPECT_EQ(0, boxes.Count());
         form->ComboBox004->SetText("   ");
-        EXPECT_FALSE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        EXPECT_FALSE(form->FStockPanel->ResolveStockSymbol(form->ComboBox004, 'C', code));
         EXPECT_EQ("請輸入股票代碼！", boxes.Last().text);
         // A code longer than a symbol key holds is not cut to one that exists.
         boxes.Clear();
         form->ComboBox004->SetText("23301234567890123456");
-        EXPECT_FALSE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        EXPECT_FALSE(form->FStockPanel->ResolveStockSymbol(form->ComboBox004, 'C', code));
         EXPECT_EQ("下單訊息 - 查無此商品！", boxes.Last().caption);
 
         // Futures: product and month, weekly months, markets 16 and 11 with two year digits.
@@ -142,7 +142,7 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
         // Foreign contracts: the domestic markets are refused.
         auto* served = static_cast<records::SymbolRecord*>(reinterpret_cast<void*>(form->ComboBox004->Tag()));
         form->ComboBox004->SetText("2330");
-        ASSERT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        ASSERT_TRUE(form->FStockPanel->ResolveStockSymbol(form->ComboBox004, 'C', code));
         served = reinterpret_cast<records::SymbolRecord*>(form->ComboBox004->Tag());
         form->ComboBox303->Clear();
         form->ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(served));

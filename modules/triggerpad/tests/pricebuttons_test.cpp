@@ -94,7 +94,7 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         // A symbol chosen from the list is loaded and kept in the combo's Tag; once the clear
         // button has been used the choice marks the clearing in progress.
         std::string code;
-        ASSERT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        ASSERT_TRUE(form->FStockPanel->ResolveStockSymbol(form->ComboBox004, 'C', code));
         void* served = reinterpret_cast<void*>(form->ComboBox004->Tag());
         ASSERT_NE(nullptr, served);
         form->ComboBox004->Clear();
@@ -158,7 +158,7 @@ TEST_P(AlertFormAmount, AgainstTheLimit)
         plat::test::MessageBoxRecorder boxes(IDOK);
         std::string code;
         form->ComboBox004->SetText("2330");
-        ASSERT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        ASSERT_TRUE(form->FStockPanel->ResolveStockSymbol(form->ComboBox004, 'C', code));
         form->Edit001->SetText(c.lots);
         form->Edit002->SetText(c.price);
         EXPECT_EQ(c.allowed,
