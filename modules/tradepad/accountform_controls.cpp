@@ -766,9 +766,9 @@ void TTAccountForm::BindHandlers()
                 formbuilder::Handler("SpeedButton20Click", &orderpanels::TStockPanel::PutMarketWord),
                 formbuilder::Handler("ComboBox003DrawItem", &orderpanels::TStockPanel::ComboBox003DrawItem),
                 formbuilder::Handler("ComboBox004KeyUp", &orderpanels::TStockPanel::ComboBox004KeyUp)),
-            formbuilder::PanelHandlers(&F::FSymbolResolver,
-                                       formbuilder::Handler("ComboBox004Exit", &FS::ComboBox004Exit),
-                                       formbuilder::Handler("Edit002Click", &FS::Edit002Click)),
+            formbuilder::PanelHandlers(
+                &F::FStockTab, formbuilder::Handler("ComboBox004Exit", &orderpanels::TStockTab::ComboBox004Exit)),
+            formbuilder::PanelHandlers(&F::FSymbolResolver, formbuilder::Handler("Edit002Click", &FS::Edit002Click)),
             formbuilder::PanelHandlers(
                 &F::FSymbolResolver, &FS::StockEntry,
                 formbuilder::Handler("ComboBox004Change", &orderpanels::TStockEntryChange::ComboBox004Change)),

@@ -954,6 +954,17 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
                            bool quiet) { return ShowOrderBox(text, caption, flags, quiet); },
         .QuoteSlot = [this]() -> records::TQuoteSymbolRecord*& { return CurrentQuoteSymbol; },
         .NextControl = [this](bool forward) { FKeys->NextControl(forward); },
+        .RefuseEmerging = {},
+        .TakeEmerging = [this](const records::TSymbolKey& key,
+                               const std::string& display) { FSymbolResolver->TakeEmergingEntry(key, display); },
+        .SymbolEntered = [this](const records::TSymbolKey& key) { FSymbolResolver->SendEnteredSymbol(key); },
+        .EntryTaken =
+            [this] {
+                FSymbolResolver->FSkipSymbolExit = false;
+                FSideButtons->NotifyOwnerCaption(0);
+                FStockTab->StockHintFlag = true;
+                FTexts->RefreshStockHint(FStockTab->StockHintFlag);
+            },
         .SideConvertMode = [this] { return std::string(OrderSetup.BSConvertPrice); },
         .SkipSymbolExit = [this] { FSymbolResolver->FSkipSymbolExit = true; }};
 }

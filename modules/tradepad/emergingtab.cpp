@@ -79,11 +79,9 @@ std::string DisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecor
 {
     if (quote) {
         TSymbol q(quote);
-        return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
-                                                       q.GetText(fields::NAME).bytes);
+        return orderpanels::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes, q.GetText(fields::NAME).bytes);
     }
-    return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes,
-                                                   TOrdSym(symbol).GetName().bytes);
+    return orderpanels::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, TOrdSym(symbol).GetName().bytes);
 }
 
 bool IsAuCode(const records::SymbolRecord* symbol)
@@ -248,7 +246,7 @@ void TEmergingTab::cbbName1Exit(TComponent*)
         f.PageControl1Change(f.PageControl1);
         f.ComboBox004->SetText(display);
         f.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        f.FSymbolResolver->ComboBox004Exit(f.ComboBox004);
+        f.FStockTab->ComboBox004Exit(f.ComboBox004);
         f.ComboBox002->SetFocus();
         return;
     }

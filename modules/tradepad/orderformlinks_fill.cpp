@@ -122,12 +122,10 @@ std::string StockText(const TFillContext& c)
 {
     if (c.order) {
         const TOrdSym order(c.order);
-        return Utf8(
-            TOrderSymbolResolver::SymbolDisplayText(records::FieldText(c.order->Key.sno).bytes, order.GetName().bytes));
+        return Utf8(orderpanels::SymbolDisplayText(records::FieldText(c.order->Key.sno).bytes, order.GetName().bytes));
     }
     TSymbol quote(c.quote);
-    return Utf8(TOrderSymbolResolver::SymbolDisplayText(records::FieldText(c.key.sno).bytes,
-                                                        quote.GetText(fields::NAME).bytes));
+    return Utf8(orderpanels::SymbolDisplayText(records::FieldText(c.key.sno).bytes, quote.GetText(fields::NAME).bytes));
 }
 
 // The item of a symbol box holding the order symbol; added (registered first) when absent.

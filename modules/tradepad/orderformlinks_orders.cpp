@@ -105,11 +105,11 @@ std::string OrderDisplayText(records::TQuoteSymbolRecord* quote, records::Symbol
 {
     if (quote) {
         TSymbol q(quote);
-        return Utf8(TOrderSymbolResolver::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
-                                                            q.GetText(fields::NAME).bytes));
+        return Utf8(
+            orderpanels::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes, q.GetText(fields::NAME).bytes));
     }
-    return Utf8(TOrderSymbolResolver::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes,
-                                                        TOrdSym(symbol).GetName().bytes));
+    return Utf8(
+        orderpanels::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, TOrdSym(symbol).GetName().bytes));
 }
 
 std::string Unformatted(TOrderFormLinksForm& f, const std::string& quantity)

@@ -37,6 +37,7 @@ namespace records {
 struct ExchangeInfoRecord;
 struct SymbolRecord;
 struct TQuoteSymbolRecord;
+struct TSymbolKey;
 } // namespace records
 
 // What the resolver reaches of its form, under the form's own names. The controls and the data
@@ -169,14 +170,13 @@ public:
     bool TakeConditionSymbol(void* record);
 
     // ---- the stock symbol box ----
-    // The stock symbol typed and left (resolved, index symbols refused, emerging codes sent to
-    // their tab, linked windows told), its recent list (20 items, newest first), the symbol box's
-    // change and the price edit's click.
-    void ComboBox004Exit(TComponent* sender);
+    // The stock tab's entry left (orderpanels::TStockTab::ComboBox004Exit), this form's steps: an
+    // emerging code asked about and sent to its tab, the linked windows told of a symbol taken.
+    void TakeEmergingEntry(const records::TSymbolKey& key, const std::string& display);
+    void SendEnteredSymbol(const records::TSymbolKey& key);
+    // A recent list (20 items, newest first) and the price edit's click.
     void AddRecentSymbol(TComboBox* combo, const std::string& text);
     void Edit002Click(TComponent* sender);
-    // "code name" in code page 950, cut at 63 bytes without splitting a character.
-    static std::string SymbolDisplayText(const std::string& code, const std::string& name);
 
     // ---- the price table ----
     // The reference-price table (show) or the price pick-up list (pickUp) of a panel's price box

@@ -1,5 +1,5 @@
-// The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
-// emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
+// The stock symbol box's steps of this form when it is left: an emerging code sent over to the
+// emerging tab, the linked windows told; the recent-symbol list.
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/shared/ordercompose.h"
@@ -31,10 +31,6 @@
 
 namespace {
 
-// The display text's buffer holds 63 characters and its terminator.
-constexpr std::size_t kDisplayTextBytes = 63;
-constexpr std::uint16_t kEmergingSubExchange = 4;
-
 const char* const EmergingQuestion =
     "欲下興櫃股票請選擇《興櫃類別》\n現在切換到興櫃下單請按『是(Y)』\n回到上市/櫃下單請按『否(N)』 ";
 
@@ -48,104 +44,46 @@ records::SymbolRecord* OrderSymbolOf(records::TSymbolKey key)
     return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
 }
 
-// "code name" of the quote symbol when there is one, else of the order symbol.
-std::string DisplayTextOf(records::TQuoteSymbolRecord* quote, records::SymbolRecord* symbol)
-{
-    if (quote) {
-        TSymbol q(quote);
-        return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
-                                                       q.GetText(fields::NAME).bytes);
-    }
-    TOrdSym order(symbol);
-    return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, order.GetName().bytes);
-}
-
 } // namespace
 
-std::string TOrderSymbolResolver::SymbolDisplayText(const std::string& code, const std::string& name)
+void TOrderSymbolResolver::TakeEmergingEntry(const records::TSymbolKey& key, const std::string& display)
 {
-    const std::string text = code + " " + name;
-    std::size_t end = 0;
-    while (end < text.size()) {
-        // A lead byte of 0x81 or more starts a two-byte character.
-        const std::size_t length = static_cast<unsigned char>(text[end]) >= 0x81 && end + 1 < text.size() ? 2 : 1;
-        if (end + length > kDisplayTextBytes)
-            break;
-        end += length;
+    const int answer =
+        form_.ShowOrderBox(EmergingQuestion, form_.LanguageText(3078), MB_YESNO | MB_ICONQUESTION, false);
+    form_.ComboBox004->SetText(std::string());
+    form_.ComboBox004->SetTag(0);
+    form_.FTexts->StockHints.ClearStockHints(true);
+    if (answer != IDYES) {
+        form_.ComboBox004->SetFocus();
+        return;
     }
-    return text.substr(0, end);
+    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+    form_.PageControl1->SetActivePage(form_.TabSheet5);
+    form_.PageControl1Change(form_.PageControl1);
+    form_.cbbName1->SetText(display);
+    records::TQuoteSymbolRecord* emergingQuote = QuoteOf(key);
+    records::SymbolRecord* emerging = OrderSymbolOf(key);
+    int index = -1;
+    for (int i = 0; i < form_.cbbName1->ItemCount(); ++i)
+        if (form_.cbbName1->ItemObject(i) == emerging)
+            index = i;
+    if (index < 0 && emergingQuote) {
+        form_.cbbName1->InsertItem(0, display, emerging);
+        index = 0;
+    }
+    if (index >= 0)
+        form_.cbbName1->SetItemIndex(index);
+    form_.cbbName1->SetTag(reinterpret_cast<std::intptr_t>(emerging));
+    form_.cbbName1Exit(form_.cbbName1);
+    form_.LoadRecommendedBrokers();
+    if (form_.CfgCover->GetNTCMode() == 1)
+        form_.cbbShare1->SetFocus();
+    else
+        form_.cbbBS1->SetFocus();
 }
 
-void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
+void TOrderSymbolResolver::SendEnteredSymbol(const records::TSymbolKey& key)
 {
-    // The box also loses the focus while the window is taken down, its settings already gone.
-    if (!form_.CfgCover || form_.ComboBox004->Text().empty())
-        return;
-    std::string code;
-    if (!form_.ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
-        form_.ComboBox004->SetTag(0);
-        form_.FTexts->StockHints.ClearStockHints(true);
-        return;
-    }
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
-    if (!symbol && bookkeep::GetExchangeByTran) {
-        // Found on the emerging market alone: the box keeps no symbol, but the code is the
-        // emerging stock's, which the question below sends over to its tab.
-        std::int16_t exchange = 1, subExchange = -1;
-        bookkeep::GetExchangeByTran('E', &exchange, &subExchange, 0);
-        records::TSymbolKey key{};
-        key.exc = static_cast<std::uint16_t>(exchange);
-        key.sexc = static_cast<std::uint16_t>(subExchange);
-        records::PutField(key.sno, code);
-        symbol = OrderSymbolOf(key);
-    }
-    if (!symbol)
-        return;
-    const records::TSymbolKey key = symbol->Key;
-    if (brokerlink::QueryOrderSymbol)
-        brokerlink::QueryOrderSymbol(symbol);
-    records::TQuoteSymbolRecord* quote = QuoteOf(key);
-    form_.EnsureBookKeep();
-    if (quote && bookkeep::bIsIndexSymbol && form_.BookKeepLink && form_.BookKeepLink->bIsIndexSymbol(quote, 1))
-        return;
-    const std::string display = plat::Cp950ToUtf8(DisplayTextOf(quote, symbol));
-
-    if (key.sexc == kEmergingSubExchange) {
-        const int answer =
-            form_.ShowOrderBox(EmergingQuestion, form_.LanguageText(3078), MB_YESNO | MB_ICONQUESTION, false);
-        form_.ComboBox004->SetText(std::string());
-        form_.ComboBox004->SetTag(0);
-        form_.FTexts->StockHints.ClearStockHints(true);
-        if (answer != IDYES) {
-            form_.ComboBox004->SetFocus();
-            return;
-        }
-        form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-        form_.PageControl1->SetActivePage(form_.TabSheet5);
-        form_.PageControl1Change(form_.PageControl1);
-        form_.cbbName1->SetText(display);
-        records::TQuoteSymbolRecord* emergingQuote = QuoteOf(key);
-        records::SymbolRecord* emerging = OrderSymbolOf(key);
-        int index = -1;
-        for (int i = 0; i < form_.cbbName1->ItemCount(); ++i)
-            if (form_.cbbName1->ItemObject(i) == emerging)
-                index = i;
-        if (index < 0 && emergingQuote) {
-            form_.cbbName1->InsertItem(0, display, emerging);
-            index = 0;
-        }
-        if (index >= 0)
-            form_.cbbName1->SetItemIndex(index);
-        form_.cbbName1->SetTag(reinterpret_cast<std::intptr_t>(emerging));
-        form_.cbbName1Exit(form_.cbbName1);
-        form_.LoadRecommendedBrokers();
-        if (form_.CfgCover->GetNTCMode() == 1)
-            form_.cbbShare1->SetFocus();
-        else
-            form_.cbbBS1->SetFocus();
-        return;
-    }
-
     // Linked windows take the symbol's key; with both properties on they are told twice.
     const auto send = [&] {
         if (!form_.FSync->SyncIn)
@@ -160,11 +98,6 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
     }
     if (form_.CfgCover->GetSyncToQuote() && form_.ChildStatus != 4 && tabChangeDepth_ == 0)
         send();
-    AddRecentSymbol(form_.ComboBox004, display);
-    FSkipSymbolExit = false;
-    form_.NotifyOwnerCaption(0);
-    form_.StockHintFlag() = true;
-    form_.FTexts->RefreshStockHint(form_.StockHintFlag());
 }
 
 void TOrderSymbolResolver::AddRecentSymbol(TComboBox* combo, const std::string& text)

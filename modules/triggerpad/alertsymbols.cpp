@@ -5,10 +5,6 @@
 #include "modules/triggerpad/alertsymbols.h"
 
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alerthints.h"
-#include "modules/triggerpad/alertmessages.h"
-#include "modules/triggerpad/alertprices.h"
-#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -16,13 +12,10 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
-#include "common/quotes/symbol.h"
-#include "common/quotes/symbolfields.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
-#include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
@@ -42,8 +35,6 @@ namespace triggerpad {
 namespace {
 
 constexpr char kContinueOrChange[] = "按\"確定\"繼續下單\n按\"取消\"更換商品";
-constexpr char kEmergingRefused[] = "警示下單不支援委託興櫃商品（%s %s）。";
-constexpr char kSymbolErrorCaption[] = "下單訊息 - 商品錯誤";
 constexpr char kMonthError[] = "交易月份錯誤！";
 constexpr char kMonthCaption[] = "下單訊息 - 交易月份錯誤";
 
@@ -345,57 +336,6 @@ bool TAlertSymbols::ComposeOptionContract(TComboBox* product, TComboBox* month, 
     if (month)
         month->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     return true;
-}
-
-void TAlertSymbols::ComboBox004Exit(TComponent*)
-{
-    if (form_.ComboBox004->Text().empty())
-        return;
-    form_.EnsureBookKeep();
-    const auto refuse = [this] {
-        form_.FHints->StockHints.ClearStockHints(true);
-        form_.ComboBox004->SetText(std::string());
-        form_.ComboBox004->SetTag(0);
-        form_.ComboBox004->SetFocus();
-    };
-    std::string code;
-    if (!form_.FStockPanel->ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
-        refuse();
-        return;
-    }
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
-    if (!symbol) {
-        refuse();
-        return;
-    }
-    const records::TSymbolKey key = symbol->Key;
-    TOrdSym orderSymbol(symbol);
-    const std::string symbolCode = plat::Cp950ToUtf8(records::FieldString(key.sno));
-    if (key.exc == 1 && key.sexc == 4) {
-        form_.ShowOrderMessage(Format(kEmergingRefused, symbolCode, plat::Cp950ToUtf8(orderSymbol.GetName().bytes)),
-                               kSymbolErrorCaption);
-        refuse();
-        return;
-    }
-    if (brokerlink::QueryOrderSymbol)
-        brokerlink::QueryOrderSymbol(symbol);
-    records::TQuoteSymbolRecord* quote = form_.FPrices->FindQuoteForOrderSymbol(symbol);
-    // An index code is emptied without a word (the order data store's own box stays shut).
-    if (quote && form_.BookKeepLink->bIsIndexSymbol(quote, 0)) {
-        refuse();
-        return;
-    }
-    std::string text;
-    if (quote) {
-        TSymbol quoteSymbol(quote);
-        text = Format("%s %s", plat::Cp950ToUtf8(records::FieldString(quote->Key.sno)),
-                      plat::Cp950ToUtf8(quoteSymbol.GetText(fields::NAME).bytes));
-    } else {
-        text = Format("%s %s", symbolCode, plat::Cp950ToUtf8(orderSymbol.GetName().bytes));
-    }
-    orderpanels::AddRecentSymbol(form_.ComboBox004, text);
-    form_.FHints->RefreshStockHint();
-    form_.FMessages->NotifyOwnerCaption(0);
 }
 
 } // namespace triggerpad

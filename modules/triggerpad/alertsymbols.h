@@ -29,9 +29,6 @@ public:
 
     // Each writes the order symbol code (at most 19 characters) into code. False after a message,
     // a refusal or the user's choice to change the contract.
-    // The stock entry left: a typed symbol resolved (an emerging-market one refused, an index
-    // emptied) and added to the recent list.
-    void ComboBox004Exit(TComponent* sender);
     bool ResolveContractSymbol(TComboBox* combo, std::string& code);
     bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
     bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,

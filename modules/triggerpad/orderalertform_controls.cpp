@@ -18,6 +18,10 @@
 
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
+#include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
@@ -466,9 +470,8 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("SpeedButton4Click", &orderpanels::TStockTab::PutLimitUp),
                 formbuilder::Handler("SpeedButton5Click", &orderpanels::TStockPanel::PutLastPrice),
                 formbuilder::Handler("SpeedButton6Click", &orderpanels::TStockTab::PutLimitDown),
-                formbuilder::Handler("SpeedButton7Click", &orderpanels::TStockPanel::PutMarketWord)),
-            formbuilder::PanelHandlers(
-                &F::FSymbols, formbuilder::Handler("ComboBox004Exit", &triggerpad::TAlertSymbols::ComboBox004Exit)),
+                formbuilder::Handler("SpeedButton7Click", &orderpanels::TStockPanel::PutMarketWord),
+                formbuilder::Handler("ComboBox004Exit", &orderpanels::TStockTab::ComboBox004Exit)),
             // The complex option tab's kinds, strategies and legs are its panel's.
             formbuilder::PanelHandlers(
                 &F::ComplexTab, &triggerpad::TAlertComplexPanel::ComplexPanel,
@@ -575,6 +578,21 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
             },
         .QuoteSlot = [this]() -> records::TQuoteSymbolRecord*& { return FSymbols->CurrentSymbol; },
         .NextControl = [this](bool forward) { NextControl(forward); },
+        .RefuseEmerging =
+            [this](records::SymbolRecord* symbol) {
+                TOrdSym orderSymbol(symbol);
+                ShowOrderMessage(Format("警示下單不支援委託興櫃商品（%s %s）。",
+                                        plat::Cp950ToUtf8(records::FieldString(symbol->Key.sno)),
+                                        plat::Cp950ToUtf8(orderSymbol.GetName().bytes)),
+                                 "下單訊息 - 商品錯誤");
+            },
+        .TakeEmerging = {},
+        .SymbolEntered = {},
+        .EntryTaken =
+            [this] {
+                FHints->RefreshStockHint();
+                FMessages->NotifyOwnerCaption(0);
+            },
         .SideConvertMode = {},
         .SkipSymbolExit = {}};
     auto tab =
@@ -582,7 +600,7 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
     // A symbol typed but not yet resolved is resolved before a price word.
     tab->SetSymbolResolver([this] {
         if (!ComboBox004->Text().empty())
-            FSymbols->ComboBox004Exit(nullptr);
+            FStockPanel->ComboBox004Exit(nullptr);
     });
     tab->SetHintClearer([this](bool force) { return FHints->StockHints.ClearStockHints(force); });
     return tab;

@@ -10,6 +10,8 @@
 #include "common/contracts/orderconfig.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
@@ -94,8 +96,10 @@ bool TStockTab::OddLotNoticeShown = false;
 // quantity kept without a default, the price buttons pressed in the fixed-price session, the
 // market button left alone, the sell-first day trade on every page, no cash on a day-trade buy,
 // order symbols in the symbol list, a symbol resolved for the regular session without one, the
-// trade methods listed traced, and a typed symbol resolved on the session's market alone, its boxes
-// without icons, a cancelled code emptied from any box.
+// trade methods listed traced, a typed symbol resolved on the session's market alone, its boxes
+// without icons, a cancelled code emptied from any box; and leaving the entry, a refused code
+// emptied, an index code refused without the data store's box, the quote looked for under any
+// sub-exchange and the recent list moved without the entry's change.
 TStockTabStyle AlertFormStockTabStyle(const TStockControls& controls)
 {
     TStockTabStyle style;
@@ -118,6 +122,10 @@ TStockTabStyle AlertFormStockTabStyle(const TStockControls& controls)
     style.AcceptsEmerging = false;
     style.SymbolBoxIcons = false;
     style.CancelClearsOnlyVisible = false;
+    style.ExitRefusalEmptiesEntry = true;
+    style.IndexSymbolShowsBox = false;
+    style.QuoteUnderAnySubExchange = true;
+    style.RecentListRunsChange = false;
     return style;
 }
 
@@ -718,6 +726,89 @@ bool TStockTab::ResolveStockSymbol(TComboBox* combo, char session, std::string& 
             links_.NextControl(false);
     }
     return false;
+}
+
+std::string SymbolDisplayText(const std::string& code, const std::string& name)
+{
+    // The display text's buffer holds 63 characters and its terminator.
+    constexpr std::size_t kDisplayTextBytes = 63;
+    const std::string text = code + " " + name;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        // A lead byte of 0x81 or more starts a two-byte character.
+        const std::size_t length = static_cast<unsigned char>(text[end]) >= 0x81 && end + 1 < text.size() ? 2 : 1;
+        if (end + length > kDisplayTextBytes)
+            break;
+        end += length;
+    }
+    return text.substr(0, end);
+}
+
+void TStockTab::ComboBox004Exit(TComponent*)
+{
+    TOrderWindowLinks& bindings = links_.Bindings;
+    TComboBox* box = Controls().Symbol;
+    // The box also loses the focus while the window is taken down, its settings already gone.
+    if (box->Text().empty() || (!style_.MakesItsLinks && !bindings.CfgCover))
+        return;
+    const auto refuse = [&](bool unknown) {
+        if (style_.ExitRefusalEmptiesEntry) {
+            ClearHints(true);
+            box->SetText(std::string());
+            box->SetTag(0);
+            box->SetFocus();
+        } else if (unknown) {
+            box->SetTag(0);
+            ClearHints(true);
+        }
+    };
+    std::string code;
+    if (!ResolveStockSymbol(box, 'C', code)) {
+        refuse(true);
+        return;
+    }
+    auto* symbol = TagSymbol(box);
+    // Found on the emerging market alone: the box keeps no symbol, but the code is the emerging
+    // stock's, which goes the window's way below.
+    if (!symbol && style_.AcceptsEmerging)
+        symbol = OrderSymbolOn('E', code);
+    if (!symbol) {
+        refuse(false);
+        return;
+    }
+    const records::TSymbolKey key = symbol->Key;
+    const bool emerging = key.sexc == 4;
+    if (emerging && !style_.AcceptsEmerging) {
+        if (links_.RefuseEmerging)
+            links_.RefuseEmerging(symbol);
+        refuse(false);
+        return;
+    }
+    if (brokerlink::QueryOrderSymbol)
+        brokerlink::QueryOrderSymbol(symbol);
+    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    if (!quote && style_.QuoteUnderAnySubExchange && key.sexc != 0xFFFF)
+        quote = AnySubExchangeQuote(symbol);
+    bindings.EnsureBookKeep();
+    if (quote && bindings.BookKeepLink && bindings.BookKeepLink->bIsIndexSymbol(quote, style_.IndexSymbolShowsBox)) {
+        refuse(false);
+        return;
+    }
+    const std::string display = plat::Cp950ToUtf8(
+        quote ? SymbolDisplayText(records::FieldText(quote->Key.sno).bytes, TSymbol(quote).GetText(fields::NAME).bytes)
+              : SymbolDisplayText(records::FieldText(key.sno).bytes, TOrdSym(symbol).GetName().bytes));
+    if (emerging) {
+        if (links_.TakeEmerging)
+            links_.TakeEmerging(key, display);
+        return;
+    }
+    if (links_.SymbolEntered)
+        links_.SymbolEntered(key);
+    // Selecting by program raises no change event: the box's own handler runs here.
+    if (AddRecentSymbol(box, display) && style_.RecentListRunsChange && box->OnChange)
+        box->OnChange(box);
+    if (links_.EntryTaken)
+        links_.EntryTaken();
 }
 
 // ---- the order, the clears, the saved state and a linked window's side ----

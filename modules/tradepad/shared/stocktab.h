@@ -40,6 +40,10 @@ namespace orderpanels {
 
 class TOrderWindowLinks;
 
+// A symbol's code and name as the symbol lists show them, in code page 950: "code name", cut to
+// the 63 bytes of its buffer on a character.
+std::string SymbolDisplayText(const std::string& code, const std::string& name);
+
 // The window's controls of the tab beside the panel's own; null where the window has none.
 struct TStockTabControls {
     TStockControls Panel;
@@ -112,6 +116,14 @@ struct TStockTabStyle {
     bool AcceptsEmerging = true;
     bool SymbolBoxIcons = true;
     bool CancelClearsOnlyVisible = true;
+    // Leaving the stock entry: a refused code empties the entry and keeps the focus there (else
+    // only an unknown code drops its symbol); the order data store tells an index code with its
+    // own box; the quote of a symbol is also looked for under any sub-exchange; the recent list's
+    // move runs the entry's change handler.
+    bool ExitRefusalEmptiesEntry = false;
+    bool IndexSymbolShowsBox = true;
+    bool QuoteUnderAnySubExchange = false;
+    bool RecentListRunsChange = true;
 };
 
 // The alert-order form's style over its controls (the order form's is the default).
@@ -154,6 +166,13 @@ struct TStockTabLinks {
     std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> OrderBox = {};
     std::function<records::TQuoteSymbolRecord*&()> QuoteSlot = {};
     std::function<void(bool forward)> NextControl = {};
+    // Leaving the stock entry: an emerging-market stock is refused with the window's box, or taken
+    // over by the window (its question, its own tab) with its key and display text; the window
+    // told of the symbol before the recent list takes it (the linked windows), and after.
+    std::function<void(records::SymbolRecord* symbol)> RefuseEmerging = {};
+    std::function<void(const records::TSymbolKey& key, const std::string& display)> TakeEmerging = {};
+    std::function<void(const records::TSymbolKey& key)> SymbolEntered = {};
+    std::function<void()> EntryTaken = {};
     // The order form's linked-side preset: the order set-up's BSConvertPrice, and the symbol exit
     // skipped once the quantity takes the focus.
     std::function<std::string()> SideConvertMode = {};
@@ -195,6 +214,9 @@ public:
     // The typed stock code of combo resolved for the session letter: the order symbol into its
     // Tag, the code into code and its quote registered with the window; false after a box.
     bool ResolveStockSymbol(TComboBox* combo, char session, std::string& code);
+    // The stock entry left: a typed code resolved for the regular session and put into the recent
+    // list, the window told; an index code is not taken and an emerging one goes the window's way.
+    void ComboBox004Exit(TComponent* sender);
     // The buy and sell buttons (the pressed one the sender); the sell-first day trade takes no buy.
     void KVSpeedButton3Click(TComponent* sender);
 

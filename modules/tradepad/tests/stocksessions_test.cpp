@@ -275,13 +275,13 @@ TEST_F(TradePadStockSessions, ALeftCodeShowsItsNameAndJoinsTheRecentList)
     // An empty box changes nothing, not even the symbol.
     box->SetTag(7);
     box->SetText("");
-    form->FSymbolResolver->ComboBox004Exit(box);
+    form->FStockTab->ComboBox004Exit(box);
     EXPECT_EQ(box->Tag(), 7);
     EXPECT_EQ(changes, 0);
 
     MessageBoxRecorder boxes(IDOK);
     box->SetText("2330");
-    form->FSymbolResolver->ComboBox004Exit(box);
+    form->FStockTab->ComboBox004Exit(box);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
     EXPECT_EQ(box->Text(), "2330 台積電");
     EXPECT_EQ(box->ItemCount(), 1);
@@ -290,18 +290,18 @@ TEST_F(TradePadStockSessions, ALeftCodeShowsItsNameAndJoinsTheRecentList)
     // The box's change shows the unit.
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1000股");
     // Left again as it stands: selected already, no second change.
-    form->FSymbolResolver->ComboBox004Exit(box);
+    form->FStockTab->ComboBox004Exit(box);
     EXPECT_EQ(box->ItemCount(), 1);
     EXPECT_EQ(changes, 1);
     // Typed again: the listed item is selected where it is.
     box->SetText("2330");
-    form->FSymbolResolver->ComboBox004Exit(box);
+    form->FStockTab->ComboBox004Exit(box);
     EXPECT_EQ(box->ItemCount(), 1);
     EXPECT_EQ(box->ItemIndex(), 0);
 
     // An unknown code: the box keeps no symbol.
     box->SetText("9999");
-    form->FSymbolResolver->ComboBox004Exit(box);
+    form->FStockTab->ComboBox004Exit(box);
     EXPECT_EQ(box->Tag(), 0);
     EXPECT_EQ(boxes.Last().text, "T30182");
 }
@@ -332,7 +332,7 @@ TEST_F(TradePadStockSessions, AnEmergingCodeIsOfferedToTheEmergingTab)
     {
         MessageBoxRecorder boxes(IDNO);
         box->SetText("3105");
-        form->FSymbolResolver->ComboBox004Exit(box);
+        form->FStockTab->ComboBox004Exit(box);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text,
                   "欲下興櫃股票請選擇《興櫃類別》\n現在切換到興櫃下單請按『是(Y)』\n回到上市/櫃下單請按『否(N)』 ");
@@ -343,7 +343,7 @@ TEST_F(TradePadStockSessions, AnEmergingCodeIsOfferedToTheEmergingTab)
     {
         MessageBoxRecorder boxes(IDYES);
         box->SetText("3105");
-        form->FSymbolResolver->ComboBox004Exit(box);
+        form->FStockTab->ComboBox004Exit(box);
         EXPECT_EQ(box->Text(), "");
         EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet5);
         EXPECT_EQ(form->cbbName1->Text(), "3105 穩懋");
@@ -357,13 +357,13 @@ TEST_F(TradePadStockSessions, TheDisplayTextIsCutWithoutSplittingACharacter)
     std::string longName;
     while (longName.size() < 80)
         longName += name;
-    const std::string text = TOrderSymbolResolver::SymbolDisplayText("2330", longName);
+    const std::string text = orderpanels::SymbolDisplayText("2330", longName);
     // "2330 " and whole two-byte characters: 5 + 2 × 29 = 63.
     EXPECT_EQ(text.size(), 63u);
     EXPECT_EQ(text, "2330 " + longName.substr(0, 58));
     // An odd start puts the cut one byte short.
-    EXPECT_EQ(TOrderSymbolResolver::SymbolDisplayText("23300", longName).size(), 62u);
-    EXPECT_EQ(TOrderSymbolResolver::SymbolDisplayText("2330", name), "2330 " + name);
+    EXPECT_EQ(orderpanels::SymbolDisplayText("23300", longName).size(), 62u);
+    EXPECT_EQ(orderpanels::SymbolDisplayText("2330", name), "2330 " + name);
 }
 
 // The two small boxes' rows as they are painted: unselected day-trade rows light green, IOC and

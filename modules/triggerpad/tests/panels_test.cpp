@@ -149,7 +149,7 @@ TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
     WithStockForm([&](TOrderAlertForm* form) {
         form->ComboBox004->Clear();
         form->ComboBox004->SetText("2317");
-        form->FSymbols->ComboBox004Exit(form->ComboBox004);
+        form->FStockPanel->ComboBox004Exit(form->ComboBox004);
         ASSERT_GE(form->ComboBox004->ItemCount(), 1);
         EXPECT_EQ("2317 鴻海", form->ComboBox004->ItemText(0));
         EXPECT_EQ(0, form->ComboBox004->ItemIndex());
@@ -160,7 +160,7 @@ TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
         // An emerging stock is refused by its code and name; the box is emptied for another.
         boxes.Clear();
         form->ComboBox004->SetText("6488");
-        form->FSymbols->ComboBox004Exit(form->ComboBox004);
+        form->FStockPanel->ComboBox004Exit(form->ComboBox004);
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("警示下單不支援委託興櫃商品（6488 環球晶）。", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 商品錯誤", boxes.Last().caption);
