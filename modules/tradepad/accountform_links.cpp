@@ -926,7 +926,7 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
                     FTexts->ShowReferencePriceLine(ComboBox004->Tag());
                     break;
                 case 4:
-                    FTexts->ShowStockRiskNotes();
+                    FTexts->StockHints.ShowStockRiskNotes();
                     break;
                 default:
                     break;
@@ -963,7 +963,7 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
                 FSymbolResolver->FSkipSymbolExit = false;
                 FSideButtons->NotifyOwnerCaption(0);
                 FStockTab->StockHintFlag = true;
-                FTexts->RefreshStockHint(FStockTab->StockHintFlag);
+                FTexts->StockHints.RefreshStockHint(FStockTab->StockHintFlag);
             },
         .SideConvertMode = [this] { return std::string(OrderSetup.BSConvertPrice); },
         .SkipSymbolExit = [this] { FSymbolResolver->FSkipSymbolExit = true; }};

@@ -118,7 +118,7 @@ void TTAccountForm::PageControl1Change(TComponent*)
     FSync->BroadcastOrderData(false);
     FSync->BroadcastOrderState();
     if (tab == 0 || tab == 6)
-        FTexts->RefreshStockHint(FStockTab->StockHintFlag);
+        FTexts->StockHints.RefreshStockHint(FStockTab->StockHintFlag);
     else if (tab == 1)
         FTexts->RefreshEmergingHint(FStockTab->StockHintFlag);
     FStockTab->ComboBox002ChangeEx(PanelStock);

@@ -133,7 +133,7 @@ bool TOrderFormAccounts::ShowTabsOfAccount(records::SymbolRecord* symbol, bool r
             form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
             break;
         case 4:
-            form_.FTexts->ShowStockRiskNotes();
+            form_.FTexts->StockHints.ShowStockRiskNotes();
             break;
         default:
             break;

@@ -261,7 +261,7 @@ bool FillStock(TOrderFormLinksForm& f, TFillContext& c)
     } else {
         if (brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
-        f.FTexts->RefreshStockHint(f.FStockTab->StockHintFlag);
+        f.FTexts->StockHints.RefreshStockHint(f.FStockTab->StockHintFlag);
         FocusIf(c, f.PanelStock->Enabled() && f.Window->Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4,
                 f.Edit001);
     }

@@ -193,6 +193,6 @@ void TOrderFormLinks::HandleLinkNotice(LPARAM lParam)
     form_.FSync->BroadcastOrderData(false);
     form_.FStockTab->LinkedIsStock =
         LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
-    form_.FTexts->RefreshStockHint(form_.FStockTab->LinkedIsStock);
+    form_.FTexts->StockHints.RefreshStockHint(form_.FStockTab->LinkedIsStock);
     form_.FTexts->RefreshEmergingHint(false);
 }

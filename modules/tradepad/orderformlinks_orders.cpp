@@ -223,7 +223,7 @@ void TOrderFormLinks::ApplyLinkedStockOrder(std::int32_t value, records::Account
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(form_, form_.ComboBox004, symbol, quote);
-    form_.FTexts->RefreshStockHint(form_.FStockTab->StockHintFlag);
+    form_.FTexts->StockHints.RefreshStockHint(form_.FStockTab->StockHintFlag);
     form_.FSideButtons->NotifyOwnerCaption(0);
 
     form_.Edit001->SetText(Utf8(text20 ? text20 : ""));

@@ -136,7 +136,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         switch (function) {
         case 2:
             if (form_.CfgCover && form_.CfgCover->GetHintType() == 4)
-                form_.FTexts->ShowStockRiskNotes();
+                form_.FTexts->StockHints.ShowStockRiskNotes();
             break;
         case 4:
             form_.FProductLists->RebuildProductLists();
@@ -157,7 +157,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 2:
         if (lParam) {
-            form_.FTexts->RefreshStockHint(form_.FStockTab->LinkedIsStock);
+            form_.FTexts->StockHints.RefreshStockHint(form_.FStockTab->LinkedIsStock);
             form_.FStockTab->ShowTradeUnit();
         }
         break;

@@ -218,7 +218,23 @@ int CharsetOfLanguage(WORD language)
 } // namespace
 
 TOrderFormTexts::TOrderFormTexts(TOrderFormTextLinks links)
-    : StockHints({links.StockSymbol, links.RiskLabel, links.StockQuoteLine, [this] { return QuoteLinePlaceholder(); }}),
+    : StockHints(
+          {.Symbol = links.StockSymbol,
+           .RiskLabel = links.RiskLabel,
+           .QuoteLine = links.StockQuoteLine,
+           .QuotePlaceholder = [this] { return QuoteLinePlaceholder(); },
+           .Session = links.StockTradeType,
+           .TradeType = links.StockMethod,
+           .HintType = [this] { return links_.Bindings.CfgCover ? links_.Bindings.CfgCover->GetHintType() : -1; },
+           .ChildStatus = [this] { return links_.ChildStatus; },
+           .ShowRiskLine = [this](bool detailed) { detailed ? ShowRiskControlDetail() : ShowRiskControlHint(); },
+           .ShowQuoteLine = [this] { ShowReferencePriceLine(links_.StockSymbol->Tag()); },
+           .PromptAllowed = [this] { return links_.SyncDepth() == 0; },
+           .AskRiskAlarms =
+               [this] {
+                   links_.StockHintFlag() = false;
+                   ConfirmRiskAlarms();
+               }}),
       RiskOption(std::make_unique<TRCOption>()),
       links_(std::move(links))
 {

@@ -72,7 +72,6 @@ public:
     // orderformtexts_hintlines.cpp: the hint lines of the stock and emerging panels.
     void ShowRiskControlHint();
     void ShowRiskControlDetail();
-    void RefreshStockHint(bool prompt);
     void ShowEmergingQuoteLine(std::intptr_t symbolRecord);
     void RefreshEmergingHint(bool flag);
     // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
@@ -80,9 +79,9 @@ public:
     bool ResetEmergingQuoteLine(bool force);
     void ShowReferencePriceLine(std::intptr_t symbolRecord);
 
-    // orderformtexts_stockhints.cpp: the stock hints.
-    void ShowStockRiskNotes();
-    // The stock hint lines; their clearing answers true when the lines were emptied.
+    // orderformtexts_stockhints.cpp: the stock hints. The stock hint lines (their clearing answers
+    // true when the lines were emptied, their refresh by HintType and the risk notes) are the
+    // shared ones.
     orderpanels::TStockHintLines StockHints;
 
     // The risk-control options the stock hints read, until the window is released.

@@ -204,42 +204,6 @@ std::string LiveQuoteLine(const std::array<std::string, 5>& labels, TSymbol& fie
 
 } // namespace
 
-void TOrderFormTexts::RefreshStockHint(bool prompt)
-{
-    if (!links_.Bindings.CfgCover)
-        return;
-    const int hintType = links_.Bindings.CfgCover->GetHintType();
-    // Odd-share sessions have no risk notes to show or ask about.
-    if (hintType == 4 && links_.StockTradeType->ItemIndex() >= 0)
-        if (const auto* row = static_cast<const TCodeRow*>(links_.StockTradeType->SelectedObject()))
-            if (row->Code[0] == 'D' || row->Code[0] == 'L')
-                return;
-    if (links_.StockSymbol->Tag() == 0)
-        return;
-    switch (hintType) {
-    case 1:
-        ShowRiskControlHint();
-        break;
-    case 2:
-        ShowReferencePriceLine(links_.StockSymbol->Tag());
-        break;
-    case 3:
-        if (links_.ChildStatus == 4)
-            ShowRiskControlDetail();
-        ShowReferencePriceLine(links_.StockSymbol->Tag());
-        break;
-    case 4:
-        ShowStockRiskNotes();
-        if (prompt && links_.SyncDepth() == 0) {
-            links_.StockHintFlag() = false;
-            ConfirmRiskAlarms();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 void TOrderFormTexts::ShowEmergingQuoteLine(std::intptr_t symbolRecord)
 {
     // Off line the line keeps what it showed: the quote it would read may be stale.

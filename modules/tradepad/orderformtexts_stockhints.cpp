@@ -1,5 +1,5 @@
-// The stock hint lines under the stock panel: their clearing, the order server's risk notes for
-// the symbol and the question about the symbol's active risk alarms.
+// The stock hints under the stock panel: the quote line's placeholder and the question about the
+// symbol's active risk alarms.
 #include "modules/tradepad/orderformtexts.h"
 
 #include "modules/tradepad/coderow.h"
@@ -23,12 +23,6 @@
 
 namespace {
 
-void AppendHint(const void*, const char* text, void* data)
-{
-    if (text && data)
-        *static_cast<std::string*>(data) += std::string(text) + " ";
-}
-
 void AppendTerm(const char* text, void* data)
 {
     if (text && data)
@@ -47,40 +41,6 @@ std::string TOrderFormTexts::QuoteLinePlaceholder()
 {
     return links_.LanguageText(30201) + "--" + links_.LanguageText(30202) + "--" + links_.LanguageText(30203) + "--" +
         links_.LanguageText(30204) + "--:--:--" + links_.LanguageText(161) + "--";
-}
-
-void TOrderFormTexts::ShowStockRiskNotes()
-{
-    if (!links_.RiskLabel)
-        return;
-    auto* record = reinterpret_cast<records::SymbolRecord*>(links_.StockSymbol->Tag());
-    std::string line; // code page 950, as the order server keeps the notes
-    if (record) {
-        TOrdSym symbol(record);
-        const records::TSymbolKey key = symbol.GetKey();
-        BYTE kind = 0;
-        if (links_.StockMethod->ItemIndex() >= 0)
-            if (const auto* row = static_cast<const TCodeRow*>(links_.StockMethod->SelectedObject()))
-                if (row->Code[0] >= '0' && row->Code[0] <= '4')
-                    kind = static_cast<BYTE>(row->Code[0] - '0');
-        std::string hints;
-        if (brokerlink::ListRiskManageHint && brokerlink::ListRiskManageHint(&AppendHint, &key, kind, &hints) == 0)
-            line = hints;
-        line = plat::Cp950ToUtf8(line);
-        if (symbol.IsDisposition() || symbol.IsAbnormal() || symbol.IsAbnormalRecommendation()) {
-            line += " ";
-            if (symbol.IsDisposition())
-                line += "※處置有價證券。";
-            if (symbol.IsAbnormal())
-                line += "※特殊異常股票。";
-            if (symbol.IsAbnormalRecommendation())
-                line += "※抽檢理財節目之異常推介股票。";
-            line += "請注意交易風險!";
-        }
-    }
-    links_.RiskLabel->SetVisible(true);
-    links_.RiskLabel->raise();
-    links_.RiskLabel->SetCaption(line);
 }
 
 void TOrderFormTexts::ConfirmRiskAlarms()

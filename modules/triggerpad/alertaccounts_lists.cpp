@@ -169,7 +169,7 @@ void TAlertAccounts::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 2:
         if (form_.CfgCover && form_.CfgCover->GetHintType() == 4)
-            form_.FHints->ShowStockRiskNotes();
+            form_.FHints->StockHints.ShowStockRiskNotes();
         break;
     case 4:
         form_.ReloadProductLists();

@@ -150,7 +150,7 @@ bool TAlertAccounts::ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool 
     const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;
     auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(index));
     if (PairKind(pair) == 'T')
-        form_.FHints->RefreshStockHint(false);
+        form_.FHints->StockHints.RefreshStockHint(false);
     if (select) {
         SelectTabForSymbol(pair, orderSymbol, true);
         form_.ShowPagePanel(&form_);

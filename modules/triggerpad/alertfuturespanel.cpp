@@ -143,7 +143,7 @@ void TAlertFuturesPanel::ComboBox102Exit(TComponent*)
         form_.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(order));
         form_.FMessages->NotifyOwnerCaption(2);
     }
-    form_.FHints->RefreshStockHint();
+    form_.FHints->StockHints.RefreshStockHint();
 }
 
 void TAlertFuturesPanel::KVSpeedButton7Click(TComponent* sender)

@@ -46,32 +46,6 @@ std::string Bounded(const std::string& cp950)
 const char* const kAlarmTermTexts[] = {
     "【停資】", "【停券】", "", "", "【警示處置股】", "【單筆限制委託】", "【多筆限制委託】", "【平盤以下不得融券】"};
 
-// Appends piece to a text bounded to kHintTextSize - 1 bytes, never splitting a character; false
-// once the text is full.
-bool AppendBounded(std::string& text, const std::string& piece)
-{
-    const std::string fitted = plat::Cp950CutToWidth(piece, kHintTextSize - 1 - text.size());
-    text += fitted;
-    return fitted.size() == piece.size();
-}
-
-struct THintLines {
-    std::string text; // code page 950
-    bool full = false;
-};
-
-void AppendHint(const void*, const char* line, void* data)
-{
-    auto* hints = static_cast<THintLines*>(data);
-    if (!line || !hints || hints->full)
-        return;
-    // "%8s  ": the line right-aligned in eight places, then two blanks; the text holds what
-    // fits of it.
-    const std::string text = line;
-    const std::string piece = std::string(text.size() < 8 ? 8 - text.size() : 0, ' ') + text + "  ";
-    hints->full = !AppendBounded(hints->text, piece);
-}
-
 void AppendTerm(const char* text, void* data)
 {
     if (text && data)
@@ -86,64 +60,31 @@ std::int32_t ThresholdValue(const std::string& text)
 } // namespace
 
 TAlertHints::TAlertHints(TOrderAlertForm& form)
-    : StockHints({form.ComboBox004, form.HintLabel, form.LabelReferencePrice,
-                  [] { return std::string(" 買價:--  賣價:--  成交價:--  時間:--:--:--"); }}),
+    : StockHints({.Symbol = form.ComboBox004,
+                  .RiskLabel = form.HintLabel,
+                  .QuoteLine = form.LabelReferencePrice,
+                  .QuotePlaceholder = [] { return std::string(" 買價:--  賣價:--  成交價:--  時間:--:--:--"); },
+                  .Session = form.ComboBox002,
+                  .TradeType = form.ComboBox003,
+                  .HintType =
+                      [&form] {
+                          form.EnsureConfigCovers();
+                          return form.CfgCover->GetHintType();
+                      },
+                  .ChildStatus = [&form] { return form.ChildStatus; },
+                  .ShowRiskLine = [this](bool detailed) { RefreshRiskLine(detailed); },
+                  .ShowQuoteLine = [this] { RefreshQuoteLine(); },
+                  .PromptAllowed = {},
+                  .AskRiskAlarms =
+                      [this] {
+                          riskPromptPending_ = false;
+                          WarnRiskyStock();
+                      }},
+                 orderpanels::AlertFormStockHintStyle()),
       StockEntry({form.ComboBox004, form.HintLabel, [this] { return StockHints.ClearStockHints(false); }, {}}),
       Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return ColorControls(form); }),
       form_(form)
 {
-}
-
-void TAlertHints::RefreshStockHint(bool prompt)
-{
-    if (form_.ComboBox004->ItemCount() > 0 && form_.ComboBox004->ItemIndex() >= 0)
-        form_.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox004->SelectedObject()));
-    if (form_.ComboBox004->Tag() == 0)
-        return;
-    form_.EnsureConfigCovers();
-    switch (form_.CfgCover->GetHintType()) {
-    case 1:
-        RefreshRiskLine(false);
-        return;
-    case 2:
-        RefreshQuoteLine();
-        return;
-    case 3:
-        if (form_.ChildStatus == 4)
-            RefreshRiskLine(true);
-        RefreshQuoteLine();
-        return;
-    case 4:
-        ShowStockRiskNotes();
-        if (prompt) {
-            riskPromptPending_ = false;
-            WarnRiskyStock();
-        }
-        return;
-    default:
-        return;
-    }
-}
-
-bool TAlertHints::ShowStockRiskNotes()
-{
-    if (!form_.HintLabel)
-        return false;
-    const auto* symbol = reinterpret_cast<const records::SymbolRecord*>(form_.ComboBox004->Tag());
-    if (!symbol)
-        return true;
-    const records::TSymbolKey key = symbol->Key;
-    BYTE method = 0;
-    if (form_.ComboBox003->ItemIndex() >= 0)
-        if (const auto* row = static_cast<const TOpenCloseRow*>(form_.ComboBox003->SelectedObject()))
-            if (row->Code[0] >= '1' && row->Code[0] <= '4')
-                method = static_cast<BYTE>(row->Code[0] - '0');
-    THintLines hints;
-    if (!brokerlink::ListRiskManageHint || brokerlink::ListRiskManageHint(&AppendHint, &key, method, &hints) != 0)
-        return true;
-    form_.HintLabel->SetVisible(true);
-    form_.HintLabel->SetCaption(plat::Cp950ToUtf8(hints.text));
-    return true;
 }
 
 bool TAlertHints::WarnRiskyStock()

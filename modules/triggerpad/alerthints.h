@@ -35,9 +35,6 @@ public:
     orderpanels::TStockHintLines StockHints;
     // The stock entry's change (the alert-order form has no step of its own).
     orderpanels::TStockEntryChange StockEntry;
-    // The stock hint line by HintType; prompt asks about the symbol's risk alarms.
-    void RefreshStockHint(bool prompt = false);
-    bool ShowStockRiskNotes();
     // The hint lines: the quote line of the stock entry's symbol (of symbol), and the risk line
     // (detailed or not).
     void RefreshQuoteLine();

@@ -249,7 +249,7 @@ void TAlertInput::HandleRequestSymbol(LPARAM lParam)
     form_.RefreshTab(page);
     form_.ApplyRequestOrder(symbol);
     form_.BroadcastSymbol();
-    form_.FHints->RefreshStockHint(true);
+    form_.FHints->StockHints.RefreshStockHint(true);
 }
 
 void TAlertInput::HandleOrderNotice(WPARAM wParam, LPARAM lParam)

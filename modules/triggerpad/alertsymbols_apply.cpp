@@ -282,7 +282,7 @@ void TAlertSymbols::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
         const std::string text = Format("%s %s", code, name);
         SelectOrderSymbolIn(form_.ComboBox004, orderSymbol, symbol, text);
         form_.ComboBox004->SetText(text);
-        form_.FHints->RefreshStockHint();
+        form_.FHints->StockHints.RefreshStockHint();
         if (!(form_.StockSessionCode() == 'F' && form_.Edit002->Text() == "定盤價"))
             form_.Edit002->SetText(std::string());
         if (form_.PanelStock->Enabled() && form_.Visible() && form_.CfgCover->GetHintType() != 4)

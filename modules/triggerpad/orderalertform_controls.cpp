@@ -546,7 +546,7 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
             [this] {
                 EnsureConfigCovers();
                 if (CfgCover->GetHintType() == 4)
-                    FHints->ShowStockRiskNotes();
+                    FHints->StockHints.ShowStockRiskNotes();
                 else
                     FInput->HandleQuoteRelay();
             },
@@ -562,7 +562,7 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
         .SymbolChosen =
             [this](records::SymbolRecord*) {
                 FMessages->NotifyOwnerCaption(0);
-                FHints->RefreshStockHint();
+                FHints->StockHints.RefreshStockHint();
             },
         .SymbolChoiceDone =
             [this] {
@@ -590,7 +590,7 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
         .SymbolEntered = {},
         .EntryTaken =
             [this] {
-                FHints->RefreshStockHint();
+                FHints->StockHints.RefreshStockHint();
                 FMessages->NotifyOwnerCaption(0);
             },
         .SideConvertMode = {},

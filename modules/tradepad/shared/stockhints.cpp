@@ -1,14 +1,142 @@
 #include "modules/tradepad/shared/stockhints.h"
 
+#include "modules/tradepad/shared/orderpanels.h"
+
 #include "common/bindings/orderinterface.h"
+#include "common/orders/orderexch.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 
+#include <string>
 #include <utility>
 
 namespace orderpanels {
 
-TStockHintLines::TStockHintLines(TStockHintLinks links) : links_(std::move(links)) { }
+namespace {
+
+// The risk notes' line holds at most this many bytes of code page 950.
+constexpr std::size_t kNotesBytes = 259;
+
+struct TNotes {
+    std::string text; // code page 950
+    bool padded = false;
+    bool full = false;
+};
+
+void AppendNote(const void*, const char* note, void* data)
+{
+    auto* notes = static_cast<TNotes*>(data);
+    if (!note || !notes || notes->full)
+        return;
+    const std::string text = note;
+    if (!notes->padded) {
+        notes->text += text + " ";
+        return;
+    }
+    // "%8s  ": the note right-aligned in eight places, then two blanks; the line holds what fits.
+    const std::string piece = std::string(text.size() < 8 ? 8 - text.size() : 0, ' ') + text + "  ";
+    const std::string fitted = plat::Cp950CutToWidth(piece, kNotesBytes - notes->text.size());
+    notes->text += fitted;
+    notes->full = fitted.size() != piece.size();
+}
+
+} // namespace
+
+TStockHintStyle AlertFormStockHintStyle()
+{
+    TStockHintStyle style;
+    style.TagFromSelectedItem = true;
+    style.OddLotsTakeNoNotes = false;
+    style.PaddedNotes = true;
+    style.FlagNotes = false;
+    style.KeepsLineWithoutNotes = true;
+    style.RaisesNotes = false;
+    return style;
+}
+
+TStockHintLines::TStockHintLines(TStockHintLinks links, TStockHintStyle style) : links_(std::move(links)), style_(style)
+{
+}
+
+void TStockHintLines::RefreshStockHint(bool prompt)
+{
+    TComboBox* symbol = links_.Symbol;
+    if (style_.TagFromSelectedItem && symbol->ItemCount() > 0 && symbol->ItemIndex() >= 0)
+        symbol->SetTag(reinterpret_cast<std::intptr_t>(symbol->SelectedObject()));
+    const std::int32_t hintType = links_.HintType();
+    if (hintType < 0)
+        return;
+    // Odd-share sessions have no risk notes to show or ask about.
+    if (hintType == 4 && style_.OddLotsTakeNoNotes) {
+        const std::string session = SelectedListCode(links_.Session, false);
+        if (session == "D" || session == "L")
+            return;
+    }
+    if (symbol->Tag() == 0)
+        return;
+    switch (hintType) {
+    case 1:
+        links_.ShowRiskLine(false);
+        break;
+    case 2:
+        links_.ShowQuoteLine();
+        break;
+    case 3:
+        if (links_.ChildStatus() == 4)
+            links_.ShowRiskLine(true);
+        links_.ShowQuoteLine();
+        break;
+    case 4:
+        ShowStockRiskNotes();
+        if (prompt && (!links_.PromptAllowed || links_.PromptAllowed()) && links_.AskRiskAlarms)
+            links_.AskRiskAlarms();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TStockHintLines::ShowStockRiskNotes()
+{
+    TLabel* label = links_.RiskLabel;
+    if (!label)
+        return false;
+    auto* record = reinterpret_cast<records::SymbolRecord*>(links_.Symbol->Tag());
+    std::string line; // UTF-8
+    if (record) {
+        TOrdSym symbol(record);
+        const records::TSymbolKey key = symbol.GetKey();
+        const std::string method = SelectedListCode(links_.TradeType, false);
+        const BYTE kind = !method.empty() && method[0] >= '0' && method[0] <= '4' ? method[0] - '0' : 0;
+        TNotes notes;
+        notes.padded = style_.PaddedNotes;
+        const bool listed =
+            brokerlink::ListRiskManageHint && brokerlink::ListRiskManageHint(&AppendNote, &key, kind, &notes) == 0;
+        if (!listed && style_.KeepsLineWithoutNotes)
+            return true;
+        if (listed)
+            line = plat::Cp950ToUtf8(notes.text);
+        if (style_.FlagNotes && (symbol.IsDisposition() || symbol.IsAbnormal() || symbol.IsAbnormalRecommendation())) {
+            line += " ";
+            if (symbol.IsDisposition())
+                line += "※處置有價證券。";
+            if (symbol.IsAbnormal())
+                line += "※特殊異常股票。";
+            if (symbol.IsAbnormalRecommendation())
+                line += "※抽檢理財節目之異常推介股票。";
+            line += "請注意交易風險!";
+        }
+    } else if (style_.KeepsLineWithoutNotes) {
+        return true;
+    }
+    label->SetVisible(true);
+    if (style_.RaisesNotes)
+        label->raise();
+    label->SetCaption(line);
+    return true;
+}
 
 bool TStockHintLines::ClearStockHints(bool force)
 {

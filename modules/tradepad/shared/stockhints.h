@@ -1,8 +1,10 @@
-// The stock tab's hint lines under the stock panel (the risk line and the reference quote line) and
-// their clearing, as both order windows keep them; each window names its own controls and the quote
-// line it shows with no values.
+// The stock tab's hint lines under the stock panel (the risk line and the reference quote line),
+// their clearing, their refresh by the configuration's HintType and the risk notes, as both order
+// windows keep them; each window names its own controls, the quote line it shows with no values and
+// the lines it shows by its own rules.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,23 +14,63 @@ class TLabel;
 
 namespace orderpanels {
 
-// The window's controls, read when used (the window makes them after the hint lines).
+// The window's controls, read when used (the window makes them after the hint lines), and the
+// lines it shows by its own rules.
 struct TStockHintLinks {
     TComboBox* const& Symbol; // the stock entry
     TLabel* const& RiskLabel; // none in a window without a risk line
     TLabel* const& QuoteLine;
     std::function<std::string()> QuotePlaceholder; // the quote line with a double dash in every value
+    TComboBox* const& Session; // its items' objects code rows
+    TComboBox* const& TradeType; // its items' objects code rows
+    // The configuration's HintType; -1 without the configuration.
+    std::function<std::int32_t()> HintType;
+    std::function<std::int32_t()> ChildStatus;
+    // The window's risk-control line (detailed or not) and the quote line of the entry's symbol.
+    std::function<void(bool detailed)> ShowRiskLine;
+    std::function<void()> ShowQuoteLine;
+    // The risk-alarm question after the risk notes, when the refresh asks for it; PromptAllowed
+    // none: always.
+    std::function<bool()> PromptAllowed = {};
+    std::function<void()> AskRiskAlarms = {};
 };
+
+// Where the two windows' hint lines differ.
+struct TStockHintStyle {
+    // The symbol box's selected item names the entry's symbol (its list holds order symbols).
+    bool TagFromSelectedItem = false;
+    // An odd-lot session shows and asks no risk notes.
+    bool OddLotsTakeNoNotes = true;
+    // The risk notes: each note right-aligned in eight places and two blanks, the line bounded to
+    // 259 bytes (else each note and a blank); the symbol's disposition and abnormal flags noted
+    // after them; without a symbol or when the order link lists none the line stays as it was
+    // (else it shows empty); the line raised over the panel.
+    bool PaddedNotes = false;
+    bool FlagNotes = true;
+    bool KeepsLineWithoutNotes = false;
+    bool RaisesNotes = true;
+};
+
+// The alert-order form's hint lines (the order form's are the default).
+TStockHintStyle AlertFormStockHintStyle();
 
 class TStockHintLines {
 public:
-    explicit TStockHintLines(TStockHintLinks links);
+    explicit TStockHintLines(TStockHintLinks links, TStockHintStyle style = {});
 
     // Empties the hint lines when the stock entry is empty or force is set; false when kept.
     bool ClearStockHints(bool force);
+    // The stock hint line by HintType for the entry's symbol: 1 the risk-control line, 2 the quote
+    // line, 3 the detailed risk line first when embedded (ChildStatus 4) then the quote line, 4 the
+    // risk notes and, with prompt, the risk-alarm question.
+    void RefreshStockHint(bool prompt = false);
+    // The order link's risk-management notes of the entry's symbol for its trade method; false only
+    // without a risk line.
+    bool ShowStockRiskNotes();
 
 private:
     TStockHintLinks links_;
+    TStockHintStyle style_;
 };
 
 // The stock entry's change while the order link is on line: the window's own step first (the order

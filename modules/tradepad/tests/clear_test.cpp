@@ -337,7 +337,7 @@ TEST_F(TradePadStockHints, TheNotesJoinTheServersHintsAndTheFlagNotes)
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox002, 'C'));
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox003, '0'));
     PutSymbol(form, OrderSymbol(1, "2330"));
-    form->FTexts->ShowStockRiskNotes();
+    form->FTexts->StockHints.ShowStockRiskNotes();
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "注意一 注意二  ※處置有價證券。請注意交易風險!");
     EXPECT_TRUE(form->LabelRiskControlA->isVisibleTo(form->LabelRiskControlA->parentWidget()));
     form->Show();
@@ -353,7 +353,7 @@ TEST_F(TradePadStockHints, TheNotesJoinTheServersHintsAndTheFlagNotes)
     form->LabelRiskControlA->SetCaption("kept");
     form->FStockTab->StockHintFlag = true;
     MessageBoxRecorder boxes(IDYES);
-    form->FTexts->RefreshStockHint(true);
+    form->FTexts->StockHints.RefreshStockHint(true);
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "kept");
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_TRUE(form->FStockTab->StockHintFlag);
@@ -379,13 +379,13 @@ TEST_F(TradePadStockHints, AnActiveAlarmAsksOnceAndNoDropsTheSymbolWithItsTag)
     PutSymbol(form, tsmc);
     form->FStockTab->StockHintFlag = true;
     MessageBoxRecorder boxes(IDYES);
-    form->FTexts->RefreshStockHint(form->FStockTab->StockHintFlag);
+    form->FTexts->StockHints.RefreshStockHint(form->FStockTab->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_TRUE(form->FStockTab->StockHintFlag);
 
     // Switched on: one question with the term's message between its texts; Yes keeps the symbol.
     WriteRiskSetup(1);
-    form->FTexts->RefreshStockHint(form->FStockTab->StockHintFlag);
+    form->FTexts->StockHints.RefreshStockHint(form->FStockTab->StockHintFlag);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Q[T34248量大T34249]");
     EXPECT_EQ(boxes.Last().caption, "T30237");
@@ -393,13 +393,13 @@ TEST_F(TradePadStockHints, AnActiveAlarmAsksOnceAndNoDropsTheSymbolWithItsTag)
     EXPECT_FALSE(form->FStockTab->StockHintFlag);
     EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(tsmc));
     // Answered: the next refresh shows the notes without asking.
-    form->FTexts->RefreshStockHint(form->FStockTab->StockHintFlag);
+    form->FTexts->StockHints.RefreshStockHint(form->FStockTab->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 1);
 
     // No empties the symbol and its Tag, so nothing acts on the refused symbol.
     form->FStockTab->StockHintFlag = true;
     boxes.AnswerNext({IDNO});
-    form->FTexts->RefreshStockHint(form->FStockTab->StockHintFlag);
+    form->FTexts->StockHints.RefreshStockHint(form->FStockTab->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_EQ(form->FStockTab->StockRiskAnswer, 2);
     EXPECT_EQ(form->ComboBox004->Text(), "");

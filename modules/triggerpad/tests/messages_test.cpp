@@ -280,7 +280,7 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         form->PanelStock->setEnabled(true);
         // The term switched off: the notes only, no question.
         WriteRiskSetup(0);
-        form->FHints->RefreshStockHint(true);
+        form->FHints->StockHints.RefreshStockHint(true);
         EXPECT_EQ("  注意一    注意二  ", form->HintLabel->Caption());
         EXPECT_TRUE(form->HintLabel->isVisibleTo(form->HintLabel->parentWidget()));
         EXPECT_EQ(0, boxes.Count());
@@ -289,7 +289,7 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         // Switched on: the question names the term; No puts the focus back on the symbol.
         WriteRiskSetup(1);
         form->Edit001->SetFocus();
-        form->FHints->RefreshStockHint(true);
+        form->FHints->StockHints.RefreshStockHint(true);
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("該商品【停資】，是否確認下單？", boxes.Last().text);
         EXPECT_EQ("下單警示通知", boxes.Last().caption);
@@ -299,11 +299,11 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() + "/triggerpad-stock-hint.png"));
         // Yes goes on to the quantity.
         boxes.AnswerNext({IDYES});
-        form->FHints->RefreshStockHint(true);
+        form->FHints->StockHints.RefreshStockHint(true);
         EXPECT_EQ(2, boxes.Count());
         EXPECT_EQ(form->Edit001, form->focusWidget());
         // Without a prompt the line is refreshed and nothing is asked.
-        form->FHints->RefreshStockHint(false);
+        form->FHints->StockHints.RefreshStockHint(false);
         EXPECT_EQ(2, boxes.Count());
         boxes.Clear();
 
@@ -353,7 +353,7 @@ TEST_F(AlertFormStockHints, TheRiskPromptOverTheForm)
             pictured = true;
             plat::CloseMessageBox(box.id, IDNO);
         });
-        form->FHints->RefreshStockHint(true);
+        form->FHints->StockHints.RefreshStockHint(true);
         plat::SetMessageBoxAnswerer(before);
         EXPECT_TRUE(pictured);
         EXPECT_EQ(form->ComboBox004, form->focusWidget());
@@ -377,7 +377,7 @@ TEST_F(AlertFormLongStockHints, TheLineIsCutOnACharacterBoundary)
     WithStockForm([&](TOrderAlertForm* form) {
         ASSERT_NO_FATAL_FAILURE(PutSymbol(form));
         WriteRiskSetup(0);
-        form->FHints->RefreshStockHint(false);
+        form->FHints->StockHints.RefreshStockHint(false);
         const std::string line = plat::Utf8ToCp950(form->HintLabel->Caption());
         EXPECT_LE(line.size(), 259u);
         EXPECT_GE(line.size(), 250u);
