@@ -918,12 +918,14 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
                     FTexts->ShowRiskControlHint();
                     break;
                 case 2:
-                    FTexts->ShowReferencePriceLine(ComboBox004->Tag());
+                    FTexts->StockHints.ShowReferencePriceLine(
+                        reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag()));
                     break;
                 case 3:
                     if (ChildStatus == 4)
                         FTexts->ShowRiskControlDetail();
-                    FTexts->ShowReferencePriceLine(ComboBox004->Tag());
+                    FTexts->StockHints.ShowReferencePriceLine(
+                        reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag()));
                     break;
                 case 4:
                     FTexts->StockHints.ShowStockRiskNotes();

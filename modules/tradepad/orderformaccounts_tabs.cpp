@@ -129,7 +129,8 @@ bool TOrderFormAccounts::ShowTabsOfAccount(records::SymbolRecord* symbol, bool r
                 form_.FTexts->ShowRiskControlDetail();
             [[fallthrough]];
         case 2:
-            form_.FTexts->ShowReferencePriceLine(form_.ComboBox004->Tag());
+            form_.FTexts->StockHints.ShowReferencePriceLine(
+                reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()));
             form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
             break;
         case 4:

@@ -180,7 +180,7 @@ void TOrderFormMessages::HandleQuoteNotice(WPARAM, LPARAM)
         return;
     if (hint == 3 && form_.ChildStatus == 4)
         form_.FTexts->ShowRiskControlDetail();
-    form_.FTexts->ShowReferencePriceLine(form_.ComboBox004->Tag());
+    form_.FTexts->StockHints.ShowReferencePriceLine(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()));
     form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
 }
 

@@ -228,13 +228,24 @@ TOrderFormTexts::TOrderFormTexts(TOrderFormTextLinks links)
            .HintType = [this] { return links_.Bindings.CfgCover ? links_.Bindings.CfgCover->GetHintType() : -1; },
            .ChildStatus = [this] { return links_.ChildStatus; },
            .ShowRiskLine = [this](bool detailed) { detailed ? ShowRiskControlDetail() : ShowRiskControlHint(); },
-           .ShowQuoteLine = [this] { ShowReferencePriceLine(links_.StockSymbol->Tag()); },
+           .ShowQuoteLine =
+               [this] {
+                   StockHints.ShowReferencePriceLine(
+                       reinterpret_cast<records::SymbolRecord*>(links_.StockSymbol->Tag()));
+               },
            .PromptAllowed = [this] { return links_.SyncDepth() == 0; },
            .AskRiskAlarms =
                [this] {
                    links_.StockHintFlag() = false;
                    ConfirmRiskAlarms();
-               }}),
+               },
+           .QuoteLabels =
+               [this] {
+                   return std::array<std::string, 5>{links_.LanguageText(30201), links_.LanguageText(30202),
+                                                     links_.LanguageText(30203), links_.LanguageText(30204),
+                                                     links_.LanguageText(161)};
+               },
+           .ActivePage = [this] { return links_.ActivePage(); }}),
       RiskOption(std::make_unique<TRCOption>()),
       links_(std::move(links))
 {

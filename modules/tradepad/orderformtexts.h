@@ -77,7 +77,6 @@ public:
     // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
     // force; true when it was reset.
     bool ResetEmergingQuoteLine(bool force);
-    void ShowReferencePriceLine(std::intptr_t symbolRecord);
 
     // orderformtexts_stockhints.cpp: the stock hints. The stock hint lines (their clearing answers
     // true when the lines were emptied, their refresh by HintType and the risk notes) are the

@@ -250,37 +250,3 @@ bool TOrderFormTexts::ResetEmergingQuoteLine(bool force)
     links_.EmergingQuoteLine->SetCaption(messageTextD_);
     return true;
 }
-
-void TOrderFormTexts::ShowReferencePriceLine(std::intptr_t symbolRecord)
-{
-    const std::string bid = links_.LanguageText(30201), ask = links_.LanguageText(30202),
-                      last = links_.LanguageText(30203), time = links_.LanguageText(30204),
-                      net = links_.LanguageText(161);
-    std::string line = bid + "--" + ask + "--" + last + "--" + time + "--:--:--" + net + "--";
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolRecord);
-    if (OrderLinkOnLine() && symbol && pricelink::FindSymbol) {
-        records::TSymbolKey key = TOrdSym(symbol).GetKey();
-        records::TQuoteSymbolRecord* quote = key.exc == 1 ? pricelink::FindSymbol(&key) : nullptr;
-        // A quote feed that lists its stocks without a sub-exchange keys them under none: the
-        // order symbol's sub-exchange then finds nothing, its code under any sub-exchange does.
-        if (!quote && key.exc == 1 && key.sexc != 0xFFFF) {
-            key.sexc = 0xFFFF;
-            quote = pricelink::FindSymbol(&key);
-        }
-        if (quote) {
-            std::string prefix;
-            TSymbol fields(quote);
-            // The odd-lot tab quotes the regular symbol's fields when the odd-lot record has one.
-            if (links_.ActivePage() == 6 && fields.IsDerivedCode()) {
-                if (auto* base = fields.GetBaseSymbolRecord()) {
-                    fields.Attach(base);
-                    prefix = "(零股)";
-                }
-            }
-            line = prefix + LiveQuoteLine({bid, ask, last, time, net}, fields);
-            links_.StockQuoteLine->SetVisible(true);
-            links_.StockQuoteLine->raise();
-        }
-    }
-    links_.StockQuoteLine->SetCaption(line);
-}

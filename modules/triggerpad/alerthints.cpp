@@ -73,12 +73,16 @@ TAlertHints::TAlertHints(TOrderAlertForm& form)
                       },
                   .ChildStatus = [&form] { return form.ChildStatus; },
                   .ShowRiskLine = [this](bool detailed) { RefreshRiskLine(detailed); },
-                  .ShowQuoteLine = [this] { RefreshQuoteLine(); },
+                  .ShowQuoteLine = [this] { StockHints.ShowReferencePriceLine(TagSymbol(form_.ComboBox004)); },
                   .PromptAllowed = {},
                   .AskRiskAlarms =
                       [this] {
                           riskPromptPending_ = false;
                           WarnRiskyStock();
+                      },
+                  .QuoteLabels =
+                      [] {
+                          return std::array<std::string, 5>{" 買價:", "  賣價:", "  成交價:", "  時間:", ""};
                       }},
                  orderpanels::AlertFormStockHintStyle()),
       StockEntry({form.ComboBox004, form.HintLabel, [this] { return StockHints.ClearStockHints(false); }, {}}),
@@ -135,34 +139,6 @@ bool TAlertHints::WarnRiskyStock()
     else
         form_.ComboBox004->SetFocus();
     return true;
-}
-
-void TAlertHints::RefreshQuoteLine()
-{
-    ShowReferencePriceLine(TagSymbol(form_.ComboBox004));
-}
-
-void TAlertHints::ShowReferencePriceLine(records::SymbolRecord* symbol)
-{
-    if (!OrderLinkOnLine())
-        return;
-    records::TQuoteSymbolRecord* quote = nullptr;
-    if (symbol && pricelink::FindSymbol) {
-        records::TSymbolKey key = symbol->Key;
-        key.sexc = 0xFFFF; // any sub-kind
-        quote = pricelink::FindSymbol(&key);
-    }
-    if (!quote) {
-        form_.LabelReferencePrice->SetCaption(" 買價:--  賣價:--  成交價:--  時間:--:--:--");
-        return;
-    }
-    TSymbol fields(quote);
-    std::string line = plat::Utf8ToCp950(" 買價:") + fields.GetText(6).bytes + plat::Utf8ToCp950("  賣價:") +
-        fields.GetText(7).bytes + plat::Utf8ToCp950("  成交價:") + fields.GetText(4).bytes +
-        plat::Utf8ToCp950("  時間:") + fields.GetTimeText(15, 0).bytes;
-    form_.LabelReferencePrice->SetCaption(plat::Cp950ToUtf8(Bounded(line)));
-    form_.LabelReferencePrice->SetVisible(true);
-    form_.LabelReferencePrice->raise();
 }
 
 void TAlertHints::RefreshRiskLine(bool detailed)

@@ -35,10 +35,7 @@ public:
     orderpanels::TStockHintLines StockHints;
     // The stock entry's change (the alert-order form has no step of its own).
     orderpanels::TStockEntryChange StockEntry;
-    // The hint lines: the quote line of the stock entry's symbol (of symbol), and the risk line
-    // (detailed or not).
-    void RefreshQuoteLine();
-    void ShowReferencePriceLine(records::SymbolRecord* symbol);
+    // The risk line (detailed or not).
     void RefreshRiskLine(bool detailed);
     void ShowRiskControlHint();
     void ShowRiskControlDetail();

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertinput.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 
@@ -223,7 +224,7 @@ void TAlertInput::HandleQuoteRelay()
             form_.FHints->RefreshRiskLine(true);
             break;
         case THintLine::Quote:
-            form_.FHints->RefreshQuoteLine();
+            form_.FHints->StockHints.ShowReferencePriceLine(TagSymbol(form_.ComboBox004));
             break;
         }
     }

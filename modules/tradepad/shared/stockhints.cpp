@@ -3,7 +3,10 @@
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/records/quoterecords.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
@@ -53,6 +56,11 @@ TStockHintStyle AlertFormStockHintStyle()
     style.FlagNotes = false;
     style.KeepsLineWithoutNotes = true;
     style.RaisesNotes = false;
+    style.OffLineKeepsQuoteLine = true;
+    style.ListedQuoteKeyFirst = false;
+    style.OddLotQuotesRoundLot = false;
+    style.QuoteShowsNetChange = false;
+    style.BoundsQuoteLine = true;
     return style;
 }
 
@@ -160,6 +168,54 @@ void TStockEntryChange::ComboBox004Change(TComponent*)
         links_.RiskLabel->SetCaption(std::string());
     if (links_.ClearHints())
         links_.Symbol->SetTag(0);
+}
+
+void TStockHintLines::ShowReferencePriceLine(records::SymbolRecord* symbol)
+{
+    TLabel* label = links_.QuoteLine;
+    const bool online = brokerlink::OnLine && brokerlink::OnLine();
+    if (!online && style_.OffLineKeepsQuoteLine)
+        return;
+    records::TQuoteSymbolRecord* quote = nullptr;
+    if (online && symbol && pricelink::FindSymbol) {
+        records::TSymbolKey key = TOrdSym(symbol).GetKey();
+        if (!style_.ListedQuoteKeyFirst) {
+            key.sexc = 0xFFFF; // any sub-kind
+            quote = pricelink::FindSymbol(&key);
+        } else if (key.exc == 1) {
+            quote = pricelink::FindSymbol(&key);
+            // A quote feed that lists its stocks without a sub-exchange keys them under none: the
+            // order symbol's sub-exchange then finds nothing, its code under any sub-exchange does.
+            if (!quote && key.sexc != 0xFFFF) {
+                key.sexc = 0xFFFF;
+                quote = pricelink::FindSymbol(&key);
+            }
+        }
+    }
+    if (!quote) {
+        label->SetCaption(links_.QuotePlaceholder());
+        return;
+    }
+    TSymbol fields(quote);
+    std::string prefix;
+    // The odd-lot tab quotes the regular symbol's fields when the odd-lot record has one.
+    if (style_.OddLotQuotesRoundLot && links_.ActivePage && links_.ActivePage() == 6 && fields.IsDerivedCode()) {
+        if (auto* base = fields.GetBaseSymbolRecord()) {
+            fields.Attach(base);
+            prefix = "(零股)";
+        }
+    }
+    const std::array<std::string, 5> labels = links_.QuoteLabels();
+    const auto text = [&fields](int id) { return plat::Cp950ToUtf8(fields.GetText(id).bytes); };
+    std::string line = prefix + labels[0] + text(6) + labels[1] + text(7) + labels[2] + text(4) + labels[3] +
+        plat::Cp950ToUtf8(fields.GetTimeText(15, 0).bytes);
+    if (style_.QuoteShowsNetChange)
+        line += labels[4] + text(18);
+    if (style_.BoundsQuoteLine)
+        line = plat::Cp950ToUtf8(plat::Cp950CutToWidth(plat::Utf8ToCp950(line), kNotesBytes));
+    label->SetCaption(line);
+    label->SetVisible(true);
+    label->raise();
 }
 
 } // namespace orderpanels

@@ -4,6 +4,7 @@
 // the lines it shows by its own rules.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,10 @@
 class TComboBox;
 class TComponent;
 class TLabel;
+
+namespace records {
+struct SymbolRecord;
+} // namespace records
 
 namespace orderpanels {
 
@@ -33,6 +38,10 @@ struct TStockHintLinks {
     // none: always.
     std::function<bool()> PromptAllowed = {};
     std::function<void()> AskRiskAlarms = {};
+    // The quote line's labels before the bid, the ask, the last price, the time and the net
+    // change, and the window's active tab (6 the odd-lot one).
+    std::function<std::array<std::string, 5>()> QuoteLabels = {};
+    std::function<int()> ActivePage = {};
 };
 
 // Where the two windows' hint lines differ.
@@ -49,6 +58,15 @@ struct TStockHintStyle {
     bool FlagNotes = true;
     bool KeepsLineWithoutNotes = false;
     bool RaisesNotes = true;
+    // The quote line: off line it stays as it was (else it shows the placeholder); a listed stock's
+    // quote is looked for under its own key first and no other market's (else under any
+    // sub-exchange of the symbol's market); the odd-lot tab quotes the round-lot symbol; the net
+    // change ends it; it is bounded to 259 bytes of the code page.
+    bool OffLineKeepsQuoteLine = false;
+    bool ListedQuoteKeyFirst = true;
+    bool OddLotQuotesRoundLot = true;
+    bool QuoteShowsNetChange = true;
+    bool BoundsQuoteLine = false;
 };
 
 // The alert-order form's hint lines (the order form's are the default).
@@ -67,6 +85,8 @@ public:
     // The order link's risk-management notes of the entry's symbol for its trade method; false only
     // without a risk line.
     bool ShowStockRiskNotes();
+    // The quote line of symbol (null for none), or its placeholder without a quote.
+    void ShowReferencePriceLine(records::SymbolRecord* symbol);
 
 private:
     TStockHintLinks links_;

@@ -144,7 +144,7 @@ TEST_F(TradePadHintLines, TheSimpleAndTheDetailedLinesByTradeMethod)
     }
     ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, "1"));
     form->FTexts->ShowRiskControlHint();
-    form->FTexts->ShowReferencePriceLine(0);
+    form->FTexts->StockHints.ShowReferencePriceLine(nullptr);
     form->Show();
     ASSERT_TRUE(form->PanelStock->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-risk-line.png"));
     // A symbol without a hint record leaves the label as it was.
@@ -187,11 +187,11 @@ TEST_F(TradePadHintLines, TheBottomBarsLineStartsWithTheTitleForAClerkOnly)
 TEST_F(TradePadHintLines, TheQuoteLineWithoutAQuoteShowsItsPlaceholders)
 {
     TTAccountForm* form = OpenStock();
-    form->FTexts->ShowReferencePriceLine(0);
+    form->FTexts->StockHints.ShowReferencePriceLine(nullptr);
     EXPECT_EQ(form->LabelReferencePrice->Caption(), "買--賣--成--時--:--:--漲--");
     records::SymbolRecord futures{};
     futures.Key.exc = 2;
-    form->FTexts->ShowReferencePriceLine(reinterpret_cast<std::intptr_t>(&futures));
+    form->FTexts->StockHints.ShowReferencePriceLine(&futures);
     EXPECT_EQ(form->LabelReferencePrice->Caption(), "買--賣--成--時--:--:--漲--");
 }
 

@@ -87,7 +87,7 @@ TEST_F(TradePadQuoteLines, TheStockLineShowsTheQuoteOfTheSymbol)
     ASSERT_NO_FATAL_FAILURE(SendLast("2330", 106000));
     ASSERT_TRUE(plat::test::PumpUntil([&] { return TSymbol(Quote(1, 0, "2330")).GetText(4).bytes == "1060.00"; }));
     form->LabelReferencePrice->SetVisible(false);
-    form->FTexts->ShowReferencePriceLine(reinterpret_cast<std::intptr_t>(tsmc));
+    form->FTexts->StockHints.ShowReferencePriceLine(tsmc);
     EXPECT_EQ(form->LabelReferencePrice->Caption(), Live(Quote(1, 0, "2330")));
     EXPECT_NE(form->LabelReferencePrice->Caption().find("成1060.00"), std::string::npos)
         << form->LabelReferencePrice->Caption();

@@ -248,7 +248,7 @@ TEST_F(AlertFormPricePickUp, TheQuoteAndRiskLines)
     MessageBoxRecorder boxes(IDOK);
     WithStockForm([&](TOrderAlertForm* form) {
         // Without a stock symbol the quote line shows the four empty values.
-        form->FHints->ShowReferencePriceLine(nullptr);
+        form->FHints->StockHints.ShowReferencePriceLine(nullptr);
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
 
         // The risk line by trade method, from the order link's hint record of the stock.
