@@ -896,7 +896,6 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
         .Bindings = *this,
         .Text = [this](std::int32_t number) { return LanguageText(number); },
         .ActivePageNumber = [this] { return ActivePageNumber(); },
-        .ChildStatus = [this] { return ChildStatus; },
         .ClearInProgress = [this] { return FPanelClear->FKeepQuantityOnce; },
         .StartClear = [this] { FPanelClear->FKeepQuantityOnce = true; },
         .SessionStart =

@@ -527,7 +527,6 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
         .Bindings = *this,
         .Text = {},
         .ActivePageNumber = [this] { return PageControl1->ActivePageIndex(); },
-        .ChildStatus = [this] { return ChildStatus; },
         .ClearInProgress = [this] { return ClearingItems; },
         .StartClear = [this] { ClearingItems = true; },
         .SessionStart = {},

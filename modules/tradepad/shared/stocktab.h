@@ -34,6 +34,7 @@ namespace records {
 struct AccountPairRecord;
 struct SymbolRecord;
 struct TQuoteSymbolRecord;
+struct TSymbolKey;
 } // namespace records
 
 namespace orderpanels {
@@ -135,7 +136,6 @@ struct TStockTabLinks {
     // A language text by number; empty when there is none (the tab's own words stand then).
     std::function<std::string(std::int32_t number)> Text = {};
     std::function<int()> ActivePageNumber = {};
-    std::function<std::int32_t()> ChildStatus = {};
     // A clear in progress keeps the price and the quantity a session would put; StartClear marks
     // one (the session's clear).
     std::function<bool()> ClearInProgress = {};
@@ -182,8 +182,6 @@ struct TStockTabLinks {
 class TStockTab final : public TStockPanel, public TProductTab {
 public:
     TStockTab(const TStockTabControls& controls, TStockTabStyle style, TStockTabLinks links);
-
-    const TStockTabControls& TabControls() const { return tab_; }
 
     // The stock or odd-lot order of the tab's panel, resolved and amount-checked by the window.
     bool Compose(TComposeWindow& window, records::TOrderInfoRecord& r) override;
