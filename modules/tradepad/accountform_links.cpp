@@ -914,7 +914,7 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
             [this] {
                 switch (CfgCover->GetHintType()) {
                 case 1:
-                    FTexts->ShowRiskControlHint();
+                    FTexts->StockHints.ShowRiskControlHint();
                     break;
                 case 2:
                     FTexts->StockHints.ShowReferencePriceLine(
@@ -922,7 +922,7 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
                     break;
                 case 3:
                     if (ChildStatus == 4)
-                        FTexts->ShowRiskControlDetail();
+                        FTexts->StockHints.ShowRiskControlDetail();
                     FTexts->StockHints.ShowReferencePriceLine(
                         reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag()));
                     break;

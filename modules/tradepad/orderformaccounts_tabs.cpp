@@ -122,11 +122,11 @@ bool TOrderFormAccounts::ShowTabsOfAccount(records::SymbolRecord* symbol, bool r
     if (kind == 'T') {
         switch (form_.CfgCover->GetHintType()) {
         case 1:
-            form_.FTexts->ShowRiskControlHint();
+            form_.FTexts->StockHints.ShowRiskControlHint();
             break;
         case 3:
             if (form_.ChildStatus == 4)
-                form_.FTexts->ShowRiskControlDetail();
+                form_.FTexts->StockHints.ShowRiskControlDetail();
             [[fallthrough]];
         case 2:
             form_.FTexts->StockHints.ShowReferencePriceLine(

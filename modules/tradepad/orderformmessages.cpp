@@ -173,13 +173,13 @@ void TOrderFormMessages::HandleQuoteNotice(WPARAM, LPARAM)
 {
     const std::int32_t hint = form_.CfgCover ? form_.CfgCover->GetHintType() : 0;
     if (hint == 1) {
-        form_.FTexts->ShowRiskControlHint();
+        form_.FTexts->StockHints.ShowRiskControlHint();
         return;
     }
     if (hint != 2 && hint != 3)
         return;
     if (hint == 3 && form_.ChildStatus == 4)
-        form_.FTexts->ShowRiskControlDetail();
+        form_.FTexts->StockHints.ShowRiskControlDetail();
     form_.FTexts->StockHints.ShowReferencePriceLine(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()));
     form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
 }

@@ -6,6 +6,7 @@
 #include "modules/tradepad/shared/orderwindowlinks.h"
 
 #include "common/bindings/bindingtypes.h"
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/tongueboxinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/riskcontrol.h"
@@ -227,7 +228,10 @@ TOrderFormTexts::TOrderFormTexts(TOrderFormTextLinks links)
            .TradeType = links.StockMethod,
            .HintType = [this] { return links_.Bindings.CfgCover ? links_.Bindings.CfgCover->GetHintType() : -1; },
            .ChildStatus = [this] { return links_.ChildStatus; },
-           .ShowRiskLine = [this](bool detailed) { detailed ? ShowRiskControlDetail() : ShowRiskControlHint(); },
+           .ShowRiskLine =
+               [this](bool detailed) {
+                   detailed ? StockHints.ShowRiskControlDetail() : StockHints.ShowRiskControlHint();
+               },
            .ShowQuoteLine =
                [this] {
                    StockHints.ShowReferencePriceLine(
@@ -245,7 +249,17 @@ TOrderFormTexts::TOrderFormTexts(TOrderFormTextLinks links)
                                                      links_.LanguageText(30203), links_.LanguageText(30204),
                                                      links_.LanguageText(161)};
                },
-           .ActivePage = [this] { return links_.ActivePage(); }}),
+           .ActivePage = [this] { return links_.ActivePage(); },
+           .RiskWording = [this](bool credit) { return links_.LanguageText(credit ? 20037 : 20036); },
+           .RiskLabelB = &links.RiskLabelB,
+           .ClerkLogin =
+               [this] {
+                   auto* login = links_.LoginAccount->ItemIndex() >= 0
+                       ? static_cast<records::AccountRecord*>(links_.LoginAccount->SelectedObject())
+                       : nullptr;
+                   links_.Bindings.EnsureBookKeep();
+                   return login && links_.Bindings.BookKeepLink && links_.Bindings.BookKeepLink->IsClerkAccount(login);
+               }}),
       RiskOption(std::make_unique<TRCOption>()),
       links_(std::move(links))
 {

@@ -70,8 +70,6 @@ public:
     std::string KeptText(std::int32_t number) const;
 
     // orderformtexts_hintlines.cpp: the hint lines of the stock and emerging panels.
-    void ShowRiskControlHint();
-    void ShowRiskControlDetail();
     void ShowEmergingQuoteLine(std::intptr_t symbolRecord);
     void RefreshEmergingHint(bool flag);
     // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
@@ -89,10 +87,6 @@ public:
 private:
     // The stock condition box's font, small enough for its codes to show whole.
     void FitConditionBoxFont();
-    // The risk line of the selected method in code page 950 (false: leave the label as it is),
-    // and its placing on the risk label.
-    bool ComposeRiskLine(bool detailed, std::string& line);
-    void PutRiskLine(const std::string& cp950Line);
     // The risk-alarm question (hint type 4), and the quote line with a double dash in every value
     // place.
     void ConfirmRiskAlarms();

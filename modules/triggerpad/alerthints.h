@@ -35,10 +35,6 @@ public:
     orderpanels::TStockHintLines StockHints;
     // The stock entry's change (the alert-order form has no step of its own).
     orderpanels::TStockEntryChange StockEntry;
-    // The risk line (detailed or not).
-    void RefreshRiskLine(bool detailed);
-    void ShowRiskControlHint();
-    void ShowRiskControlDetail();
     bool WarnRiskyStock();
     // Whether the last risk prompt found alarms for the symbol and was shown.
     bool RiskPromptShown() const { return riskPromptShown_; }
@@ -55,11 +51,6 @@ public:
 
 private:
     static std::vector<QWidget*> ColorControls(TOrderAlertForm& form);
-    // The order link's risk hints of the stock entry's symbol for its trade method (method gets
-    // the method's code); null off line, without hints, or after clearing the line because the
-    // tab has no symbol or method or is no stock tab.
-    records::RiskHintRecord* RiskHintForStock(std::string& method);
-    void ShowRiskLabel();
 
     TOrderAlertForm& form_;
     bool riskPromptShown_ = false;

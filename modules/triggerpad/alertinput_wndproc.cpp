@@ -218,10 +218,10 @@ void TAlertInput::HandleQuoteRelay()
     for (THintLine line : QuoteRelayLines(form_.CfgCover ? form_.CfgCover->GetHintType() : 0, form_.ChildStatus == 4)) {
         switch (line) {
         case THintLine::RiskControl:
-            form_.FHints->RefreshRiskLine(false);
+            form_.FHints->StockHints.ShowRiskControlHint();
             break;
         case THintLine::RiskDetail:
-            form_.FHints->RefreshRiskLine(true);
+            form_.FHints->StockHints.ShowRiskControlDetail();
             break;
         case THintLine::Quote:
             form_.FHints->StockHints.ShowReferencePriceLine(TagSymbol(form_.ComboBox004));

@@ -214,7 +214,7 @@ void TOrderAlertForm::ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol
     } else {
         ApplyTabDefaults(false);
     }
-    FHints->RefreshRiskLine(false);
+    FHints->StockHints.ShowRiskControlHint();
 }
 
 void TOrderAlertForm::ApplyRequestFuturesOrder(records::TQuoteSymbolRecord* symbol)

@@ -5,6 +5,7 @@
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/orders/orderexch.h"
+#include "common/orders/riskcontrol.h"
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
 #include "common/records/orderrecords.h"
@@ -45,6 +46,58 @@ void AppendNote(const void*, const char* note, void* data)
     notes->full = fitted.size() != piece.size();
 }
 
+// Fills each "%s" of a wording with the next value, all code page 950; a width pads the value
+// with blanks to that many bytes ("%-8s" on the right, "%8s" on the left). The wording may come
+// from a file, so it is never handed to a printf: a place without a value stays empty, values
+// without a place are dropped, "%%" is a percent sign and any other conversion stands as written.
+std::string FillSlots(const std::string& wording, std::initializer_list<std::string> values)
+{
+    std::string out;
+    auto next = values.begin();
+    for (std::size_t i = 0; i < wording.size(); ++i) {
+        if (wording[i] != '%' || i + 1 >= wording.size()) {
+            out += wording[i];
+            continue;
+        }
+        if (wording[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        const bool left = wording[j] == '-';
+        if (left)
+            ++j;
+        std::size_t width = 0;
+        while (j < wording.size() && wording[j] >= '0' && wording[j] <= '9' && width < 256)
+            width = width * 10 + static_cast<std::size_t>(wording[j++] - '0');
+        if (j >= wording.size() || wording[j] != 's') {
+            out += wording[i];
+            continue;
+        }
+        std::string value = next != values.end() ? *next++ : std::string();
+        if (value.size() < width)
+            value =
+                left ? value + std::string(width - value.size(), ' ') : std::string(width - value.size(), ' ') + value;
+        out += value;
+        i = j;
+    }
+    return out;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool Blank(const std::string& text)
+{
+    return Trimmed(text).empty();
+}
+
 } // namespace
 
 TStockHintStyle AlertFormStockHintStyle()
@@ -61,6 +114,12 @@ TStockHintStyle AlertFormStockHintStyle()
     style.OddLotQuotesRoundLot = false;
     style.QuoteShowsNetChange = false;
     style.BoundsQuoteLine = true;
+    style.DayTradeTakesCashHints = false;
+    style.CreditCountsThirdShortHint = true;
+    style.DetailTrimsHints = true;
+    style.DetailCashEndsWithGap = true;
+    style.DetailKeepsBlankFirstHint = true;
+    style.DetailOtherMethodsEmptyLine = true;
     return style;
 }
 
@@ -216,6 +275,108 @@ void TStockHintLines::ShowReferencePriceLine(records::SymbolRecord* symbol)
     label->SetCaption(line);
     label->SetVisible(true);
     label->raise();
+}
+
+records::RiskHintRecord* TStockHintLines::RiskHints(char& method)
+{
+    if (!brokerlink::OnLine || !brokerlink::OnLine() || !links_.RiskLabel)
+        return nullptr;
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(links_.Symbol->Tag());
+    const int page = links_.ActivePage();
+    if (!symbol || links_.TradeType->ItemIndex() < 0 || (page != 0 && page != 6)) {
+        PutRiskLine(std::string());
+        return nullptr;
+    }
+    const std::string code = SelectedListCode(links_.TradeType, false);
+    method = code.empty() ? 0 : code[0];
+    // Without a hint record for the stock the line stays as it is.
+    if (!brokerlink::FindRiskControlHint)
+        return nullptr;
+    records::TSymbolKey key = TOrdSym(symbol).GetKey();
+    return brokerlink::FindRiskControlHint(&key);
+}
+
+void TStockHintLines::PutRiskLine(const std::string& cp950Line)
+{
+    TLabel* label = links_.RiskLabel;
+    label->SetCaption(plat::Cp950ToUtf8(plat::Cp950CutToWidth(cp950Line, kNotesBytes)));
+    const int page = links_.ActivePage();
+    if (page != 0 && page != 6) {
+        label->SetVisible(false);
+        return;
+    }
+    label->SetVisible(true);
+    label->raise();
+    label->SetTag(1);
+}
+
+void TStockHintLines::ShowRiskControlHint()
+{
+    char method = 0;
+    records::RiskHintRecord* record = RiskHints(method);
+    if (!record)
+        return;
+    const TRiskControl hints(record);
+    const std::string cash1 = hints.GetCashHint1().bytes, cash2 = hints.GetCashHint2().bytes,
+                      cash3 = hints.GetCashHint3().bytes;
+    const std::string margin1 = hints.GetMarginHint1().bytes, margin2 = hints.GetMarginHint2().bytes;
+    const std::string short1 = hints.GetShortHint1().bytes, short2 = hints.GetShortHint2().bytes,
+                      short3 = hints.GetShortHint3().bytes;
+    const auto wording = [this](bool credit) {
+        return plat::Utf8ToCp950(links_.RiskWording ? links_.RiskWording(credit) : std::string());
+    };
+    std::string line;
+    if (method == '0' || (method == '7' && style_.DayTradeTakesCashHints)) {
+        if (!cash1.empty() || !cash2.empty() || !cash3.empty())
+            line = FillSlots(wording(false), {cash1, cash2, cash3});
+    } else if (method >= '1' && method <= '4') {
+        if (!margin1.empty() || !margin2.empty() || !short1.empty() || !short2.empty() ||
+            (style_.CreditCountsThirdShortHint && !short3.empty()))
+            line = FillSlots(wording(true), {margin1, short1 + short3, margin2, short2});
+    } else {
+        return; // any other method leaves the line as it was
+    }
+    PutRiskLine(line);
+}
+
+void TStockHintLines::ShowRiskControlDetail()
+{
+    char method = 0;
+    records::RiskHintRecord* record = RiskHints(method);
+    if (!record)
+        return;
+    const TRiskControl hints(record);
+    const auto hint = [this](const records::CodePageText& text) {
+        return style_.DetailTrimsHints ? Trimmed(text.bytes) : text.bytes;
+    };
+    const std::string gap = "  ";
+    // A first hint and its gap: when it is given, or (where the style keeps it) when the second is.
+    const auto firstOf = [&](const records::CodePageText& first, const records::CodePageText& second) {
+        const bool shown = !Blank(first.bytes) || (style_.DetailKeepsBlankFirstHint && !Blank(second.bytes));
+        return shown ? hint(first) + gap : std::string();
+    };
+    std::string line;
+    if (method == '0' || (method == '7' && style_.DayTradeTakesCashHints)) {
+        if (!Blank(hints.GetCashHint1().bytes))
+            line += hint(hints.GetCashHint1()) + gap;
+        if (!Blank(hints.GetCashHint2().bytes))
+            line += hint(hints.GetCashHint2()) + gap + gap;
+        if (!Blank(hints.GetCashHint3().bytes))
+            line += hint(hints.GetCashHint3()) + (style_.DetailCashEndsWithGap ? gap : std::string());
+    } else if (method == '1' || method == '3') {
+        // The detailed line leaves the second margin hint out.
+        line = firstOf(hints.GetMarginHint1(), hints.GetMarginHint2());
+    } else if (method == '2' || method == '4') {
+        line = firstOf(hints.GetShortHint1(), hints.GetShortHint2());
+    } else if (!style_.DetailOtherMethodsEmptyLine) {
+        return;
+    }
+    if (links_.RiskLabelB && links_.RiskLabel == *links_.RiskLabelB) {
+        // On the bottom strip a clerk sees whose hints these are: the record's title first.
+        if (links_.ClerkLogin && links_.ClerkLogin())
+            line = hint(hints.GetTitle()) + gap + line;
+    }
+    PutRiskLine(line);
 }
 
 } // namespace orderpanels

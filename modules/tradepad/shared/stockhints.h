@@ -14,6 +14,7 @@ class TComponent;
 class TLabel;
 
 namespace records {
+struct RiskHintRecord;
 struct SymbolRecord;
 } // namespace records
 
@@ -42,6 +43,12 @@ struct TStockHintLinks {
     // change, and the window's active tab (6 the odd-lot one).
     std::function<std::array<std::string, 5>()> QuoteLabels = {};
     std::function<int()> ActivePage = {};
+    // The risk-control line's wording of the cash hints (three "%s" places, a width allowed as in
+    // "%-8s") and of the margin and short hints (four), in UTF-8; the risk label of the bottom
+    // strip, whose detailed line starts with the hint record's title for a clerk's log-in.
+    std::function<std::string(bool credit)> RiskWording = {};
+    TLabel* const* RiskLabelB = nullptr;
+    std::function<bool()> ClerkLogin = {};
 };
 
 // Where the two windows' hint lines differ.
@@ -67,6 +74,17 @@ struct TStockHintStyle {
     bool OddLotQuotesRoundLot = true;
     bool QuoteShowsNetChange = true;
     bool BoundsQuoteLine = false;
+    // The risk-control lines: the day trade ("7") shows the cash hints (else it leaves the line);
+    // the margin line is also shown for the third short hint alone. The detailed line: its hints
+    // and the title trimmed, the third cash hint followed by its gap, a first margin or short hint
+    // left blank kept (with its gap) when the second is given, and another method's line emptied
+    // (else it is left as it was).
+    bool DayTradeTakesCashHints = true;
+    bool CreditCountsThirdShortHint = false;
+    bool DetailTrimsHints = false;
+    bool DetailCashEndsWithGap = false;
+    bool DetailKeepsBlankFirstHint = false;
+    bool DetailOtherMethodsEmptyLine = false;
 };
 
 // The alert-order form's hint lines (the order form's are the default).
@@ -87,8 +105,19 @@ public:
     bool ShowStockRiskNotes();
     // The quote line of symbol (null for none), or its placeholder without a quote.
     void ShowReferencePriceLine(records::SymbolRecord* symbol);
+    // The risk-control line of the entry's symbol for its trade method, and its detailed form;
+    // emptied without a symbol, a method or a stock tab, left as it was without hints.
+    void ShowRiskControlHint();
+    void ShowRiskControlDetail();
 
 private:
+    // The order link's risk hints of the entry's symbol, method its trade method's code; null
+    // without them (or off line, or after the line was emptied for want of a symbol, a method or a
+    // stock tab).
+    records::RiskHintRecord* RiskHints(char& method);
+    // The risk line (code page 950) on the risk label, shown on the stock tabs only.
+    void PutRiskLine(const std::string& cp950Line);
+
     TStockHintLinks links_;
     TStockHintStyle style_;
 };

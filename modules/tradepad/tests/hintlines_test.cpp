@@ -101,13 +101,13 @@ TEST_F(TradePadHintLines, WithoutASymbolTheLineIsEmptyOnTheStockTabsAndHiddenEls
     for (int tab : {0, 6}) {
         ShowTab(form, tab);
         form->LabelRiskControlA->SetTag(0);
-        form->FTexts->ShowRiskControlHint();
+        form->FTexts->StockHints.ShowRiskControlHint();
         EXPECT_EQ(form->LabelRiskControlA->Caption(), "");
         EXPECT_TRUE(form->LabelRiskControlA->Visible()) << tab;
         EXPECT_EQ(form->LabelRiskControlA->Tag(), 1);
     }
     ShowTab(form, 2);
-    form->FTexts->ShowRiskControlHint();
+    form->FTexts->StockHints.ShowRiskControlHint();
     EXPECT_FALSE(form->LabelRiskControlA->Visible());
 }
 
@@ -137,13 +137,13 @@ TEST_F(TradePadHintLines, TheSimpleAndTheDetailedLinesByTradeMethod)
                           Case{"2", "M1[margin1]S13[short1short3]M2[margin2]S2[short2]", "short1  "}}) {
         SCOPED_TRACE(c.method);
         ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, c.method));
-        form->FTexts->ShowRiskControlHint();
+        form->FTexts->StockHints.ShowRiskControlHint();
         EXPECT_EQ(form->LabelRiskControlA->Caption(), c.simple);
-        form->FTexts->ShowRiskControlDetail();
+        form->FTexts->StockHints.ShowRiskControlDetail();
         EXPECT_EQ(form->LabelRiskControlA->Caption(), c.detailed);
     }
     ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, "1"));
-    form->FTexts->ShowRiskControlHint();
+    form->FTexts->StockHints.ShowRiskControlHint();
     form->FTexts->StockHints.ShowReferencePriceLine(nullptr);
     form->Show();
     ASSERT_TRUE(form->PanelStock->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-risk-line.png"));
@@ -153,7 +153,7 @@ TEST_F(TradePadHintLines, TheSimpleAndTheDetailedLinesByTradeMethod)
     std::strcpy(other.Key.sno, "9999");
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(&other));
     form->LabelRiskControlA->SetCaption("kept");
-    form->FTexts->ShowRiskControlHint();
+    form->FTexts->StockHints.ShowRiskControlHint();
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "kept");
 }
 
@@ -165,7 +165,7 @@ TEST_F(TradePadHintLines, LongCashHintsAreCutAtTheLinesSizeOnACharacterBoundary)
     TTAccountForm* form = OpenStock();
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
     ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, "0"));
-    form->FTexts->ShowRiskControlHint();
+    form->FTexts->StockHints.ShowRiskControlHint();
     const std::string shown = plat::Utf8ToCp950(form->LabelRiskControlA->Caption());
     EXPECT_EQ(shown.size(), 258u);
     EXPECT_EQ(plat::Cp950ToUtf8(shown), form->LabelRiskControlA->Caption());
@@ -180,7 +180,7 @@ TEST_F(TradePadHintLines, TheBottomBarsLineStartsWithTheTitleForAClerkOnly)
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
     ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, "0"));
     // The customer log-in of the fixture is no clerk.
-    form->FTexts->ShowRiskControlDetail();
+    form->FTexts->StockHints.ShowRiskControlDetail();
     EXPECT_EQ(form->LabelRiskControlB->Caption(), "cash1  ");
 }
 

@@ -282,16 +282,16 @@ TEST_F(AlertFormPricePickUp, TheQuoteAndRiskLines)
             SCOPED_TRACE(c.method);
             form->ComboBox003->SetItemIndex(form->ComboBox003->IndexOf(c.method));
             form->HintLabel->SetCaption("kept");
-            form->FHints->RefreshRiskLine(false);
+            form->FHints->StockHints.ShowRiskControlHint();
             EXPECT_EQ(c.line ? c.line : "kept", form->HintLabel->Caption());
             form->HintLabel->SetCaption("kept");
-            form->FHints->RefreshRiskLine(true);
+            form->FHints->StockHints.ShowRiskControlDetail();
             EXPECT_EQ(c.detail ? c.detail : "kept", form->HintLabel->Caption());
         }
         EXPECT_TRUE(form->HintLabel->isVisibleTo(form));
         // Without a stock symbol the line is cleared.
         form->ComboBox004->SetTag(0);
-        form->FHints->RefreshRiskLine(false);
+        form->FHints->StockHints.ShowRiskControlHint();
         EXPECT_EQ("", form->HintLabel->Caption());
         brokerlink::FindRiskControlHint = find;
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
