@@ -85,7 +85,7 @@ std::string FillSlots(const std::string& wording, std::initializer_list<std::str
     return out;
 }
 
-std::string Trimmed(const std::string& text)
+std::string TrimmedHint(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -93,9 +93,9 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-bool Blank(const std::string& text)
+bool BlankHint(const std::string& text)
 {
-    return Trimmed(text).empty();
+    return TrimmedHint(text).empty();
 }
 
 } // namespace
@@ -347,21 +347,21 @@ void TStockHintLines::ShowRiskControlDetail()
         return;
     const TRiskControl hints(record);
     const auto hint = [this](const records::CodePageText& text) {
-        return style_.DetailTrimsHints ? Trimmed(text.bytes) : text.bytes;
+        return style_.DetailTrimsHints ? TrimmedHint(text.bytes) : text.bytes;
     };
     const std::string gap = "  ";
     // A first hint and its gap: when it is given, or (where the style keeps it) when the second is.
     const auto firstOf = [&](const records::CodePageText& first, const records::CodePageText& second) {
-        const bool shown = !Blank(first.bytes) || (style_.DetailKeepsBlankFirstHint && !Blank(second.bytes));
+        const bool shown = !BlankHint(first.bytes) || (style_.DetailKeepsBlankFirstHint && !BlankHint(second.bytes));
         return shown ? hint(first) + gap : std::string();
     };
     std::string line;
     if (method == '0' || (method == '7' && style_.DayTradeTakesCashHints)) {
-        if (!Blank(hints.GetCashHint1().bytes))
+        if (!BlankHint(hints.GetCashHint1().bytes))
             line += hint(hints.GetCashHint1()) + gap;
-        if (!Blank(hints.GetCashHint2().bytes))
+        if (!BlankHint(hints.GetCashHint2().bytes))
             line += hint(hints.GetCashHint2()) + gap + gap;
-        if (!Blank(hints.GetCashHint3().bytes))
+        if (!BlankHint(hints.GetCashHint3().bytes))
             line += hint(hints.GetCashHint3()) + (style_.DetailCashEndsWithGap ? gap : std::string());
     } else if (method == '1' || method == '3') {
         // The detailed line leaves the second margin hint out.

@@ -36,41 +36,41 @@ namespace orderpanels {
 
 namespace {
 
-constexpr const char* OddShareMark = "零";
+constexpr const char* kOddShareMark = "零";
 
 // Slots of the order configuration's colour table the stock sessions paint with.
-constexpr int kRegularSlot = 3;
-constexpr int kFixedSlot = 9;
-constexpr int kAfterHoursOddSlot = 11;
-constexpr int kIntradayOddSlot = 13;
+constexpr int kRegularSessionSlot = 3;
+constexpr int kFixedSessionSlot = 9;
+constexpr int kAfterHoursOddSessionSlot = 11;
+constexpr int kIntradayOddSessionSlot = 13;
 // The order set-up item of the default quantity.
-constexpr BYTE kDefLotItem = 0;
-constexpr char kDayTradeCode[] = "7";
+constexpr BYTE kStockDefLotItem = 0;
+constexpr char kStockDayTradeCode[] = "7";
 
-bool OrderLinkOnLine()
+bool StockLinkOnLine()
 {
     return brokerlink::OnLine && brokerlink::OnLine();
 }
 
-bool Contains(const std::string& text, const std::string& word)
+bool HasWord(const std::string& text, const std::string& word)
 {
     return !word.empty() && text.find(word) != std::string::npos;
 }
 
-records::SymbolRecord* TagSymbol(const TComboBox* combo)
+records::SymbolRecord* EntrySymbol(const TComboBox* combo)
 {
     return reinterpret_cast<records::SymbolRecord*>(combo->Tag());
 }
 
 // Left of a control placed right after another, with a gap.
 template <typename A, typename B>
-void PlaceAfter(A* control, const B* before, int gap)
+void PlaceRightOf(A* control, const B* before, int gap)
 {
     control->SetLeft(before->Left() + before->Width() + gap);
 }
 
 // The set-up's key of a session's default quantity: the odd lots share the after-close one's.
-const char* SessionLotKey(char session)
+const char* DefaultLotKey(char session)
 {
     switch (session) {
     case 'C':
@@ -153,10 +153,10 @@ TPriceMarks TStockTab::PriceMarks() const
 
 void TStockTab::ComboBox002Change(TComponent*)
 {
-    if (!OrderLinkOnLine())
+    if (!StockLinkOnLine())
         return;
     const TStockControls& c = Controls();
-    const bool fixed = Contains(c.Session->Text(), TextOr(3372, Style().FixedMark.c_str()));
+    const bool fixed = HasWord(c.Session->Text(), TextOr(3372, Style().FixedMark.c_str()));
     if (fixed)
         DrawStockButtons();
     else
@@ -198,10 +198,10 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
         else if (fixed && c.Session->ItemCount() > 1)
             c.Session->SetItemIndex(1);
     }
-    const int slot = regular ? kRegularSlot
-        : fixed              ? kFixedSlot
-        : session == 'D'     ? kAfterHoursOddSlot
-                             : kIntradayOddSlot;
+    const int slot = regular ? kRegularSessionSlot
+        : fixed              ? kFixedSessionSlot
+        : session == 'D'     ? kAfterHoursOddSessionSlot
+                             : kIntradayOddSessionSlot;
     if (const KMWCOLOR* colors = bindings.OrderConfig ? bindings.OrderConfig->GetKMWCOLORPtr() : nullptr) {
         const auto back = static_cast<TColor>(colors->Slots[slot]);
         c.Session->SetColor(back);
@@ -252,8 +252,9 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
     // The session's default quantity.
     const std::string letter(1, regular ? 'C' : fixed ? 'F' : 'D');
     bindings.EnsureBookKeep();
-    const std::string value =
-        bindings.BookKeepLink ? bindings.BookKeepLink->GetOrderSetupValues(kDefLotItem, letter.c_str()) : std::string();
+    const std::string value = bindings.BookKeepLink
+        ? bindings.BookKeepLink->GetOrderSetupValues(kStockDefLotItem, letter.c_str())
+        : std::string();
     const int lots = StrToIntDef(Trim(value), 0);
     if (!keepEntries) {
         if (lots >= 1)
@@ -279,20 +280,20 @@ void TStockTab::PlaceOrderFormRow(char session)
     TUpDown* spin = tab_.UpDown001;
     QWidget* anchor = nullptr;
     if (regular && !conditionLast) {
-        PlaceAfter(c.Condition, tab_.KVSpeedButton10, 0);
-        PlaceAfter(unit, c.Condition, 13);
-        PlaceAfter(c.Quantity, unit, 1);
-        PlaceAfter(spin, c.Quantity, 0);
+        PlaceRightOf(c.Condition, tab_.KVSpeedButton10, 0);
+        PlaceRightOf(unit, c.Condition, 13);
+        PlaceRightOf(c.Quantity, unit, 1);
+        PlaceRightOf(spin, c.Quantity, 0);
         anchor = spin;
     } else if (regular || fixed) {
-        PlaceAfter(unit, tab_.KVSpeedButton10, 13);
-        PlaceAfter(c.Quantity, unit, 1);
-        PlaceAfter(spin, c.Quantity, 0);
+        PlaceRightOf(unit, tab_.KVSpeedButton10, 13);
+        PlaceRightOf(c.Quantity, unit, 1);
+        PlaceRightOf(spin, c.Quantity, 0);
         anchor = spin;
     } else {
-        PlaceAfter(c.Quantity, tab_.KVSpeedButton10, 13);
-        PlaceAfter(spin, c.Quantity, 0);
-        PlaceAfter(unit, spin, 0);
+        PlaceRightOf(c.Quantity, tab_.KVSpeedButton10, 13);
+        PlaceRightOf(spin, c.Quantity, 0);
+        PlaceRightOf(unit, spin, 0);
         anchor = unit;
     }
     const auto anchorLeft = [&] { return anchor->x() + anchor->width(); };
@@ -329,12 +330,12 @@ void TStockTab::PlaceOrderFormRow(char session)
             if (regular)
                 methods[i]->SetVisible(true);
         }
-        PlaceAfter(c.Price, c.Market, 0);
+        PlaceRightOf(c.Price, c.Market, 0);
     } else if (ceilFloor) {
         placeFlat();
         for (TSpeedButton* button : methods)
             button->SetVisible(false);
-        PlaceAfter(c.Price, c.Market, 0);
+        PlaceRightOf(c.Price, c.Market, 0);
     } else if (openClose) {
         for (TSpeedButton* button : flat)
             button->SetVisible(false);
@@ -346,7 +347,7 @@ void TStockTab::PlaceOrderFormRow(char session)
             if (regular)
                 button->SetVisible(true);
         }
-        PlaceAfter(c.Price, methods[2], 0);
+        PlaceRightOf(c.Price, methods[2], 0);
     } else {
         for (TSpeedButton* button : flat)
             button->SetVisible(false);
@@ -357,14 +358,14 @@ void TStockTab::PlaceOrderFormRow(char session)
             c.Price->SetLeft(anchorLeft() + 1);
     }
     if (pricePlaced) {
-        PlaceAfter(tab_.SpeedButton2, c.Price, 0);
-        PlaceAfter(tab_.Label6, tab_.SpeedButton2, 0);
+        PlaceRightOf(tab_.SpeedButton2, c.Price, 0);
+        PlaceRightOf(tab_.Label6, tab_.SpeedButton2, 0);
     }
     if (regular) {
         // The tab order after the symbol box: the condition box behind the price when the
         // condition is asked for last, before the quantity otherwise.
         if (conditionLast) {
-            PlaceAfter(c.Condition, tab_.Label6, 0);
+            PlaceRightOf(c.Condition, tab_.Label6, 0);
             QWidget::setTabOrder(c.Symbol, c.Quantity);
             QWidget::setTabOrder(c.Quantity, spin);
             QWidget::setTabOrder(spin, c.Price);
@@ -381,9 +382,9 @@ void TStockTab::PlaceOrderFormRow(char session)
 void TStockTab::PlaceAlertFormRow()
 {
     const TStockControls& c = Controls();
-    PlaceAfter(tab_.Label17, c.Condition, 13);
-    PlaceAfter(c.Quantity, tab_.Label17, 1);
-    PlaceAfter(tab_.UpDown001, c.Quantity, 0);
+    PlaceRightOf(tab_.Label17, c.Condition, 13);
+    PlaceRightOf(c.Quantity, tab_.Label17, 1);
+    PlaceRightOf(tab_.UpDown001, c.Quantity, 0);
     TSpeedButton* const priceButtons[] = {c.LimitUp, c.Last, c.LimitDown, c.Market};
     if (links_.Bindings.CfgCover->GetCeilFloorButton()) {
         QWidget* before = tab_.UpDown001;
@@ -394,9 +395,9 @@ void TStockTab::PlaceAlertFormRow()
             button->SetVisible(true);
             before = button;
         }
-        PlaceAfter(c.Price, c.Market, 0);
-        PlaceAfter(tab_.SpeedButton2, c.Price, 0);
-        PlaceAfter(tab_.Label6, tab_.SpeedButton2, 0);
+        PlaceRightOf(c.Price, c.Market, 0);
+        PlaceRightOf(tab_.SpeedButton2, c.Price, 0);
+        PlaceRightOf(tab_.Label6, tab_.SpeedButton2, 0);
     } else {
         for (TSpeedButton* button : priceButtons)
             button->SetVisible(false);
@@ -407,7 +408,7 @@ void TStockTab::ComboBox003Change(TComponent*)
 {
     const TStockControls& c = Controls();
     const bool onStockPage = !style_.SellFirstOnStockPageOnly || tab_.PageControl1->ActivePage() == tab_.TabSheet1;
-    if (c.TradeType->ItemIndex() >= 0 && onStockPage && SelectedListCode(c.TradeType, false) == kDayTradeCode &&
+    if (c.TradeType->ItemIndex() >= 0 && onStockPage && SelectedListCode(c.TradeType, false) == kStockDayTradeCode &&
         StockDayTradeMode == 1)
         KVSpeedButton3Click(tab_.KVSpeedButton4);
     if (links_.RefreshHint)
@@ -514,15 +515,15 @@ void TStockTab::ShowTradeUnit()
     std::int32_t unit = 0;
     switch (links_.ActivePageNumber()) {
     case 0:
-        symbol = TagSymbol(Controls().Symbol);
+        symbol = EntrySymbol(Controls().Symbol);
         unit = TOrdSym(symbol).GetTradeUnit();
         break;
     case 1:
-        symbol = TagSymbol(tab_.cbbName1);
+        symbol = EntrySymbol(tab_.cbbName1);
         unit = tab_.cbbShare1->ItemIndex() != 0 ? 1 : TOrdSym(symbol).GetTradeUnit();
         break;
     case 6:
-        symbol = TagSymbol(Controls().Symbol);
+        symbol = EntrySymbol(Controls().Symbol);
         unit = 1;
         break;
     default:
@@ -546,7 +547,7 @@ void TStockTab::ShowMarketButton()
 
 void TStockTab::DrawStockButtonsEx()
 {
-    PaintPriceButtons(true, PriceMarks(), TextOr(3703, OddShareMark));
+    PaintPriceButtons(true, PriceMarks(), TextOr(3703, kOddShareMark));
     ShowMarketButton();
     if (!tab_.MethodButtons[0])
         return;
@@ -617,13 +618,13 @@ void TStockTab::ComboBox004Select(TComponent*)
 
 void TStockTab::KVSpeedButton3Click(TComponent* sender)
 {
-    if (!OrderLinkOnLine())
+    if (!StockLinkOnLine())
         return;
     const TStockControls& c = Controls();
     if (sender == tab_.KVSpeedButton3) {
         if (c.TradeType->ItemIndex() < 0)
             return;
-        if (SelectedListCode(c.TradeType, false) == kDayTradeCode) {
+        if (SelectedListCode(c.TradeType, false) == kStockDayTradeCode) {
             if (style_.DayTradeBuyTurnsCash && links_.Bindings.CfgCover->GetOrderFormQMRX())
                 SelectTradeMethod(0);
             else if (StockDayTradeMode == 1)
@@ -638,7 +639,7 @@ void TStockTab::KVSpeedButton3Click(TComponent* sender)
     if (links_.PaintSide)
         links_.PaintSide(Side);
     if (c.Symbol->ItemCount() > 0 && c.Price->Text().empty() && links_.DefaultOrderPrice)
-        c.Price->SetText(links_.DefaultOrderPrice(TagSymbol(c.Symbol), Side != 0 ? 'S' : 'B'));
+        c.Price->SetText(links_.DefaultOrderPrice(EntrySymbol(c.Symbol), Side != 0 ? 'S' : 'B'));
     tab_.PageControl1->repaint();
 }
 
@@ -646,7 +647,7 @@ void TStockTab::KVSpeedButton3Click(TComponent* sender)
 
 namespace {
 
-std::string Trimmed(const std::string& text)
+std::string TrimmedEntry(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -657,7 +658,7 @@ std::string Trimmed(const std::string& text)
 
 // The key of a code on an exchange; false for a code longer than a key holds, which names no
 // symbol (it is never cut to a shorter one).
-bool CodeKey(std::int16_t exchange, std::int16_t subExchange, const std::string& code, records::TSymbolKey& key)
+bool StockCodeKey(std::int16_t exchange, std::int16_t subExchange, const std::string& code, records::TSymbolKey& key)
 {
     key = records::TSymbolKey{};
     key.exc = static_cast<std::uint16_t>(exchange);
@@ -668,13 +669,13 @@ bool CodeKey(std::int16_t exchange, std::int16_t subExchange, const std::string&
     return true;
 }
 
-records::SymbolRecord* OrderSymbolOn(char market, const std::string& code)
+records::SymbolRecord* StockSymbolOn(char market, const std::string& code)
 {
     std::int16_t exchange = 1, subExchange = -1;
     if (bookkeep::GetExchangeByTran)
         bookkeep::GetExchangeByTran(market, &exchange, &subExchange, 0);
     records::TSymbolKey key{};
-    if (!CodeKey(exchange, subExchange, code, key) || !brokerlink::FindOrderSymbol)
+    if (!StockCodeKey(exchange, subExchange, code, key) || !brokerlink::FindOrderSymbol)
         return nullptr;
     return brokerlink::FindOrderSymbol(&key);
 }
@@ -691,22 +692,22 @@ bool TStockTab::ResolveStockSymbol(TComboBox* combo, char session, std::string& 
                             UINT flags) {
         return links_.OrderBox ? links_.OrderBox(TextOr(text, ownText), TextOr(caption, ownCaption), flags, true) : 0;
     };
-    const std::string text = Trimmed(combo->Text());
+    const std::string text = TrimmedEntry(combo->Text());
     if (text.empty()) {
         box(30180, "請輸入股票代碼！", 30181, "下單訊息 - 查詢", MB_OK | (style_.SymbolBoxIcons ? MB_ICONWARNING : 0));
         combo->SetFocus();
         return false;
     }
     code = plat::Utf8ToCp950(text.substr(0, text.find(' ')));
-    records::SymbolRecord* found = OrderSymbolOn(session, code);
-    records::SymbolRecord* emerging = style_.AcceptsEmerging ? OrderSymbolOn('E', code) : nullptr;
+    records::SymbolRecord* found = StockSymbolOn(session, code);
+    records::SymbolRecord* emerging = style_.AcceptsEmerging ? StockSymbolOn('E', code) : nullptr;
     if (found || emerging) {
         std::int16_t exchange = 1, subExchange = -1;
         if (bookkeep::GetExchangeByTran)
             bookkeep::GetExchangeByTran(session, &exchange, &subExchange, 0);
         records::TSymbolKey key{};
         records::TQuoteSymbolRecord* quote = nullptr;
-        if (CodeKey(exchange, subExchange, exchange == 16 ? "2" + code : code, key) && pricelink::FindSymbol)
+        if (StockCodeKey(exchange, subExchange, exchange == 16 ? "2" + code : code, key) && pricelink::FindSymbol)
             quote = pricelink::FindSymbol(&key);
         if (quote && links_.QuoteSlot && quote != links_.QuoteSlot() && bookkeep::ActivateSymbol)
             bookkeep::ActivateSymbol(&links_.QuoteSlot(), quote, 0);
@@ -767,11 +768,11 @@ void TStockTab::ComboBox004Exit(TComponent*)
         refuse(true);
         return;
     }
-    auto* symbol = TagSymbol(box);
+    auto* symbol = EntrySymbol(box);
     // Found on the emerging market alone: the box keeps no symbol, but the code is the emerging
     // stock's, which goes the window's way below.
     if (!symbol && style_.AcceptsEmerging)
-        symbol = OrderSymbolOn('E', code);
+        symbol = StockSymbolOn('E', code);
     if (!symbol) {
         refuse(false);
         return;
@@ -829,7 +830,7 @@ void TStockTab::PutDefaultQuantity(const char* key)
     TOrderWindowLinks& bindings = links_.Bindings;
     bindings.EnsureBookKeep();
     const int quantity = key && bindings.BookKeepLink
-        ? StrToIntDef(Trim(bindings.BookKeepLink->GetOrderSetupValues(kDefLotItem, key)), 0)
+        ? StrToIntDef(Trim(bindings.BookKeepLink->GetOrderSetupValues(kStockDefLotItem, key)), 0)
         : 0;
     if (tab_.UpDown001)
         tab_.UpDown001->SetPosition(static_cast<std::int16_t>(quantity));
@@ -854,7 +855,7 @@ void TStockTab::Clear(TClearCause cause, int mask)
         if (mask & 1)
             emptySymbol();
         if (mask & 2)
-            PutDefaultQuantity(SessionLotKey(SessionCode()));
+            PutDefaultQuantity(DefaultLotKey(SessionCode()));
         if (mask & 4)
             resetPrice();
         return;
@@ -878,7 +879,7 @@ void TStockTab::Clear(TClearCause cause, int mask)
     if (mask & 8)
         emptySymbol();
     if (mask & 16)
-        PutDefaultQuantity(SessionLotKey(SessionCode()));
+        PutDefaultQuantity(DefaultLotKey(SessionCode()));
     if (mask & 32)
         resetPrice();
 }
@@ -892,7 +893,7 @@ bool TStockTab::WriteState(std::vector<std::string>& lines, records::SymbolRecor
     lines.push_back("StkOpenCloseV1=" + firstChar(c.TradeType));
     lines.push_back("Count=" + c.Quantity->Text());
     lines.push_back("Price=" + c.Price->Text());
-    symbol = TagSymbol(c.Symbol);
+    symbol = EntrySymbol(c.Symbol);
     return true;
 }
 
