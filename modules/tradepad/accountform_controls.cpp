@@ -9,7 +9,7 @@
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
@@ -676,8 +676,6 @@ void TTAccountForm::BindHandlers()
             formbuilder::PanelHandlers(&F::FSideButtons,
                                        formbuilder::Handler("KVSpeedButton3Click", &SB::KVSpeedButton3Click),
                                        formbuilder::Handler("KVSpeedButton4Click", &SB::KVSpeedButton4Click),
-                                       formbuilder::Handler("KVSpeedButton7Click", &SB::KVSpeedButton7Click),
-                                       formbuilder::Handler("KVSpeedButton8Click", &SB::KVSpeedButton8Click),
                                        formbuilder::Handler("RadioButton9Click", &SB::RadioButton9Click),
                                        formbuilder::Handler("RadioButton10Click", &SB::RadioButton10Click),
                                        formbuilder::Handler("BtnOrderFastClick", &SB::BtnOrderFastClick),
@@ -739,6 +737,10 @@ void TTAccountForm::BindHandlers()
                 &F::FFuturesTab, &TFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox102Change", &orderpanels::TFuturesContractBox::ComboBox102Change)),
             formbuilder::PanelHandlers(&F::FFuturesTab,
+                                       // The sell buttons run the buy buttons' handler: the side
+                                       // is the pressed button's.
+                                       formbuilder::Handler("KVSpeedButton7Click", &TFuturesTab::KVSpeedButton7Click),
+                                       formbuilder::Handler("KVSpeedButton8Click", &TFuturesTab::KVSpeedButton7Click),
                                        formbuilder::Handler("ComboBox105Change", &TFuturesTab::ComboBox105Change),
                                        formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
                                        formbuilder::Handler("ComboBox105BChange", &TFuturesTab::ComboBox105BChange),

@@ -7,7 +7,7 @@
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformlinks.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"

@@ -30,7 +30,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/foreigntabs.h"

@@ -6,7 +6,7 @@
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/foreignorderlists.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
@@ -25,7 +25,11 @@
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
 
+#include "common/bindings/bookkeepinterface.h"
+#include "common/forms/synclist.h"
+#include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/messagebox.h"
 
 TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
@@ -819,17 +823,54 @@ TFuturesTabLinks TTAccountForm::FuturesTabLinks()
                                bool quiet) { return ShowOrderBox(text, caption, flags, quiet); },
         .CheckDerivativeQuantity = [this](TEdit* edit, char market,
                                           std::string& text) { return CheckDerivativeQuantity(edit, market, text); },
-        .CurrentQuoteSymbol = CurrentQuoteSymbol,
         .FuturesPanel = [this] { return FuturesPanel(); },
+        .ComposeContractB =
+            [this](int report, std::string& code) {
+                return FSymbolResolver->ComposeFuturesSymbol(ComboBox102B, ComboBox103, report, code, ComboBox105B);
+            },
+        .ResolveContractA =
+            [this](std::string& code) { return FSymbolResolver->ResolveFuturesProduct(ComboBox102, code); },
+        .Composed = {},
         .ProductContracts =
             [this](records::ProductRecord* product) { return FProductLists->ProductContracts(product); },
         .FillContractMonths = [this](records::ProductRecord* product, TComboBox* months,
                                      bool force) { FProductLists->FillContractMonths(product, months, force); },
-        .FPanelClear = FPanelClear,
-        .FQuantities = FQuantities,
-        .FSideButtons = FSideButtons,
-        .FSymbolResolver = FSymbolResolver,
-        .FSync = FSync,
+        .Caps = [this]() -> orderpanels::TQuantityCaps& { return FQuantities->Caps; },
+        .DefaultQuantity =
+            [this](TEdit* edit) {
+                FQuantities->KeepQuantityWhileClearing();
+                FQuantities->SetDefaultQuantity(edit);
+            },
+        .FollowQuote =
+            [this](records::TQuoteSymbolRecord* quote) {
+                if (bookkeep::ActivateSymbol)
+                    bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+            },
+        .ContractTaken = {},
+        .NotifyOwnerCaption = [this](int tab) { FSideButtons->NotifyOwnerCaption(tab); },
+        .SymbolChanged = [this] { FSync->SymbolChanged(); },
+        .SendContract =
+            [this](records::SymbolRecord* contract) {
+                if (FSync->SyncDepth != 0 || !FSync->SyncOut)
+                    return;
+                FSync->SyncOut->ClearData();
+                FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
+                FSync->SyncOut->Broadcast();
+            },
+        .MarkSideButtons = [this](TBitBtn* button) { FSideButtons->MarkFuturesSideFaces(button->Tag() != 0); },
+        .PaintSide =
+            [this](std::int32_t side) {
+                FSideButtons->PaintSideColors(FutPanel, FSideButtons->GetSideColor(side, false));
+            },
+        .ComposeQuietly =
+            [this] { FSymbolResolver->ShowPriceTable(FutRefPriceButton ? FutRefPriceButton->Tag() : 1, false, false); },
+        .DefaultPrice = [this](records::SymbolRecord* symbol,
+                               char side) { return FSideButtons->GetDefaultOrderPrice(symbol, side); },
+        .PutClearQuantity = [this](TEdit* edit, TUpDown* upDown) { FPanelClear->PutClearQuantity(edit, upDown, "T"); },
+        .ResetComboToFirst = [this](TComboBox* combo, bool keep) { FPanelClear->ResetComboToFirst(combo, keep); },
+        .ResetComboToRow = [this](TComboBox* combo, const TOpenCloseRow* row,
+                                  bool keep) { FPanelClear->ResetComboToText(combo, TPanelClear::RowName(row), keep); },
+        .FocusAfterClear = {},
         .FutBuyButton = FutBuyButton,
         .FutSellButton = FutSellButton,
         .FutConditionBox = FutConditionBox,

@@ -8,6 +8,7 @@
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
@@ -230,7 +231,7 @@ void TTAccountForm::RestoreTradeContents()
         }
         SearchCode(FutOpenCloseBox, saved.OrderType);
         SearchCode(FutConditionBox, saved.Condition);
-        FSideButtons->KVSpeedButton7Click(saved.Side == 0 ? FutBuyButton : FutSellButton);
+        FFuturesTab->KVSpeedButton7Click(saved.Side == 0 ? FutBuyButton : FutSellButton);
         applySymbol();
         FutQtyEdit->SetText(std::to_string(RestoredQuantity("T", saved.Quantity)));
         FutPriceEdit->SetText(WholeNonZero(price) ? price : std::string());

@@ -1,6 +1,6 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/stocktab.h"
@@ -193,7 +193,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              if (f.CheckBoxCond->Visible())
                  f.CheckBoxCond->SetLeft(2 * f.BtnOrderFast->Left() + f.BtnOrderFast->Width() - f.BtnRefresh->Left() -
                                          f.BtnRefresh->Width());
-             f.FSideButtons->KVSpeedButton7Click(f.FFuturesTab->Side == 0 ? f.FutBuyButton : f.FutSellButton);
+             f.FFuturesTab->KVSpeedButton7Click(f.FFuturesTab->Side == 0 ? f.FutBuyButton : f.FutSellButton);
              f.FSideButtons->NotifyOwnerCaption(2);
              return f.FutPanel;
          }},

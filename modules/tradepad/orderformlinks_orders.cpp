@@ -11,7 +11,7 @@
 #include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
@@ -20,7 +20,6 @@
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -304,9 +303,9 @@ bool FuturesTail(TOrderFormLinksForm& f, TDerivativeRequest& r)
     if (r.side == 0 || r.side == 1) {
         f.FFuturesTab->Side = r.side;
         if (r.side == 0)
-            f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
+            f.FFuturesTab->KVSpeedButton7Click(f.FutBuyButton);
         else
-            f.FSideButtons->KVSpeedButton8Click(f.FutSellButton);
+            f.FFuturesTab->KVSpeedButton7Click(f.FutSellButton);
     }
     f.FutQtyEdit->SetText(Unformatted(f, r.quantity));
     f.FutPriceEdit->SetText(r.price);

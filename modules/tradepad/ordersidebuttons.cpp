@@ -155,41 +155,15 @@ void TOrderSideButtons::KVSpeedButton3Click(TComponent* sender)
     form_.PageControl1->repaint();
 }
 
-void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
+void TOrderSideButtons::MarkFuturesSideFaces(bool sellPressed)
 {
-    if (!OrderLinkOnLine())
-        return;
-    if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
-        MarkSideFaces(SideButtonHooks[2].get(), SideButtonHooks[3].get(), button->Tag() != 0);
-        SetSideFromButton(button, form_.FuturesSide());
-    }
-    PaintSideColors(form_.FutPanel, GetSideColor(form_.FuturesSide(), false));
-    // The price box of the layout in use takes the default price of its contract when empty.
-    TComboBox* contract = form_.ComboBox102;
-    if (form_.FutLayoutB()) {
-        if (form_.ComboBox102B->ItemCount() == 0 || form_.ComboBox103->ItemCount() == 0)
-            return;
-        // The product and month boxes name the contract: it is composed (and tagged) quietly,
-        // so that the default price is that of the contract the boxes show.
-        form_.FSymbolResolver->ShowPriceTable(form_.FutRefPriceButton ? form_.FutRefPriceButton->Tag() : 1, false,
-                                              false);
-        contract = form_.ComboBox102B;
-    } else if (form_.ComboBox102->ItemCount() == 0) {
-        return;
-    }
-    if (form_.FutPriceEdit->Text().empty())
-        form_.FutPriceEdit->SetText(GetDefaultOrderPrice(TagSymbol(contract), SideLetter(form_.FuturesSide())));
+    MarkSideFaces(SideButtonHooks[2].get(), SideButtonHooks[3].get(), sellPressed);
 }
 
 // The stock sell button: the stock side handler tells buy from sell by the pressed button.
 void TOrderSideButtons::KVSpeedButton4Click(TComponent* sender)
 {
     KVSpeedButton3Click(sender);
-}
-
-void TOrderSideButtons::KVSpeedButton8Click(TComponent* sender)
-{
-    KVSpeedButton7Click(sender);
 }
 
 void TOrderSideButtons::RadioButton9Click(TComponent* sender)

@@ -164,9 +164,9 @@ public:
     // be preset, the cover hides the active panel's side controls.
     void PlaceSideButtons();
     void KVSpeedButton3Click(TComponent* sender);
-    void KVSpeedButton7Click(TComponent* sender);
     void KVSpeedButton4Click(TComponent* sender);
-    void KVSpeedButton8Click(TComponent* sender);
+    // The futures side buttons' faces: the pressed side's plain, the other's grey.
+    void MarkFuturesSideFaces(bool sellPressed);
     void RadioButton9Click(TComponent* sender);
     void RadioButton10Click(TComponent* sender);
     void BtnOrderFastClick(TComponent* sender);

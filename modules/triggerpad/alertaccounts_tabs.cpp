@@ -6,7 +6,7 @@
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -23,6 +23,8 @@
 #include "platform/ui/vkeys.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace triggerpad {
 
@@ -181,12 +183,11 @@ bool TAlertAccounts::ShowTabsOfAccountList()
 
 namespace {
 
-void ShowItems(TComboBox* combo, const std::vector<triggerpad::TAlertFuturesPanel::TComboItem>* items)
+void ShowItems(TComboBox* combo, const std::vector<std::pair<std::string, void*>>& items)
 {
     combo->Clear();
-    if (items)
-        for (const auto& item : *items)
-            combo->AddItem(item.Text, item.Object);
+    for (const auto& [text, object] : items)
+        combo->AddItem(text, object);
 }
 
 void AddDayTrade(TComboBox* positions)
@@ -206,10 +207,10 @@ void RemoveDayTrade(TComboBox* positions)
 
 void TAlertAccounts::KeepShownProducts(bool spread)
 {
-    std::vector<triggerpad::TAlertFuturesPanel::TComboItem> items;
+    std::vector<std::pair<std::string, void*>> items;
     for (int i = 0; i < form_.ComboBox102->ItemCount(); ++i)
-        items.push_back({form_.ComboBox102->ItemText(i), form_.ComboBox102->ItemObject(i)});
-    *(spread ? form_.FFuturesPanel->FutSpreadProducts : form_.FFuturesPanel->FutProducts) = std::move(items);
+        items.emplace_back(form_.ComboBox102->ItemText(i), form_.ComboBox102->ItemObject(i));
+    (spread ? form_.FFuturesPanel->FFutSpreadItems : form_.FFuturesPanel->FFutSingleItems) = std::move(items);
 }
 
 void TAlertAccounts::ComboBox105Change(TComponent*)
@@ -228,7 +229,7 @@ void TAlertAccounts::ComboBox105Change(TComponent*)
     if (spread) {
         if (first == 6 || first == 2)
             KeepShownProducts(false);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutSpreadProducts.get());
+        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FFutSpreadItems);
         if (form_.CfgCover->GetFCMPSShowDT())
             AddDayTrade(positions);
         else
@@ -244,7 +245,7 @@ void TAlertAccounts::ComboBox105Change(TComponent*)
     } else {
         if (first == 7 || first == 5)
             KeepShownProducts(true);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutProducts.get());
+        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FFutSingleItems);
         if (form_.CfgCover->TestFutStoreType(3))
             AddDayTrade(positions);
     }
@@ -260,11 +261,11 @@ void TAlertAccounts::SwitchFuturesProductGroup()
     if (form_.ComboBox105->ItemIndex() < 1) {
         if (first == 7 || first == 5)
             KeepShownProducts(true);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutProducts.get());
+        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FFutSingleItems);
     } else {
         if (first == 6 || first == 2)
             KeepShownProducts(false);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutSpreadProducts.get());
+        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FFutSpreadItems);
         if (positions->IndexOf(kDayTrade) >= 0)
             RemoveDayTrade(positions);
         else

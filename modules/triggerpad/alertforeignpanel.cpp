@@ -4,7 +4,6 @@
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 

@@ -4,7 +4,7 @@
 // container, the tab ring of F12, and the wheel, which the form swallows so that a turn never
 // changes a list or a price by accident.
 #include "modules/triggerpad/alertinput.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"

@@ -3,7 +3,6 @@
 // complex tab).
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertstockpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/optionpanel.h"
 #include "modules/triggerpad/alertsymbols.h"

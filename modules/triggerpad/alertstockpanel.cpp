@@ -3,7 +3,6 @@
 // under it (quote, risk control and the detailed risk line).
 #include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertsymbols.h"

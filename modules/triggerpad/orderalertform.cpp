@@ -9,11 +9,12 @@
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -37,11 +38,100 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/updown.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include <QtCore/QTimer>
 
 #include <cstring>
+
+namespace {
+
+// What the futures tab asks of the alert-order form.
+TFuturesTabLinks FuturesTabLinks(TOrderAlertForm& f)
+{
+    return TFuturesTabLinks{
+        .CfgCover = f.CfgCover,
+        .FutLayoutB = [&f] { return f.FutLayoutB(); },
+        .LanguageText = {},
+        .ShowOrderBox = [&f](const std::string& text, const std::string& caption, UINT flags,
+                             bool) { return f.FormBox(text, caption, flags); },
+        .CheckDerivativeQuantity = [&f](TEdit* edit, char market,
+                                        std::string& text) { return f.CheckContractQuantity(edit, market, text); },
+        .FuturesPanel =
+            [&f] {
+                const bool layoutB = f.FutLayoutB();
+                orderpanels::TFuturesControls controls;
+                controls.Kind = layoutB ? f.ComboBox105B : f.ComboBox105;
+                controls.Product = layoutB ? f.ComboBox102B : f.ComboBox102;
+                controls.Condition = f.FutConditionCombo;
+                controls.Position = f.FutPositionCombo;
+                controls.Quantity = f.FutQtyEdit;
+                controls.Price = f.FutPriceEdit;
+                return orderpanels::TFuturesPanel(controls, orderpanels::AlertFormFuturesStyle());
+            },
+        .ComposeContractB =
+            [&f](int report, std::string& code) {
+                return f.FSymbols->ComposeFuturesSymbol(f.ComboBox102B, f.ComboBox103, report, code, f.ComboBox105B);
+            },
+        .ResolveContractA = [&f](std::string& code) { return f.FSymbols->ResolveContractSymbol(f.ComboBox102, code); },
+        // A spread's order goes out with the form marked.
+        .Composed = [&f](bool spread) { f.SetTag(spread ? 1 : 0); },
+        .ProductContracts = {},
+        .FillContractMonths = [&f](records::ProductRecord* product, TComboBox* months,
+                                   bool sorted) { f.FillContractMonths(product, months, sorted); },
+        .Caps = [&f]() -> orderpanels::TQuantityCaps& { return *f.QuantityCaps; },
+        .DefaultQuantity = {},
+        .FollowQuote = [&f](records::TQuoteSymbolRecord* quote) { f.FSymbols->RegisterQuote(quote); },
+        .ContractTaken = [&f] { f.FHints->RefreshStockHint(); },
+        .NotifyOwnerCaption = [&f](int tab) { f.FMessages->NotifyOwnerCaption(tab); },
+        .SymbolChanged = {},
+        .SendContract = {},
+        .MarkSideButtons = [&f](TBitBtn* button) { f.FSides->PressSideHooks(2, button->Tag()); },
+        .PaintSide =
+            [&f](std::int32_t side) {
+                f.FutPanel->SetColor(f.FSides->GetSideColor(side, false));
+                f.FSides->PaintAroundPanel(f.FutPanel->Color());
+                f.FutPanel->repaint();
+                f.PageControl1->repaint();
+            },
+        .ComposeQuietly =
+            [&f] { f.FPrices->ShowPriceTable(static_cast<int>(f.FutRefPriceButton->Tag()), false, false); },
+        .DefaultPrice = [&f](records::SymbolRecord* symbol,
+                             char side) { return f.FPrices->GetDefaultOrderPrice(symbol, side); },
+        .PutClearQuantity = [&f](TEdit* edit, TUpDown* upDown) { f.PutDefaultQuantity('T', edit, upDown); },
+        .ResetComboToFirst = [&f](TComboBox* combo, bool) { f.SelectComboItem(combo, 0, nullptr); },
+        .ResetComboToRow =
+            [&f](TComboBox* combo, const TOpenCloseRow* row, bool) {
+                f.SelectNamedItem(combo, row ? std::string(row->Name) : std::string(), nullptr);
+            },
+        .FocusAfterClear =
+            [&f](TComboBox* product) {
+                if (product->isVisibleTo(&f) && product->isEnabled())
+                    product->SetFocus();
+            },
+        .FutBuyButton = f.FutBuyButton,
+        .FutSellButton = f.FutSellButton,
+        .FutConditionBox = f.FutConditionCombo,
+        .FutOpenCloseBox = f.FutPositionCombo,
+        .FutPriceEdit = f.FutPriceEdit,
+        .FutQtyEdit = f.FutQtyEdit,
+        .FutQtyUpDown = f.FutUpDown,
+        .ComboBox102 = f.ComboBox102,
+        .ComboBox102B = f.ComboBox102B,
+        .ComboBox103 = f.ComboBox103,
+        .ComboBox105 = f.ComboBox105,
+        .ComboBox105B = f.ComboBox105B,
+        .ComboBox107B = f.ComboBox107B,
+        .Edit101A = f.Edit101A,
+        .Edit101B = f.Edit101B,
+        .Edit102A = f.Edit102A,
+        .Edit102B = f.Edit102B,
+        .Label1 = f.Label1,
+        .Label21 = f.Label21};
+}
+
+} // namespace
 
 TOrderAlertForm::TOrderAlertForm(TComponent* owner)
     : TMDIChild(owner), orderpanels::TOrderWindowLinks(this, [] { return Application; })
@@ -49,7 +139,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
     SetName("OrderAlertForm");
     OrdSym = std::make_unique<TOrdSym>();
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
-    FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
+    FFuturesPanel = std::make_unique<TFuturesTab>(FuturesTabLinks(*this), AlertFormFuturesTabStyle());
     QuantityCaps = std::make_unique<orderpanels::TQuantityCaps>(
         *this,
         orderpanels::TQuantityCapControls{ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201,
@@ -117,8 +207,8 @@ void TOrderAlertForm::MDIChildCreate()
 {
     FStockPanel->PaintPriceButtons(true);
     FStockPanel->Edit001Mark = 0;
-    FFuturesPanel->FutProducts = std::make_unique<std::vector<triggerpad::TAlertFuturesPanel::TComboItem>>();
-    FFuturesPanel->FutSpreadProducts = std::make_unique<std::vector<triggerpad::TAlertFuturesPanel::TComboItem>>();
+    FFuturesPanel->FFutSingleItems.clear();
+    FFuturesPanel->FFutSpreadItems.clear();
     SpareCombo = new TComboBox(this);
     SpareCombo->setParent(this);
     SpareCombo->SetVisible(false);
@@ -233,8 +323,8 @@ void TOrderAlertForm::ReleaseResources()
     LayoutCover.reset();
     SetupCover.reset();
     ReleaseBookKeep();
-    FFuturesPanel->FutProducts.reset();
-    FFuturesPanel->FutSpreadProducts.reset();
+    FFuturesPanel->FFutSingleItems.clear();
+    FFuturesPanel->FFutSpreadItems.clear();
     if (OrderAlertForm == this)
         OrderAlertForm = nullptr;
     FHints->RiskOption.reset();

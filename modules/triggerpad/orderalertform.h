@@ -28,7 +28,6 @@
 //   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
 //   alertcomplexpanel*.cpp        the complex option tab (triggerpad::TAlertComplexPanel)
 //   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
-//   alertfuturespanel.cpp         the futures tab (triggerpad::TAlertFuturesPanel)
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 //   orderalertform_clear.cpp      the clear button: the active tab's items the order set-up names
 //   orderalertform_container.cpp  the order requests of a container that embeds the form
@@ -106,8 +105,9 @@ class TAlertForeignPanel;
 class TAlertOptionPanel;
 class TAlertPrices;
 class TAlertSides;
-class TAlertFuturesPanel;
 } // namespace triggerpad
+
+class TFuturesTab;
 
 class TOrderAlertForm : public TMDIChild, public orderpanels::TOrderWindowLinks {
 public:
@@ -426,10 +426,10 @@ public:
     // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
     // whose handlers the control table binds to it.
     std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;
-    // The foreign futures tab (alertforeignpanel.cpp) and the futures tab (alertfuturespanel.cpp),
-    // whose handlers the control table binds to them.
+    // The foreign futures tab (alertforeignpanel.cpp) and the futures tab (the order windows'
+    // shared one), whose handlers the control table binds to them.
     std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
-    std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
+    std::unique_ptr<TFuturesTab> FFuturesPanel;
     // The per-order caps of the futures and option quantities (their edits' change handlers).
     std::unique_ptr<orderpanels::TQuantityCaps> QuantityCaps;
     // The sides and colours of every tab and the side and price of other windows (alertsides.cpp).

@@ -8,7 +8,7 @@
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertstockpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertmessages.h"

@@ -5,7 +5,7 @@
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/triggerpad/alertinput.h"
@@ -363,12 +363,11 @@ void TOrderAlertForm::CreateControls()
             formbuilder::PanelHandlers(
                 &F::FForeignPanel, &triggerpad::TAlertForeignPanel::ContractBox,
                 formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
-            formbuilder::PanelHandlers(
-                &F::FFuturesPanel,
-                formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit),
-                formbuilder::Handler("KVSpeedButton7Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
-                formbuilder::Handler("KVSpeedButton8Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
-                formbuilder::Handler("Edit102Click", &orderpanels::NoAction)),
+            formbuilder::PanelHandlers(&F::FFuturesPanel,
+                                       formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
+                                       formbuilder::Handler("KVSpeedButton7Click", &TFuturesTab::KVSpeedButton7Click),
+                                       formbuilder::Handler("KVSpeedButton8Click", &TFuturesTab::KVSpeedButton7Click),
+                                       formbuilder::Handler("Edit102Click", &orderpanels::NoAction)),
             // The price words, the price pick-up and the quantity edits' selection are the prices'.
             formbuilder::PanelHandlers(
                 &F::FPrices, formbuilder::Handler("BtnMarketClick", &triggerpad::TAlertPrices::BtnMarketClick),

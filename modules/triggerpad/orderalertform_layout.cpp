@@ -3,7 +3,7 @@
 // set-up values, the places of panels, tabs and buttons, the colours and the account lists.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertinput.h"

@@ -4,7 +4,7 @@
 // alert order as the caller left it. Every text of the record is read only within its fixed
 // field.
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 

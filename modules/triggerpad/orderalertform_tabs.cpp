@@ -5,7 +5,7 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertsides.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertmessages.h"

@@ -2,7 +2,7 @@
 // with the stock's download), and the foreign futures order-type box.
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/stocktab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"

@@ -5,7 +5,7 @@
 // them; the side and price of a request; the order data store letting go of a closed form.
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderformlinks.h"

@@ -3,7 +3,7 @@
 // server; orders that pass reach the server, whose parser reads them.
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformkeys.h"

@@ -2,7 +2,7 @@
 // the keep-once rule of a clear, the quantity edits' select-once clicks, the up-down click, the
 // per-product caps of futures and option lots, the default month and the IOC of a market price.
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/padhost.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/quantityedits.h"

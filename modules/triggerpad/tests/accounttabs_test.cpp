@@ -14,7 +14,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/vkeys.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetrics>
@@ -322,7 +322,7 @@ TEST_F(AlertFormAccountStrip, SingleAndSpreadProductsComeBack)
         spread.Key.sexc = 5;
         form->ComboBox102->AddItem("TXF", &single);
         form->ComboBox102->AddItem("CDF", &stockFutures);
-        form->FFuturesPanel->FutSpreadProducts->push_back({"TXF 03/04", &spread});
+        form->FFuturesPanel->FFutSpreadItems.emplace_back("TXF 03/04", &spread);
 
         form->ComboBox105->SetItemIndex(1);
         form->FAccounts->ComboBox105Change(form->ComboBox105);

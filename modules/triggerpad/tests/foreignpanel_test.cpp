@@ -8,7 +8,7 @@
 #include "modules/triggerpad/alertsides.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/triggerpad/alertforeignpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/quotes/symbol.h"

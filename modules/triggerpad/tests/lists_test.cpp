@@ -1,7 +1,7 @@
 // The alert-order form's product, month and strike lists from the products and contracts the test
 // order server serves, and OK on the futures and option tabs composing the contract the lists chose.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "components/controls/pages.h"

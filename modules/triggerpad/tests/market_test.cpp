@@ -4,7 +4,7 @@
 // TriggerListExecute, confirmed on the real ticket with F12, which the market fills.
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/tradepad/shared/orderpanels.h"
 

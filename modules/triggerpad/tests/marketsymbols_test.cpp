@@ -6,7 +6,7 @@
 // market's last price as the default sell price. The screenshots show the futures tab on sell
 // and the stock tab in the fixed-price session.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "testsupport/localmarket/localmarket.h"

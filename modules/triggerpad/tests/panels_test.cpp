@@ -3,7 +3,7 @@
 // clear's kept entries, the stock symbol entry and its recent list, the option price word and
 // the foreign order types.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"

@@ -1,6 +1,8 @@
-// The futures tab's handlers of the order form and its product and contract lists: panel A (kind,
-// a typed or picked contract) and panel B (kind, group, product and contract month), the position
-// box's day-trade item and the price labels.
+// The futures tab of both order windows: its handlers and its product and contract lists, panel A
+// (kind, a typed or picked contract) and panel B (kind, group, product and contract month), the
+// side buttons, the position box's day-trade item and the price labels, composing, clearing and
+// the tab's saved-state lines. Each window hands it its controls, what it asks of the window's
+// other parts as function objects, and where the windows differ, a style.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -8,6 +10,7 @@
 #include "modules/tradepad/shared/quantitycaps.h"
 
 #include "platform/core/wintypes.h"
+#include "platform/ui/messagebox.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,13 +25,8 @@ class TComboBox;
 class TComponent;
 class TEdit;
 class TLabel;
-class TOrderFormSync;
-class TOrderSideButtons;
-class TOrderSymbolResolver;
-class TPanelClear;
-class TQuantityEdits;
 class TUpDown;
-struct TCodeRow;
+struct TOpenCloseRow;
 
 namespace records {
 struct ProductRecord;
@@ -40,26 +38,50 @@ namespace orderpanels {
 class TFuturesPanel;
 } // namespace orderpanels
 
-// What the futures tab reaches of its form, under the form's own names. The controls and the data
-// are the form's members, read when used (the form makes its controls before the tab); the form's
-// other components are below the tab, but for the product lists' contracts and months.
+// What the futures tab reaches of its window. The controls are the window's members, read when
+// used (the window makes its controls after the tab).
 struct TFuturesTabLinks {
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
     std::function<bool()> FutLayoutB;
     std::function<std::string(std::int32_t number)> LanguageText;
+    // The window's order box (the box a typed contract that names none asks).
     std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
     std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
-    records::TQuoteSymbolRecord*& CurrentQuoteSymbol;
     // The shared panel over the controls of the layout shown.
     std::function<orderpanels::TFuturesPanel()> FuturesPanel;
+    // Layout B's contract composed from its boxes (report: show what fails), layout A's resolved.
+    std::function<bool(int report, std::string& code)> ComposeContractB;
+    std::function<bool(std::string& code)> ResolveContractA;
+    // A spread or a single contract composed (the window marks what it sends).
+    std::function<void(bool spread)> Composed;
     // The product lists' contracts of a product and its contract months.
     std::function<std::vector<records::SymbolRecord*>(records::ProductRecord* product)> ProductContracts;
     std::function<void(records::ProductRecord* product, TComboBox* months, bool force)> FillContractMonths;
-    const std::unique_ptr<TPanelClear>& FPanelClear;
-    const std::unique_ptr<TQuantityEdits>& FQuantities;
-    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
-    const std::unique_ptr<TOrderFormSync>& FSync;
+    // The quantity caps, and the default quantity written into a quantity edit.
+    std::function<orderpanels::TQuantityCaps&()> Caps;
+    std::function<void(TEdit* edit)> DefaultQuantity;
+    // The quote record of a contract typed into layout A, followed for quote notices.
+    std::function<void(records::TQuoteSymbolRecord* quote)> FollowQuote;
+    // After layout A's typed contract was taken (or kept unknown).
+    std::function<void()> ContractTaken;
+    std::function<void(int tab)> NotifyOwnerCaption;
+    std::function<void()> SymbolChanged;
+    // Layout B's chosen contract sent to linked windows, when the window links them.
+    std::function<void(records::SymbolRecord* contract)> SendContract;
+    // The side buttons: the pressed button's faces, the side's colours, layout B's contract
+    // composed quietly (so that its default price is that of the boxes), the default price.
+    std::function<void(TBitBtn* button)> MarkSideButtons;
+    std::function<void(std::int32_t side)> PaintSide;
+    std::function<void()> ComposeQuietly;
+    std::function<std::string(records::SymbolRecord* symbol, char side)> DefaultPrice;
+    // The clears' routines: a default quantity, a combo back to its first item or to an item's
+    // text (keep: spare the next default quantity).
+    std::function<void(TEdit* edit, TUpDown* upDown)> PutClearQuantity;
+    std::function<void(TComboBox* combo, bool keep)> ResetComboToFirst;
+    std::function<void(TComboBox* combo, const TOpenCloseRow* row, bool keep)> ResetComboToRow;
+    // After the clear button, the product box of the layout shown (none: the focus stays).
+    std::function<void(TComboBox* product)> FocusAfterClear;
+
     // The futures panel of the chosen layout.
     TBitBtn* const& FutBuyButton;
     TBitBtn* const& FutSellButton;
@@ -83,9 +105,31 @@ struct TFuturesTabLinks {
     TLabel* const& Label21;
 };
 
+// Where the two windows' futures tabs differ.
+struct TFuturesTabStyle {
+    // The box for a typed text that names no contract: without a text of its own, the window's
+    // language texts, and for a product code the contracts to type instead.
+    std::string UnknownContractText;
+    std::string UnknownContractCaption;
+    UINT UnknownContractFlags = MB_OKCANCEL | MB_ICONQUESTION;
+    // A typed contract the box already lists is chosen again (else the box stays as it is).
+    bool SelectListedContract = true;
+    // The box takes the focus back after the question only while it can.
+    bool FocusWhenShown = true;
+    // The clear button's bit 0x04 puts layout B's product group back.
+    bool ClearResetsGroup = true;
+    // A contract picked in layout A writes the default quantity and tells linked windows.
+    bool ContractBoxTellsWindow = true;
+};
+
+// The alert-order form's style: its own box for an unknown contract, a listed contract left as
+// it stands, no group reset, a picked contract that
+// changes nothing else.
+TFuturesTabStyle AlertFormFuturesTabStyle();
+
 class TFuturesTab final : public orderpanels::TProductTab {
 public:
-    explicit TFuturesTab(TFuturesTabLinks links);
+    explicit TFuturesTab(TFuturesTabLinks links, TFuturesTabStyle style = {});
 
     // The futures order of the layout shown, a spread's second leg with it.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
@@ -103,6 +147,10 @@ public:
     // A contract as its combo lists it: the name alone for a settlement month "0", else code and
     // name (from the quote record when there is one).
     static std::string ContractDisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* contract);
+
+    // The side buttons of both layouts: the pressed one the sender; the side's colour and,
+    // without a price, the side's default price.
+    void KVSpeedButton7Click(TComponent* sender);
 
     // ---- panel A ----
     // The kind changed (single contracts or spreads): the contracts of that kind, the day-trade
@@ -141,7 +189,7 @@ private:
     // The contract codes to type for a futures product code, or empty when it is none.
     std::string ContractsOfProductCode(const std::string& code, bool spread);
     // The day-trade row ("Y") of the position combo, its item's index (-1 absent), shown or not.
-    const TCodeRow* FuturesDayTradeRow();
+    const TOpenCloseRow* FuturesDayTradeRow();
     int DayTradeItemIndex();
     void ShowDayTradeItem(bool shown);
     // Selects the position item DefaultFutStoreType names, else item 0.
@@ -149,6 +197,7 @@ private:
     void SetPriceLabel(TLabel* label, bool spread);
 
     TFuturesTabLinks form_;
+    TFuturesTabStyle style_;
     // The position combo's day-trade row, once found.
-    const TCodeRow* dayTradeRow_ = nullptr;
+    const TOpenCloseRow* dayTradeRow_ = nullptr;
 };
