@@ -4,6 +4,7 @@
 // table runs under both windows' styles, the order form's and the alert-order form's.
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/stockpanel.h"
 
@@ -15,13 +16,17 @@
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/updown.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -514,6 +519,283 @@ TEST_F(TabComposeStore, TheFuturesTabsOrderIsOneRoadForBothWindows)
                       std::string("IN0  9") + (c.kind == 1 ? "201" : "100") +
                           (c.kind == 1 ? std::string(1, c.spreadMark) : std::string(1, '1')));
         }
+}
+
+// The whole futures tab over plain widgets: both layouts' boxes, the side buttons and what it asks
+// of its window recorded. Each window's tab is made as that window makes it: its tab style, its
+// panel style, and the alert-order form marks what it sends.
+struct TFuturesTabWidgets {
+    TComboBox kindA, contractA, kindB, groupB, productB, monthB, condition, position;
+    TEdit quantityA, priceA, quantityB, priceB;
+    TBitBtn buy, sell;
+    TUpDown upDown;
+    TLabel labelA, labelB;
+    TOpenCloseRow kinds[2] = {{"1", "單式"}, {"2", "時間價差"}};
+    TOpenCloseRow conditions[2] = {{"ROD", "ROD"}, {"IOC", "IOC"}};
+    TOpenCloseRow positions[1] = {{"9", "自動"}};
+
+    std::unique_ptr<COrderCfgTypeCover> cover;
+    bool layoutB = false;
+    TStyle style = TStyle::OrderForm;
+    // What the tab asked for.
+    std::vector<std::string> calls;
+    std::vector<bool> marks;
+    std::vector<TBox> boxes;
+    int answer = IDOK;
+    bool resolves = true;
+    bool quantityTaken = true;
+    records::SymbolRecord contract{};
+
+    // The controls as the window's members the links refer to.
+    TBitBtn* buyButton = &buy;
+    TBitBtn* sellButton = &sell;
+    TComboBox *conditionBox = &condition, *positionBox = &position;
+    TComboBox *box102 = &contractA, *box102B = &productB, *box103 = &monthB, *box105 = &kindA, *box105B = &kindB,
+              *box107B = &groupB;
+    TEdit *edit101A = &quantityA, *edit101B = &quantityB, *edit102A = &priceA, *edit102B = &priceB;
+    TEdit* quantity = &quantityA;
+    TEdit* price = &priceA;
+    TUpDown* upDownShown = &upDown;
+    TLabel *label1 = &labelA, *label21 = &labelB;
+
+    TFuturesTabWidgets()
+    {
+        for (TComboBox* box : {&kindA, &kindB})
+            for (TOpenCloseRow& row : kinds)
+                box->AddItem(row.Name, &row);
+        for (TOpenCloseRow& row : conditions)
+            condition.AddItem(row.Name, &row);
+        position.AddItem(positions[0].Name, &positions[0]);
+        position.SetItemIndex(0);
+        condition.SetItemIndex(0);
+        std::strcpy(contract.Key.sno, "TXFA7");
+        for (const char* group : {"指數", "股票"})
+            groupB.AddItem(group);
+        buy.SetTag(0);
+        sell.SetTag(1);
+    }
+    void ShowLayoutB()
+    {
+        layoutB = true;
+        quantity = &quantityB;
+        price = &priceB;
+    }
+    std::unique_ptr<TFuturesTab> Tab()
+    {
+        TFuturesTabLinks links{
+            .CfgCover = cover,
+            .FutLayoutB = [this] { return layoutB; },
+            .LanguageText = [](std::int32_t number) { return "#" + std::to_string(number); },
+            .ShowOrderBox =
+                [this](const std::string& text, const std::string& caption, UINT flags, bool quiet) {
+                    boxes.push_back({text, caption, flags, quiet, false});
+                    return answer;
+                },
+            .CheckDerivativeQuantity =
+                [this](TEdit* edit, char market, std::string& text) {
+                    calls.push_back(std::string("quantity ") + market + " " + edit->Text());
+                    text = edit->Text();
+                    return quantityTaken;
+                },
+            .FuturesPanel =
+                [this] {
+                    orderpanels::TFuturesControls c;
+                    c.Kind = layoutB ? &kindB : &kindA;
+                    c.Product = layoutB ? &productB : &contractA;
+                    c.Condition = &condition;
+                    c.Position = &position;
+                    c.Quantity = quantity;
+                    c.Price = price;
+                    return orderpanels::TFuturesPanel(c,
+                                                      style == TStyle::AlertForm ? orderpanels::AlertFormFuturesStyle()
+                                                                                 : orderpanels::TFuturesPanelStyle{});
+                },
+            .ComposeContractB =
+                [this](int report, std::string& code) {
+                    calls.push_back("compose B " + std::to_string(report));
+                    if (resolves)
+                        productB.SetTag(reinterpret_cast<std::intptr_t>(&contract));
+                    code = "TXFA7";
+                    return resolves;
+                },
+            .ResolveContractA =
+                [this](std::string& code) {
+                    calls.push_back("resolve A");
+                    if (resolves)
+                        contractA.SetTag(reinterpret_cast<std::intptr_t>(&contract));
+                    code = "TXFA7";
+                    return resolves;
+                },
+            .Composed = style == TStyle::AlertForm
+                ? std::function<void(bool)>([this](bool spread) { marks.push_back(spread); })
+                : std::function<void(bool)>(),
+            .ContractTaken = [this] { calls.push_back("taken"); },
+            .PutClearQuantity = [this](TEdit* edit, TUpDown*) { edit->SetText("1"); },
+            .ResetComboToFirst = [](TComboBox* combo, bool) { combo->SetItemIndex(combo->ItemCount() > 0 ? 0 : -1); },
+            .ResetComboToRow = [](TComboBox* combo, const TOpenCloseRow*, bool) { combo->SetItemIndex(0); },
+            .FocusAfterClear = style == TStyle::AlertForm ? std::function<void(TComboBox*)>([this](TComboBox* product) {
+                calls.push_back(product == &productB ? "focus B" : "focus A");
+            })
+                                                          : std::function<void(TComboBox*)>(),
+            .FutBuyButton = buyButton,
+            .FutSellButton = sellButton,
+            .FutConditionBox = conditionBox,
+            .FutOpenCloseBox = positionBox,
+            .FutPriceEdit = price,
+            .FutQtyEdit = quantity,
+            .FutQtyUpDown = upDownShown,
+            .ComboBox102 = box102,
+            .ComboBox102B = box102B,
+            .ComboBox103 = box103,
+            .ComboBox105 = box105,
+            .ComboBox105B = box105B,
+            .ComboBox107B = box107B,
+            .Edit101A = edit101A,
+            .Edit101B = edit101B,
+            .Edit102A = edit102A,
+            .Edit102B = edit102B,
+            .Label1 = label1,
+            .Label21 = label21};
+        return std::make_unique<TFuturesTab>(
+            std::move(links), style == TStyle::AlertForm ? AlertFormFuturesTabStyle() : TFuturesTabStyle{});
+    }
+};
+
+struct TFuturesTabCase {
+    const char* name;
+    bool layoutB;
+    int kind; // -1 none, 0 single, 1 time spread
+    bool resolves;
+    bool quantityTaken;
+    bool composed;
+    const char* resolvedBy; // the first call: layout A's resolve or layout B's compose (reporting)
+};
+
+// The tab composes through the layout shown: layout A resolves its typed contract, layout B
+// composes its contract from its boxes and reports what fails; an unresolved contract or a refused
+// quantity sends nothing. The alert-order form is told whether a spread went out.
+TEST_F(TabComposeStore, TheFuturesTabComposesThroughTheLayoutShown)
+{
+    const TFuturesTabCase cases[] = {
+        {"layout A single", false, 0, true, true, true, "resolve A"},
+        {"layout A spread", false, 1, true, true, true, "resolve A"},
+        {"layout B single", true, 0, true, true, true, "compose B 1"},
+        {"layout B spread", true, 1, true, true, true, "compose B 1"},
+        {"layout B without a kind", true, -1, true, true, true, "compose B 1"},
+        {"unresolved contract", false, 0, false, true, false, "resolve A"},
+        {"refused quantity", true, 0, true, false, false, "compose B 1"},
+    };
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (const TFuturesTabCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (style == TStyle::AlertForm ? " (alert form)" : " (order form)"));
+            TFuturesTabWidgets w;
+            w.style = style;
+            if (c.layoutB)
+                w.ShowLayoutB();
+            w.resolves = c.resolves;
+            w.quantityTaken = c.quantityTaken;
+            (c.layoutB ? w.kindB : w.kindA).SetItemIndex(c.kind);
+            w.quantity->SetText("2");
+            w.price->SetText("35");
+            std::unique_ptr<TFuturesTab> tab = w.Tab();
+            tab->Side = 1;
+            TRecordingWindow window;
+            MessageBoxRecorder ruleBoxes(IDOK);
+            records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+            EXPECT_EQ(tab->Compose(window, r), c.composed);
+            EXPECT_TRUE(window.Boxes.empty());
+            EXPECT_EQ(ruleBoxes.Count(), 0);
+            ASSERT_FALSE(w.calls.empty());
+            EXPECT_EQ(w.calls[0], c.resolvedBy);
+            if (c.resolves)
+                EXPECT_EQ(w.calls.back(), "quantity T 2");
+            if (!c.composed) {
+                EXPECT_TRUE(w.marks.empty());
+                continue;
+            }
+            EXPECT_EQ(r.OrderSymbol, &w.contract);
+            EXPECT_EQ(records::FieldString(r.Side), "S");
+            EXPECT_EQ(records::FieldString(r.CombinationCode), c.kind == 1 ? "01" : "00");
+            if (style == TStyle::AlertForm)
+                EXPECT_EQ(w.marks, std::vector<bool>{c.kind == 1});
+            else
+                EXPECT_TRUE(w.marks.empty());
+            // Without a kind the alert-order form's attribute carries a blank in the kind's place.
+            if (c.kind < 0)
+                EXPECT_EQ(records::FieldString(r.Attribute), style == TStyle::AlertForm ? "IN0  9 001" : "IN0  9001");
+        }
+}
+
+// A typed text that names no contract asks each window's question: the order form's from its
+// language texts, the alert-order form's own top-most box. Cancel empties the box; OK keeps the
+// text and goes on as for a contract taken (the alert-order form's stock hint).
+TEST(FuturesTabStyles, AnUnknownContractAsksEachWindowsQuestion)
+{
+    struct TCase {
+        TStyle style;
+        int answer;
+        const char* text;
+        const char* caption;
+        UINT flags;
+        const char* left; // the box's text after the question
+        bool taken;
+    };
+    const TCase cases[] = {
+        {TStyle::OrderForm, IDOK, "#30182", "#32450", MB_OKCANCEL | MB_ICONQUESTION, "ZZZ9", true},
+        {TStyle::OrderForm, IDCANCEL, "#30182", "#32450", MB_OKCANCEL | MB_ICONQUESTION, "", false},
+        {TStyle::AlertForm, IDOK, "按\"確定\"繼續下單\n按\"取消\"更換商品", "下單訊息(M) - 查無此商品！",
+         MB_OKCANCEL | MB_TOPMOST, "ZZZ9", true},
+        {TStyle::AlertForm, IDCANCEL, "按\"確定\"繼續下單\n按\"取消\"更換商品", "下單訊息(M) - 查無此商品！",
+         MB_OKCANCEL | MB_TOPMOST, "", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.style == TStyle::AlertForm ? "alert form" : "order form") +
+                     (c.answer == IDOK ? " OK" : " Cancel"));
+        TFuturesTabWidgets w;
+        w.style = c.style;
+        w.answer = c.answer;
+        std::unique_ptr<TFuturesTab> tab = w.Tab();
+        w.contractA.SetText("ZZZ9");
+        tab->ComboBox102Exit(&w.contractA);
+        ASSERT_EQ(w.boxes.size(), 1u);
+        EXPECT_EQ(w.boxes[0].text, c.text);
+        EXPECT_EQ(w.boxes[0].caption, c.caption);
+        EXPECT_EQ(w.boxes[0].flags, c.flags);
+        EXPECT_EQ(w.contractA.Text(), c.left);
+        EXPECT_EQ(std::find(w.calls.begin(), w.calls.end(), "taken") != w.calls.end(), c.taken);
+    }
+}
+
+// The clear button's bits: the order form puts layout B's product group back (bit 0x04), the
+// alert-order form leaves it and focuses the product box of the layout shown; the contract,
+// quantity and price bits are the same in both.
+TEST(FuturesTabStyles, TheClearButtonClearsEachWindowsItems)
+{
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm}) {
+        SCOPED_TRACE(style == TStyle::AlertForm ? "alert form" : "order form");
+        TFuturesTabWidgets w;
+        w.style = style;
+        w.ShowLayoutB();
+        std::unique_ptr<TFuturesTab> tab = w.Tab();
+        w.groupB.SetItemIndex(1);
+        w.kindA.SetItemIndex(1);
+        w.kindB.SetItemIndex(1);
+        w.contractA.SetText("TXFA7");
+        w.contractA.SetTag(reinterpret_cast<std::intptr_t>(&w.contract));
+        w.priceA.SetText("35");
+        w.priceB.SetText("36");
+        w.quantityB.SetText("9");
+        tab->Clear(orderpanels::TProductTab::TClearCause::Button, 0xFF);
+        EXPECT_EQ(w.groupB.ItemIndex(), style == TStyle::AlertForm ? 1 : 0);
+        EXPECT_EQ(w.kindA.ItemIndex(), 0);
+        EXPECT_EQ(w.kindB.ItemIndex(), 0);
+        EXPECT_EQ(w.contractA.Text(), "");
+        EXPECT_EQ(w.contractA.Tag(), 0);
+        EXPECT_EQ(w.priceA.Text(), "");
+        EXPECT_EQ(w.priceB.Text(), "");
+        EXPECT_EQ(w.quantityB.Text(), "1");
+        EXPECT_EQ(std::find(w.calls.begin(), w.calls.end(), "focus B") != w.calls.end(), style == TStyle::AlertForm);
+    }
 }
 
 // The foreign futures tab: a stop-limit order's price type is the stop price's on the order form
