@@ -60,15 +60,10 @@ public:
     void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
     void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
 
-    // The tabs an account trades, the account search and the first futures layout's kinds.
+    // The tabs an account trades, the account search and the futures price's condition.
     void ActivateAccountTab(TTabSheetes* sheet);
     bool ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select);
     bool ShowTabsOfAccountList();
-    void ComboBox105Change(TComponent* sender);
-    void SwitchFuturesProductGroup();
-    // The first futures layout's products as ComboBox102 shows them, kept as its single-futures
-    // list (or, with spread, its spread list) while the other list shows.
-    void KeepShownProducts(bool spread);
     void Edit102Change(TComponent* sender);
     // The account search edit (leaving it focuses the account box) and the search it runs.
     orderaccounts::TAccountSearchEdit SearchEdit;

@@ -23,16 +23,11 @@
 #include "platform/ui/vkeys.h"
 
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace triggerpad {
 
 namespace {
 
-constexpr const char* kDayTrade = "當沖";
-// The day-trade item's object: its position code.
-const TOpenCloseRow kDayTradeRow = {"Y", "當沖"};
 constexpr const char* kSearchHint = "/* 帳號搜尋(F10)，按 Esc 關閉。*/";
 
 char PairKind(void* item)
@@ -55,11 +50,6 @@ bool KindSuitsTab(char kind, std::intptr_t tag)
     default:
         return false;
     }
-}
-
-int SymbolKind(void* item)
-{
-    return item ? static_cast<const records::SymbolRecord*>(item)->Key.sexc : -1;
 }
 
 } // namespace
@@ -179,98 +169,6 @@ bool TAlertAccounts::ShowTabsOfAccountList()
                        true);
     form_.ShowPagePanel(&form_);
     return true;
-}
-
-namespace {
-
-void ShowItems(TComboBox* combo, const std::vector<std::pair<std::string, void*>>& items)
-{
-    combo->Clear();
-    for (const auto& [text, object] : items)
-        combo->AddItem(text, object);
-}
-
-void AddDayTrade(TComboBox* positions)
-{
-    if (positions->IndexOf(kDayTrade) < 0)
-        positions->AddItem(kDayTrade, const_cast<TOpenCloseRow*>(&kDayTradeRow));
-}
-
-void RemoveDayTrade(TComboBox* positions)
-{
-    const int index = positions->IndexOf(kDayTrade);
-    if (index >= 0)
-        positions->DeleteItem(index);
-}
-
-} // namespace
-
-void TAlertAccounts::KeepShownProducts(bool spread)
-{
-    std::vector<std::pair<std::string, void*>> items;
-    for (int i = 0; i < form_.ComboBox102->ItemCount(); ++i)
-        items.emplace_back(form_.ComboBox102->ItemText(i), form_.ComboBox102->ItemObject(i));
-    (spread ? form_.FFuturesPanel->FFutSpreadItems : form_.FFuturesPanel->FFutSingleItems) = std::move(items);
-}
-
-void TAlertAccounts::ComboBox105Change(TComponent*)
-{
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    form_.EnsureConfigCovers();
-    TComboBox* positions = form_.FutPositionCombo ? form_.FutPositionCombo : form_.ComboBox104A;
-    form_.ComboBox102->SetText(std::string());
-    const auto* kind = form_.ComboBox105->ItemIndex() >= 0
-        ? static_cast<const TOpenCloseRow*>(form_.ComboBox105->SelectedObject())
-        : nullptr;
-    const bool spread = kind && records::FieldString(kind->Code) == "2";
-    form_.Label1->SetCaption(spread ? "差/和" : "價位");
-    const int first = form_.ComboBox102->ItemCount() > 0 ? SymbolKind(form_.ComboBox102->ItemObject(0)) : -1;
-    if (spread) {
-        if (first == 6 || first == 2)
-            KeepShownProducts(false);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FFutSpreadItems);
-        if (form_.CfgCover->GetFCMPSShowDT())
-            AddDayTrade(positions);
-        else
-            RemoveDayTrade(positions);
-        if (form_.CfgCover->GetUseFutDefaultType()) {
-            const TOpenCloseRow* row = form_.CfgCover->GetDefaultFutStoreType();
-            const int index = row ? positions->IndexOf(records::FieldString(row->Name)) : -1;
-            if (index >= 0)
-                positions->SetItemIndex(index);
-            else if (positions->ItemCount() > 0)
-                positions->SetItemIndex(0);
-        }
-    } else {
-        if (first == 7 || first == 5)
-            KeepShownProducts(true);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FFutSingleItems);
-        if (form_.CfgCover->TestFutStoreType(3))
-            AddDayTrade(positions);
-    }
-}
-
-void TAlertAccounts::SwitchFuturesProductGroup()
-{
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    TComboBox* positions = form_.FutPositionCombo ? form_.FutPositionCombo : form_.ComboBox104A;
-    form_.ComboBox102->SetText(std::string());
-    const int first = form_.ComboBox102->ItemCount() > 0 ? SymbolKind(form_.ComboBox102->ItemObject(0)) : -1;
-    if (form_.ComboBox105->ItemIndex() < 1) {
-        if (first == 7 || first == 5)
-            KeepShownProducts(true);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FFutSingleItems);
-    } else {
-        if (first == 6 || first == 2)
-            KeepShownProducts(false);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FFutSpreadItems);
-        if (positions->IndexOf(kDayTrade) >= 0)
-            RemoveDayTrade(positions);
-        else
-            AddDayTrade(positions);
-    }
 }
 
 void TAlertAccounts::Edit102Change(TComponent*)

@@ -6,6 +6,7 @@
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertaccounts.h"
@@ -325,17 +326,17 @@ bool TAlertSymbols::FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, re
         if (single) {
             if (form_.ComboBox105->ItemIndex() > 0) {
                 form_.ComboBox105->SetItemIndex(0);
-                form_.FAccounts->ComboBox105Change(form_.ComboBox105);
+                form_.FFuturesPanel->ComboBox105Change(form_.ComboBox105);
             } else {
-                form_.FAccounts->KeepShownProducts(false);
-                form_.FAccounts->SwitchFuturesProductGroup();
+                form_.FFuturesPanel->KeepShownContracts(false);
+                form_.FFuturesPanel->SwitchFuturesProductGroup();
             }
         } else {
             if (form_.ComboBox105->ItemIndex() == 1)
-                form_.FAccounts->KeepShownProducts(true);
+                form_.FFuturesPanel->KeepShownContracts(true);
             else if (form_.ComboBox105->ItemCount() > 1)
                 form_.ComboBox105->SetItemIndex(1);
-            form_.FAccounts->ComboBox105Change(form_.ComboBox105);
+            form_.FFuturesPanel->ComboBox105Change(form_.ComboBox105);
         }
         SelectOrderSymbolIn(form_.ComboBox102, orderSymbol, symbol, text);
         form_.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));

@@ -52,6 +52,7 @@ TFuturesTabLinks FuturesTabLinks(TOrderAlertForm& f)
 {
     return TFuturesTabLinks{
         .CfgCover = f.CfgCover,
+        .EnsureCovers = [&f] { f.EnsureConfigCovers(); },
         .FutLayoutB = [&f] { return f.FutLayoutB(); },
         .LanguageText = {},
         .ShowOrderBox = [&f](const std::string& text, const std::string& caption, UINT flags,

@@ -296,7 +296,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             if (!FutLayoutB()) {
                 if (ComboBox105->ItemCount() > orderKind)
                     ComboBox105->SetItemIndex(orderKind);
-                FAccounts->ComboBox105Change(ComboBox105);
+                FFuturesPanel->ComboBox105Change(ComboBox105);
                 records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
                 if (!SelectObject(ComboBox102, symbol)) {
                     ComboBox102->AddItem(ItemText(symbol, quote), symbol);

@@ -364,6 +364,7 @@ void TOrderAlertForm::CreateControls()
                 &F::FForeignPanel, &triggerpad::TAlertForeignPanel::ContractBox,
                 formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
             formbuilder::PanelHandlers(&F::FFuturesPanel,
+                                       formbuilder::Handler("ComboBox105Change", &TFuturesTab::ComboBox105Change),
                                        formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
                                        formbuilder::Handler("KVSpeedButton7Click", &TFuturesTab::KVSpeedButton7Click),
                                        formbuilder::Handler("KVSpeedButton8Click", &TFuturesTab::KVSpeedButton7Click),
@@ -409,13 +410,12 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("Edit202Click", &orderpanels::NoAction),
                 formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
                 formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),
-            // The account strip, the account search and the futures kinds are the accounts'.
+            // The account strip, the account search and the futures price's condition are the accounts'.
             formbuilder::PanelHandlers(
                 &F::FAccounts,
                 formbuilder::Handler("ComboBoxLeaderChange", &triggerpad::TAlertAccounts::ComboBoxLeaderChange),
                 formbuilder::Handler("ComboBoxGroupChange", &triggerpad::TAlertAccounts::ComboBoxGroupChange),
                 formbuilder::Handler("ComboBoxAccountChange", &triggerpad::TAlertAccounts::ComboBoxAccountChange),
-                formbuilder::Handler("ComboBox105Change", &triggerpad::TAlertAccounts::ComboBox105Change),
                 formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change)),
             formbuilder::PanelHandlers(
                 &F::FAccounts, &triggerpad::TAlertAccounts::SearchEdit,

@@ -133,6 +133,8 @@ TFuturesTabStyle AlertFormFuturesTabStyle()
     style.FocusWhenShown = false;
     style.ClearResetsGroup = false;
     style.ContractBoxTellsWindow = false;
+    style.PriceLabel = "價位";
+    style.SpreadPriceLabel = "差/和";
     return style;
 }
 
@@ -228,7 +230,8 @@ void TFuturesTab::SelectDefaultPosition()
 void TFuturesTab::SetPriceLabel(TLabel* label, bool spread)
 {
     const TFuturesTabLinks& f = form_;
-    const std::string text = f.LanguageText(spread ? 30223 : 3733);
+    const std::string& own = spread ? style_.SpreadPriceLabel : style_.PriceLabel;
+    const std::string text = own.empty() ? f.LanguageText(spread ? 30223 : 3733) : own;
     if (!text.empty())
         label->SetCaption(text);
 }
@@ -240,6 +243,8 @@ void TFuturesTab::ComboBox105Change(TComponent*)
     const TFuturesTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
+    if (f.EnsureCovers)
+        f.EnsureCovers();
     FuturesDayTradeRow();
     const bool spread = IsSpreadRow(f.ComboBox105);
     f.ComboBox102->SetText(std::string());
@@ -271,11 +276,26 @@ void TFuturesTab::SwitchFuturesProductGroup()
     const TFuturesTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
+    FuturesDayTradeRow();
     f.ComboBox102->SetText(std::string());
     records::SymbolRecord* first = FirstContract(f.ComboBox102);
-    if (first && (first->Key.sexc == 7 || first->Key.sexc == 5))
-        SaveItems(f.ComboBox102, FFutSpreadItems);
-    ShowItems(f.ComboBox102, FFutSingleItems);
+    const std::uint16_t firstKind = first ? first->Key.sexc : 0;
+    if (f.ComboBox105->ItemIndex() < 1) {
+        if (first && (firstKind == 7 || firstKind == 5))
+            SaveItems(f.ComboBox102, FFutSpreadItems);
+        ShowItems(f.ComboBox102, FFutSingleItems);
+        return;
+    }
+    // With spreads chosen the spreads come back and the day-trade item turns over.
+    if (first && (firstKind == 6 || firstKind == 2))
+        SaveItems(f.ComboBox102, FFutSingleItems);
+    ShowItems(f.ComboBox102, FFutSpreadItems);
+    ShowDayTradeItem(DayTradeItemIndex() < 0);
+}
+
+void TFuturesTab::KeepShownContracts(bool spread)
+{
+    SaveItems(form_.ComboBox102, spread ? FFutSpreadItems : FFutSingleItems);
 }
 
 std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool spread)

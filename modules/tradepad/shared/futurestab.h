@@ -42,6 +42,8 @@ class TFuturesPanel;
 // used (the window makes its controls after the tab).
 struct TFuturesTabLinks {
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    // Makes the order set-up's covers when the window has none yet (none: they are there).
+    std::function<void()> EnsureCovers;
     std::function<bool()> FutLayoutB;
     std::function<std::string(std::int32_t number)> LanguageText;
     // The window's order box (the box a typed contract that names none asks).
@@ -120,11 +122,13 @@ struct TFuturesTabStyle {
     bool ClearResetsGroup = true;
     // A contract picked in layout A writes the default quantity and tells linked windows.
     bool ContractBoxTellsWindow = true;
+    // The price labels' captions for single contracts and spreads (empty: the language texts).
+    std::string PriceLabel;
+    std::string SpreadPriceLabel;
 };
 
 // The alert-order form's style: its own box for an unknown contract, a listed contract left as
-// it stands, no group reset, a picked contract that
-// changes nothing else.
+// it stands, no group reset, a picked contract that changes nothing else, fixed price captions.
 TFuturesTabStyle AlertFormFuturesTabStyle();
 
 class TFuturesTab final : public orderpanels::TProductTab {
@@ -156,8 +160,11 @@ public:
     // The kind changed (single contracts or spreads): the contracts of that kind, the day-trade
     // item and the price label.
     void ComboBox105Change(TComponent* sender);
-    // The contracts back to single ones after a product group change.
+    // The contract list again after the product lists were rebuilt: the single contracts, or with
+    // spreads chosen the spreads and the day-trade item turned over.
     void SwitchFuturesProductGroup();
+    // The contracts the box shows kept as the single contracts' or the spreads' list.
+    void KeepShownContracts(bool spread);
     // The typed contract resolved and listed; a product code is answered with its contracts.
     void ComboBox102Exit(TComponent* sender);
     // ---- panel B ----

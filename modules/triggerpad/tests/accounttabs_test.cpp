@@ -325,16 +325,16 @@ TEST_F(AlertFormAccountStrip, SingleAndSpreadProductsComeBack)
         form->FFuturesPanel->FFutSpreadItems.emplace_back("TXF 03/04", &spread);
 
         form->ComboBox105->SetItemIndex(1);
-        form->FAccounts->ComboBox105Change(form->ComboBox105);
+        form->FFuturesPanel->ComboBox105Change(form->ComboBox105);
         EXPECT_EQ("差/和", form->Label1->Caption());
         EXPECT_EQ((std::vector<std::string>{"TXF 03/04"}), Items(form->ComboBox102));
         form->ComboBox105->SetItemIndex(0);
-        form->FAccounts->ComboBox105Change(form->ComboBox105);
+        form->FFuturesPanel->ComboBox105Change(form->ComboBox105);
         EXPECT_EQ("價位", form->Label1->Caption());
         EXPECT_EQ((std::vector<std::string>{"TXF", "CDF"}), Items(form->ComboBox102));
         EXPECT_EQ(&stockFutures, form->ComboBox102->ItemObject(1));
         form->ComboBox105->SetItemIndex(1);
-        form->FAccounts->SwitchFuturesProductGroup();
+        form->FFuturesPanel->SwitchFuturesProductGroup();
         EXPECT_EQ((std::vector<std::string>{"TXF 03/04"}), Items(form->ComboBox102));
 
         // A market price turns the condition to IOC.
