@@ -703,8 +703,7 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("Edit301Exit", &QE::QuantityExit),
                                        formbuilder::Handler("Edit201Exit", &QE::QuantityExit),
                                        formbuilder::Handler("Edit501Exit", &QE::QuantityExit),
-                                       formbuilder::Handler("Edit001MouseDown", &QE::Edit001MouseDown),
-                                       formbuilder::Handler("Edit102Change", &QE::Edit102Change)),
+                                       formbuilder::Handler("Edit001MouseDown", &QE::Edit001MouseDown)),
             formbuilder::PanelHandlers(
                 &F::FQuantities, &QE::Caps,
                 formbuilder::Handler("Edit101AChange", &orderpanels::TQuantityCaps::Edit101AChange),
@@ -741,6 +740,7 @@ void TTAccountForm::BindHandlers()
                                        // is the pressed button's.
                                        formbuilder::Handler("KVSpeedButton7Click", &TFuturesTab::KVSpeedButton7Click),
                                        formbuilder::Handler("KVSpeedButton8Click", &TFuturesTab::KVSpeedButton7Click),
+                                       formbuilder::Handler("Edit102Change", &TFuturesTab::Edit102Change),
                                        formbuilder::Handler("ComboBox105Change", &TFuturesTab::ComboBox105Change),
                                        formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
                                        formbuilder::Handler("ComboBox105BChange", &TFuturesTab::ComboBox105BChange),

@@ -513,9 +513,7 @@ TQuantityEditLinks TTAccountForm::QuantityEditLinks()
                               edtUnit1,
                               udNtcQty,
                               Edit301,
-                              {&UpDown301, &UpDown601, &UpDown1},
-                              FutPriceEdit,
-                              FutConditionBox};
+                              {&UpDown301, &UpDown601, &UpDown1}};
 }
 
 TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()
@@ -817,6 +815,7 @@ TFuturesTabLinks TTAccountForm::FuturesTabLinks()
 {
     return TFuturesTabLinks{
         .CfgCover = CfgCover,
+        .EnsureCovers = {},
         .FutLayoutB = [this] { return FutLayoutB(); },
         .LanguageText = [this](std::int32_t number) { return LanguageText(number); },
         .ShowOrderBox = [this](const std::string& text, const std::string& caption, UINT flags,

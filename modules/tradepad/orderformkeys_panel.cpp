@@ -363,7 +363,7 @@ void TOrderFormKeys::HotKeyMarketOrder(TComponent* sender, WORD& key)
     TReadOnlyScope readOnly(dynamic_cast<TEdit*>(sender));
     key = 0;
     if (target.Price && target.Condition && (target.Price == form_.Edit102A || target.Price == form_.Edit102B))
-        form_.FQuantities->Edit102Change(target.Price);
+        form_.FFuturesTab->Edit102Change(target.Price);
     form_.BtnOrderClick(sender);
 }
 

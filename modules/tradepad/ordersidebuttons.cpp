@@ -227,7 +227,8 @@ bool TOrderSideButtons::PutMarketWord(int tab, const char* word)
     case 2:
         form_.FutPriceEdit->SetText(word);
         // As typing it would: a market price trades at once or not at all.
-        form_.FQuantities->Edit102Change(form_.FutPriceEdit);
+        if (form_.FutPriceEdit->OnChange)
+            form_.FutPriceEdit->OnChange(form_.FutPriceEdit);
         return true;
     case 3:
         if (form_.RadioButtonComplex->Checked()) {

@@ -60,11 +60,10 @@ public:
     void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
     void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
 
-    // The tabs an account trades, the account search and the futures price's condition.
+    // The tabs an account trades and the account search.
     void ActivateAccountTab(TTabSheetes* sheet);
     bool ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select);
     bool ShowTabsOfAccountList();
-    void Edit102Change(TComponent* sender);
     // The account search edit (leaving it focuses the account box) and the search it runs.
     orderaccounts::TAccountSearchEdit SearchEdit;
     // Layout A's futures contract box; the alert-order form keeps a typed quantity.

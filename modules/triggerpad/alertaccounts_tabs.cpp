@@ -171,19 +171,6 @@ bool TAlertAccounts::ShowTabsOfAccountList()
     return true;
 }
 
-void TAlertAccounts::Edit102Change(TComponent*)
-{
-    if (!form_.FutPriceEdit || !form_.FutConditionCombo || form_.FutPriceEdit->Text().find("市價") == std::string::npos)
-        return;
-    int chosen = -1;
-    for (int i = 0; i < form_.FutConditionCombo->ItemCount() && chosen < 0; ++i)
-        if (const auto* row = static_cast<const TOpenCloseRow*>(form_.FutConditionCombo->ItemObject(i)))
-            if (records::FieldString(row->Code) == "IOC")
-                chosen = i;
-    if (form_.FutConditionCombo->ItemCount() > 0)
-        form_.FutConditionCombo->SetItemIndex(chosen >= 0 ? chosen : 0);
-}
-
 void TAlertAccounts::SearchAccount(const std::string& text)
 {
     // The account numbers are the order link's text; the typed text is compared in its code page.

@@ -368,6 +368,7 @@ void TOrderAlertForm::CreateControls()
                                        formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
                                        formbuilder::Handler("KVSpeedButton7Click", &TFuturesTab::KVSpeedButton7Click),
                                        formbuilder::Handler("KVSpeedButton8Click", &TFuturesTab::KVSpeedButton7Click),
+                                       formbuilder::Handler("Edit102Change", &TFuturesTab::Edit102Change),
                                        formbuilder::Handler("Edit102Click", &orderpanels::NoAction)),
             // The price words, the price pick-up and the quantity edits' selection are the prices'.
             formbuilder::PanelHandlers(
@@ -410,13 +411,12 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("Edit202Click", &orderpanels::NoAction),
                 formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
                 formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),
-            // The account strip, the account search and the futures price's condition are the accounts'.
+            // The account strip and the account search are the accounts'.
             formbuilder::PanelHandlers(
                 &F::FAccounts,
                 formbuilder::Handler("ComboBoxLeaderChange", &triggerpad::TAlertAccounts::ComboBoxLeaderChange),
                 formbuilder::Handler("ComboBoxGroupChange", &triggerpad::TAlertAccounts::ComboBoxGroupChange),
-                formbuilder::Handler("ComboBoxAccountChange", &triggerpad::TAlertAccounts::ComboBoxAccountChange),
-                formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change)),
+                formbuilder::Handler("ComboBoxAccountChange", &triggerpad::TAlertAccounts::ComboBoxAccountChange)),
             formbuilder::PanelHandlers(
                 &F::FAccounts, &triggerpad::TAlertAccounts::SearchEdit,
                 formbuilder::Handler("Edit1KeyDown", &orderaccounts::TAccountSearchEdit::Edit1KeyDown),

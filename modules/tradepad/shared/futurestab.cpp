@@ -236,6 +236,23 @@ void TFuturesTab::SetPriceLabel(TLabel* label, bool spread)
         label->SetCaption(text);
 }
 
+void TFuturesTab::Edit102Change(TComponent*)
+{
+    const TFuturesTabLinks& f = form_;
+    TComboBox* conditions = f.FutConditionBox;
+    if (!f.FutPriceEdit || !conditions || f.FutPriceEdit->Text().find("市價") == std::string::npos)
+        return;
+    // The item is found by its text, or by its row's code where the language names the row
+    // otherwise; setting the index from code fires no change event.
+    int index = conditions->IndexOf("IOC立刻成交否則取消");
+    for (int i = 0; index < 0 && i < conditions->ItemCount(); ++i) {
+        const auto* row = static_cast<const TOpenCloseRow*>(conditions->ItemObject(i));
+        if (row && records::FieldString(row->Code) == "IOC")
+            index = i;
+    }
+    conditions->SetItemIndex(index >= 0 ? index : 0);
+}
+
 // ---- panel A ----
 
 void TFuturesTab::ComboBox105Change(TComponent*)

@@ -156,6 +156,9 @@ public:
     // without a price, the side's default price.
     void KVSpeedButton7Click(TComponent* sender);
 
+    // The price typed: a market price trades at once or not at all (the condition's IOC item).
+    void Edit102Change(TComponent* sender);
+
     // ---- panel A ----
     // The kind changed (single contracts or spreads): the contracts of that kind, the day-trade
     // item and the price label.

@@ -282,10 +282,10 @@ TEST_F(TradePadQuantities, AMarketPriceInTheFuturesPriceTurnsTheConditionToIoc)
     ASSERT_GT(form->FutConditionBox->ItemCount(), 1);
     form->FutConditionBox->SetItemIndex(0);
     form->FutPriceEdit->SetText("22800");
-    form->FQuantities->Edit102Change(form->FutPriceEdit);
+    form->FFuturesTab->Edit102Change(form->FutPriceEdit);
     EXPECT_EQ(form->FutConditionBox->ItemIndex(), 0);
     form->FutPriceEdit->SetText("市價");
-    form->FQuantities->Edit102Change(form->FutPriceEdit);
+    form->FFuturesTab->Edit102Change(form->FutPriceEdit);
     const auto* row = static_cast<const TCodeRow*>(form->FutConditionBox->SelectedObject());
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(row->Code, "IOC");

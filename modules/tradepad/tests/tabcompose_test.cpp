@@ -584,6 +584,7 @@ struct TFuturesTabWidgets {
     {
         TFuturesTabLinks links{
             .CfgCover = cover,
+            .EnsureCovers = {},
             .FutLayoutB = [this] { return layoutB; },
             .LanguageText = [](std::int32_t number) { return "#" + std::to_string(number); },
             .ShowOrderBox =
@@ -629,7 +630,19 @@ struct TFuturesTabWidgets {
             .Composed = style == TStyle::AlertForm
                 ? std::function<void(bool)>([this](bool spread) { marks.push_back(spread); })
                 : std::function<void(bool)>(),
+            .ProductContracts = {},
+            .FillContractMonths = {},
+            .Caps = {},
+            .DefaultQuantity = {},
+            .FollowQuote = {},
             .ContractTaken = [this] { calls.push_back("taken"); },
+            .NotifyOwnerCaption = {},
+            .SymbolChanged = {},
+            .SendContract = {},
+            .MarkSideButtons = {},
+            .PaintSide = {},
+            .ComposeQuietly = {},
+            .DefaultPrice = {},
             .PutClearQuantity = [this](TEdit* edit, TUpDown*) { edit->SetText("1"); },
             .ResetComboToFirst = [](TComboBox* combo, bool) { combo->SetItemIndex(combo->ItemCount() > 0 ? 0 : -1); },
             .ResetComboToRow = [](TComboBox* combo, const TOpenCloseRow*, bool) { combo->SetItemIndex(0); },
@@ -707,8 +720,9 @@ TEST_F(TabComposeStore, TheFuturesTabComposesThroughTheLayoutShown)
             EXPECT_EQ(ruleBoxes.Count(), 0);
             ASSERT_FALSE(w.calls.empty());
             EXPECT_EQ(w.calls[0], c.resolvedBy);
-            if (c.resolves)
+            if (c.resolves) {
                 EXPECT_EQ(w.calls.back(), "quantity T 2");
+            }
             if (!c.composed) {
                 EXPECT_TRUE(w.marks.empty());
                 continue;
@@ -716,13 +730,11 @@ TEST_F(TabComposeStore, TheFuturesTabComposesThroughTheLayoutShown)
             EXPECT_EQ(r.OrderSymbol, &w.contract);
             EXPECT_EQ(records::FieldString(r.Side), "S");
             EXPECT_EQ(records::FieldString(r.CombinationCode), c.kind == 1 ? "01" : "00");
-            if (style == TStyle::AlertForm)
-                EXPECT_EQ(w.marks, std::vector<bool>{c.kind == 1});
-            else
-                EXPECT_TRUE(w.marks.empty());
+            EXPECT_EQ(w.marks, style == TStyle::AlertForm ? std::vector<bool>{c.kind == 1} : std::vector<bool>{});
             // Without a kind the alert-order form's attribute carries a blank in the kind's place.
-            if (c.kind < 0)
+            if (c.kind < 0) {
                 EXPECT_EQ(records::FieldString(r.Attribute), style == TStyle::AlertForm ? "IN0  9 001" : "IN0  9001");
+            }
         }
 }
 

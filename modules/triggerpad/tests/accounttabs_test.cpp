@@ -340,7 +340,7 @@ TEST_F(AlertFormAccountStrip, SingleAndSpreadProductsComeBack)
         // A market price turns the condition to IOC.
         form->RefreshTab(2);
         form->Edit102A->SetText("市價");
-        form->FAccounts->Edit102Change(form->Edit102A);
+        form->FFuturesPanel->Edit102Change(form->Edit102A);
         EXPECT_EQ("IOC立刻成交否則取消", form->ComboBox101A->Text());
     });
 }
