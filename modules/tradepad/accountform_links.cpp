@@ -30,7 +30,9 @@
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
 
 TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
 {
@@ -155,6 +157,8 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .FillPanelFromOrderSymbol = [this](records::SymbolRecord* record,
                                            std::int32_t mode) { FLinks->FillPanelFromOrderSymbol(record, mode); },
         .NotifyOwnerCaption = [this](std::int32_t tab) { FSideButtons->NotifyOwnerCaption(tab); },
+        .ComposeFuturesSymbol = [this](std::int32_t report,
+                                       std::string& code) { return FFuturesTab->ComposeFuturesSymbol(report, code); },
         .StockSide = [this] { return FStockTab->Side; },
         .StockHintFlag = [this]() -> bool& { return FStockTab->StockHintFlag; },
         .StockQuantitySelection = [this]() -> std::int32_t& { return FStockTab->QuantitySelectionLength; },
@@ -823,12 +827,25 @@ TFuturesTabLinks TTAccountForm::FuturesTabLinks()
         .CheckDerivativeQuantity = [this](TEdit* edit, char market,
                                           std::string& text) { return CheckDerivativeQuantity(edit, market, text); },
         .FuturesPanel = [this] { return FuturesPanel(); },
-        .ComposeContractB =
-            [this](int report, std::string& code) {
-                return FSymbolResolver->ComposeFuturesSymbol(ComboBox102B, ComboBox103, report, code, ComboBox105B);
-            },
         .ResolveContractA =
             [this](std::string& code) { return FSymbolResolver->ResolveFuturesProduct(ComboBox102, code); },
+        .ResolveSpreadB =
+            [this](std::string& code) {
+                return FSymbolResolver->ComposeSpreadSymbol(ComboBox102B, ComboBox103, 1, code);
+            },
+        .EnsureBookKeep = [this] { EnsureBookKeep(); },
+        .ReportMonthError =
+            [this] { ShowOrderBox(LanguageText(30188), LanguageText(30189), MB_OK | MB_ICONWARNING, true); },
+        .RefuseWeek = {},
+        .GoOnWithoutContract =
+            [this](TComboBox* product) {
+                if (ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) ==
+                    IDOK)
+                    return true;
+                if (FutPanel && FutPanel->Enabled() && product->Visible() && product->Enabled())
+                    product->SetFocus();
+                return false;
+            },
         .Composed = {},
         .ProductContracts =
             [this](records::ProductRecord* product) { return FProductLists->ProductContracts(product); },

@@ -73,6 +73,8 @@ struct TOrderSymbolResolverLinks {
     std::function<void(records::SymbolRecord* record, std::int32_t mode)> FillPanelFromOrderSymbol;
     // The caption notice to the host (the side buttons').
     std::function<void(std::int32_t tab)> NotifyOwnerCaption;
+    // The futures tab's layout B contract composed into code (report 1: tell what fails).
+    std::function<bool(std::int32_t report, std::string& code)> ComposeFuturesSymbol;
     // The product tabs' state and handlers the resolver runs.
     std::function<std::int32_t()> StockSide;
     std::function<bool&()> StockHintFlag;
@@ -143,8 +145,6 @@ public:
     // form's quote registration to the matching quote symbol.
     bool ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code);
     bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
-    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
-                              TComboBox* orderKind);
     bool ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code);
     bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
                              TComboBox* strike);

@@ -71,11 +71,13 @@ TFuturesTabLinks FuturesTabLinks(TOrderAlertForm& f)
                 controls.Price = f.FutPriceEdit;
                 return orderpanels::TFuturesPanel(controls, orderpanels::AlertFormFuturesStyle());
             },
-        .ComposeContractB =
-            [&f](int report, std::string& code) {
-                return f.FSymbols->ComposeFuturesSymbol(f.ComboBox102B, f.ComboBox103, report, code, f.ComboBox105B);
-            },
         .ResolveContractA = [&f](std::string& code) { return f.FSymbols->ResolveContractSymbol(f.ComboBox102, code); },
+        .ResolveSpreadB =
+            [&f](std::string& code) { return f.FSymbols->ResolveSpreadSymbol(f.ComboBox102B, f.ComboBox103, 1, code); },
+        .EnsureBookKeep = [&f] { f.EnsureBookKeep(); },
+        .ReportMonthError = [&f] { f.FSymbols->ReportMonthError(); },
+        .RefuseWeek = [&f](const std::string& month) { f.FSymbols->RefuseWeek(month); },
+        .GoOnWithoutContract = [&f](TComboBox* product) { return f.FSymbols->GoOnWithoutContract(product); },
         // A spread's order goes out with the form marked.
         .Composed = [&f](bool spread) { f.SetTag(spread ? 1 : 0); },
         .ProductContracts = {},

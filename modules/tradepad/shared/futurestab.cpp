@@ -3,6 +3,7 @@
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/ordersymbols.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
@@ -22,6 +23,7 @@
 
 #include <QtWidgets/QLineEdit>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -132,6 +134,7 @@ TFuturesTabStyle AlertFormFuturesTabStyle()
     style.SelectListedContract = false;
     style.FocusWhenShown = false;
     style.ClearResetsGroup = false;
+    style.ServedMonths = false;
     style.ContractBoxTellsWindow = false;
     style.PriceLabel = "價位";
     style.SpreadPriceLabel = "差/和";
@@ -635,13 +638,77 @@ void TFuturesTab::ComboBox103Change(TComponent*)
     f.SymbolChanged();
 }
 
+bool TFuturesTab::ComposeFuturesSymbol(int report, std::string& code)
+{
+    const TFuturesTabLinks& f = form_;
+    TComboBox* product = f.ComboBox102B;
+    TComboBox* month = f.ComboBox103;
+    f.EnsureBookKeep();
+    if (IsSpreadRow(f.ComboBox105B))
+        return f.ResolveSpreadB(code);
+    // A month item the order link filled carries its own contract: its code is the exchange's,
+    // whatever month letters that exchange uses. Composing from the month's text is only for a
+    // month no served contract stands behind.
+    auto* served = style_.ServedMonths && month->ItemIndex() >= 0
+        ? static_cast<records::SymbolRecord*>(month->SelectedObject())
+        : nullptr;
+    if (served) {
+        if (product->Tag() != reinterpret_cast<std::intptr_t>(served)) {
+            if (records::TQuoteSymbolRecord* quote =
+                    pricelink::FindSymbol ? pricelink::FindSymbol(&served->Key) : nullptr)
+                f.FollowQuote(quote);
+            product->SetTag(reinterpret_cast<std::intptr_t>(served));
+        }
+        code = records::FieldText(served->Key.sno).bytes;
+        return true;
+    }
+    const std::string monthText = month->Text();
+    const ordersymbols::MonthText m = ordersymbols::ReadMonth(monthText, true);
+    if (m.value == -1) {
+        if (report == 1)
+            f.ReportMonthError();
+        return false;
+    }
+    if (m.weekly && f.RefuseWeek && (m.week.empty() || !std::isdigit(static_cast<unsigned char>(m.week[0])))) {
+        f.RefuseWeek(monthText);
+        return false;
+    }
+    const auto* info = static_cast<records::ProductRecord*>(product->SelectedObject());
+    records::TSymbolKey key{};
+    if (info) {
+        key = info->Key;
+        code = ordersymbols::FuturesCode(records::FieldText(info->Key.sno).bytes, info->Key.exc, m,
+                                         static_cast<int>(std::strtol(m.week.c_str(), nullptr, 10)));
+    }
+    std::memset(key.sno, 0, sizeof key.sno);
+    records::SymbolRecord* symbol = nullptr;
+    records::TQuoteSymbolRecord* quote = nullptr;
+    if (code.size() <= ordersymbols::MaxCodeLength) {
+        std::memcpy(key.sno, code.data(), code.size());
+        symbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+        quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    }
+    if (!symbol) {
+        // Without messages (the saved state written as the window closes) an unknown contract
+        // is no contract: no question that would hold up the close.
+        if (report != 1 || !f.GoOnWithoutContract(product))
+            return false;
+    }
+    if (product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
+        if (symbol && quote)
+            f.FollowQuote(quote);
+        product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    }
+    return true;
+}
+
 bool TFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
     const TFuturesTabLinks& f = form_;
     orderpanels::TDerivativeOrderInputs inputs;
     inputs.Side = Side;
-    inputs.ResolveSymbol = [&f](std::string& code) {
-        return f.FutLayoutB() ? f.ComposeContractB(1, code) : f.ResolveContractA(code);
+    inputs.ResolveSymbol = [this, &f](std::string& code) {
+        return f.FutLayoutB() ? ComposeFuturesSymbol(1, code) : f.ResolveContractA(code);
     };
     inputs.CheckQuantity = [&f](std::string& quantity) {
         return f.CheckDerivativeQuantity(f.FutQtyEdit, 'T', quantity);
@@ -702,7 +769,7 @@ bool TFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRec
     TComboBox* orderKind = f.FutLayoutB() ? f.ComboBox105B : f.ComboBox105;
     if (f.FutLayoutB()) {
         std::string code;
-        if (!f.ComposeContractB(0, code))
+        if (!ComposeFuturesSymbol(0, code))
             return false;
         symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox102B->Tag());
     } else {

@@ -51,9 +51,17 @@ struct TFuturesTabLinks {
     std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
     // The shared panel over the controls of the layout shown.
     std::function<orderpanels::TFuturesPanel()> FuturesPanel;
-    // Layout B's contract composed from its boxes (report: show what fails), layout A's resolved.
-    std::function<bool(int report, std::string& code)> ComposeContractB;
+    // Layout A's typed contract resolved; layout B's time spread resolved from its month box.
     std::function<bool(std::string& code)> ResolveContractA;
+    std::function<bool(std::string& code)> ResolveSpreadB;
+    // Layout B's composing: the order link's data at hand, the month that is none told, a weekly
+    // month whose week is no number refused (none: it is read as a number), and a composed code
+    // the order link does not list asked about (true: go on without a contract; the window gives
+    // the product box the focus back otherwise).
+    std::function<void()> EnsureBookKeep;
+    std::function<void()> ReportMonthError;
+    std::function<void(const std::string& month)> RefuseWeek;
+    std::function<bool(TComboBox* product)> GoOnWithoutContract;
     // A spread or a single contract composed (the window marks what it sends).
     std::function<void(bool spread)> Composed;
     // The product lists' contracts of a product and its contract months.
@@ -120,6 +128,9 @@ struct TFuturesTabStyle {
     bool FocusWhenShown = true;
     // The clear button's bit 0x04 puts layout B's product group back.
     bool ClearResetsGroup = true;
+    // Layout B's month item that carries a served contract is that contract (else the code is
+    // composed from the month's text).
+    bool ServedMonths = true;
     // A contract picked in layout A writes the default quantity and tells linked windows.
     bool ContractBoxTellsWindow = true;
     // The price labels' captions for single contracts and spreads (empty: the language texts).
@@ -139,6 +150,9 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+    // Layout B's contract (ComboBox102B, ComboBox103 and the kind of ComboBox105B) into code, kept
+    // in the product box's Tag; report 1 tells what fails, else an unknown contract is none.
+    bool ComposeFuturesSymbol(int report, std::string& code);
     // A linked window's side, and where its price goes (orderpanels::TProductTab).
     TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
                                       const std::string& strike) override;

@@ -9,6 +9,7 @@
 #include "modules/tradepad/shared/stockpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/pricerule.h"
@@ -611,14 +612,6 @@ struct TFuturesTabWidgets {
                                                       style == TStyle::AlertForm ? orderpanels::AlertFormFuturesStyle()
                                                                                  : orderpanels::TFuturesPanelStyle{});
                 },
-            .ComposeContractB =
-                [this](int report, std::string& code) {
-                    calls.push_back("compose B " + std::to_string(report));
-                    if (resolves)
-                        productB.SetTag(reinterpret_cast<std::intptr_t>(&contract));
-                    code = "TXFA7";
-                    return resolves;
-                },
             .ResolveContractA =
                 [this](std::string& code) {
                     calls.push_back("resolve A");
@@ -626,6 +619,21 @@ struct TFuturesTabWidgets {
                         contractA.SetTag(reinterpret_cast<std::intptr_t>(&contract));
                     code = "TXFA7";
                     return resolves;
+                },
+            .ResolveSpreadB =
+                [this](std::string& code) {
+                    calls.push_back("spread B");
+                    productB.SetTag(reinterpret_cast<std::intptr_t>(&contract));
+                    code = "TXFA7";
+                    return true;
+                },
+            .EnsureBookKeep = [] {},
+            .ReportMonthError = {},
+            .RefuseWeek = {},
+            .GoOnWithoutContract =
+                [this](TComboBox*) {
+                    calls.push_back("ask");
+                    return false;
                 },
             .Composed = style == TStyle::AlertForm
                 ? std::function<void(bool)>([this](bool spread) { marks.push_back(spread); })
@@ -681,30 +689,60 @@ struct TFuturesTabCase {
     bool resolves;
     bool quantityTaken;
     bool composed;
-    const char* resolvedBy; // the first call: layout A's resolve or layout B's compose (reporting)
+    // The first thing the tab asks: layout A's resolve, layout B's spread resolve, the order
+    // link's look-up of a composed code, the question for a code it does not list, the quantity.
+    const char* orderFormFirst;
+    const char* alertFormFirst;
 };
 
-// The tab composes through the layout shown: layout A resolves its typed contract, layout B
-// composes its contract from its boxes and reports what fails; an unresolved contract or a refused
-// quantity sends nothing. The alert-order form is told whether a spread went out.
+std::vector<std::string>* lookups = nullptr;
+records::SymbolRecord* listedContract = nullptr;
+
+records::SymbolRecord* FindListed(const records::TSymbolKey* key)
+{
+    const std::string code = records::FieldString(key->sno);
+    lookups->push_back("look up " + code);
+    return code == "TXFH4" ? listedContract : nullptr;
+}
+
+// The tab composes through the layout shown: layout A resolves its typed contract; layout B takes
+// the contract its month item carries (the order form) or composes the code from the product and
+// the month's text (the alert-order form), a spread resolved by its month; an unresolved contract,
+// a composed one the order link does not list and the user does not take, or a refused quantity
+// sends nothing. The alert-order form is told whether a spread went out.
 TEST_F(TabComposeStore, TheFuturesTabComposesThroughTheLayoutShown)
 {
     const TFuturesTabCase cases[] = {
-        {"layout A single", false, 0, true, true, true, "resolve A"},
-        {"layout A spread", false, 1, true, true, true, "resolve A"},
-        {"layout B single", true, 0, true, true, true, "compose B 1"},
-        {"layout B spread", true, 1, true, true, true, "compose B 1"},
-        {"layout B without a kind", true, -1, true, true, true, "compose B 1"},
-        {"unresolved contract", false, 0, false, true, false, "resolve A"},
-        {"refused quantity", true, 0, true, false, false, "compose B 1"},
+        {"layout A single", false, 0, true, true, true, "resolve A", "resolve A"},
+        {"layout A spread", false, 1, true, true, true, "resolve A", "resolve A"},
+        {"layout B single", true, 0, true, true, true, "quantity T 2", "look up TXFH4"},
+        {"layout B spread", true, 1, true, true, true, "spread B", "spread B"},
+        {"layout B without a kind", true, -1, true, true, true, "quantity T 2", "look up TXFH4"},
+        {"unresolved contract", false, 0, false, true, false, "resolve A", "resolve A"},
+        {"unlisted contract", true, 0, false, true, false, "look up TXFH4", "look up TXFH4"},
+        {"refused quantity", true, 0, true, false, false, "quantity T 2", "look up TXFH4"},
     };
+    const auto savedFind = brokerlink::FindOrderSymbol;
+    brokerlink::FindOrderSymbol = &FindListed;
     for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
         for (const TFuturesTabCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (style == TStyle::AlertForm ? " (alert form)" : " (order form)"));
             TFuturesTabWidgets w;
             w.style = style;
-            if (c.layoutB)
+            lookups = &w.calls;
+            listedContract = c.resolves ? &w.contract : nullptr;
+            records::ProductRecord txf{};
+            txf.Key.exc = 2;
+            txf.Key.sexc = 2;
+            std::strcpy(txf.Key.sno, "TXF");
+            if (c.layoutB) {
                 w.ShowLayoutB();
+                w.productB.AddItem("臺股期貨", &txf);
+                w.productB.SetItemIndex(0);
+                // A served month carries its contract; an unlisted one carries none.
+                w.monthB.AddItem("202403", c.resolves ? &w.contract : nullptr);
+                w.monthB.SetItemIndex(0);
+            }
             w.resolves = c.resolves;
             w.quantityTaken = c.quantityTaken;
             (c.layoutB ? w.kindB : w.kindA).SetItemIndex(c.kind);
@@ -719,9 +757,11 @@ TEST_F(TabComposeStore, TheFuturesTabComposesThroughTheLayoutShown)
             EXPECT_TRUE(window.Boxes.empty());
             EXPECT_EQ(ruleBoxes.Count(), 0);
             ASSERT_FALSE(w.calls.empty());
-            EXPECT_EQ(w.calls[0], c.resolvedBy);
+            EXPECT_EQ(w.calls[0], style == TStyle::AlertForm ? c.alertFormFirst : c.orderFormFirst);
             if (c.resolves) {
                 EXPECT_EQ(w.calls.back(), "quantity T 2");
+            } else if (c.layoutB) {
+                EXPECT_EQ(w.calls.back(), "ask");
             }
             if (!c.composed) {
                 EXPECT_TRUE(w.marks.empty());
@@ -736,6 +776,8 @@ TEST_F(TabComposeStore, TheFuturesTabComposesThroughTheLayoutShown)
                 EXPECT_EQ(records::FieldString(r.Attribute), style == TStyle::AlertForm ? "IN0  9 001" : "IN0  9001");
             }
         }
+    brokerlink::FindOrderSymbol = savedFind;
+    lookups = nullptr;
 }
 
 // A typed text that names no contract asks each window's question: the order form's from its
