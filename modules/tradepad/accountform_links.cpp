@@ -849,8 +849,8 @@ TFuturesTabLinks TTAccountForm::FuturesTabLinks()
         .Composed = {},
         .ProductContracts =
             [this](records::ProductRecord* product) { return FProductLists->ProductContracts(product); },
-        .FillContractMonths = [this](records::ProductRecord* product, TComboBox* months,
-                                     bool force) { FProductLists->FillContractMonths(product, months, force); },
+        .FillContractMonths =
+            [this](records::ProductRecord* product) { FProductLists->FillContractMonths(product, ComboBox103, false); },
         .Caps = [this]() -> orderpanels::TQuantityCaps& { return FQuantities->Caps; },
         .DefaultQuantity =
             [this](TEdit* edit) {
@@ -863,6 +863,9 @@ TFuturesTabLinks TTAccountForm::FuturesTabLinks()
                     bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
             },
         .ContractTaken = {},
+        .ContractPicked = {},
+        .EnableContractControls = {},
+        .FirstMonthFirst = {},
         .NotifyOwnerCaption = [this](int tab) { FSideButtons->NotifyOwnerCaption(tab); },
         .SymbolChanged = [this] { FSync->SymbolChanged(); },
         .SendContract =

@@ -49,8 +49,6 @@ public:
     void ComboBox105BChangeEx(TComponent* sender);
     // The separator item of the futures product lists, between index and stock futures.
     static constexpr const char* FuturesSeparator = "=股票期貨=";
-    void ComboBox102BChange(TComponent* sender);
-    void ComboBox103Change(TComponent* sender);
     void SpeedButton1Click(TComponent* sender);
     // The complex option product: the legs rebuilt, the caption and the quantity.
     void ComboBox500Change(TComponent* sender);

@@ -20,6 +20,7 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/forms/bitbtncolorhook.h"
@@ -81,12 +82,30 @@ TFuturesTabLinks FuturesTabLinks(TOrderAlertForm& f)
         // A spread's order goes out with the form marked.
         .Composed = [&f](bool spread) { f.SetTag(spread ? 1 : 0); },
         .ProductContracts = {},
-        .FillContractMonths = [&f](records::ProductRecord* product, TComboBox* months,
-                                   bool sorted) { f.FillContractMonths(product, months, sorted); },
+        // Sorted by last trading date.
+        .FillContractMonths =
+            [&f](records::ProductRecord* product) { f.FillContractMonths(product, f.ComboBox103, true); },
         .Caps = [&f]() -> orderpanels::TQuantityCaps& { return *f.QuantityCaps; },
         .DefaultQuantity = {},
         .FollowQuote = [&f](records::TQuoteSymbolRecord* quote) { f.FSymbols->RegisterQuote(quote); },
         .ContractTaken = [&f] { f.FHints->RefreshStockHint(); },
+        // The month's contract: its quote record becomes the request's.
+        .ContractPicked =
+            [&f](records::SymbolRecord* contract) {
+                f.OrdSym->Attach(contract);
+                const records::TSymbolKey key = f.OrdSym->GetKey();
+                if (records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr)
+                    f.RequestSymbol = quote;
+            },
+        .EnableContractControls =
+            [&f](bool enabled) {
+                for (QWidget* control : std::initializer_list<QWidget*>{
+                         f.ComboBox105B, f.ComboBox103, f.ComboBox104B, f.ComboBox101B, f.FutQtyEdit, f.FutPriceEdit,
+                         f.FutUpDown, f.SBtnRefPriceFB, f.KVSpeedButton7B, f.KVSpeedButton8B})
+                    if (control)
+                        control->setEnabled(enabled);
+            },
+        .FirstMonthFirst = [&f] { return f.SetupFlags.FirstContract; },
         .NotifyOwnerCaption = [&f](int tab) { f.FMessages->NotifyOwnerCaption(tab); },
         .SymbolChanged = {},
         .SendContract = {},

@@ -312,7 +312,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
                 records::ProductRecord* product = order.GetAdvSymInfoRecord();
                 if (!product || !SelectObject(ComboBox102B, product))
                     return abort();
-                FMessages->ComboBox102BChange(ComboBox102B);
+                FFuturesPanel->ComboBox102BChange(ComboBox102B);
                 records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
                 if (!SelectObject(ComboBox103, symbol))
                     return abort();

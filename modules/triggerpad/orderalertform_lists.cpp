@@ -4,6 +4,7 @@
 // dates, and the strike list starts on its first strike.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -301,7 +302,7 @@ void TOrderAlertForm::ReloadProductLists()
             ComboBox102B->SetItemIndex(index);
         } else if (ComboBox102B->ItemCount() > 0) {
             ComboBox102B->SetItemIndex(0);
-            FMessages->ComboBox102BChange(ComboBox102B);
+            FFuturesPanel->ComboBox102BChange(ComboBox102B);
         }
     }
 }

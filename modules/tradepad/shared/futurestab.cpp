@@ -135,7 +135,8 @@ TFuturesTabStyle AlertFormFuturesTabStyle()
     style.FocusWhenShown = false;
     style.ClearResetsGroup = false;
     style.ServedMonths = false;
-    style.ContractBoxTellsWindow = false;
+    style.PickedContractTellsWindow = false;
+    style.SeparatorDisablesContract = true;
     style.PriceLabel = "價位";
     style.SpreadPriceLabel = "差/和";
     return style;
@@ -143,11 +144,11 @@ TFuturesTabStyle AlertFormFuturesTabStyle()
 
 TFuturesTab::TFuturesTab(TFuturesTabLinks links, TFuturesTabStyle style)
     : ContractBox({links.ComboBox102, [this]() -> orderpanels::TQuantityCaps& { return form_.Caps(); },
-                   style.ContractBoxTellsWindow
+                   style.PickedContractTellsWindow
                        ? std::function<void()>([this] { form_.DefaultQuantity(form_.Edit101A); })
                        : std::function<void()>(),
-                   style.ContractBoxTellsWindow ? std::function<void()>([this] { form_.SymbolChanged(); })
-                                                : std::function<void()>()}),
+                   style.PickedContractTellsWindow ? std::function<void()>([this] { form_.SymbolChanged(); })
+                                                   : std::function<void()>()}),
       form_(std::move(links)),
       style_(std::move(style))
 {
@@ -569,18 +570,28 @@ void TFuturesTab::ComboBox102BChange(TComponent*)
         const std::string remembered = f.ComboBox103->Text();
         if (f.ComboBox102B->ItemIndex() < 0)
             return;
-        if (auto* product = static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject())) {
-            f.FillContractMonths(product, f.ComboBox103, false);
+        auto* product = static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject());
+        if (style_.SeparatorDisablesContract) {
+            f.EnableContractControls(product != nullptr);
+            // The separator between index and stock futures chooses nothing.
+            if (!product)
+                return;
+        }
+        if (product) {
+            f.FillContractMonths(product);
             if (f.ComboBox103->ItemCount() > 0) {
-                const int index = f.ComboBox103->IndexOf(remembered);
+                const int index = f.FirstMonthFirst && f.FirstMonthFirst() ? -1 : f.ComboBox103->IndexOf(remembered);
                 f.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
                 ComboBox103Change(f.ComboBox103);
-            } else {
+            } else if (style_.PickedContractTellsWindow) {
                 f.NotifyOwnerCaption(2);
             }
         }
     }
-    f.DefaultQuantity(f.Edit101B);
+    if (style_.PickedContractTellsWindow)
+        f.DefaultQuantity(f.Edit101B);
+    else if (f.ComboBox102B->ItemIndex() >= 0)
+        f.Caps().Edit101BChange(f.Edit101B);
 }
 
 void TFuturesTab::ComboBox102BExit(TComponent*)
@@ -625,14 +636,20 @@ void TFuturesTab::ComboBox103Change(TComponent*)
     const TFuturesTabLinks& f = form_;
     if (f.ComboBox103->ItemCount() > 0) {
         auto* contract = static_cast<records::SymbolRecord*>(f.ComboBox103->SelectedObject());
-        f.ComboBox103->SetTag(reinterpret_cast<std::intptr_t>(contract));
-        // The order road reads the contract in use from the product combo.
-        f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(contract));
-        if (contract && f.CfgCover->GetSync())
-            f.SendContract(contract);
+        if (style_.PickedContractTellsWindow) {
+            f.ComboBox103->SetTag(reinterpret_cast<std::intptr_t>(contract));
+            // The order road reads the contract in use from the product combo.
+            f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(contract));
+            if (contract && f.CfgCover->GetSync())
+                f.SendContract(contract);
+        }
         if (contract && brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(contract);
+        if (contract && f.ContractPicked)
+            f.ContractPicked(contract);
     }
+    if (!style_.PickedContractTellsWindow)
+        return;
     f.DefaultQuantity(f.Edit101B);
     f.NotifyOwnerCaption(2);
     f.SymbolChanged();

@@ -66,7 +66,8 @@ struct TFuturesTabLinks {
     std::function<void(bool spread)> Composed;
     // The product lists' contracts of a product and its contract months.
     std::function<std::vector<records::SymbolRecord*>(records::ProductRecord* product)> ProductContracts;
-    std::function<void(records::ProductRecord* product, TComboBox* months, bool force)> FillContractMonths;
+    // Layout B's contract months of a product picked, as the window lists them.
+    std::function<void(records::ProductRecord* product)> FillContractMonths;
     // The quantity caps, and the default quantity written into a quantity edit.
     std::function<orderpanels::TQuantityCaps&()> Caps;
     std::function<void(TEdit* edit)> DefaultQuantity;
@@ -74,6 +75,12 @@ struct TFuturesTabLinks {
     std::function<void(records::TQuoteSymbolRecord* quote)> FollowQuote;
     // After layout A's typed contract was taken (or kept unknown).
     std::function<void()> ContractTaken;
+    // Layout B's month picked: its contract (none: the window does nothing more).
+    std::function<void(records::SymbolRecord* contract)> ContractPicked;
+    // Layout B's contract controls turned on or off by the product chosen.
+    std::function<void(bool enabled)> EnableContractControls;
+    // Layout B's first month chosen for a new product (else the month shown before, when listed).
+    std::function<bool()> FirstMonthFirst;
     std::function<void(int tab)> NotifyOwnerCaption;
     std::function<void()> SymbolChanged;
     // Layout B's chosen contract sent to linked windows, when the window links them.
@@ -131,8 +138,12 @@ struct TFuturesTabStyle {
     // Layout B's month item that carries a served contract is that contract (else the code is
     // composed from the month's text).
     bool ServedMonths = true;
-    // A contract picked in layout A writes the default quantity and tells linked windows.
-    bool ContractBoxTellsWindow = true;
+    // A contract picked (layout A's contract, layout B's month) is kept in the boxes' Tags, writes
+    // the default quantity and tells the owner's caption and linked windows.
+    bool PickedContractTellsWindow = true;
+    // Layout B's separator item (no product) turns the contract's controls off until a product
+    // is chosen again (else it picks nothing).
+    bool SeparatorDisablesContract = false;
     // The price labels' captions for single contracts and spreads (empty: the language texts).
     std::string PriceLabel;
     std::string SpreadPriceLabel;
