@@ -30,7 +30,6 @@ namespace triggerpad {
 TAlertAccounts::TAlertAccounts(TOrderAlertForm& form)
     : SearchEdit({form.Edit1, form.ComboBoxAccount, [this](const std::string& text) { SearchAccount(text); }},
                  {.EmptyOnExit = false, .FocusAccountsOnExit = true}),
-      ContractBox({form.ComboBox102, [&form]() -> orderpanels::TQuantityCaps& { return *form.QuantityCaps; }, {}, {}}),
       form_(form)
 {
 }

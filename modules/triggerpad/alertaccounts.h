@@ -8,7 +8,6 @@
 #pragma once
 
 #include "modules/tradepad/shared/accountsearchedit.h"
-#include "modules/tradepad/shared/quantitycaps.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -66,8 +65,6 @@ public:
     bool ShowTabsOfAccountList();
     // The account search edit (leaving it focuses the account box) and the search it runs.
     orderaccounts::TAccountSearchEdit SearchEdit;
-    // Layout A's futures contract box; the alert-order form keeps a typed quantity.
-    orderpanels::TFuturesContractBox ContractBox;
     void SearchAccount(const std::string& text);
 
     // Set while the account lists are rebuilt, and when a container switched the account.

@@ -233,7 +233,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
                    form_.ComboBox102->ItemCount() > 0) {
             form_.ComboBox102->SetItemIndex(-1);
             form_.ComboBox102->SetItemIndex(0);
-            form_.FAccounts->ContractBox.ComboBox102Change(form_.ComboBox102);
+            form_.FFuturesPanel->ContractBox.ComboBox102Change(form_.ComboBox102);
         }
         return;
     default:

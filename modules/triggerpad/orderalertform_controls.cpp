@@ -423,8 +423,9 @@ void TOrderAlertForm::CreateControls()
                 &F::FAccounts, &triggerpad::TAlertAccounts::SearchEdit,
                 formbuilder::Handler("Edit1KeyDown", &orderaccounts::TAccountSearchEdit::Edit1KeyDown),
                 formbuilder::Handler("Edit1Exit", &orderaccounts::TAccountSearchEdit::Edit1Exit)),
+            // Layout A's contract box keeps a typed quantity (the futures tab's style).
             formbuilder::PanelHandlers(
-                &F::FAccounts, &triggerpad::TAlertAccounts::ContractBox,
+                &F::FFuturesPanel, &TFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox102Change", &orderpanels::TFuturesContractBox::ComboBox102Change)),
             // The panels' keys are the input's.
             formbuilder::PanelHandlers(

@@ -186,9 +186,8 @@ TEST_F(TriggerPadMarketSymbols, TheNearTxfOpensTheFuturesTabAndATypedStockTakesT
 
         // The form follows the contract's quote; its prices come from the market on their own time,
         // and the sell button's default price is one of them.
-        ASSERT_TRUE(PumpUntil([&] {
-            return TSymbol(Txf).GetValue(fields::BID) > 0 && TSymbol(Txf).GetValue(fields::ASK) > 0;
-        }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return TSymbol(Txf).GetValue(fields::BID) > 0 && TSymbol(Txf).GetValue(fields::ASK) > 0; }));
         QTest::mouseClick(form->FutSellButton, Qt::LeftButton);
         EXPECT_EQ(1, form->FFuturesPanel->Side);
         EXPECT_EQ(SellColor(), form->FutPanel->Color());
