@@ -135,6 +135,7 @@ TFuturesTabStyle AlertFormFuturesTabStyle()
     style.FocusWhenShown = false;
     style.ClearResetsGroup = false;
     style.ServedMonths = false;
+    style.OneCharacterWeek = true;
     style.PickedContractTellsWindow = false;
     style.SeparatorDisablesContract = true;
     style.PriceLabel = "價位";
@@ -694,8 +695,9 @@ bool TFuturesTab::ComposeFuturesSymbol(int report, std::string& code)
     records::TSymbolKey key{};
     if (info) {
         key = info->Key;
+        const std::string week = style_.OneCharacterWeek ? m.week.substr(0, 1) : m.week;
         code = ordersymbols::FuturesCode(records::FieldText(info->Key.sno).bytes, info->Key.exc, m,
-                                         static_cast<int>(std::strtol(m.week.c_str(), nullptr, 10)));
+                                         static_cast<int>(std::strtol(week.c_str(), nullptr, 10)));
     }
     std::memset(key.sno, 0, sizeof key.sno);
     records::SymbolRecord* symbol = nullptr;

@@ -138,6 +138,8 @@ struct TFuturesTabStyle {
     // Layout B's month item that carries a served contract is that contract (else the code is
     // composed from the month's text).
     bool ServedMonths = true;
+    // A weekly month's week is the one character after its "W" (else all the digits there).
+    bool OneCharacterWeek = false;
     // A contract picked (layout A's contract, layout B's month) is kept in the boxes' Tags, writes
     // the default quantity and tells the owner's caption and linked windows.
     bool PickedContractTellsWindow = true;
