@@ -628,7 +628,7 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("ComboBox302Change", &FL::ComboBox302Change),
                                        formbuilder::Handler("ComboBox304Change", &FL::ComboBox304Change)),
             formbuilder::PanelHandlers(
-                &F::FForeignLists, &FL::ContractBox,
+                &F::FForeignFuturesTab, &orderpanels::TForeignFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
             formbuilder::PanelHandlers(
                 &F::FProductLists, formbuilder::Handler("ComboBox212Change", &TOrderProductLists::ComboBox212Change)),

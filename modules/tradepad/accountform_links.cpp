@@ -26,6 +26,7 @@
 #include "modules/tradepad/stocktab.h"
 
 #include "components/controls/pages.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/messagebox.h"
 
 TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
@@ -55,8 +56,6 @@ TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
         .Edit305 = Edit305,
         .Edit306 = Edit306,
         .Label15 = Label15,
-        .LabelDenominator1 = LabelDenominator1,
-        .LabelDenominator2 = LabelDenominator2,
         .SBtnRefPriceI301 = SBtnRefPriceI301,
         .cbx701 = cbx701,
         .cbx703 = cbx703,
@@ -1067,12 +1066,23 @@ TForeignTabLinks TTAccountForm::ForeignTabLinks()
 {
     return TForeignTabLinks{
         .FPanelClear = FPanelClear,
-        .FSideButtons = FSideButtons,
         .FSymbolResolver = FSymbolResolver,
         .CheckDerivativeQuantity = [this](TEdit* edit, char market,
                                           std::string& text) { return CheckDerivativeQuantity(edit, market, text); },
-        .ForeignFuturesPanel = [this] { return ForeignFuturesPanel(); },
         .ForeignOptionPanel = [this]() -> orderpanels::TForeignOptionPanel& { return ForeignOptionPanel(); },
+        .UpDown601 = UpDown601,
+        .cbx600 = cbx600,
+        .cbx602 = cbx602,
+        .cbx603 = cbx603,
+        .cbx612 = cbx612,
+        .cbx613 = cbx613,
+        .edt601 = edt601,
+        .edt602 = edt602};
+}
+
+orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
+{
+    return orderpanels::TForeignFuturesTabLinks{
         .ComboBox300 = ComboBox300,
         .ComboBox302 = ComboBox302,
         .ComboBox303 = ComboBox303,
@@ -1084,15 +1094,22 @@ TForeignTabLinks TTAccountForm::ForeignTabLinks()
         .Edit304 = Edit304,
         .Edit305 = Edit305,
         .Edit306 = Edit306,
-        .RadioButton10 = RadioButton10,
-        .RadioButton9 = RadioButton9,
         .UpDown301 = UpDown301,
-        .UpDown601 = UpDown601,
-        .cbx600 = cbx600,
-        .cbx602 = cbx602,
-        .cbx603 = cbx603,
-        .cbx612 = cbx612,
-        .cbx613 = cbx613,
-        .edt601 = edt601,
-        .edt602 = edt602};
+        .RadioButton9 = RadioButton9,
+        .RadioButton10 = RadioButton10,
+        .LabelDenominator1 = LabelDenominator1,
+        .LabelDenominator2 = LabelDenominator2,
+        .ResolveComboSymbol =
+            [this](TComboBox* combo, const std::string& text, std::string& code) {
+                return FSymbolResolver->ResolveComboSymbol(combo, text, code);
+            },
+        .CheckQuantity = [this](TEdit* edit,
+                                std::string& quantity) { return CheckDerivativeQuantity(edit, 'S', quantity); },
+        .ResetToFirst = [this](TComboBox* combo) { FPanelClear->ResetComboToFirst(combo, true); },
+        .ResetToText = [this](TComboBox* combo,
+                              const std::string& text) { FPanelClear->ResetComboToText(combo, text.c_str(), true); },
+        .PutDefaultQuantity = [this](TEdit* edit,
+                                     TUpDown* upDown) { FPanelClear->PutClearQuantity(edit, upDown, "S"); },
+        .ContractChosen = [this](records::SymbolRecord* contract) { FForeignLists->ContractChosen(contract); },
+        .SideClick = [this](TRadioButton* button) { FSideButtons->RadioButton9Click(button); }};
 }

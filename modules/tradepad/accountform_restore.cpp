@@ -280,7 +280,7 @@ void TTAccountForm::RestoreTradeContents()
             Edit304->SetText(records::FieldString(saved.StopPrice));
             Edit306->SetText(records::FieldString(saved.StopPriceDenominator));
         }
-        FForeignLists->Fractions.SetupFractionEdits(orderSymbol, false);
+        FForeignFuturesTab->Fractions.SetupFractionEdits(orderSymbol, false);
         if (saved.Side == 0) {
             RadioButton9->SetChecked(true);
             FSideButtons->RadioButton9Click(RadioButton9);

@@ -30,6 +30,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 
 #include <algorithm>
 #include <cstring>

@@ -22,7 +22,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
-#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 
 #include <cstring>
 #include <string>
@@ -74,17 +74,7 @@ void CollectEntry(void* entry, void* list)
 
 } // namespace
 
-TForeignOrderLists::TForeignOrderLists(TForeignOrderListLinks links)
-    : Fractions({links.Edit303, links.Edit305, links.Edit304, links.Edit306, links.LabelDenominator1,
-                 links.LabelDenominator2, links.ComboBox302}),
-      ContractBox({links.ComboBox303,
-                   [this](TComboBox* combo, const std::string& text, std::string& code) {
-                       return form_.FSymbolResolver->ResolveComboSymbol(combo, text, code);
-                   },
-                   Fractions, [this](records::SymbolRecord* contract) { ContractChosen(contract); }}),
-      form_(std::move(links))
-{
-}
+TForeignOrderLists::TForeignOrderLists(TForeignOrderListLinks links) : form_(std::move(links)) { }
 
 TForeignOrderLists::~TForeignOrderLists() = default;
 
@@ -167,7 +157,7 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
             const int kept = form_.ComboBox303->IndexOf(contract);
             if (kept >= 0) {
                 form_.ComboBox303->SetItemIndex(kept);
-                ContractBox.ComboBox303Change(form_.ComboBox303);
+                form_.FForeignFuturesTab->ContractBox.ComboBox303Change(form_.ComboBox303);
             }
         }
         if (!method.empty()) {
@@ -299,7 +289,7 @@ void TForeignOrderLists::ComboBox302Change(TComponent*)
         if (form_.ComboBox303->ItemCount() > 0) {
             const int kept = form_.ComboBox303->IndexOf(previous);
             form_.ComboBox303->SetItemIndex(kept >= 0 ? kept : 0);
-            ContractBox.ComboBox303Change(form_.ComboBox303);
+            form_.FForeignFuturesTab->ContractBox.ComboBox303Change(form_.ComboBox303);
         }
     }
     if (form_.ComboBox303->ItemCount() > 0 && form_.ComboBox303->ItemIndex() >= 0) {
@@ -343,7 +333,8 @@ void TForeignOrderLists::ComboBox304Change(TComponent*)
     form_.Label15->SetVisible(needsTouchPrice);
     form_.Edit304->SetVisible(needsTouchPrice);
     if (form_.ComboBox303->ItemIndex() >= 0)
-        Fractions.SetupFractionEdits(static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), true);
+        form_.FForeignFuturesTab->Fractions.SetupFractionEdits(
+            static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), true);
     // A market-to-limit order has no price of its own to pick from the table.
     form_.SBtnRefPriceI301->SetEnabled(!marketToLimit);
 }

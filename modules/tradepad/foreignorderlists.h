@@ -1,11 +1,8 @@
 // The lists of the order form's foreign tabs: the foreign futures boxes (exchange, product,
 // contract, order method, order type and its linked entries) filled from the order server's
-// exchange categories, the fraction price edits of a contract (orderpanels::TFractionEdits), and the condition lists of the
-// foreign option panels. The foreign option tab's exchange-to-strike chain is its panel's
+// exchange categories, and the condition lists of the foreign option panels. The foreign option tab's exchange-to-strike chain is its panel's
 // (orderpanels::TForeignOptionPanel); this class reaches the form's controls through the form.
 #pragma once
-
-#include "modules/tradepad/shared/foreignpanel.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +14,6 @@ class TBitBtn;
 class TComboBox;
 class TComponent;
 class TEdit;
-class TForeignFuturesTab;
 class TLabel;
 class TOptionTab;
 class TOrderFormSync;
@@ -29,6 +25,7 @@ class TSpeedButton;
 struct TCodeRow;
 
 namespace orderpanels {
+class TForeignFuturesTab;
 class TForeignOptionPanel;
 } // namespace orderpanels
 
@@ -46,7 +43,7 @@ struct TForeignOrderListLinks {
     std::function<void()> UpdateCurrentExchange;
     // The shared foreign option panel over the form's controls.
     std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
-    const std::unique_ptr<TForeignFuturesTab>& FForeignFuturesTab;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TOrderProductLists>& FProductLists;
     const std::unique_ptr<TQuantityEdits>& FQuantities;
@@ -67,8 +64,6 @@ struct TForeignOrderListLinks {
     TEdit* const& Edit305;
     TEdit* const& Edit306;
     TLabel* const& Label15;
-    TLabel* const& LabelDenominator1;
-    TLabel* const& LabelDenominator2;
     TSpeedButton* const& SBtnRefPriceI301;
     TComboBox* const& cbx701;
     TComboBox* const& cbx703;
@@ -108,15 +103,12 @@ public:
 
     // The exchange categories of the order link, once loaded.
     std::unique_ptr<std::vector<void*>> ExchangeCategories;
-    // The numerator edits and the denominator labels of a fraction-priced contract.
-    orderpanels::TFractionEdits Fractions;
-    // The contract box (its change handler), followed by the order form's own step.
-    orderpanels::TForeignContractBox ContractBox;
 
-private:
-    // A contract chosen: linked windows told, the default quantity put, the caption named.
+    // A contract chosen in the foreign futures tab's contract box: linked windows told, the
+    // default quantity put, the caption named.
     void ContractChosen(records::SymbolRecord* contract);
 
+private:
     TForeignOrderListLinks form_;
     // The code rows of the order-method, order-type and linked-entry boxes, alive with their items.
     std::vector<std::unique_ptr<TCodeRow>> methodRows_;

@@ -6,7 +6,7 @@
 #include "platform/ui/form.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 
 #include "components/message.h"
 #include "platform/ui/buttons.h"

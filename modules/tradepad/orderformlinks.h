@@ -24,7 +24,6 @@ class TBookKeepInterface;
 class TComponent;
 class TEdit;
 class TEmergingTab;
-class TForeignFuturesTab;
 class TForeignOptionTab;
 class TForeignOrderLists;
 class TForm;
@@ -47,6 +46,7 @@ struct TSyncItem;
 struct TSyncOrderHint;
 
 namespace orderpanels {
+class TForeignFuturesTab;
 class TForeignOptionPanel;
 } // namespace orderpanels
 
@@ -105,7 +105,7 @@ struct TOrderFormLinksForm {
     const std::unique_ptr<TOrderFormLinks>& FLinks; // the links themselves, for the fill routes
     const std::unique_ptr<TOrderFormAccounts>& FAccounts;
     const std::unique_ptr<TEmergingTab>& FEmergingTab;
-    const std::unique_ptr<TForeignFuturesTab>& FForeignFuturesTab;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TForeignOptionTab>& FForeignOptionTab;
     const std::unique_ptr<TForeignOrderLists>& FForeignLists;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;

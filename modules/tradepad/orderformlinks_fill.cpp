@@ -5,7 +5,8 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/coderow.h"
-#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/foreignoptionpanel.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"

@@ -60,36 +60,7 @@ void SelectTextOrFirst(TComboBox* combo, const std::string& text)
 
 namespace triggerpad {
 
-TAlertForeignPanel::TAlertForeignPanel(TOrderAlertForm& form)
-    : Fractions({form.Edit303, form.Edit305, form.Edit304, form.Edit306, form.LabelDenominator1, form.LabelDenominator2,
-                 form.ComboBox302}),
-      ContractBox({form.ComboBox303,
-                   [this](TComboBox* combo, const std::string& text, std::string& code) {
-                       return form_.FSymbols->ResolveComboSymbol(combo, text, code);
-                   },
-                   Fractions, [this](records::SymbolRecord*) { form_.FMessages->NotifyOwnerCaption(4); }}),
-      form_(form)
-{
-}
-
-namespace {
-
-// The foreign futures tab over its controls.
-orderpanels::TForeignFuturesPanel ForeignFuturesPanel(const TOrderAlertForm& f)
-{
-    orderpanels::TForeignFuturesControls controls;
-    controls.OrderType = f.ComboBox304;
-    controls.Method = f.ComboBox306;
-    controls.Contract = f.ComboBox303;
-    controls.StopType = f.ComboBox305;
-    controls.Price = f.Edit303;
-    controls.PriceNumerator = f.Edit305;
-    controls.StopPrice = f.Edit304;
-    controls.StopNumerator = f.Edit306;
-    return orderpanels::TForeignFuturesPanel(controls, orderpanels::AlertFormForeignFuturesStyle());
-}
-
-} // namespace
+TAlertForeignPanel::TAlertForeignPanel(TOrderAlertForm& form) : form_(form) { }
 
 void TAlertForeignPanel::LoadForeignExchanges()
 {
@@ -139,9 +110,8 @@ bool TAlertForeignPanel::FillForeignProducts(std::int32_t exchange, const std::v
     if (!categories)
         return false;
     form_.ComboBox302->Clear();
-    if (!ForeignProducts)
-        ForeignProducts = std::make_unique<std::vector<void*>>();
-    ForeignProducts->clear();
+    std::vector<void*>& products = form_.FForeignFuturesTab->ForeignProducts;
+    products.clear();
     for (void* item : *categories) {
         const TExchCate category(static_cast<records::TExchCateData*>(item));
         if (category.GetKind() == 0 || category.IsTopLevel() || category.GetId() != exchange)
@@ -159,7 +129,7 @@ bool TAlertForeignPanel::FillForeignProducts(std::int32_t exchange, const std::v
         if (!product)
             continue;
         form_.ComboBox302->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), product);
-        ForeignProducts->push_back(item);
+        products.push_back(item);
     }
     return true;
 }
@@ -189,9 +159,10 @@ void TAlertForeignPanel::FillForeignOrderTypes(void* record)
         return;
     void* chosen = form_.ComboBox304->ItemIndex() >= 0 ? form_.ComboBox304->SelectedObject() : nullptr;
     form_.ComboBox304->Clear();
-    if (!ForeignOrderTypes)
-        ForeignOrderTypes = std::make_unique<std::vector<void*>>();
-    ForeignOrderTypes->clear();
+    std::unique_ptr<std::vector<void*>>& orderTypes = form_.FForeignFuturesTab->ForeignOrderTypes;
+    if (!orderTypes)
+        orderTypes = std::make_unique<std::vector<void*>>();
+    orderTypes->clear();
     std::vector<void*> entries;
     TExchCate(static_cast<records::TExchCateData*>(record)).ForEachTrustType(&AddNonNullItem, &entries);
     int linkedField = -1;
@@ -205,7 +176,7 @@ void TAlertForeignPanel::FillForeignOrderTypes(void* record)
         // The last linked field decides the condition combo.
         if (reference.GetLinkedFieldId() >= 0)
             linkedField = reference.GetLinkedFieldId();
-        ForeignOrderTypes->push_back(entry);
+        orderTypes->push_back(entry);
     }
     if (linkedField >= 0)
         FillLinkedFieldCombo(form_.ComboBox305, linkedField);
@@ -239,7 +210,7 @@ void TAlertForeignPanel::ComboBox300Change(TComponent*)
     void* product = form_.ComboBox302->ItemCount() > 0 && form_.ComboBox302->ItemIndex() >= 0
         ? form_.ComboBox302->SelectedObject()
         : nullptr;
-    ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
+    form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
     form_.ComboBox302->Clear();
     const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
     SelectForeignProducts(exchange.GetId(), categories_.get());
@@ -264,7 +235,7 @@ void TAlertForeignPanel::ComboBox300Change(TComponent*)
         const int contractIndex = contract.empty() ? -1 : form_.ComboBox303->IndexOf(contract);
         if (contractIndex >= 0) {
             form_.ComboBox303->SetItemIndex(contractIndex);
-            ContractBox.ComboBox303Change(form_.ComboBox303);
+            form_.FForeignFuturesTab->ContractBox.ComboBox303Change(form_.ComboBox303);
         }
         const int methodIndex = method.empty() ? -1 : form_.ComboBox306->IndexOf(method);
         if (methodIndex >= 0)
@@ -320,20 +291,23 @@ void TAlertForeignPanel::ComboBox304Change(TComponent*)
     const bool mtl = code == "MTL";
     TTrustType trustType;
     const int index = form_.ComboBox304->ItemIndex();
-    if (ForeignOrderTypes && static_cast<std::size_t>(index) < ForeignOrderTypes->size())
-        trustType.Attach((*ForeignOrderTypes)[static_cast<std::size_t>(index)]);
+    const std::vector<void*>* orderTypes = form_.FForeignFuturesTab->ForeignOrderTypes.get();
+    if (orderTypes && static_cast<std::size_t>(index) < orderTypes->size())
+        trustType.Attach((*orderTypes)[static_cast<std::size_t>(index)]);
     form_.ComboBox305->SetVisible(slo);
     const bool touchPrice = TrimSpaces(trustType.GetNeedsPriceFlag().bytes) == "Y";
     form_.Label15->SetVisible(touchPrice);
     form_.Edit304->SetVisible(touchPrice);
     if (form_.ComboBox303->ItemIndex() >= 0)
-        Fractions.SetupFractionEdits(static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), false);
+        form_.FForeignFuturesTab->Fractions.SetupFractionEdits(
+            static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), false);
     form_.SBtnRefPriceI301->SetEnabled(!mtl);
 }
 
 void TAlertForeignPanel::ComboBox302Change(TComponent*)
 {
-    if (!OrderLinkOnLine() || !ForeignProducts || ForeignProducts->empty() || form_.ComboBox302->ItemIndex() < 0)
+    const std::vector<void*>& products = form_.FForeignFuturesTab->ForeignProducts;
+    if (!OrderLinkOnLine() || products.empty() || form_.ComboBox302->ItemIndex() < 0)
         return;
     const std::string kept = form_.ComboBox303->Text();
     if (auto* product = static_cast<records::ProductRecord*>(form_.ComboBox302->SelectedObject())) {
@@ -350,7 +324,7 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
             return;
     }
     const auto index = static_cast<std::size_t>(form_.ComboBox302->ItemIndex());
-    void* category = index < ForeignProducts->size() ? (*ForeignProducts)[index] : nullptr;
+    void* category = index < products.size() ? products[index] : nullptr;
     FillForeignOrderMethods(category);
     FillForeignOrderTypes(category);
     form_.SymbolChanged();
@@ -364,6 +338,7 @@ void TAlertForeignPanel::RadioButton9Click(TComponent* sender)
     auto* radio = dynamic_cast<TRadioButton*>(sender);
     if (!radio)
         return;
+    std::int32_t& Side = form_.FForeignFuturesTab->Side;
     Side = static_cast<int>(radio->Tag());
     if (!radio->Checked())
         radio->SetChecked(true);
@@ -386,44 +361,6 @@ void TAlertForeignPanel::RadioButton9Click(TComponent* sender)
         form_.Edit303->SetText(whole);
         form_.Edit305->SetText(numerator);
     }
-}
-
-bool TAlertForeignPanel::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
-{
-    TOrderAlertForm& f = form_;
-    // The tab's exchange, product and contract lists come with their own handlers; until a
-    // contract is chosen there the tab composes nothing.
-    if (f.ComboBox300->ItemIndex() < 0 || f.ComboBox304->ItemIndex() < 0)
-        return false;
-    orderpanels::TDerivativeOrderInputs inputs;
-    inputs.Side = Side;
-    inputs.ResolveSymbol = [&f](std::string& code) {
-        return f.ComboBox302->Text().find_first_not_of(" \t") != std::string::npos &&
-            f.FSymbols->ResolveComboSymbol(f.ComboBox303, f.ComboBox303->Text(), code);
-    };
-    inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckContractQuantity(f.Edit301, 'S', quantity); };
-    return ForeignFuturesPanel(f).Order(window, inputs, r);
-}
-
-void TAlertForeignPanel::Clear(TClearCause, int bits)
-{
-    TOrderAlertForm& f = form_;
-    if (bits & 0x01) {
-        const std::string method = f.ComboBox306->Text();
-        f.SelectComboItem(f.ComboBox300, 0, nullptr);
-        f.SelectComboItem(f.ComboBox302, 0, nullptr);
-        f.SelectComboItem(f.ComboBox303, 0, nullptr);
-        f.SelectNamedItem(f.ComboBox306, method, nullptr);
-    }
-    if (bits & 0x02)
-        f.PutDefaultQuantity('S', f.Edit301, f.UpDown301);
-    if (bits & 0x04)
-        for (TEdit* edit : {f.Edit303, f.Edit304, f.Edit305, f.Edit306})
-            edit->SetText(std::string());
-    if (bits & 0x08)
-        f.SelectNamedItem(f.ComboBox306, "自動", nullptr);
-    if (bits & 0x10)
-        f.SelectComboItem(f.ComboBox304, 0, nullptr);
 }
 
 } // namespace triggerpad

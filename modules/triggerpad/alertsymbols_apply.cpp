@@ -444,7 +444,7 @@ void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, re
     RegisterQuote(symbol);
     form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
     form_.Edit304->SetText(std::string());
-    form_.FForeignPanel->Fractions.SetupFractionEdits(orderSymbol, false);
+    form_.FForeignFuturesTab->Fractions.SetupFractionEdits(orderSymbol, false);
     form_.UpdateCurrentExchange();
     if (form_.PanelIntFut->Enabled() && form_.Visible())
         form_.Edit303->SetFocus();

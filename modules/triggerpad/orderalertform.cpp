@@ -48,6 +48,34 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
 {
     SetName("OrderAlertForm");
     OrdSym = std::make_unique<TOrdSym>();
+    FForeignFuturesTab = std::make_unique<orderpanels::TForeignFuturesTab>(
+        orderpanels::TForeignFuturesTabLinks{
+            .ComboBox300 = ComboBox300,
+            .ComboBox302 = ComboBox302,
+            .ComboBox303 = ComboBox303,
+            .ComboBox304 = ComboBox304,
+            .ComboBox305 = ComboBox305,
+            .ComboBox306 = ComboBox306,
+            .Edit301 = Edit301,
+            .Edit303 = Edit303,
+            .Edit304 = Edit304,
+            .Edit305 = Edit305,
+            .Edit306 = Edit306,
+            .UpDown301 = UpDown301,
+            .RadioButton9 = RadioButton9,
+            .RadioButton10 = RadioButton10,
+            .LabelDenominator1 = LabelDenominator1,
+            .LabelDenominator2 = LabelDenominator2,
+            .ResolveComboSymbol = [this](TComboBox* combo, const std::string& text,
+                                         std::string& code) { return FSymbols->ResolveComboSymbol(combo, text, code); },
+            .CheckQuantity = [this](TEdit* edit,
+                                    std::string& quantity) { return CheckContractQuantity(edit, 'S', quantity); },
+            .ResetToFirst = [this](TComboBox* combo) { SelectComboItem(combo, 0, nullptr); },
+            .ResetToText = [this](TComboBox* combo, const std::string& text) { SelectNamedItem(combo, text, nullptr); },
+            .PutDefaultQuantity = [this](TEdit* edit, TUpDown* upDown) { PutDefaultQuantity('S', edit, upDown); },
+            .ContractChosen = [this](records::SymbolRecord*) { FMessages->NotifyOwnerCaption(4); },
+            .SideClick = [this](TRadioButton* button) { FForeignPanel->RadioButton9Click(button); }},
+        orderpanels::AlertFormForeignFuturesTabStyle());
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
     QuantityCaps = std::make_unique<orderpanels::TQuantityCaps>(

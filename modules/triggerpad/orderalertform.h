@@ -41,6 +41,7 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/shared/complexpanel.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/tradepad/shared/quantitycaps.h"
@@ -426,8 +427,9 @@ public:
     // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
     // whose handlers the control table binds to it.
     std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;
-    // The foreign futures tab (alertforeignpanel.cpp) and the futures tab (alertfuturespanel.cpp),
-    // whose handlers the control table binds to them.
+    // The foreign futures tab (the shared one) with its lists' handlers (alertforeignpanel.cpp)
+    // and the futures tab (alertfuturespanel.cpp), whose handlers the control table binds to them.
+    std::unique_ptr<orderpanels::TForeignFuturesTab> FForeignFuturesTab;
     std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
     std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
     // The per-order caps of the futures and option quantities (their edits' change handlers).

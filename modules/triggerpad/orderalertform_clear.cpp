@@ -138,7 +138,7 @@ void TOrderAlertForm::BtnClearClick(TComponent* sender)
         else if (page == 3)
             tab = FOptionPanel.get();
         else if (page == 4)
-            tab = FForeignPanel.get();
+            tab = FForeignFuturesTab.get();
         if (tab)
             tab->Clear(orderpanels::TProductTab::TClearCause::Button, bits);
     }

@@ -114,7 +114,7 @@ std::optional<records::TOrderInfoRecord> TOrderAlertForm::ComposeTabOrder(int ki
         tab = FOptionPanel.get();
         break;
     case 4:
-        tab = FForeignPanel.get();
+        tab = FForeignFuturesTab.get();
         break;
     default:
         return std::nullopt;

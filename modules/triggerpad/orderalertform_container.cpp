@@ -392,9 +392,9 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             return abort();
         }
         ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        FForeignPanel->Fractions.SetupFractionEdits(symbol, false);
+        FForeignFuturesTab->Fractions.SetupFractionEdits(symbol, false);
         UpdateCurrentExchange();
-        FForeignPanel->Side = side;
+        FForeignFuturesTab->Side = side;
         TRadioButton* radio = side == 0 ? RadioButton9 : RadioButton10;
         radio->SetChecked(true);
         FForeignPanel->RadioButton9Click(radio);

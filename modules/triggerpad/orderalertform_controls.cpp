@@ -361,7 +361,7 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
                 formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
             formbuilder::PanelHandlers(
-                &F::FForeignPanel, &triggerpad::TAlertForeignPanel::ContractBox,
+                &F::FForeignFuturesTab, &orderpanels::TForeignFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
             formbuilder::PanelHandlers(
                 &F::FFuturesPanel,

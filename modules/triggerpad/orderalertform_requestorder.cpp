@@ -328,7 +328,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
 {
     if (!symbol)
         return;
-    FForeignPanel->Side = 0;
+    FForeignFuturesTab->Side = 0;
     ProductChoice = 0;
     if (Order.Side != 'B' && Order.Side != '\0') {
         RadioButton10->SetChecked(true);
@@ -360,7 +360,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
         }
     }
     records::SymbolRecord* orderSymbol = RequestOrderSymbol(symbol, nullptr);
-    FForeignPanel->Fractions.SetupFractionEdits(orderSymbol, false);
+    FForeignFuturesTab->Fractions.SetupFractionEdits(orderSymbol, false);
 
     std::string whole, fraction;
     if (prepared) {

@@ -336,7 +336,7 @@ char TOrderAlertForm::ActiveMarketLetter() const
     case 3:
         return 'O';
     case 4:
-        return FForeignPanel->ForeignExchangeIndex >= 0 ? 'S' : 0;
+        return FForeignFuturesTab->ForeignExchangeIndex >= 0 ? 'S' : 0;
     case 6: {
         const char code = StockSessionCode();
         return code ? code : 'D';
@@ -367,10 +367,9 @@ records::ExchangeInfoRecord* TOrderAlertForm::GetExchangeInfo(char letter, recor
             ComboBox302->SetItemIndex(0);
         // The product list runs beside the product box, one category per item.
         const int product = ComboBox302->ItemIndex();
-        if (product >= 0 && FForeignPanel->ForeignProducts &&
-            static_cast<std::size_t>(product) < FForeignPanel->ForeignProducts->size()) {
-            const auto* category =
-                static_cast<const records::TExchCateData*>((*FForeignPanel->ForeignProducts)[product]);
+        const std::vector<void*>& products = FForeignFuturesTab->ForeignProducts;
+        if (product >= 0 && static_cast<std::size_t>(product) < products.size()) {
+            const auto* category = static_cast<const records::TExchCateData*>(products[product]);
             record = CategoryExchange(
                 category, tradeType,
                 category ? TExchCate(const_cast<records::TExchCateData*>(category)).GetCode().bytes : "");

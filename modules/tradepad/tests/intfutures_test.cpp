@@ -110,7 +110,7 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
 
     // 202406 stays chosen on 美債, which lists it too; the method box follows the product.
     Choose(form->ComboBox303, "202406");
-    form->FForeignLists->ContractBox.ComboBox303Change(form->ComboBox303);
+    form->FForeignFuturesTab->ContractBox.ComboBox303Change(form->ComboBox303);
     Choose(form->ComboBox302, "美債");
     form->FForeignLists->ComboBox302Change(form->ComboBox302);
     EXPECT_EQ(form->ComboBox303->Text(), "202406");
@@ -162,7 +162,7 @@ TEST_F(TradePadForeignPanel, OffLineOrWhileClearingTheProductBoxLeavesTheRestAlo
     Choose(form->ComboBox300, "CME");
     form->FForeignLists->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox303, "202406");
-    form->FForeignLists->ContractBox.ComboBox303Change(form->ComboBox303);
+    form->FForeignFuturesTab->ContractBox.ComboBox303Change(form->ComboBox303);
 
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
@@ -235,7 +235,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     Choose(second->ComboBox300, "CME");
     second->FForeignLists->ComboBox300Change(second->ComboBox300);
     Choose(second->ComboBox303, "202406");
-    second->FForeignLists->ContractBox.ComboBox303Change(second->ComboBox303);
+    second->FForeignFuturesTab->ContractBox.ComboBox303Change(second->ComboBox303);
     EXPECT_TRUE(second->Edit305->Visible());
     EXPECT_EQ(second->LabelDenominator1->Caption(), "/32");
     second->Free();
@@ -261,7 +261,7 @@ TEST_F(TradePadForeignPanel, TheSideButtonResolvesTheContractTheBoxShows)
     Choose(form->ComboBox302, "小S&P");
     form->FForeignLists->ComboBox302Change(form->ComboBox302);
     Choose(form->ComboBox303, "202403");
-    form->FForeignLists->ContractBox.ComboBox303Change(form->ComboBox303);
+    form->FForeignFuturesTab->ContractBox.ComboBox303Change(form->ComboBox303);
     ASSERT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESH4")));
     {
         // The month moves on without its change handler, as a restored month does.

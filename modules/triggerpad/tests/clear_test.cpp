@@ -218,7 +218,7 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
         // Foreign futures: 0x04 empties the four price edits.
         for (TEdit* edit : {form->Edit303, form->Edit304, form->Edit305, form->Edit306})
             edit->SetText("1");
-        form->FForeignPanel->Clear(orderpanels::TProductTab::TClearCause::Button, 0x04);
+        form->FForeignFuturesTab->Clear(orderpanels::TProductTab::TClearCause::Button, 0x04);
         for (TEdit* edit : {form->Edit303, form->Edit304, form->Edit305, form->Edit306})
             EXPECT_EQ("", edit->Text());
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;

@@ -147,8 +147,8 @@ TEST_F(AlertFormForeign, OrderTypesConditionsAndMethods)
 {
     WithForeign([&](TOrderAlertForm* form) {
         form->FForeignPanel->LoadForeignExchanges();
-        ASSERT_TRUE(form->FForeignPanel->ForeignProducts && !form->FForeignPanel->ForeignProducts->empty());
-        void* es = form->FForeignPanel->ForeignProducts->front();
+        ASSERT_FALSE(form->FForeignFuturesTab->ForeignProducts.empty());
+        void* es = form->FForeignFuturesTab->ForeignProducts.front();
         form->FForeignPanel->FillForeignOrderTypes(es);
         EXPECT_EQ((std::vector<std::string>{"ROD 當日有效", "SLO 停損限價", "MIT 觸價轉市價"}),
                   Items(form->ComboBox304));
@@ -342,7 +342,7 @@ TEST_F(AlertFormForeign, FractionEditsShowForAContractQuotedInFractions)
     records::TTickBeatEntry shownInDecimals = thirtySeconds;
     shownInDecimals.DisplayDP = 2;
     WithForeign([&](TOrderAlertForm* form) {
-        orderpanels::TFractionEdits& fractions = form->FForeignPanel->Fractions;
+        orderpanels::TFractionEdits& fractions = form->FForeignFuturesTab->Fractions;
         zb->TickBeat = &thirtySeconds;
         fractions.SetupFractionEdits(zb, false);
         EXPECT_FALSE(form->Edit305->isHidden());

@@ -91,7 +91,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         EXPECT_EQ(SideColor(1), form->FutPanel->Color());
         EXPECT_EQ(kPressed, form->FHints->SideButtonHooks[3]->Color());
         form->RadioButton10->OnClick(form->RadioButton10);
-        EXPECT_EQ(1, form->FForeignPanel->Side);
+        EXPECT_EQ(1, form->FForeignFuturesTab->Side);
         EXPECT_TRUE(form->RadioButton10->Checked());
         EXPECT_EQ(SideColor(1), form->PanelIntFut->Color());
 

@@ -178,7 +178,7 @@ TEST_F(AlertFormTabs, AForeignExchangeWithoutItsOwnInformationTakesAll)
         // The tab's panel runs the exchange box's change: the exchange is chosen, the letter
         // is 'S', and the exchange without its own information takes that of "ALL".
         ClickTab(form, 4);
-        EXPECT_GE(form->FForeignPanel->ForeignExchangeIndex, 0);
+        EXPECT_GE(form->FForeignFuturesTab->ForeignExchangeIndex, 0);
         EXPECT_EQ('S', form->ActiveMarketLetter());
         auto* record = form->GetExchangeInfo('S', nullptr);
         ASSERT_NE(nullptr, record);

@@ -1,0 +1,117 @@
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/orderpanels.h"
+
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+
+#include <utility>
+
+namespace orderpanels {
+
+TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle()
+{
+    TForeignFuturesTabStyle style;
+    style.Panel = AlertFormForeignFuturesStyle();
+    return style;
+}
+
+TForeignFuturesTab::TForeignFuturesTab(TForeignFuturesTabLinks links, TForeignFuturesTabStyle style)
+    : Fractions({links.Edit303, links.Edit305, links.Edit304, links.Edit306, links.LabelDenominator1,
+                 links.LabelDenominator2, links.ComboBox302}),
+      ContractBox({links.ComboBox303,
+                   [this](TComboBox* combo, const std::string& text, std::string& code) {
+                       return form_.ResolveComboSymbol(combo, text, code);
+                   },
+                   Fractions, [this](records::SymbolRecord* contract) { form_.ContractChosen(contract); }}),
+      form_(std::move(links)),
+      style_(style)
+{
+}
+
+TForeignFuturesPanel TForeignFuturesTab::Panel() const
+{
+    TForeignFuturesControls controls;
+    controls.OrderType = form_.ComboBox304;
+    controls.Method = form_.ComboBox306;
+    controls.Contract = form_.ComboBox303;
+    controls.StopType = form_.ComboBox305;
+    controls.Price = form_.Edit303;
+    controls.PriceNumerator = form_.Edit305;
+    controls.StopPrice = form_.Edit304;
+    controls.StopNumerator = form_.Edit306;
+    return TForeignFuturesPanel(controls, style_.Panel);
+}
+
+bool TForeignFuturesTab::Compose(TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TForeignFuturesTabLinks& f = form_;
+    if (ForeignExchangeIndex < 0 || !f.ComboBox304 || f.ComboBox304->ItemIndex() < 0)
+        return false;
+    TDerivativeOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](std::string& code) {
+        return f.ComboBox302 && !f.ComboBox302->Text().empty() &&
+            f.ResolveComboSymbol(f.ComboBox303, f.ComboBox303->Text(), code);
+    };
+    inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckQuantity(f.Edit301, quantity); };
+    return Panel().Order(window, inputs, r);
+}
+
+void TForeignFuturesTab::Clear(TClearCause, int mask)
+{
+    TForeignFuturesTabLinks& f = form_;
+    if (mask & 1) {
+        // The contract's boxes go back to their first entries; the method stays.
+        const std::string method = f.ComboBox306->Text();
+        f.ResetToFirst(f.ComboBox300);
+        f.ResetToFirst(f.ComboBox302);
+        f.ResetToFirst(f.ComboBox303);
+        f.ResetToText(f.ComboBox306, method);
+    }
+    if (mask & 2)
+        f.PutDefaultQuantity(f.Edit301, f.UpDown301);
+    if (mask & 4)
+        for (TEdit* edit : {f.Edit303, f.Edit304, f.Edit305, f.Edit306})
+            edit->SetText(std::string());
+    if (mask & 8)
+        f.ResetToText(f.ComboBox306, "自動");
+    if (mask & 16)
+        f.ResetToFirst(f.ComboBox304);
+}
+
+bool TForeignFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    TForeignFuturesTabLinks& f = form_;
+    const std::string contract = f.ComboBox303->Text();
+    std::string code;
+    if (contract.empty() || !f.ResolveComboSymbol(f.ComboBox303, contract, code))
+        return false;
+    symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox303->Tag());
+    const std::string typeCode = SelectedListCode(f.ComboBox304, false);
+    const std::string orderType = typeCode.empty() ? f.ComboBox304->Text() : typeCode;
+    lines.push_back("BSTYPE=" + std::to_string(Side));
+    lines.push_back("OrdType=" + SelectedListCode(f.ComboBox306, false));
+    lines.push_back("Fordt=" + orderType.substr(0, 1));
+    lines.push_back("TouchPriceType=" + std::to_string(f.ComboBox305->ItemIndex()));
+    lines.push_back("Count=" + f.Edit301->Text());
+    lines.push_back("Price=" + f.Edit303->Text());
+    lines.push_back("DenominatorPrice=" + (f.Edit305->isHidden() ? std::string("0") : f.Edit305->Text()));
+    lines.push_back("TouchPrice=" + f.Edit304->Text());
+    lines.push_back("TouchPriceDenominator=" + (f.Edit306->isHidden() ? std::string("0") : f.Edit306->Text()));
+    return true;
+}
+
+TProductTab::TLinkedPriceEntry TForeignFuturesTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey&,
+                                                                   const std::string&)
+{
+    TForeignFuturesTabLinks& f = form_;
+    if (side == 1 || side == 2) {
+        TRadioButton* button = side == 1 ? f.RadioButton9 : f.RadioButton10;
+        button->SetChecked(true);
+        f.SideClick(button);
+    }
+    return {f.Edit303, f.Edit305};
+}
+
+} // namespace orderpanels

@@ -1,0 +1,106 @@
+// The foreign futures tab of both order windows: what it keeps (its side, the exchange and product
+// chosen, the products and order types of its boxes), its fraction price edits and contract box,
+// its order, its clear, its saved-state lines and a linked window's side. Each window hands it its
+// controls and its own steps (TForeignFuturesTabLinks) and names where it differs
+// (TForeignFuturesTabStyle).
+#pragma once
+
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/producttab.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TComboBox;
+class TEdit;
+class TLabel;
+class TRadioButton;
+class TUpDown;
+
+namespace orderpanels {
+
+// Where the two windows' foreign futures tabs differ.
+struct TForeignFuturesTabStyle {
+    TForeignFuturesPanelStyle Panel;
+};
+
+// The alert-order form's style: its panel's (AlertFormForeignFuturesStyle).
+TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle();
+
+// What the tab reaches of its window: the window's control members (read when used, the window
+// makes its controls after the tab) and the window's own steps.
+struct TForeignFuturesTabLinks {
+    TComboBox* const& ComboBox300; // exchange
+    TComboBox* const& ComboBox302; // product
+    TComboBox* const& ComboBox303; // contract; its Tag the chosen contract (records::SymbolRecord*)
+    TComboBox* const& ComboBox304; // order type
+    TComboBox* const& ComboBox305; // a stop-limit order's stop kind
+    TComboBox* const& ComboBox306; // order method
+    TEdit* const& Edit301; // quantity
+    TEdit* const& Edit303; // price, its numerator Edit305
+    TEdit* const& Edit304; // stop price, its numerator Edit306
+    TEdit* const& Edit305;
+    TEdit* const& Edit306;
+    TUpDown* const& UpDown301;
+    TRadioButton* const& RadioButton9; // buy
+    TRadioButton* const& RadioButton10; // sell
+    TLabel* const& LabelDenominator1;
+    TLabel* const& LabelDenominator2;
+
+    // The contract of a contract box's text by the window's rule.
+    std::function<bool(TComboBox* combo, const std::string& text, std::string& code)> ResolveComboSymbol;
+    // The quantity edit's order quantity, checked by the window's rule (its message shown).
+    std::function<bool(TEdit* edit, std::string& quantity)> CheckQuantity;
+    // The clear's steps: a box back to its first item, or to the item of a text; the default quantity.
+    std::function<void(TComboBox* combo)> ResetToFirst;
+    std::function<void(TComboBox* combo, const std::string& text)> ResetToText;
+    std::function<void(TEdit* edit, TUpDown* upDown)> PutDefaultQuantity;
+    // The window's follow-up of a contract chosen in the contract box.
+    std::function<void(records::SymbolRecord* contract)> ContractChosen;
+    // A side button's handler run for a linked window's side.
+    std::function<void(TRadioButton* button)> SideClick;
+};
+
+class TForeignFuturesTab final : public TProductTab {
+public:
+    TForeignFuturesTab(TForeignFuturesTabLinks links, TForeignFuturesTabStyle style = {});
+    TForeignFuturesTab(const TForeignFuturesTab&) = delete;
+    TForeignFuturesTab& operator=(const TForeignFuturesTab&) = delete;
+
+    // The foreign futures order; nothing until the tab's lists have chosen an exchange and an
+    // order type.
+    bool Compose(TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names: 1 the contract's boxes (the method kept), 2 the
+    // quantity, 4 the prices, 8 the method, 16 the order type.
+    void Clear(TClearCause cause, int mask) override;
+    // A linked window's side (1 buy, 2 sell) pressed; its price goes to the price edits.
+    TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                      const std::string& strike) override;
+    // The tab's lines of the window's saved state; false without a resolved contract.
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
+
+    // The tab's entries as a foreign futures panel by the window's style.
+    TForeignFuturesPanel Panel() const;
+
+    // The product categories in ComboBox302's order (records::TExchCateData*) and the chosen one
+    // (-1 none); the trust types of ComboBox304's items, when loaded; the exchange chosen (-1 none);
+    // the product text a reload chooses again.
+    std::vector<void*> ForeignProducts;
+    std::int32_t ForeignProductIndex = -1;
+    std::unique_ptr<std::vector<void*>> ForeignOrderTypes;
+    std::int32_t ForeignExchangeIndex = -1;
+    std::string LastForeignProductText;
+    // The numerator edits and the denominator labels of a fraction-priced contract.
+    TFractionEdits Fractions;
+    // The contract box (its change handler), followed by the window's own step.
+    TForeignContractBox ContractBox;
+
+private:
+    TForeignFuturesTabLinks form_;
+    TForeignFuturesTabStyle style_;
+};
+
+} // namespace orderpanels
