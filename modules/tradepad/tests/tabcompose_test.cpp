@@ -2,6 +2,7 @@
 // widgets, the window is a double that records every box it is asked to show, and the order data
 // store's answers (the price request, the exchange, a new listing's warning) are stand-ins. Each
 // table runs under both windows' styles, the order form's and the alert-order form's.
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/ordercompose.h"
@@ -15,8 +16,10 @@
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "testsupport/testkit.h"
 
@@ -581,6 +584,128 @@ TEST_F(TabComposeStore, TheForeignStopLimitOrderUnderEachWindowsStyle)
             EXPECT_EQ(records::FieldString(r.ProductClass), "S");
             // A market price over a limit stop: the order form sends the stop's type.
             EXPECT_EQ(records::FieldString(r.PriceType), style == TStyle::AlertForm ? "MKT" : "LMT");
+        }
+}
+
+// The foreign futures tab's controls as plain widgets, and the window's members that point at
+// them (the tab's links refer to the members).
+struct TForeignWidgets {
+    TComboBox exchange, product, contract, orderType, stopType, method;
+    TEdit quantity, price, stopPrice, numerator, stopNumerator;
+    TComboBox* ComboBox300 = &exchange;
+    TComboBox* ComboBox302 = &product;
+    TComboBox* ComboBox303 = &contract;
+    TComboBox* ComboBox304 = &orderType;
+    TComboBox* ComboBox305 = &stopType;
+    TComboBox* ComboBox306 = &method;
+    TEdit* Edit301 = &quantity;
+    TEdit* Edit303 = &price;
+    TEdit* Edit304 = &stopPrice;
+    TEdit* Edit305 = &numerator;
+    TEdit* Edit306 = &stopNumerator;
+    TUpDown* UpDown301 = nullptr;
+    TRadioButton* RadioButton9 = nullptr;
+    TRadioButton* RadioButton10 = nullptr;
+    TLabel* LabelDenominator1 = nullptr;
+    TLabel* LabelDenominator2 = nullptr;
+};
+
+struct TForeignTabCase {
+    const char* name;
+    int exchange; // the tab's chosen exchange, -1 none
+    int orderType; // 0 LMT, -1 none
+    const char* product; // the product box's text
+    const char* method; // the method's code
+    bool composed;
+    const char* attribute = "";
+};
+
+// The shared foreign futures tab composes from its window's boxes under either window's style:
+// nothing before an exchange and an order type are chosen, no contract asked for with an empty
+// product box (a blank one is a product), the window's quantity rule, and a day trade's attribute.
+TEST_F(TabComposeStore, TheSharedForeignFuturesTabComposesUnderEachWindowsStyle)
+{
+    const TForeignTabCase cases[] = {
+        {"no exchange chosen yet", -1, 0, "CL", "0", false}, {"no order type chosen", 0, -1, "CL", "0", false},
+        {"an empty product box", 0, 0, "", "0", false},      {"a blank product box", 0, 0, " ", "0", true, "IN"},
+        {"a new position", 0, 0, "CL", "0", true, "IN"},     {"a day trade", 0, 0, "CL", "2", true, "IY"},
+    };
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (const TForeignTabCase& c : cases) {
+            SCOPED_TRACE(std::string(style == TStyle::AlertForm ? "alert form: " : "order form: ") + c.name);
+            TOpenCloseRow orderTypes[] = {{"LMT", "LMT"}};
+            TOpenCloseRow methods[] = {{"", ""}};
+            std::strncpy(methods[0].Code, c.method, sizeof methods[0].Code - 1);
+            TForeignWidgets w;
+            w.orderType.AddItem(orderTypes[0].Name, &orderTypes[0]);
+            w.orderType.SetItemIndex(c.orderType);
+            w.method.AddItem("method", &methods[0]);
+            w.method.SetItemIndex(0);
+            w.product.SetText(c.product);
+            w.contract.AddItem("202701", nullptr);
+            w.contract.SetItemIndex(0);
+            records::SymbolRecord symbol{};
+            w.contract.SetTag(reinterpret_cast<std::intptr_t>(&symbol));
+            w.price.SetText("市價");
+            w.numerator.hide();
+            w.stopNumerator.hide();
+            std::vector<std::string> asked;
+            orderpanels::TForeignFuturesTabLinks links{
+                .ComboBox300 = w.ComboBox300,
+                .ComboBox302 = w.ComboBox302,
+                .ComboBox303 = w.ComboBox303,
+                .ComboBox304 = w.ComboBox304,
+                .ComboBox305 = w.ComboBox305,
+                .ComboBox306 = w.ComboBox306,
+                .Edit301 = w.Edit301,
+                .Edit303 = w.Edit303,
+                .Edit304 = w.Edit304,
+                .Edit305 = w.Edit305,
+                .Edit306 = w.Edit306,
+                .UpDown301 = w.UpDown301,
+                .RadioButton9 = w.RadioButton9,
+                .RadioButton10 = w.RadioButton10,
+                .LabelDenominator1 = w.LabelDenominator1,
+                .LabelDenominator2 = w.LabelDenominator2,
+                .ResolveComboSymbol =
+                    [&](TComboBox* combo, const std::string& text, std::string& code) {
+                        EXPECT_EQ(combo, &w.contract);
+                        asked.push_back(text);
+                        code = "CLF7";
+                        return true;
+                    },
+                .CheckQuantity =
+                    [&](TEdit* edit, std::string& lots) {
+                        EXPECT_EQ(edit, &w.quantity);
+                        lots = "3";
+                        return true;
+                    },
+            };
+            orderpanels::TForeignFuturesTab tab(links,
+                                                style == TStyle::AlertForm
+                                                    ? orderpanels::AlertFormForeignFuturesTabStyle()
+                                                    : orderpanels::TForeignFuturesTabStyle{});
+            tab.ForeignExchangeIndex = c.exchange;
+            tab.Side = 0;
+            TRecordingWindow window;
+            MessageBoxRecorder ruleBoxes(IDOK);
+            records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+            EXPECT_EQ(tab.Compose(window, r), c.composed);
+            EXPECT_TRUE(window.Boxes.empty());
+            const bool reachedContract = c.exchange >= 0 && c.orderType >= 0 && *c.product;
+            EXPECT_EQ(asked, reachedContract ? std::vector<std::string>{"202701"} : std::vector<std::string>{});
+            if (!c.composed)
+                continue;
+            EXPECT_EQ(records::FieldString(r.Side), "B");
+            EXPECT_EQ(records::FieldString(r.SymbolCode), "CLF7");
+            EXPECT_EQ(records::FieldString(r.Quantity), "3");
+            EXPECT_EQ(records::FieldString(r.QuantityCopy), "3");
+            EXPECT_EQ(records::FieldString(r.TradeType), c.method);
+            EXPECT_EQ(records::FieldString(r.TimeInForce), "LMT");
+            EXPECT_EQ(records::FieldString(r.PriceType), "MKT");
+            EXPECT_EQ(records::FieldString(r.ProductClass), "S");
+            EXPECT_EQ(records::FieldString(r.Attribute), c.attribute);
+            EXPECT_EQ(r.OrderSymbol, &symbol);
         }
 }
 
