@@ -627,6 +627,11 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("ComboBox300Change", &FL::ComboBox300Change),
                                        formbuilder::Handler("ComboBox302Change", &FL::ComboBox302Change),
                                        formbuilder::Handler("ComboBox304Change", &FL::ComboBox304Change)),
+            // The foreign futures tab's sides are the shared tab's (RadioButton9Click serves both).
+            formbuilder::PanelHandlers(
+                &F::FForeignFuturesTab,
+                formbuilder::Handler("RadioButton9Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("RadioButton10Click", &orderpanels::TForeignFuturesTab::RadioButton9Click)),
             formbuilder::PanelHandlers(
                 &F::FForeignFuturesTab, &orderpanels::TForeignFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
@@ -678,8 +683,6 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("KVSpeedButton4Click", &SB::KVSpeedButton4Click),
                                        formbuilder::Handler("KVSpeedButton7Click", &SB::KVSpeedButton7Click),
                                        formbuilder::Handler("KVSpeedButton8Click", &SB::KVSpeedButton8Click),
-                                       formbuilder::Handler("RadioButton9Click", &SB::RadioButton9Click),
-                                       formbuilder::Handler("RadioButton10Click", &SB::RadioButton10Click),
                                        formbuilder::Handler("BtnOrderFastClick", &SB::BtnOrderFastClick),
                                        formbuilder::Handler("BtnMktToLmtClick", &SB::BtnMktToLmtClick),
                                        formbuilder::Handler("SpeedButton2Click", &SB::SpeedButton2Click),

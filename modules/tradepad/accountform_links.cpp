@@ -386,7 +386,6 @@ TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
         .EmergingSide = [this]() -> std::int32_t& { return FEmergingTab->Side; },
         .cbbBS1Change = [this](TComponent* sender) { FEmergingTab->cbbBS1Change(sender); },
         .FuturesSide = [this]() -> std::int32_t& { return FFuturesTab->Side; },
-        .ForeignFuturesSide = [this]() -> std::int32_t& { return FForeignFuturesTab->Side; },
         .ForeignOrderTypes = [this] { return FForeignFuturesTab->ForeignOrderTypes.get(); },
         .OptionSide = [this]() -> std::int32_t& { return FOptionTab->Side; },
         .Edit202Change = [this](TComponent* sender) { FOptionTab->Edit202Change(sender); },
@@ -407,7 +406,6 @@ TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
         .ComboBox212 = ComboBox212,
         .ComboBox213 = ComboBox213,
         .ComboBox300 = ComboBox300,
-        .ComboBox302 = ComboBox302,
         .ComboBox303 = ComboBox303,
         .ComboBox304 = ComboBox304,
         .ComboBox500 = ComboBox500,
@@ -441,10 +439,8 @@ TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
         .PanelOption = PanelOption,
         .PanelStock = PanelStock,
         .PanelUnselectBuySell = PanelUnselectBuySell,
-        .RadioButton9 = RadioButton9,
         .RadioButtonComplex = RadioButtonComplex,
         .RadioButtonSimple = RadioButtonSimple,
-        .SBtnRefPriceI301 = SBtnRefPriceI301,
         .SBtnRefPriceO = SBtnRefPriceO,
         .SpeedButton16 = SpeedButton16,
         .SpeedButton17 = SpeedButton17,
@@ -1099,6 +1095,7 @@ orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
         .RadioButton10 = RadioButton10,
         .LabelDenominator1 = LabelDenominator1,
         .LabelDenominator2 = LabelDenominator2,
+        .SBtnRefPriceI301 = SBtnRefPriceI301,
         .ResolveComboSymbol =
             [this](TComboBox* combo, const std::string& text, std::string& code) {
                 return FSymbolResolver->ResolveComboSymbol(combo, text, code);
@@ -1111,5 +1108,12 @@ orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
         .PutDefaultQuantity = [this](TEdit* edit,
                                      TUpDown* upDown) { FPanelClear->PutClearQuantity(edit, upDown, "S"); },
         .ContractChosen = [this](records::SymbolRecord* contract) { FForeignLists->ContractChosen(contract); },
-        .SideClick = [this](TRadioButton* button) { FSideButtons->RadioButton9Click(button); }};
+        .PaintSide =
+            [this](std::int32_t side) {
+                FSideButtons->PaintSideColors(PanelIntFut, FSideButtons->GetSideColor(side, false));
+            },
+        .ComposePriceTableSymbol = [this](std::intptr_t kind) { FSymbolResolver->ShowPriceTable(kind, false, false); },
+        .DefaultOrderPrice = [this](records::SymbolRecord* contract,
+                                    char side) { return FSideButtons->GetDefaultOrderPrice(contract, side); },
+        .EnsureBookKeep = [this] { EnsureBookKeep(); }};
 }

@@ -283,10 +283,10 @@ void TTAccountForm::RestoreTradeContents()
         FForeignFuturesTab->Fractions.SetupFractionEdits(orderSymbol, false);
         if (saved.Side == 0) {
             RadioButton9->SetChecked(true);
-            FSideButtons->RadioButton9Click(RadioButton9);
+            FForeignFuturesTab->RadioButton9Click(RadioButton9);
         } else {
             RadioButton10->SetChecked(true);
-            FSideButtons->RadioButton10Click(RadioButton10);
+            FForeignFuturesTab->RadioButton9Click(RadioButton10);
         }
         Edit301->SetText(std::to_string(RestoredQuantity("S", saved.Quantity)));
         Edit303->SetText(WholeNonZero(price) ? price : std::string());

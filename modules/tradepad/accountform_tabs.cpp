@@ -237,7 +237,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              f.BtnOrderFast->SetVisible(false);
              f.BtnMktToLmt->SetVisible(false);
              f.TabSheet4->raise();
-             f.FSideButtons->RadioButton9Click(f.RadioButton9->Checked() ? f.RadioButton9 : f.RadioButton10);
+             f.FForeignFuturesTab->RadioButton9Click(f.RadioButton9->Checked() ? f.RadioButton9 : f.RadioButton10);
              f.FForeignLists->ComboBox304Change(f.ComboBox304);
              f.CheckBoxCond->SetVisible(false);
              if (!f.ComboBox302->Text().empty())

@@ -511,7 +511,7 @@ bool ForeignFutures(TOrderFormLinksForm& f, TDerivativeRequest& r)
         f.FForeignFuturesTab->Side = r.side;
         TRadioButton* button = r.side == 0 ? f.RadioButton9 : f.RadioButton10;
         button->SetChecked(true);
-        f.FSideButtons->RadioButton9Click(button);
+        f.FForeignFuturesTab->RadioButton9Click(button);
     }
     f.Edit301->SetText(Unformatted(f, r.quantity));
     f.Edit303->SetText(r.price);

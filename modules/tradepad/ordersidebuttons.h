@@ -78,7 +78,6 @@ struct TOrderSideButtonLinks {
     std::function<std::int32_t&()> EmergingSide;
     std::function<void(TComponent* sender)> cbbBS1Change;
     std::function<std::int32_t&()> FuturesSide;
-    std::function<std::int32_t&()> ForeignFuturesSide;
     // The foreign futures tab's order types, null before they are listed.
     std::function<TItemList*()> ForeignOrderTypes;
     std::function<std::int32_t&()> OptionSide;
@@ -100,7 +99,6 @@ struct TOrderSideButtonLinks {
     TComboBox* const& ComboBox212;
     TComboBox* const& ComboBox213;
     TComboBox* const& ComboBox300;
-    TComboBox* const& ComboBox302;
     TComboBox* const& ComboBox303;
     TComboBox* const& ComboBox304;
     TComboBox* const& ComboBox500;
@@ -134,10 +132,8 @@ struct TOrderSideButtonLinks {
     TPanel* const& PanelOption;
     TPanel* const& PanelStock;
     TPanel* const& PanelUnselectBuySell;
-    TRadioButton* const& RadioButton9;
     TRadioButton* const& RadioButtonComplex;
     TRadioButton* const& RadioButtonSimple;
-    TSpeedButton* const& SBtnRefPriceI301;
     TSpeedButton* const& SBtnRefPriceO;
     TBitBtn* const& SpeedButton16;
     TBitBtn* const& SpeedButton17;
@@ -167,8 +163,6 @@ public:
     void KVSpeedButton7Click(TComponent* sender);
     void KVSpeedButton4Click(TComponent* sender);
     void KVSpeedButton8Click(TComponent* sender);
-    void RadioButton9Click(TComponent* sender);
-    void RadioButton10Click(TComponent* sender);
     void BtnOrderFastClick(TComponent* sender);
     void BtnMktToLmtClick(TComponent* sender);
     // The market word into the active tab's price box; false when the tab takes none or the

@@ -331,36 +331,4 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
     form_.FMessages->NotifyOwnerCaption(4);
 }
 
-void TAlertForeignPanel::RadioButton9Click(TComponent* sender)
-{
-    if (!OrderLinkOnLine())
-        return;
-    auto* radio = dynamic_cast<TRadioButton*>(sender);
-    if (!radio)
-        return;
-    std::int32_t& Side = form_.FForeignFuturesTab->Side;
-    Side = static_cast<int>(radio->Tag());
-    if (!radio->Checked())
-        radio->SetChecked(true);
-    form_.EnsureConfigCovers();
-    form_.PanelIntFut->SetColor(form_.FSides->GetSideColor(Side, false));
-    form_.FSides->PaintOrderPanels(form_.PanelIntFut->Color());
-    form_.PageControl1->repaint();
-    if (form_.ComboBox302->ItemCount() == 0 || Side < 0)
-        return;
-    form_.FPrices->ShowPriceTable(static_cast<int>(form_.SBtnRefPriceI301->Tag()), false, false);
-    auto* contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
-    if (form_.Edit303->Text().empty()) {
-        form_.Edit303->SetText(form_.FPrices->GetDefaultOrderPrice(contract, Side == 1 ? 'S' : 'B'));
-        return;
-    }
-    form_.EnsureBookKeep();
-    std::string whole, numerator;
-    const double value = StrToFloatDef(Trim(form_.Edit303->Text()), 0);
-    if (bookkeep::TransformOrderFraction && bookkeep::TransformOrderFraction(contract, value, &whole, &numerator)) {
-        form_.Edit303->SetText(whole);
-        form_.Edit305->SetText(numerator);
-    }
-}
-
 } // namespace triggerpad

@@ -37,11 +37,10 @@ public:
     bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
                                TComboBox* products);
 
-    // The tab's handlers (RadioButton9Click serves both side choices).
+    // The tab's list handlers.
     void ComboBox300Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
-    void RadioButton9Click(TComponent* sender);
 
 private:
     TOrderAlertForm& form_;

@@ -66,6 +66,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
             .RadioButton10 = RadioButton10,
             .LabelDenominator1 = LabelDenominator1,
             .LabelDenominator2 = LabelDenominator2,
+            .SBtnRefPriceI301 = SBtnRefPriceI301,
             .ResolveComboSymbol = [this](TComboBox* combo, const std::string& text,
                                          std::string& code) { return FSymbols->ResolveComboSymbol(combo, text, code); },
             .CheckQuantity = [this](TEdit* edit,
@@ -74,7 +75,18 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
             .ResetToText = [this](TComboBox* combo, const std::string& text) { SelectNamedItem(combo, text, nullptr); },
             .PutDefaultQuantity = [this](TEdit* edit, TUpDown* upDown) { PutDefaultQuantity('S', edit, upDown); },
             .ContractChosen = [this](records::SymbolRecord*) { FMessages->NotifyOwnerCaption(4); },
-            .SideClick = [this](TRadioButton* button) { FForeignPanel->RadioButton9Click(button); }},
+            .PaintSide =
+                [this](std::int32_t side) {
+                    EnsureConfigCovers();
+                    PanelIntFut->SetColor(FSides->GetSideColor(side, false));
+                    FSides->PaintOrderPanels(PanelIntFut->Color());
+                    PageControl1->repaint();
+                },
+            .ComposePriceTableSymbol =
+                [this](std::intptr_t kind) { FPrices->ShowPriceTable(static_cast<int>(kind), false, false); },
+            .DefaultOrderPrice = [this](records::SymbolRecord* contract,
+                                        char side) { return FPrices->GetDefaultOrderPrice(contract, side); },
+            .EnsureBookKeep = [this] { EnsureBookKeep(); }},
         orderpanels::AlertFormForeignFuturesTabStyle());
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);

@@ -397,7 +397,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         FForeignFuturesTab->Side = side;
         TRadioButton* radio = side == 0 ? RadioButton9 : RadioButton10;
         radio->SetChecked(true);
-        FForeignPanel->RadioButton9Click(radio);
+        FForeignFuturesTab->RadioButton9Click(radio);
         if (haveQuantity)
             Edit301->SetText(digits);
         price = Edit303;

@@ -332,10 +332,10 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
     ProductChoice = 0;
     if (Order.Side != 'B' && Order.Side != '\0') {
         RadioButton10->SetChecked(true);
-        FForeignPanel->RadioButton9Click(RadioButton10);
+        FForeignFuturesTab->RadioButton9Click(RadioButton10);
     } else {
         RadioButton9->SetChecked(true);
-        FForeignPanel->RadioButton9Click(RadioButton9);
+        FForeignFuturesTab->RadioButton9Click(RadioButton9);
     }
     const bool prepared = Order.Exchange != 0;
     if (prepared) {

@@ -206,7 +206,7 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         panel = PanelIntFut;
         PanelIntFut->SetVisible(true);
         TabSheet4->raise();
-        FForeignPanel->RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
+        FForeignFuturesTab->RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
         FForeignPanel->ComboBox304Change(ComboBox304);
         FForeignPanel->ComboBox300Change(ComboBox300);
         PanelButton->SetColor(PanelIntFut->Color());

@@ -1,6 +1,10 @@
 #include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "platform/core/sysutils.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -9,10 +13,20 @@
 
 namespace orderpanels {
 
+namespace {
+
+bool OrderLinkOnLine()
+{
+    return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+} // namespace
+
 TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle()
 {
     TForeignFuturesTabStyle style;
     style.Panel = AlertFormForeignFuturesStyle();
+    style.ChecksEverySideButton = true;
     return style;
 }
 
@@ -109,9 +123,43 @@ TProductTab::TLinkedPriceEntry TForeignFuturesTab::ApplyLinkedSide(std::int16_t 
     if (side == 1 || side == 2) {
         TRadioButton* button = side == 1 ? f.RadioButton9 : f.RadioButton10;
         button->SetChecked(true);
-        f.SideClick(button);
+        RadioButton9Click(button);
     }
     return {f.Edit303, f.Edit305};
+}
+
+void TForeignFuturesTab::RadioButton9Click(TComponent* sender)
+{
+    TForeignFuturesTabLinks& f = form_;
+    if (!OrderLinkOnLine() || !sender)
+        return;
+    Side = static_cast<std::int32_t>(sender->Tag());
+    auto* button = dynamic_cast<TRadioButton*>(sender);
+    if (button && (style_.ChecksEverySideButton || button == f.RadioButton9) && !button->Checked())
+        button->SetChecked(true);
+    f.PaintSide(Side);
+    if (f.ComboBox302->ItemCount() == 0 || Side < 0)
+        return;
+    // The contract the boxes show is resolved (and tagged) quietly before its price is read.
+    f.ComposePriceTableSymbol(f.SBtnRefPriceI301->Tag());
+    if (!f.Edit303->Text().empty())
+        return;
+    auto* contract = reinterpret_cast<records::SymbolRecord*>(f.ComboBox303->Tag());
+    const std::string text = f.DefaultOrderPrice(contract, Side != 0 ? 'S' : 'B');
+    if (text.empty())
+        return;
+    // A fraction price (32nds, say) is split into its whole part and its numerator.
+    double price = 0;
+    std::string whole;
+    std::string fraction;
+    f.EnsureBookKeep();
+    if (!TryStrToFloat(text, price) || !bookkeep::TransformOrderFraction ||
+        !bookkeep::TransformOrderFraction(contract, price, &whole, &fraction)) {
+        whole.clear();
+        fraction.clear();
+    }
+    f.Edit303->SetText(whole);
+    f.Edit305->SetText(fraction);
 }
 
 } // namespace orderpanels

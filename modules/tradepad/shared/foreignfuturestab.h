@@ -15,9 +15,11 @@
 #include <vector>
 
 class TComboBox;
+class TComponent;
 class TEdit;
 class TLabel;
 class TRadioButton;
+class TSpeedButton;
 class TUpDown;
 
 namespace orderpanels {
@@ -25,9 +27,12 @@ namespace orderpanels {
 // Where the two windows' foreign futures tabs differ.
 struct TForeignFuturesTabStyle {
     TForeignFuturesPanelStyle Panel;
+    // A side handler checks whichever side button it runs for; else only the buy button.
+    bool ChecksEverySideButton = false;
 };
 
-// The alert-order form's style: its panel's (AlertFormForeignFuturesStyle).
+// The alert-order form's style: its panel's (AlertFormForeignFuturesStyle), and every side button
+// checked by the side handler.
 TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle();
 
 // What the tab reaches of its window: the window's control members (read when used, the window
@@ -49,6 +54,7 @@ struct TForeignFuturesTabLinks {
     TRadioButton* const& RadioButton10; // sell
     TLabel* const& LabelDenominator1;
     TLabel* const& LabelDenominator2;
+    TSpeedButton* const& SBtnRefPriceI301; // the price table's button; its Tag the table's kind
 
     // The contract of a contract box's text by the window's rule.
     std::function<bool(TComboBox* combo, const std::string& text, std::string& code)> ResolveComboSymbol;
@@ -60,8 +66,13 @@ struct TForeignFuturesTabLinks {
     std::function<void(TEdit* edit, TUpDown* upDown)> PutDefaultQuantity;
     // The window's follow-up of a contract chosen in the contract box.
     std::function<void(records::SymbolRecord* contract)> ContractChosen;
-    // A side button's handler run for a linked window's side.
-    std::function<void(TRadioButton* button)> SideClick;
+    // The window's panels in the colour of side.
+    std::function<void(std::int32_t side)> PaintSide;
+    // The price table's contract of kind composed (into the contract box's Tag) without showing it.
+    std::function<void(std::intptr_t kind)> ComposePriceTableSymbol;
+    // The default order price text of a contract for side letter 'B' or 'S'; empty for none.
+    std::function<std::string(records::SymbolRecord* contract, char side)> DefaultOrderPrice;
+    std::function<void()> EnsureBookKeep;
 };
 
 class TForeignFuturesTab final : public TProductTab {
@@ -81,6 +92,11 @@ public:
                                       const std::string& strike) override;
     // The tab's lines of the window's saved state; false without a resolved contract.
     bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
+
+    // The side buttons' handler (RadioButton9 buy, RadioButton10 sell): the side of the button's
+    // Tag, the window painted in its colour, and an empty price given the contract's default price
+    // as its whole part and fraction.
+    void RadioButton9Click(TComponent* sender);
 
     // The tab's entries as a foreign futures panel by the window's style.
     TForeignFuturesPanel Panel() const;

@@ -269,7 +269,7 @@ TEST_F(TradePadForeignPanel, TheSideButtonResolvesTheContractTheBoxShows)
         Choose(form->ComboBox303, "202406");
     }
     form->Edit303->SetText("");
-    form->FSideButtons->RadioButton9Click(form->RadioButton9);
+    form->FForeignFuturesTab->RadioButton9Click(form->RadioButton9);
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESM4")));
     EXPECT_TRUE(form->RadioButton9->Checked());
 }

@@ -545,7 +545,7 @@ TEST_F(TradePadForeignOrderTable, ForeignFuturesOrders)
             ChooseText(f->ComboBox303, "202406");
             ChooseText(f->ComboBox304, type);
             ChooseText(f->ComboBox306, "新倉");
-            f->FSideButtons->RadioButton9Click(f->RadioButton9);
+            f->FForeignFuturesTab->RadioButton9Click(f->RadioButton9);
             f->Edit301->SetText(lots);
             f->Edit303->SetText(price);
             f->Edit304->SetText(stop);

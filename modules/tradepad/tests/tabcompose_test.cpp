@@ -608,6 +608,7 @@ struct TForeignWidgets {
     TRadioButton* RadioButton10 = nullptr;
     TLabel* LabelDenominator1 = nullptr;
     TLabel* LabelDenominator2 = nullptr;
+    TSpeedButton* SBtnRefPriceI301 = nullptr;
 };
 
 struct TForeignTabCase {
@@ -667,6 +668,7 @@ TEST_F(TabComposeStore, TheSharedForeignFuturesTabComposesUnderEachWindowsStyle)
                 .RadioButton10 = w.RadioButton10,
                 .LabelDenominator1 = w.LabelDenominator1,
                 .LabelDenominator2 = w.LabelDenominator2,
+                .SBtnRefPriceI301 = w.SBtnRefPriceI301,
                 .ResolveComboSymbol =
                     [&](TComboBox* combo, const std::string& text, std::string& code) {
                         EXPECT_EQ(combo, &w.contract);
@@ -680,6 +682,15 @@ TEST_F(TabComposeStore, TheSharedForeignFuturesTabComposesUnderEachWindowsStyle)
                         lots = "3";
                         return true;
                     },
+                // Composing neither clears nor takes a side.
+                .ResetToFirst = {},
+                .ResetToText = {},
+                .PutDefaultQuantity = {},
+                .ContractChosen = {},
+                .PaintSide = {},
+                .ComposePriceTableSymbol = {},
+                .DefaultOrderPrice = {},
+                .EnsureBookKeep = {},
             };
             orderpanels::TForeignFuturesTab tab(links,
                                                 style == TStyle::AlertForm

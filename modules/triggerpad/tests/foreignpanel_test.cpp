@@ -10,6 +10,7 @@
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/quotes/symbol.h"
 #include "common/records/tradeinforecords.h"
@@ -354,6 +355,48 @@ TEST_F(AlertFormForeign, FractionEditsShowForAContractQuotedInFractions)
         fractions.SetupFractionEdits(zb, true);
         EXPECT_TRUE(form->Edit305->isHidden());
         EXPECT_TRUE(form->LabelDenominator1->isHidden());
+        zb->TickBeat = zbTick;
+    });
+    zb->TickBeat = zbTick;
+}
+
+// A side button keeps a typed price as it stands, as the order form's does: only an empty price is
+// given the contract's default price, split into its whole part and fraction.
+TEST_F(AlertFormForeign, ASideButtonKeepsATypedPrice)
+{
+    records::SymbolRecord* zb = OrderSymbol(16, "ZBM4");
+    ASSERT_NE(nullptr, zb);
+    records::TTickBeatEntry* const zbTick = zb->TickBeat;
+    records::TTickBeatEntry thirtySeconds{};
+    thirtySeconds.Denominator = 32;
+    WithForeign([&](TOrderAlertForm* form) {
+        form->FForeignPanel->LoadForeignExchanges();
+        ChooseText(form->ComboBox302, "美債");
+        form->FForeignPanel->ComboBox302Change(form->ComboBox302);
+        ASSERT_EQ("美債", form->ComboBox302->Text());
+        ChooseText(form->ComboBox303, "202406");
+        form->ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(zb));
+        zb->TickBeat = &thirtySeconds;
+        // The typed price is one BookKeep would split.
+        form->EnsureBookKeep();
+        std::string whole, numerator;
+        ASSERT_TRUE(bookkeep::TransformOrderFraction &&
+                    bookkeep::TransformOrderFraction(zb, 112.5, &whole, &numerator));
+        ASSERT_NE("112.5", whole);
+
+        form->TabSheet4->SetTabVisible(true);
+        form->PageControl1->SetActivePageIndex(4);
+        form->ShowPagePanel(form);
+        form->Edit303->SetText("112.5");
+        form->Edit305->SetText("");
+        form->RadioButton10->click();
+        EXPECT_EQ(1, form->FForeignFuturesTab->Side);
+        EXPECT_TRUE(form->RadioButton10->Checked());
+        EXPECT_EQ("112.5", form->Edit303->Text());
+        EXPECT_EQ("", form->Edit305->Text());
+        form->RadioButton9->click();
+        EXPECT_EQ(0, form->FForeignFuturesTab->Side);
+        EXPECT_EQ("112.5", form->Edit303->Text());
         zb->TickBeat = zbTick;
     });
     zb->TickBeat = zbTick;
