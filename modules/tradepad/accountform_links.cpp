@@ -26,6 +26,7 @@
 #include "modules/tradepad/stocktab.h"
 
 #include "components/controls/pages.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/messagebox.h"
 
@@ -33,7 +34,6 @@ TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
 {
     return TForeignOrderListLinks{
         .CfgCover = CfgCover,
-        .ActivePageNumber = [this] { return ActivePageNumber(); },
         .UpdateCurrentExchange = [this] { UpdateCurrentExchange(); },
         .ForeignOptionPanel = [this]() -> orderpanels::TForeignOptionPanel& { return ForeignOptionPanel(); },
         .FForeignFuturesTab = FForeignFuturesTab,
@@ -43,7 +43,6 @@ TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
         .FSideButtons = FSideButtons,
         .FSymbolResolver = FSymbolResolver,
         .FSync = FSync,
-        .BtnOrderFast = BtnOrderFast,
         .ComboBox300 = ComboBox300,
         .ComboBox302 = ComboBox302,
         .ComboBox303 = ComboBox303,
@@ -51,12 +50,6 @@ TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
         .ComboBox305 = ComboBox305,
         .ComboBox306 = ComboBox306,
         .Edit301 = Edit301,
-        .Edit303 = Edit303,
-        .Edit304 = Edit304,
-        .Edit305 = Edit305,
-        .Edit306 = Edit306,
-        .Label15 = Label15,
-        .SBtnRefPriceI301 = SBtnRefPriceI301,
         .cbx701 = cbx701,
         .cbx703 = cbx703,
         .cbx704 = cbx704};
@@ -1093,6 +1086,7 @@ orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
         .UpDown301 = UpDown301,
         .RadioButton9 = RadioButton9,
         .RadioButton10 = RadioButton10,
+        .Label15 = Label15,
         .LabelDenominator1 = LabelDenominator1,
         .LabelDenominator2 = LabelDenominator2,
         .SBtnRefPriceI301 = SBtnRefPriceI301,
@@ -1115,5 +1109,12 @@ orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
         .ComposePriceTableSymbol = [this](std::intptr_t kind) { FSymbolResolver->ShowPriceTable(kind, false, false); },
         .DefaultOrderPrice = [this](records::SymbolRecord* contract,
                                     char side) { return FSideButtons->GetDefaultOrderPrice(contract, side); },
-        .EnsureBookKeep = [this] { EnsureBookKeep(); }};
+        .EnsureBookKeep = [this] { EnsureBookKeep(); },
+        // Only the foreign futures tab follows the type's market flag; the foreign options tab
+        // keeps its market button as its own panel set it.
+        .ShowMarketButton =
+            [this](bool shown) {
+                if (ActivePageNumber() == 4)
+                    BtnOrderFast->SetVisible(shown);
+            }};
 }

@@ -272,7 +272,7 @@ void TTAccountForm::RestoreTradeContents()
         applySymbol();
         SearchCode(ComboBox306, saved.OrderType);
         SearchCode(ComboBox304, saved.Condition);
-        FForeignLists->ComboBox304Change(ComboBox304);
+        FForeignFuturesTab->ComboBox304Change(ComboBox304);
         if (ComboBox305->isVisibleTo(ComboBox305->parentWidget()) && saved.StopType >= 0 &&
             saved.StopType < ComboBox305->ItemCount())
             ComboBox305->SetItemIndex(saved.StopType);

@@ -238,7 +238,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              f.BtnMktToLmt->SetVisible(false);
              f.TabSheet4->raise();
              f.FForeignFuturesTab->RadioButton9Click(f.RadioButton9->Checked() ? f.RadioButton9 : f.RadioButton10);
-             f.FForeignLists->ComboBox304Change(f.ComboBox304);
+             f.FForeignFuturesTab->ComboBox304Change(f.ComboBox304);
              f.CheckBoxCond->SetVisible(false);
              if (!f.ComboBox302->Text().empty())
                  f.FForeignFuturesTab->LastForeignProductText = f.ComboBox302->Text();

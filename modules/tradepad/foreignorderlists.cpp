@@ -107,7 +107,7 @@ void TForeignOrderLists::LoadForeignExchanges()
         }
     }
     if (SelectTextOrFirst(form_.ComboBox304, orderType))
-        ComboBox304Change(form_.ComboBox304);
+        form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
     SelectTextOrFirst(form_.ComboBox305, linked);
     SelectTextOrFirst(form_.ComboBox306, method);
     form_.ForeignOptionPanel().FillExchanges();
@@ -250,7 +250,7 @@ void TForeignOrderLists::FillForeignOrderTypes(records::TExchCateData* product)
             break;
         }
     form_.ComboBox304->SetItemIndex(index);
-    ComboBox304Change(form_.ComboBox304);
+    form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
 }
 
 void TForeignOrderLists::FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId)
@@ -307,34 +307,4 @@ void TForeignOrderLists::ComboBox302Change(TComponent*)
     // A clear in progress wrote the quantity it wants; the product change must not overwrite it.
     form_.FQuantities->KeepQuantityWhileClearing();
     form_.FQuantities->SetDefaultQuantity(form_.Edit301);
-}
-
-void TForeignOrderLists::ComboBox304Change(TComponent*)
-{
-    if (!OrderLinkOnLine() || form_.ComboBox304->ItemIndex() < 0)
-        return;
-    const std::string code = orderpanels::SelectedListCode(form_.ComboBox304, true);
-    if (code.empty())
-        return;
-    const bool stopLimit = code == "SLO";
-    const bool marketToLimit = code == "MTL";
-    records::TTrustTypeData* entry = nullptr;
-    if (form_.FForeignFuturesTab->ForeignOrderTypes) {
-        const auto index = static_cast<std::size_t>(form_.ComboBox304->ItemIndex());
-        if (index < form_.FForeignFuturesTab->ForeignOrderTypes->size())
-            entry = static_cast<records::TTrustTypeData*>((*form_.FForeignFuturesTab->ForeignOrderTypes)[index]);
-        // Only the foreign futures tab follows the type's market flag; the foreign options tab
-        // keeps its market button as its own panel set it.
-        if (form_.ActivePageNumber() == 4)
-            form_.BtnOrderFast->SetVisible(Trim(TTrustType(entry).GetModeText().bytes) != "N");
-    }
-    form_.ComboBox305->SetVisible(stopLimit);
-    const bool needsTouchPrice = entry && Trim(TTrustType(entry).GetNeedsPriceFlag().bytes) == "Y";
-    form_.Label15->SetVisible(needsTouchPrice);
-    form_.Edit304->SetVisible(needsTouchPrice);
-    if (form_.ComboBox303->ItemIndex() >= 0)
-        form_.FForeignFuturesTab->Fractions.SetupFractionEdits(
-            static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), true);
-    // A market-to-limit order has no price of its own to pick from the table.
-    form_.SBtnRefPriceI301->SetEnabled(!marketToLimit);
 }

@@ -10,18 +10,15 @@
 #include <vector>
 
 class COrderCfgTypeCover;
-class TBitBtn;
 class TComboBox;
 class TComponent;
 class TEdit;
-class TLabel;
 class TOptionTab;
 class TOrderFormSync;
 class TOrderProductLists;
 class TOrderSideButtons;
 class TOrderSymbolResolver;
 class TQuantityEdits;
-class TSpeedButton;
 struct TCodeRow;
 
 namespace orderpanels {
@@ -39,7 +36,6 @@ struct TExchCateData;
 // components are below the lists.
 struct TForeignOrderListLinks {
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
-    std::function<int()> ActivePageNumber;
     std::function<void()> UpdateCurrentExchange;
     // The shared foreign option panel over the form's controls.
     std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
@@ -51,7 +47,6 @@ struct TForeignOrderListLinks {
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
 
-    TBitBtn* const& BtnOrderFast;
     TComboBox* const& ComboBox300;
     TComboBox* const& ComboBox302;
     TComboBox* const& ComboBox303;
@@ -59,12 +54,6 @@ struct TForeignOrderListLinks {
     TComboBox* const& ComboBox305;
     TComboBox* const& ComboBox306;
     TEdit* const& Edit301;
-    TEdit* const& Edit303;
-    TEdit* const& Edit304;
-    TEdit* const& Edit305;
-    TEdit* const& Edit306;
-    TLabel* const& Label15;
-    TSpeedButton* const& SBtnRefPriceI301;
     TComboBox* const& cbx701;
     TComboBox* const& cbx703;
     TComboBox* const& cbx704;
@@ -88,7 +77,6 @@ public:
     void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
     void ComboBox300Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
-    void ComboBox304Change(TComponent* sender);
 
     // ---- foreign options (foreignorderlists_options.cpp) ----
     // The condition lists of the single and the complex foreign option panels at set-up.

@@ -83,7 +83,7 @@ void TAlertForeignPanel::LoadForeignExchanges()
     SelectTextOrFirst(form_.ComboBox302, savedProduct_);
     SelectTextOrFirst(form_.ComboBox303, contract);
     SelectTextOrFirst(form_.ComboBox304, orderType);
-    ComboBox304Change(form_.ComboBox304);
+    form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
     SelectTextOrFirst(form_.ComboBox305, condition);
     SelectTextOrFirst(form_.ComboBox306, method);
 }
@@ -184,7 +184,7 @@ void TAlertForeignPanel::FillForeignOrderTypes(void* record)
         return;
     const int kept = chosen ? form_.ComboBox304->IndexOfObject(chosen) : -1;
     form_.ComboBox304->SetItemIndex(kept >= 0 ? kept : 0);
-    ComboBox304Change(form_.ComboBox304);
+    form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
 }
 
 void TAlertForeignPanel::FillLinkedFieldCombo(TComboBox* combo, std::int32_t fieldId)
@@ -278,30 +278,6 @@ bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::Sym
     }
     contracts->SetItemIndex(contract);
     return true;
-}
-
-void TAlertForeignPanel::ComboBox304Change(TComponent*)
-{
-    if (!OrderLinkOnLine() || form_.ComboBox304->ItemIndex() < 0)
-        return;
-    const std::string code = form_.SelectedRowCode(form_.ComboBox304);
-    if (code.empty())
-        return;
-    const bool slo = code == "SLO";
-    const bool mtl = code == "MTL";
-    TTrustType trustType;
-    const int index = form_.ComboBox304->ItemIndex();
-    const std::vector<void*>* orderTypes = form_.FForeignFuturesTab->ForeignOrderTypes.get();
-    if (orderTypes && static_cast<std::size_t>(index) < orderTypes->size())
-        trustType.Attach((*orderTypes)[static_cast<std::size_t>(index)]);
-    form_.ComboBox305->SetVisible(slo);
-    const bool touchPrice = TrimSpaces(trustType.GetNeedsPriceFlag().bytes) == "Y";
-    form_.Label15->SetVisible(touchPrice);
-    form_.Edit304->SetVisible(touchPrice);
-    if (form_.ComboBox303->ItemIndex() >= 0)
-        form_.FForeignFuturesTab->Fractions.SetupFractionEdits(
-            static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), false);
-    form_.SBtnRefPriceI301->SetEnabled(!mtl);
 }
 
 void TAlertForeignPanel::ComboBox302Change(TComponent*)

@@ -146,7 +146,7 @@ bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& recor
         const int typeIndex = form_.ComboBox304->IndexOf(orderType);
         if (typeIndex >= 0) {
             form_.ComboBox304->SetItemIndex(typeIndex);
-            form_.FForeignPanel->ComboBox304Change(form_.ComboBox304);
+            form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
         }
     }
     return true;

@@ -64,6 +64,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
             .UpDown301 = UpDown301,
             .RadioButton9 = RadioButton9,
             .RadioButton10 = RadioButton10,
+            .Label15 = Label15,
             .LabelDenominator1 = LabelDenominator1,
             .LabelDenominator2 = LabelDenominator2,
             .SBtnRefPriceI301 = SBtnRefPriceI301,
@@ -86,7 +87,8 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
                 [this](std::intptr_t kind) { FPrices->ShowPriceTable(static_cast<int>(kind), false, false); },
             .DefaultOrderPrice = [this](records::SymbolRecord* contract,
                                         char side) { return FPrices->GetDefaultOrderPrice(contract, side); },
-            .EnsureBookKeep = [this] { EnsureBookKeep(); }},
+            .EnsureBookKeep = [this] { EnsureBookKeep(); },
+            .ShowMarketButton = {}},
         orderpanels::AlertFormForeignFuturesTabStyle());
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);

@@ -349,7 +349,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
                 ComboBox304->SetItemIndex(i);
                 break;
             }
-        FForeignPanel->ComboBox304Change(ComboBox304);
+        FForeignFuturesTab->ComboBox304Change(ComboBox304);
         if (ComboBox305->Visible() && ComboBox305->ItemCount() > 0) {
             const std::string number = std::to_string(Order.StopType);
             for (int i = 0; i < ComboBox305->ItemCount(); ++i)

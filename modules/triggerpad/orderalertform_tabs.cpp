@@ -207,7 +207,7 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         PanelIntFut->SetVisible(true);
         TabSheet4->raise();
         FForeignFuturesTab->RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
-        FForeignPanel->ComboBox304Change(ComboBox304);
+        FForeignFuturesTab->ComboBox304Change(ComboBox304);
         FForeignPanel->ComboBox300Change(ComboBox300);
         PanelButton->SetColor(PanelIntFut->Color());
         break;

@@ -3,11 +3,14 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/orders/orderexch.h"
+#include "common/records/tradeinforecords.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
 
 #include <utility>
 
@@ -160,6 +163,35 @@ void TForeignFuturesTab::RadioButton9Click(TComponent* sender)
     }
     f.Edit303->SetText(whole);
     f.Edit305->SetText(fraction);
+}
+
+void TForeignFuturesTab::ComboBox304Change(TComponent*)
+{
+    TForeignFuturesTabLinks& f = form_;
+    if (!OrderLinkOnLine() || f.ComboBox304->ItemIndex() < 0)
+        return;
+    const std::string code = SelectedListCode(f.ComboBox304, style_.Panel.CodesFromText);
+    if (code.empty())
+        return;
+    const bool stopLimit = code == "SLO";
+    const bool marketToLimit = code == "MTL";
+    records::TTrustTypeData* entry = nullptr;
+    if (ForeignOrderTypes) {
+        const auto index = static_cast<std::size_t>(f.ComboBox304->ItemIndex());
+        if (index < ForeignOrderTypes->size())
+            entry = static_cast<records::TTrustTypeData*>((*ForeignOrderTypes)[index]);
+        if (f.ShowMarketButton)
+            f.ShowMarketButton(Trim(TTrustType(entry).GetModeText().bytes) != "N");
+    }
+    f.ComboBox305->SetVisible(stopLimit);
+    const bool needsStopPrice = entry && Trim(TTrustType(entry).GetNeedsPriceFlag().bytes) == "Y";
+    f.Label15->SetVisible(needsStopPrice);
+    f.Edit304->SetVisible(needsStopPrice);
+    // Forced: the stop price's fraction edits follow the stop price shown or hidden just now.
+    if (f.ComboBox303->ItemIndex() >= 0)
+        Fractions.SetupFractionEdits(static_cast<records::SymbolRecord*>(f.ComboBox303->SelectedObject()), true);
+    // A market-to-limit order has no price of its own to pick from the table.
+    f.SBtnRefPriceI301->SetEnabled(!marketToLimit);
 }
 
 } // namespace orderpanels

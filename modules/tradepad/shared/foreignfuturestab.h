@@ -52,6 +52,7 @@ struct TForeignFuturesTabLinks {
     TUpDown* const& UpDown301;
     TRadioButton* const& RadioButton9; // buy
     TRadioButton* const& RadioButton10; // sell
+    TLabel* const& Label15; // the stop price's caption
     TLabel* const& LabelDenominator1;
     TLabel* const& LabelDenominator2;
     TSpeedButton* const& SBtnRefPriceI301; // the price table's button; its Tag the table's kind
@@ -73,6 +74,9 @@ struct TForeignFuturesTabLinks {
     // The default order price text of a contract for side letter 'B' or 'S'; empty for none.
     std::function<std::string(records::SymbolRecord* contract, char side)> DefaultOrderPrice;
     std::function<void()> EnsureBookKeep;
+    // The market-order button shown by the chosen order type, the order form's own step (none
+    // in the alert-order form).
+    std::function<void(bool shown)> ShowMarketButton;
 };
 
 class TForeignFuturesTab final : public TProductTab {
@@ -97,6 +101,9 @@ public:
     // Tag, the window painted in its colour, and an empty price given the contract's default price
     // as its whole part and fraction.
     void RadioButton9Click(TComponent* sender);
+    // The order type chosen: the stop kind shown for a stop-limit order, the stop price for a type
+    // that needs one (its fraction edits with it), the price table off for market-to-limit.
+    void ComboBox304Change(TComponent* sender);
 
     // The tab's entries as a foreign futures panel by the window's style.
     TForeignFuturesPanel Panel() const;

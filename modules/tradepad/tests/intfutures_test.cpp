@@ -124,7 +124,7 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
 
     // A reload keeps the exchange, product, contract and type.
     Choose(form->ComboBox304, "SLO 停損限價");
-    form->FForeignLists->ComboBox304Change(form->ComboBox304);
+    form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
     ASSERT_NO_FATAL_FAILURE(PushList(2, 25, categories_));
     form->FForeignLists->LoadForeignExchanges();
     EXPECT_EQ(form->ComboBox300->Text(), "CME");
@@ -213,7 +213,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     for (TEdit* edit : {form->Edit303, form->Edit304, form->Edit305, form->Edit306})
         edit->SetText("1");
     Choose(form->ComboBox304, "MIT 觸價轉市價");
-    form->FForeignLists->ComboBox304Change(form->ComboBox304);
+    form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
     EXPECT_TRUE(form->Edit304->Visible());
     EXPECT_TRUE(form->Edit306->Visible());
     EXPECT_EQ(form->LabelDenominator2->Caption(), "/32");
@@ -221,7 +221,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     EXPECT_EQ(form->Edit306->Text(), "");
     for (TEdit* edit : {form->Edit303, form->Edit304})
         edit->SetText("2");
-    form->FForeignLists->ComboBox304Change(form->ComboBox304);
+    form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
     EXPECT_EQ(form->Edit303->Text(), "2") << "emptied once for the product";
     form->Show();
     ASSERT_TRUE(form->PanelIntFut->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-foreign-32nds.png"));

@@ -606,6 +606,7 @@ struct TForeignWidgets {
     TUpDown* UpDown301 = nullptr;
     TRadioButton* RadioButton9 = nullptr;
     TRadioButton* RadioButton10 = nullptr;
+    TLabel* Label15 = nullptr;
     TLabel* LabelDenominator1 = nullptr;
     TLabel* LabelDenominator2 = nullptr;
     TSpeedButton* SBtnRefPriceI301 = nullptr;
@@ -666,6 +667,7 @@ TEST_F(TabComposeStore, TheSharedForeignFuturesTabComposesUnderEachWindowsStyle)
                 .UpDown301 = w.UpDown301,
                 .RadioButton9 = w.RadioButton9,
                 .RadioButton10 = w.RadioButton10,
+                .Label15 = w.Label15,
                 .LabelDenominator1 = w.LabelDenominator1,
                 .LabelDenominator2 = w.LabelDenominator2,
                 .SBtnRefPriceI301 = w.SBtnRefPriceI301,
@@ -691,6 +693,7 @@ TEST_F(TabComposeStore, TheSharedForeignFuturesTabComposesUnderEachWindowsStyle)
                 .ComposePriceTableSymbol = {},
                 .DefaultOrderPrice = {},
                 .EnsureBookKeep = {},
+                .ShowMarketButton = {},
             };
             orderpanels::TForeignFuturesTab tab(links,
                                                 style == TStyle::AlertForm

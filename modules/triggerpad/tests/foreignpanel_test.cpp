@@ -360,6 +360,42 @@ TEST_F(AlertFormForeign, FractionEditsShowForAContractQuotedInFractions)
     zb->TickBeat = zbTick;
 }
 
+// An order type that needs a stop price shows the stop price's fraction edit with it for the same
+// contract, as the order form's does: the order type's change sets the fraction edits up anew.
+TEST_F(AlertFormForeign, AStopPriceOfAFractionContractShowsItsFraction)
+{
+    records::SymbolRecord* es = OrderSymbol(16, "ESH4");
+    ASSERT_NE(nullptr, es);
+    records::TTickBeatEntry* const esTick = es->TickBeat;
+    records::TTickBeatEntry thirtySeconds{};
+    thirtySeconds.Denominator = 32;
+    es->TickBeat = &thirtySeconds;
+    WithForeign([&](TOrderAlertForm* form) {
+        form->FForeignPanel->LoadForeignExchanges();
+        ChooseText(form->ComboBox302, "小S&P");
+        form->FForeignPanel->ComboBox302Change(form->ComboBox302);
+        ASSERT_EQ(es, form->ComboBox303->SelectedObject());
+        ChooseText(form->ComboBox304, "ROD 當日有效");
+        form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
+        EXPECT_TRUE(form->Edit304->isHidden());
+        EXPECT_TRUE(form->Edit306->isHidden());
+        EXPECT_FALSE(form->Edit305->isHidden());
+
+        ChooseText(form->ComboBox304, "MIT 觸價轉市價");
+        form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
+        EXPECT_FALSE(form->Edit304->isHidden());
+        EXPECT_FALSE(form->Edit306->isHidden());
+        EXPECT_FALSE(form->LabelDenominator2->isHidden());
+        EXPECT_EQ("/32", form->LabelDenominator2->Caption());
+
+        ChooseText(form->ComboBox304, "ROD 當日有效");
+        form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
+        EXPECT_TRUE(form->Edit304->isHidden());
+        EXPECT_TRUE(form->Edit306->isHidden());
+    });
+    es->TickBeat = esTick;
+}
+
 // A side button keeps a typed price as it stands, as the order form's does: only an empty price is
 // given the contract's default price, split into its whole part and fraction.
 TEST_F(AlertFormForeign, ASideButtonKeepsATypedPrice)

@@ -215,7 +215,7 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
         for (const TCase& c : {TCase{0, false, false}, TCase{1, true, true}, TCase{2, true, false}}) {
             SCOPED_TRACE(c.index);
             form->ComboBox304->SetItemIndex(c.index);
-            form->FForeignPanel->ComboBox304Change(form->ComboBox304);
+            form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
             EXPECT_EQ(c.reference, form->SBtnRefPriceI301->Enabled());
             EXPECT_EQ(c.stop, form->ComboBox305->isVisibleTo(form->PanelIntFut));
         }
