@@ -90,7 +90,6 @@ void TForeignOrderLists::LoadForeignExchanges()
     form_.ComboBox304->Clear();
     form_.ComboBox305->Clear();
     form_.FForeignFuturesTab->ForeignOrderTypes.reset();
-    methodRows_.clear();
     typeRows_.clear();
     linkedRows_.clear();
     if (brokerlink::ListExchCategory)
@@ -192,30 +191,6 @@ void TForeignOrderLists::ContractChosen(records::SymbolRecord* contract)
     form_.FSideButtons->NotifyOwnerCaption(4);
 }
 
-void TForeignOrderLists::FillForeignOrderMethods(records::TExchCateData* product)
-{
-    if (!product)
-        return;
-    form_.ComboBox306->Clear();
-    methodRows_.clear();
-    TEntryCollector types;
-    TExchCate(product).ForEachOrderType(&CollectEntry, &types);
-    int automatic = -1;
-    for (void* entry : types.entries) {
-        const TOrderType type(static_cast<records::TOrderTypeData*>(entry));
-        if (!type.IsEnabled())
-            continue;
-        const TFieldRef reference(type.GetFieldRef());
-        const std::string code = reference.GetCode().bytes;
-        const std::string name = plat::Cp950ToUtf8(reference.GetDisplayName().bytes);
-        form_.ComboBox306->AddItem(name, NewRow(methodRows_, code, name));
-        if (code == "9" && automatic < 0)
-            automatic = form_.ComboBox306->ItemCount() - 1;
-    }
-    if (form_.ComboBox306->ItemCount() > 0)
-        form_.ComboBox306->SetItemIndex(automatic >= 0 ? automatic : 0);
-}
-
 void TForeignOrderLists::FillForeignOrderTypes(records::TExchCateData* product)
 {
     if (!product)
@@ -299,7 +274,7 @@ void TForeignOrderLists::ComboBox302Change(TComponent*)
     }
     form_.FForeignFuturesTab->ForeignProductIndex = static_cast<std::int32_t>(index);
     // The product offers its own order methods and types; the panel's optional inputs follow them.
-    FillForeignOrderMethods(category);
+    form_.FForeignFuturesTab->FillForeignOrderMethods(category);
     FillForeignOrderTypes(category);
     form_.UpdateCurrentExchange();
     form_.FSync->SymbolChanged();

@@ -72,7 +72,6 @@ public:
     void LoadForeignExchanges();
     void FillForeignExchanges(const std::vector<void*>& categories);
     bool FillForeignProducts(std::int32_t categoryId, const std::vector<void*>* categories);
-    void FillForeignOrderMethods(records::TExchCateData* product);
     void FillForeignOrderTypes(records::TExchCateData* product);
     void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
     void ComboBox300Change(TComponent* sender);
@@ -98,8 +97,7 @@ public:
 
 private:
     TForeignOrderListLinks form_;
-    // The code rows of the order-method, order-type and linked-entry boxes, alive with their items.
-    std::vector<std::unique_ptr<TCodeRow>> methodRows_;
+    // The code rows of the order-type and linked-entry boxes, alive with their items.
     std::vector<std::unique_ptr<TCodeRow>> typeRows_;
     std::vector<std::unique_ptr<TCodeRow>> linkedRows_;
 };

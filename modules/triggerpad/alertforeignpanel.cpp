@@ -134,25 +134,6 @@ bool TAlertForeignPanel::FillForeignProducts(std::int32_t exchange, const std::v
     return true;
 }
 
-void TAlertForeignPanel::FillForeignOrderMethods(void* record)
-{
-    if (!record)
-        return;
-    form_.ComboBox306->Clear();
-    std::vector<void*> entries;
-    TExchCate(static_cast<records::TExchCateData*>(record)).ForEachOrderType(&AddNonNullItem, &entries);
-    for (void* entry : entries) {
-        const TOrderType type(static_cast<records::TOrderTypeData*>(entry));
-        if (!type.IsEnabled() || !type.GetFieldRef())
-            continue;
-        const TFieldRef reference(type.GetFieldRef());
-        form_.ComboBox306->AddItem(plat::Cp950ToUtf8(reference.GetDisplayName().bytes), type.GetFieldRef()->Code);
-    }
-    // The first method; the order link's references carry no preferred one.
-    if (form_.ComboBox306->ItemCount() > 0)
-        form_.ComboBox306->SetItemIndex(0);
-}
-
 void TAlertForeignPanel::FillForeignOrderTypes(void* record)
 {
     if (!record)
@@ -301,7 +282,7 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
     }
     const auto index = static_cast<std::size_t>(form_.ComboBox302->ItemIndex());
     void* category = index < products.size() ? products[index] : nullptr;
-    FillForeignOrderMethods(category);
+    form_.FForeignFuturesTab->FillForeignOrderMethods(static_cast<records::TExchCateData*>(category));
     FillForeignOrderTypes(category);
     form_.SymbolChanged();
     form_.FMessages->NotifyOwnerCaption(4);

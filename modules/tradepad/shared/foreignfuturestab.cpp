@@ -3,15 +3,18 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/records/tradeinforecords.h"
 #include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 
+#include <cstring>
 #include <utility>
 
 namespace orderpanels {
@@ -21,6 +24,23 @@ namespace {
 bool OrderLinkOnLine()
 {
     return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+// An item's row of a code and its text, owned by the tab's rows for that box.
+TOpenCloseRow* NewRow(std::vector<std::unique_ptr<TOpenCloseRow>>& rows, const std::string& code,
+                      const std::string& name)
+{
+    auto row = std::make_unique<TOpenCloseRow>();
+    std::memset(row.get(), 0, sizeof(TOpenCloseRow));
+    std::strncpy(row->Code, code.c_str(), sizeof row->Code - 1);
+    std::strncpy(row->Name, name.c_str(), sizeof row->Name - 1);
+    rows.push_back(std::move(row));
+    return rows.back().get();
+}
+
+void CollectEntry(void* entry, void* list)
+{
+    static_cast<std::vector<void*>*>(list)->push_back(entry);
 }
 
 } // namespace
@@ -45,6 +65,8 @@ TForeignFuturesTab::TForeignFuturesTab(TForeignFuturesTabLinks links, TForeignFu
       style_(style)
 {
 }
+
+TForeignFuturesTab::~TForeignFuturesTab() = default;
 
 TForeignFuturesPanel TForeignFuturesTab::Panel() const
 {
@@ -192,6 +214,31 @@ void TForeignFuturesTab::ComboBox304Change(TComponent*)
         Fractions.SetupFractionEdits(static_cast<records::SymbolRecord*>(f.ComboBox303->SelectedObject()), true);
     // A market-to-limit order has no price of its own to pick from the table.
     f.SBtnRefPriceI301->SetEnabled(!marketToLimit);
+}
+
+void TForeignFuturesTab::FillForeignOrderMethods(records::TExchCateData* product)
+{
+    TComboBox* methods = form_.ComboBox306;
+    if (!product)
+        return;
+    methods->Clear();
+    methodRows_.clear();
+    std::vector<void*> types;
+    TExchCate(product).ForEachOrderType(&CollectEntry, &types);
+    int automatic = -1;
+    for (void* entry : types) {
+        const TOrderType type(static_cast<records::TOrderTypeData*>(entry));
+        if (!type.IsEnabled())
+            continue;
+        const TFieldRef reference(type.GetFieldRef());
+        const std::string code = reference.GetCode().bytes;
+        const std::string name = plat::Cp950ToUtf8(reference.GetDisplayName().bytes);
+        methods->AddItem(name, NewRow(methodRows_, code, name));
+        if (code == "9" && automatic < 0)
+            automatic = methods->ItemCount() - 1;
+    }
+    if (methods->ItemCount() > 0)
+        methods->SetItemIndex(automatic >= 0 ? automatic : 0);
 }
 
 } // namespace orderpanels

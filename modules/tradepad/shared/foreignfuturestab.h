@@ -21,6 +21,11 @@ class TLabel;
 class TRadioButton;
 class TSpeedButton;
 class TUpDown;
+struct TOpenCloseRow;
+
+namespace records {
+struct TExchCateData;
+} // namespace records
 
 namespace orderpanels {
 
@@ -82,6 +87,7 @@ struct TForeignFuturesTabLinks {
 class TForeignFuturesTab final : public TProductTab {
 public:
     TForeignFuturesTab(TForeignFuturesTabLinks links, TForeignFuturesTabStyle style = {});
+    ~TForeignFuturesTab() override;
     TForeignFuturesTab(const TForeignFuturesTab&) = delete;
     TForeignFuturesTab& operator=(const TForeignFuturesTab&) = delete;
 
@@ -105,6 +111,10 @@ public:
     // that needs one (its fraction edits with it), the price table off for market-to-limit.
     void ComboBox304Change(TComponent* sender);
 
+    // The order method box (ComboBox306) of a product category's enabled order types, the
+    // automatic method ("9") chosen, else the first; nothing without a category.
+    void FillForeignOrderMethods(records::TExchCateData* product);
+
     // The tab's entries as a foreign futures panel by the window's style.
     TForeignFuturesPanel Panel() const;
 
@@ -124,6 +134,10 @@ public:
 private:
     TForeignFuturesTabLinks form_;
     TForeignFuturesTabStyle style_;
+    // The code rows of the method, order-type and linked-entry boxes, alive with their items.
+    std::vector<std::unique_ptr<TOpenCloseRow>> methodRows_;
+    std::vector<std::unique_ptr<TOpenCloseRow>> typeRows_;
+    std::vector<std::unique_ptr<TOpenCloseRow>> linkedRows_;
 };
 
 } // namespace orderpanels

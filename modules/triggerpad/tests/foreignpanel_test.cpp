@@ -143,7 +143,7 @@ TEST_F(AlertFormForeign, ExchangesProductsAndReload)
 }
 
 // Order types from the enabled trust types: each linked field refills the conditions, so the later
-// one's entries show; methods from the enabled order types.
+// one's entries show; methods from the enabled order types, the automatic one chosen.
 TEST_F(AlertFormForeign, OrderTypesConditionsAndMethods)
 {
     WithForeign([&](TOrderAlertForm* form) {
@@ -159,9 +159,9 @@ TEST_F(AlertFormForeign, OrderTypesConditionsAndMethods)
         ChooseText(form->ComboBox304, "SLO 停損限價");
         form->FForeignPanel->FillForeignOrderTypes(es);
         EXPECT_EQ("SLO 停損限價", form->ComboBox304->Text());
-        form->FForeignPanel->FillForeignOrderMethods(es);
+        form->FForeignFuturesTab->FillForeignOrderMethods(static_cast<records::TExchCateData*>(es));
         EXPECT_EQ((std::vector<std::string>{"新倉", "自動"}), Items(form->ComboBox306));
-        EXPECT_EQ(0, form->ComboBox306->ItemIndex());
+        EXPECT_EQ("自動", form->ComboBox306->Text());
     });
 }
 
