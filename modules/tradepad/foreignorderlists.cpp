@@ -1,7 +1,6 @@
 // The foreign futures panel: the exchange categories the order server sends, and from them the
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/foreignorderlists.h"
-#include "modules/tradepad/coderow.h"
 #include "modules/tradepad/shared/foreignoptionpanel.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -35,24 +34,6 @@ bool OrderLinkOnLine()
     return brokerlink::OnLine && brokerlink::OnLine();
 }
 
-// An item's row of a code and its text, owned by the lists' rows for that box.
-TCodeRow* NewRow(std::vector<std::unique_ptr<TCodeRow>>& rows, const std::string& code, const std::string& name)
-{
-    auto row = std::make_unique<TCodeRow>();
-    std::memset(row.get(), 0, sizeof(TCodeRow));
-    std::strncpy(row->Code, code.c_str(), sizeof row->Code - 1);
-    std::strncpy(row->Name, name.c_str(), sizeof row->Name - 1);
-    rows.push_back(std::move(row));
-    return rows.back().get();
-}
-
-std::string RowCode(TComboBox* combo, int index)
-{
-    const auto* row =
-        index >= 0 && index < combo->ItemCount() ? static_cast<const TCodeRow*>(combo->ItemObject(index)) : nullptr;
-    return row ? records::FieldString(row->Code) : std::string();
-}
-
 // Selects the item of that text, else the first; false when the box is empty.
 bool SelectTextOrFirst(TComboBox* combo, const std::string& text)
 {
@@ -61,15 +42,6 @@ bool SelectTextOrFirst(TComboBox* combo, const std::string& text)
     const int index = text.empty() ? -1 : combo->IndexOf(text);
     combo->SetItemIndex(index >= 0 ? index : 0);
     return true;
-}
-
-struct TEntryCollector {
-    std::vector<void*> entries;
-};
-
-void CollectEntry(void* entry, void* list)
-{
-    static_cast<TEntryCollector*>(list)->entries.push_back(entry);
 }
 
 } // namespace
@@ -86,12 +58,7 @@ void TForeignOrderLists::LoadForeignExchanges()
     const std::string orderType = form_.ComboBox304->Text(), linked = form_.ComboBox305->Text(),
                       method = form_.ComboBox306->Text();
     ExchangeCategories->clear();
-    form_.ComboBox306->Clear();
-    form_.ComboBox304->Clear();
-    form_.ComboBox305->Clear();
-    form_.FForeignFuturesTab->ForeignOrderTypes.reset();
-    typeRows_.clear();
-    linkedRows_.clear();
+    form_.FForeignFuturesTab->ClearOrderLists();
     if (brokerlink::ListExchCategory)
         brokerlink::ListExchCategory(&AddItem, ExchangeCategories.get());
     // With no categories the exchange and product boxes keep what they list.
@@ -191,64 +158,6 @@ void TForeignOrderLists::ContractChosen(records::SymbolRecord* contract)
     form_.FSideButtons->NotifyOwnerCaption(4);
 }
 
-void TForeignOrderLists::FillForeignOrderTypes(records::TExchCateData* product)
-{
-    if (!product)
-        return;
-    // The rows are owned by the box's list, so the chosen type is remembered by its code.
-    const std::string chosen = RowCode(form_.ComboBox304, form_.ComboBox304->ItemIndex());
-    form_.ComboBox304->Clear();
-    typeRows_.clear();
-    if (!form_.FForeignFuturesTab->ForeignOrderTypes)
-        form_.FForeignFuturesTab->ForeignOrderTypes = std::make_unique<TItemList>();
-    form_.FForeignFuturesTab->ForeignOrderTypes->clear();
-    TEntryCollector types;
-    TExchCate(product).ForEachTrustType(&CollectEntry, &types);
-    for (void* entry : types.entries) {
-        const TTrustType type(static_cast<records::TTrustTypeData*>(entry));
-        if (!type.IsEnabled())
-            continue;
-        const TFieldRef reference(type.GetFieldRef());
-        const std::string code = reference.GetCode().bytes;
-        const std::string name = plat::Cp950ToUtf8(reference.GetDisplayName().bytes);
-        form_.ComboBox304->AddItem(name, NewRow(typeRows_, code, name));
-        if (type.GetFieldRef() && reference.GetLinkedFieldId() >= 0)
-            FillLinkedFieldEntries(form_.ComboBox305, reference.GetLinkedFieldId());
-        form_.FForeignFuturesTab->ForeignOrderTypes->push_back(entry);
-    }
-    if (form_.ComboBox304->ItemCount() == 0)
-        return;
-    int index = 0;
-    for (int i = 0; !chosen.empty() && i < form_.ComboBox304->ItemCount(); ++i)
-        if (RowCode(form_.ComboBox304, i) == chosen) {
-            index = i;
-            break;
-        }
-    form_.ComboBox304->SetItemIndex(index);
-    form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
-}
-
-void TForeignOrderLists::FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId)
-{
-    if (!combo)
-        return;
-    TItemList references;
-    if (brokerlink::ListFieldReference)
-        brokerlink::ListFieldReference(&AddItem, &references);
-    combo->Clear();
-    if (combo == form_.ComboBox305)
-        linkedRows_.clear();
-    for (void* item : references) {
-        const TFieldRef reference(static_cast<records::TFieldRefData*>(item));
-        if (reference.GetFieldId() != fieldId)
-            continue;
-        const std::string name = plat::Cp950ToUtf8(reference.GetDisplayName().bytes);
-        combo->AddItem(name, NewRow(linkedRows_, reference.GetCode().bytes, name));
-    }
-    if (combo->ItemCount() > 0)
-        combo->SetItemIndex(0);
-}
-
 void TForeignOrderLists::ComboBox302Change(TComponent*)
 {
     if (!OrderLinkOnLine() || form_.FForeignFuturesTab->ForeignProducts.empty() || form_.ComboBox302->ItemIndex() < 0)
@@ -275,7 +184,7 @@ void TForeignOrderLists::ComboBox302Change(TComponent*)
     form_.FForeignFuturesTab->ForeignProductIndex = static_cast<std::int32_t>(index);
     // The product offers its own order methods and types; the panel's optional inputs follow them.
     form_.FForeignFuturesTab->FillForeignOrderMethods(category);
-    FillForeignOrderTypes(category);
+    form_.FForeignFuturesTab->FillForeignOrderTypes(category);
     form_.UpdateCurrentExchange();
     form_.FSync->SymbolChanged();
     form_.FSideButtons->NotifyOwnerCaption(4);

@@ -19,7 +19,6 @@ class TOrderProductLists;
 class TOrderSideButtons;
 class TOrderSymbolResolver;
 class TQuantityEdits;
-struct TCodeRow;
 
 namespace orderpanels {
 class TForeignFuturesTab;
@@ -72,8 +71,6 @@ public:
     void LoadForeignExchanges();
     void FillForeignExchanges(const std::vector<void*>& categories);
     bool FillForeignProducts(std::int32_t categoryId, const std::vector<void*>* categories);
-    void FillForeignOrderTypes(records::TExchCateData* product);
-    void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
     void ComboBox300Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
 
@@ -97,7 +94,4 @@ public:
 
 private:
     TForeignOrderListLinks form_;
-    // The code rows of the order-type and linked-entry boxes, alive with their items.
-    std::vector<std::unique_ptr<TCodeRow>> typeRows_;
-    std::vector<std::unique_ptr<TCodeRow>> linkedRows_;
 };

@@ -134,56 +134,6 @@ bool TAlertForeignPanel::FillForeignProducts(std::int32_t exchange, const std::v
     return true;
 }
 
-void TAlertForeignPanel::FillForeignOrderTypes(void* record)
-{
-    if (!record)
-        return;
-    void* chosen = form_.ComboBox304->ItemIndex() >= 0 ? form_.ComboBox304->SelectedObject() : nullptr;
-    form_.ComboBox304->Clear();
-    std::unique_ptr<std::vector<void*>>& orderTypes = form_.FForeignFuturesTab->ForeignOrderTypes;
-    if (!orderTypes)
-        orderTypes = std::make_unique<std::vector<void*>>();
-    orderTypes->clear();
-    std::vector<void*> entries;
-    TExchCate(static_cast<records::TExchCateData*>(record)).ForEachTrustType(&AddNonNullItem, &entries);
-    int linkedField = -1;
-    for (void* entry : entries) {
-        const TTrustType type(static_cast<records::TTrustTypeData*>(entry));
-        if (!type.IsEnabled() || !type.GetFieldRef())
-            continue;
-        const TFieldRef reference(type.GetFieldRef());
-        // The item's object is the code text, owned by the reference record.
-        form_.ComboBox304->AddItem(plat::Cp950ToUtf8(reference.GetDisplayName().bytes), type.GetFieldRef()->Code);
-        // The last linked field decides the condition combo.
-        if (reference.GetLinkedFieldId() >= 0)
-            linkedField = reference.GetLinkedFieldId();
-        orderTypes->push_back(entry);
-    }
-    if (linkedField >= 0)
-        FillLinkedFieldCombo(form_.ComboBox305, linkedField);
-    if (form_.ComboBox304->ItemCount() == 0)
-        return;
-    const int kept = chosen ? form_.ComboBox304->IndexOfObject(chosen) : -1;
-    form_.ComboBox304->SetItemIndex(kept >= 0 ? kept : 0);
-    form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
-}
-
-void TAlertForeignPanel::FillLinkedFieldCombo(TComboBox* combo, std::int32_t fieldId)
-{
-    combo->Clear();
-    std::vector<void*> references;
-    if (brokerlink::ListFieldReference)
-        brokerlink::ListFieldReference(&AddNonNullItem, &references);
-    for (void* item : references) {
-        const TFieldRef reference(static_cast<records::TFieldRefData*>(item));
-        if (reference.GetFieldId() == fieldId)
-            combo->AddItem(plat::Cp950ToUtf8(reference.GetDisplayName().bytes),
-                           static_cast<records::TFieldRefData*>(item)->Code);
-    }
-    if (combo->ItemCount() > 0)
-        combo->SetItemIndex(0);
-}
-
 void TAlertForeignPanel::ComboBox300Change(TComponent*)
 {
     if (!OrderLinkOnLine() || form_.ComboBox300->ItemIndex() < 0)
@@ -283,7 +233,7 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
     const auto index = static_cast<std::size_t>(form_.ComboBox302->ItemIndex());
     void* category = index < products.size() ? products[index] : nullptr;
     form_.FForeignFuturesTab->FillForeignOrderMethods(static_cast<records::TExchCateData*>(category));
-    FillForeignOrderTypes(category);
+    form_.FForeignFuturesTab->FillForeignOrderTypes(static_cast<records::TExchCateData*>(category));
     form_.SymbolChanged();
     form_.FMessages->NotifyOwnerCaption(4);
 }

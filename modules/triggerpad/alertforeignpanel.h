@@ -31,8 +31,6 @@ public:
     int FindForeignExchangeIndex(std::int32_t market) const;
     void SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
     bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
-    void FillForeignOrderTypes(void* category);
-    void FillLinkedFieldCombo(TComboBox* combo, std::int32_t fieldId);
     bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
                                TComboBox* products);
 

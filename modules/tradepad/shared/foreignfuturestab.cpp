@@ -43,6 +43,14 @@ void CollectEntry(void* entry, void* list)
     static_cast<std::vector<void*>*>(list)->push_back(entry);
 }
 
+std::string RowCode(TComboBox* combo, int index)
+{
+    const auto* row = index >= 0 && index < combo->ItemCount()
+        ? static_cast<const TOpenCloseRow*>(combo->ItemObject(index))
+        : nullptr;
+    return row ? records::FieldString(row->Code) : std::string();
+}
+
 } // namespace
 
 TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle()
@@ -239,6 +247,76 @@ void TForeignFuturesTab::FillForeignOrderMethods(records::TExchCateData* product
     }
     if (methods->ItemCount() > 0)
         methods->SetItemIndex(automatic >= 0 ? automatic : 0);
+}
+
+void TForeignFuturesTab::FillForeignOrderTypes(records::TExchCateData* product)
+{
+    TComboBox* orderTypes = form_.ComboBox304;
+    if (!product)
+        return;
+    // The rows are owned by the box's list, so the chosen type is remembered by its code.
+    const std::string chosen = RowCode(orderTypes, orderTypes->ItemIndex());
+    orderTypes->Clear();
+    typeRows_.clear();
+    if (!ForeignOrderTypes)
+        ForeignOrderTypes = std::make_unique<std::vector<void*>>();
+    ForeignOrderTypes->clear();
+    std::vector<void*> types;
+    TExchCate(product).ForEachTrustType(&CollectEntry, &types);
+    for (void* entry : types) {
+        const TTrustType type(static_cast<records::TTrustTypeData*>(entry));
+        if (!type.IsEnabled())
+            continue;
+        const TFieldRef reference(type.GetFieldRef());
+        const std::string code = reference.GetCode().bytes;
+        const std::string name = plat::Cp950ToUtf8(reference.GetDisplayName().bytes);
+        orderTypes->AddItem(name, NewRow(typeRows_, code, name));
+        if (type.GetFieldRef() && reference.GetLinkedFieldId() >= 0)
+            FillLinkedFieldEntries(form_.ComboBox305, reference.GetLinkedFieldId());
+        ForeignOrderTypes->push_back(entry);
+    }
+    if (orderTypes->ItemCount() == 0)
+        return;
+    int index = 0;
+    for (int i = 0; !chosen.empty() && i < orderTypes->ItemCount(); ++i)
+        if (RowCode(orderTypes, i) == chosen) {
+            index = i;
+            break;
+        }
+    orderTypes->SetItemIndex(index);
+    ComboBox304Change(orderTypes);
+}
+
+void TForeignFuturesTab::FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId)
+{
+    if (!combo)
+        return;
+    std::vector<void*> references;
+    if (brokerlink::ListFieldReference)
+        brokerlink::ListFieldReference(&CollectEntry, &references);
+    combo->Clear();
+    if (combo == form_.ComboBox305)
+        linkedRows_.clear();
+    for (void* item : references) {
+        const TFieldRef reference(static_cast<records::TFieldRefData*>(item));
+        if (reference.GetFieldId() != fieldId)
+            continue;
+        const std::string name = plat::Cp950ToUtf8(reference.GetDisplayName().bytes);
+        combo->AddItem(name, NewRow(linkedRows_, reference.GetCode().bytes, name));
+    }
+    if (combo->ItemCount() > 0)
+        combo->SetItemIndex(0);
+}
+
+void TForeignFuturesTab::ClearOrderLists()
+{
+    form_.ComboBox306->Clear();
+    form_.ComboBox304->Clear();
+    form_.ComboBox305->Clear();
+    ForeignOrderTypes.reset();
+    methodRows_.clear();
+    typeRows_.clear();
+    linkedRows_.clear();
 }
 
 } // namespace orderpanels

@@ -114,6 +114,15 @@ public:
     // The order method box (ComboBox306) of a product category's enabled order types, the
     // automatic method ("9") chosen, else the first; nothing without a category.
     void FillForeignOrderMethods(records::TExchCateData* product);
+    // The order-type box (ComboBox304) and ForeignOrderTypes of a product category's enabled trust
+    // types, the type chosen before kept by its code, else the first, and its change run; a type
+    // whose reference links a field lists that field's entries in the stop-kind box (the last such
+    // type's). Nothing without a category.
+    void FillForeignOrderTypes(records::TExchCateData* product);
+    // The entries of a field (its references) into combo, the first chosen.
+    void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
+    // The method, order-type and stop-kind boxes emptied, with their rows and ForeignOrderTypes.
+    void ClearOrderLists();
 
     // The tab's entries as a foreign futures panel by the window's style.
     TForeignFuturesPanel Panel() const;

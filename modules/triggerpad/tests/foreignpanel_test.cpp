@@ -150,14 +150,14 @@ TEST_F(AlertFormForeign, OrderTypesConditionsAndMethods)
         form->FForeignPanel->LoadForeignExchanges();
         ASSERT_FALSE(form->FForeignFuturesTab->ForeignProducts.empty());
         void* es = form->FForeignFuturesTab->ForeignProducts.front();
-        form->FForeignPanel->FillForeignOrderTypes(es);
+        form->FForeignFuturesTab->FillForeignOrderTypes(static_cast<records::TExchCateData*>(es));
         EXPECT_EQ((std::vector<std::string>{"ROD 當日有效", "SLO 停損限價", "MIT 觸價轉市價"}),
                   Items(form->ComboBox304));
         EXPECT_EQ((std::vector<std::string>{"觸價"}), Items(form->ComboBox305)) << "MIT's field, the later link";
         EXPECT_EQ("ROD", std::string(static_cast<const char*>(form->ComboBox304->SelectedObject())));
         // The chosen type stays chosen on a refill.
         ChooseText(form->ComboBox304, "SLO 停損限價");
-        form->FForeignPanel->FillForeignOrderTypes(es);
+        form->FForeignFuturesTab->FillForeignOrderTypes(static_cast<records::TExchCateData*>(es));
         EXPECT_EQ("SLO 停損限價", form->ComboBox304->Text());
         form->FForeignFuturesTab->FillForeignOrderMethods(static_cast<records::TExchCateData*>(es));
         EXPECT_EQ((std::vector<std::string>{"新倉", "自動"}), Items(form->ComboBox306));
