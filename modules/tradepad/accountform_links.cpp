@@ -77,7 +77,7 @@ TOrderProductListLinks TTAccountForm::OrderProductListLinks()
         .FSync = FSync,
         .FillForeignProducts =
             [this](std::int32_t categoryId) {
-                return FForeignLists->FillForeignProducts(categoryId, FForeignLists->ExchangeCategories.get());
+                return FForeignFuturesTab->FillForeignProducts(categoryId, FForeignLists->ExchangeCategories.get());
             },
         .ComboBox302Change = [this](TComponent* sender) { FForeignLists->ComboBox302Change(sender); },
         .ComboBox002 = ComboBox002,

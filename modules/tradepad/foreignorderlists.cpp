@@ -84,22 +84,6 @@ void TForeignOrderLists::FillForeignExchanges(const TItemList& categories)
     orderpanels::FillForeignExchanges(form_.ComboBox300, categories, {});
 }
 
-bool TForeignOrderLists::FillForeignProducts(std::int32_t categoryId, const TItemList* categories)
-{
-    form_.ComboBox302->Clear();
-    form_.FForeignFuturesTab->ForeignProducts.clear();
-    if (!categories)
-        return false;
-    for (void* item : *categories) {
-        const TExchCate category(static_cast<records::TExchCateData*>(item));
-        if (category.GetKind() == 0 || category.IsTopLevel() || category.GetId() != categoryId)
-            continue;
-        form_.ComboBox302->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
-        form_.FForeignFuturesTab->ForeignProducts.push_back(item);
-    }
-    return true;
-}
-
 void TForeignOrderLists::ComboBox300Change(TComponent*)
 {
     if (!OrderLinkOnLine() || form_.ComboBox300->ItemIndex() < 0)
@@ -107,7 +91,7 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
     form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
     void* product = form_.ComboBox302->ItemIndex() >= 0 ? form_.ComboBox302->SelectedObject() : nullptr;
     const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
-    FillForeignProducts(exchange.GetId(), ExchangeCategories.get());
+    form_.FForeignFuturesTab->FillForeignProducts(exchange.GetId(), ExchangeCategories.get());
     if (form_.ComboBox302->ItemCount() > 0) {
         const std::string method = form_.ComboBox306->Text();
         std::string contract;

@@ -70,7 +70,6 @@ public:
     // with the user's choices kept by text; then the foreign option exchanges.
     void LoadForeignExchanges();
     void FillForeignExchanges(const std::vector<void*>& categories);
-    bool FillForeignProducts(std::int32_t categoryId, const std::vector<void*>* categories);
     void ComboBox300Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
 

@@ -100,38 +100,9 @@ int TAlertForeignPanel::FindForeignExchangeIndex(std::int32_t market) const
 
 void TAlertForeignPanel::SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories)
 {
-    FillForeignProducts(exchange, categories);
+    form_.FForeignFuturesTab->FillForeignProducts(exchange, categories);
     if (form_.ComboBox302->ItemCount() > 0)
         form_.ComboBox302->SetItemIndex(0);
-}
-
-bool TAlertForeignPanel::FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories)
-{
-    if (!categories)
-        return false;
-    form_.ComboBox302->Clear();
-    std::vector<void*>& products = form_.FForeignFuturesTab->ForeignProducts;
-    products.clear();
-    for (void* item : *categories) {
-        const TExchCate category(static_cast<records::TExchCateData*>(item));
-        if (category.GetKind() == 0 || category.IsTopLevel() || category.GetId() != exchange)
-            continue;
-        // The product's key: the category's two ids and its code; without relative information
-        // the product is not offered.
-        const std::string code = category.GetCode().bytes;
-        if (code.size() > ordersymbols::MaxCodeLength || !brokerlink::FindRelativeInfo)
-            continue;
-        records::TSymbolKey key{};
-        key.exc = static_cast<std::uint16_t>(category.GetExchange());
-        key.sexc = static_cast<std::uint16_t>(category.GetSubExchange());
-        records::CopyFixedText(key.sno, code.data(), code.size());
-        records::ProductRecord* product = brokerlink::FindRelativeInfo(&key);
-        if (!product)
-            continue;
-        form_.ComboBox302->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), product);
-        products.push_back(item);
-    }
-    return true;
 }
 
 void TAlertForeignPanel::ComboBox300Change(TComponent*)

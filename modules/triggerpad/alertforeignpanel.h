@@ -30,7 +30,6 @@ public:
     void LoadForeignExchanges();
     int FindForeignExchangeIndex(std::int32_t market) const;
     void SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
-    bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
     bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
                                TComboBox* products);
 

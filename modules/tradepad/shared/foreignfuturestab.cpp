@@ -1,10 +1,12 @@
 #include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/ordersymbols.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
 #include "common/records/tradeinforecords.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
@@ -43,6 +45,20 @@ void CollectEntry(void* entry, void* list)
     static_cast<std::vector<void*>*>(list)->push_back(entry);
 }
 
+// The order link's product record of a product category (the category's two ids and its code),
+// null without one.
+records::ProductRecord* RelativeInfo(const TExchCate& category)
+{
+    const std::string code = category.GetCode().bytes;
+    if (code.size() > ordersymbols::MaxCodeLength || !brokerlink::FindRelativeInfo)
+        return nullptr;
+    records::TSymbolKey key{};
+    key.exc = static_cast<std::uint16_t>(category.GetExchange());
+    key.sexc = static_cast<std::uint16_t>(category.GetSubExchange());
+    records::CopyFixedText(key.sno, code.data(), code.size());
+    return brokerlink::FindRelativeInfo(&key);
+}
+
 std::string RowCode(TComboBox* combo, int index)
 {
     const auto* row = index >= 0 && index < combo->ItemCount()
@@ -58,6 +74,7 @@ TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle()
     TForeignFuturesTabStyle style;
     style.Panel = AlertFormForeignFuturesStyle();
     style.ChecksEverySideButton = true;
+    style.ProductsNeedRelativeInfo = true;
     return style;
 }
 
@@ -222,6 +239,26 @@ void TForeignFuturesTab::ComboBox304Change(TComponent*)
         Fractions.SetupFractionEdits(static_cast<records::SymbolRecord*>(f.ComboBox303->SelectedObject()), true);
     // A market-to-limit order has no price of its own to pick from the table.
     f.SBtnRefPriceI301->SetEnabled(!marketToLimit);
+}
+
+bool TForeignFuturesTab::FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories)
+{
+    TComboBox* products = form_.ComboBox302;
+    products->Clear();
+    ForeignProducts.clear();
+    if (!categories)
+        return false;
+    for (void* item : *categories) {
+        const TExchCate category(static_cast<records::TExchCateData*>(item));
+        if (category.GetKind() == 0 || category.IsTopLevel() || category.GetId() != exchange)
+            continue;
+        void* object = style_.ProductsNeedRelativeInfo ? static_cast<void*>(RelativeInfo(category)) : item;
+        if (!object)
+            continue;
+        products->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), object);
+        ForeignProducts.push_back(item);
+    }
+    return true;
 }
 
 void TForeignFuturesTab::FillForeignOrderMethods(records::TExchCateData* product)

@@ -34,10 +34,13 @@ struct TForeignFuturesTabStyle {
     TForeignFuturesPanelStyle Panel;
     // A side handler checks whichever side button it runs for; else only the buy button.
     bool ChecksEverySideButton = false;
+    // A product is offered only with its relative information (the order link's product record),
+    // which is its item's object; else every product category is, its item's object the category.
+    bool ProductsNeedRelativeInfo = false;
 };
 
-// The alert-order form's style: its panel's (AlertFormForeignFuturesStyle), and every side button
-// checked by the side handler.
+// The alert-order form's style: its panel's (AlertFormForeignFuturesStyle), every side button
+// checked by the side handler, and products with their relative information.
 TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle();
 
 // What the tab reaches of its window: the window's control members (read when used, the window
@@ -111,6 +114,9 @@ public:
     // that needs one (its fraction edits with it), the price table off for market-to-limit.
     void ComboBox304Change(TComponent* sender);
 
+    // The product box (ComboBox302) and ForeignProducts of an exchange's product categories
+    // (records::TExchCateData*) among categories; false without categories.
+    bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
     // The order method box (ComboBox306) of a product category's enabled order types, the
     // automatic method ("9") chosen, else the first; nothing without a category.
     void FillForeignOrderMethods(records::TExchCateData* product);
