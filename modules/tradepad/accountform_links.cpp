@@ -79,7 +79,7 @@ TOrderProductListLinks TTAccountForm::OrderProductListLinks()
             [this](std::int32_t categoryId) {
                 return FForeignFuturesTab->FillForeignProducts(categoryId, FForeignLists->ExchangeCategories.get());
             },
-        .ComboBox302Change = [this](TComponent* sender) { FForeignLists->ComboBox302Change(sender); },
+        .ComboBox302Change = [this](TComponent* sender) { FForeignFuturesTab->ComboBox302Change(sender); },
         .ComboBox002 = ComboBox002,
         .ComboBox003 = ComboBox003,
         .ComboBox102 = ComboBox102,
@@ -1110,6 +1110,21 @@ orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
         .DefaultOrderPrice = [this](records::SymbolRecord* contract,
                                     char side) { return FSideButtons->GetDefaultOrderPrice(contract, side); },
         .EnsureBookKeep = [this] { EnsureBookKeep(); },
+        .FillContractMonths =
+            [this](void* product, TComboBox* contracts) {
+                FProductLists->FillCategoryMonths(static_cast<records::TExchCateData*>(product), contracts);
+            },
+        .ChoosesFirstContract = {},
+        .ProductChosen =
+            [this] {
+                UpdateCurrentExchange();
+                FSync->SymbolChanged();
+                FSideButtons->NotifyOwnerCaption(4);
+                // A clear in progress wrote the quantity it wants; the product change must not
+                // overwrite it.
+                FQuantities->KeepQuantityWhileClearing();
+                FQuantities->SetDefaultQuantity(Edit301);
+            },
         // Only the foreign futures tab follows the type's market flag; the foreign options tab
         // keeps its market button as its own panel set it.
         .ShowMarketButton =

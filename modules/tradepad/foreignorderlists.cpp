@@ -102,7 +102,7 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
         } else {
             form_.ComboBox302->SetItemIndex(0);
         }
-        ComboBox302Change(form_.ComboBox302);
+        form_.FForeignFuturesTab->ComboBox302Change(form_.ComboBox302);
         if (!contract.empty()) {
             const int kept = form_.ComboBox303->IndexOf(contract);
             if (kept >= 0) {
@@ -140,39 +140,4 @@ void TForeignOrderLists::ContractChosen(records::SymbolRecord* contract)
     form_.FQuantities->KeepQuantityWhileClearing();
     form_.FQuantities->SetDefaultQuantity(form_.Edit301);
     form_.FSideButtons->NotifyOwnerCaption(4);
-}
-
-void TForeignOrderLists::ComboBox302Change(TComponent*)
-{
-    if (!OrderLinkOnLine() || form_.FForeignFuturesTab->ForeignProducts.empty() || form_.ComboBox302->ItemIndex() < 0)
-        return;
-    const auto index = static_cast<std::size_t>(form_.ComboBox302->ItemIndex());
-    auto* category = index < form_.FForeignFuturesTab->ForeignProducts.size()
-        ? static_cast<records::TExchCateData*>(form_.FForeignFuturesTab->ForeignProducts[index])
-        : nullptr;
-    const std::string previous = form_.ComboBox303->Text();
-    if (category) {
-        // The contract the user had stays chosen when the new product lists it too.
-        form_.FProductLists->FillCategoryMonths(category, form_.ComboBox303);
-        if (form_.ComboBox303->ItemCount() > 0) {
-            const int kept = form_.ComboBox303->IndexOf(previous);
-            form_.ComboBox303->SetItemIndex(kept >= 0 ? kept : 0);
-            form_.FForeignFuturesTab->ContractBox.ComboBox303Change(form_.ComboBox303);
-        }
-    }
-    if (form_.ComboBox303->ItemCount() > 0 && form_.ComboBox303->ItemIndex() >= 0) {
-        std::string code;
-        if (!form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
-            return;
-    }
-    form_.FForeignFuturesTab->ForeignProductIndex = static_cast<std::int32_t>(index);
-    // The product offers its own order methods and types; the panel's optional inputs follow them.
-    form_.FForeignFuturesTab->FillForeignOrderMethods(category);
-    form_.FForeignFuturesTab->FillForeignOrderTypes(category);
-    form_.UpdateCurrentExchange();
-    form_.FSync->SymbolChanged();
-    form_.FSideButtons->NotifyOwnerCaption(4);
-    // A clear in progress wrote the quantity it wants; the product change must not overwrite it.
-    form_.FQuantities->KeepQuantityWhileClearing();
-    form_.FQuantities->SetDefaultQuantity(form_.Edit301);
 }

@@ -71,7 +71,6 @@ public:
     void LoadForeignExchanges();
     void FillForeignExchanges(const std::vector<void*>& categories);
     void ComboBox300Change(TComponent* sender);
-    void ComboBox302Change(TComponent* sender);
 
     // ---- foreign options (foreignorderlists_options.cpp) ----
     // The condition lists of the single and the complex foreign option panels at set-up.

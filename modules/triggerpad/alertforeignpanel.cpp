@@ -133,7 +133,7 @@ void TAlertForeignPanel::ComboBox300Change(TComponent*)
             contract = form_.ComboBox303->Text();
             form_.ComboBox302->SetItemIndex(kept);
         }
-        ComboBox302Change(form_.ComboBox302);
+        form_.FForeignFuturesTab->ComboBox302Change(form_.ComboBox302);
         const int contractIndex = contract.empty() ? -1 : form_.ComboBox303->IndexOf(contract);
         if (contractIndex >= 0) {
             form_.ComboBox303->SetItemIndex(contractIndex);
@@ -172,7 +172,7 @@ bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::Sym
     }
     products->SetItemIndex(match);
     if (products == form_.ComboBox302)
-        ComboBox302Change(&form_);
+        form_.FForeignFuturesTab->ComboBox302Change(&form_);
     const int contract = month.empty() ? -1 : contracts->IndexOf(month);
     if (contract < 0) {
         form_.ShowOrderMessage(kNoContract, kNoContractCaption);
@@ -180,33 +180,6 @@ bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::Sym
     }
     contracts->SetItemIndex(contract);
     return true;
-}
-
-void TAlertForeignPanel::ComboBox302Change(TComponent*)
-{
-    const std::vector<void*>& products = form_.FForeignFuturesTab->ForeignProducts;
-    if (!OrderLinkOnLine() || products.empty() || form_.ComboBox302->ItemIndex() < 0)
-        return;
-    const std::string kept = form_.ComboBox303->Text();
-    if (auto* product = static_cast<records::ProductRecord*>(form_.ComboBox302->SelectedObject())) {
-        form_.FillContractMonths(product, form_.ComboBox303, false);
-        if (form_.ComboBox303->ItemCount() > 0) {
-            const int index = form_.SetupFlags.FirstContract ? 0 : form_.ComboBox303->IndexOf(kept);
-            form_.ComboBox303->SetItemIndex(index >= 0 ? index : 0);
-            form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox303->SelectedObject()));
-        }
-    }
-    if (form_.ComboBox303->ItemIndex() >= 0) {
-        std::string code;
-        if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
-            return;
-    }
-    const auto index = static_cast<std::size_t>(form_.ComboBox302->ItemIndex());
-    void* category = index < products.size() ? products[index] : nullptr;
-    form_.FForeignFuturesTab->FillForeignOrderMethods(static_cast<records::TExchCateData*>(category));
-    form_.FForeignFuturesTab->FillForeignOrderTypes(static_cast<records::TExchCateData*>(category));
-    form_.SymbolChanged();
-    form_.FMessages->NotifyOwnerCaption(4);
 }
 
 } // namespace triggerpad

@@ -35,7 +35,6 @@ public:
 
     // The tab's list handlers.
     void ComboBox300Change(TComponent* sender);
-    void ComboBox302Change(TComponent* sender);
 
 private:
     TOrderAlertForm& form_;

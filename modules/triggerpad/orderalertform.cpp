@@ -88,6 +88,16 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
             .DefaultOrderPrice = [this](records::SymbolRecord* contract,
                                         char side) { return FPrices->GetDefaultOrderPrice(contract, side); },
             .EnsureBookKeep = [this] { EnsureBookKeep(); },
+            .FillContractMonths =
+                [this](void* product, TComboBox* contracts) {
+                    FillContractMonths(static_cast<records::ProductRecord*>(product), contracts, false);
+                },
+            .ChoosesFirstContract = [this] { return SetupFlags.FirstContract; },
+            .ProductChosen =
+                [this] {
+                    SymbolChanged();
+                    FMessages->NotifyOwnerCaption(4);
+                },
             .ShowMarketButton = {}},
         orderpanels::AlertFormForeignFuturesTabStyle());
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);

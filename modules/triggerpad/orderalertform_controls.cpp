@@ -354,13 +354,13 @@ void TOrderAlertForm::CreateControls()
             formbuilder::PanelHandlers(
                 &F::FForeignPanel,
                 formbuilder::Handler("ComboBox300Change", &triggerpad::TAlertForeignPanel::ComboBox300Change),
-                formbuilder::Handler("ComboBox302Change", &triggerpad::TAlertForeignPanel::ComboBox302Change),
                 formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
                 formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
             formbuilder::PanelHandlers(
                 &F::FForeignFuturesTab,
                 formbuilder::Handler("RadioButton9Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
                 formbuilder::Handler("RadioButton10Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("ComboBox302Change", &orderpanels::TForeignFuturesTab::ComboBox302Change),
                 formbuilder::Handler("ComboBox304Change", &orderpanels::TForeignFuturesTab::ComboBox304Change)),
             formbuilder::PanelHandlers(
                 &F::FForeignFuturesTab, &orderpanels::TForeignFuturesTab::ContractBox,

@@ -75,6 +75,7 @@ TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle()
     style.Panel = AlertFormForeignFuturesStyle();
     style.ChecksEverySideButton = true;
     style.ProductsNeedRelativeInfo = true;
+    style.ProductRunsContractChange = false;
     return style;
 }
 
@@ -259,6 +260,39 @@ bool TForeignFuturesTab::FillForeignProducts(std::int32_t exchange, const std::v
         ForeignProducts.push_back(item);
     }
     return true;
+}
+
+void TForeignFuturesTab::ComboBox302Change(TComponent*)
+{
+    TForeignFuturesTabLinks& f = form_;
+    if (!OrderLinkOnLine() || ForeignProducts.empty() || f.ComboBox302->ItemIndex() < 0)
+        return;
+    const auto index = static_cast<std::size_t>(f.ComboBox302->ItemIndex());
+    auto* category =
+        index < ForeignProducts.size() ? static_cast<records::TExchCateData*>(ForeignProducts[index]) : nullptr;
+    const std::string previous = f.ComboBox303->Text();
+    if (void* product = f.ComboBox302->SelectedObject()) {
+        // The contract the user had stays chosen when the new product lists it too.
+        f.FillContractMonths(product, f.ComboBox303);
+        if (f.ComboBox303->ItemCount() > 0) {
+            const int kept = f.ChoosesFirstContract && f.ChoosesFirstContract() ? 0 : f.ComboBox303->IndexOf(previous);
+            f.ComboBox303->SetItemIndex(kept >= 0 ? kept : 0);
+            if (style_.ProductRunsContractChange)
+                ContractBox.ComboBox303Change(f.ComboBox303);
+            else
+                f.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(f.ComboBox303->SelectedObject()));
+        }
+    }
+    if (f.ComboBox303->ItemCount() > 0 && f.ComboBox303->ItemIndex() >= 0) {
+        std::string code;
+        if (!f.ResolveComboSymbol(f.ComboBox303, f.ComboBox303->Text(), code))
+            return;
+    }
+    ForeignProductIndex = static_cast<std::int32_t>(index);
+    // The product offers its own order methods and types; the tab's optional inputs follow them.
+    FillForeignOrderMethods(category);
+    FillForeignOrderTypes(category);
+    f.ProductChosen();
 }
 
 void TForeignFuturesTab::FillForeignOrderMethods(records::TExchCateData* product)

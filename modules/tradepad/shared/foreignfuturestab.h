@@ -37,10 +37,14 @@ struct TForeignFuturesTabStyle {
     // A product is offered only with its relative information (the order link's product record),
     // which is its item's object; else every product category is, its item's object the category.
     bool ProductsNeedRelativeInfo = false;
+    // A product's change runs the contract box's change for the contract it chooses; else it only
+    // tags the contract.
+    bool ProductRunsContractChange = true;
 };
 
 // The alert-order form's style: its panel's (AlertFormForeignFuturesStyle), every side button
-// checked by the side handler, and products with their relative information.
+// checked by the side handler, products with their relative information, and a product's change
+// that only tags its contract.
 TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle();
 
 // What the tab reaches of its window: the window's control members (read when used, the window
@@ -82,6 +86,13 @@ struct TForeignFuturesTabLinks {
     // The default order price text of a contract for side letter 'B' or 'S'; empty for none.
     std::function<std::string(records::SymbolRecord* contract, char side)> DefaultOrderPrice;
     std::function<void()> EnsureBookKeep;
+    // The contract box filled with a product's contracts (the product item's object).
+    std::function<void(void* product, TComboBox* contracts)> FillContractMonths;
+    // Whether a product's change chooses its first contract rather than the one chosen before (the
+    // alert-order form's set-up; none in the order form).
+    std::function<bool()> ChoosesFirstContract;
+    // The window's follow-up of a product chosen and its lists filled.
+    std::function<void()> ProductChosen;
     // The market-order button shown by the chosen order type, the order form's own step (none
     // in the alert-order form).
     std::function<void(bool shown)> ShowMarketButton;
@@ -117,6 +128,9 @@ public:
     // The product box (ComboBox302) and ForeignProducts of an exchange's product categories
     // (records::TExchCateData*) among categories; false without categories.
     bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
+    // The product chosen: its contracts listed (the one chosen before kept when listed), the
+    // contract resolved, its methods and order types listed, and the window's follow-up.
+    void ComboBox302Change(TComponent* sender);
     // The order method box (ComboBox306) of a product category's enabled order types, the
     // automatic method ("9") chosen, else the first; nothing without a category.
     void FillForeignOrderMethods(records::TExchCateData* product);

@@ -112,13 +112,13 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
     Choose(form->ComboBox303, "202406");
     form->FForeignFuturesTab->ContractBox.ComboBox303Change(form->ComboBox303);
     Choose(form->ComboBox302, "美債");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_EQ(form->ComboBox303->Text(), "202406");
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ZBM4")));
     EXPECT_EQ(Items(form->ComboBox306), std::vector<std::string>{"新倉"});
     // Back on 小S&P the same text is kept, and 自動 is chosen again.
     Choose(form->ComboBox302, "小S&P");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_EQ(form->ComboBox303->Text(), "202406");
     EXPECT_EQ(form->ComboBox306->Text(), "自動");
 
@@ -135,7 +135,7 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
 
     // A product without live contracts: no contract, no resolve, the boxes of its methods and types.
     Choose(form->ComboBox302, "那斯達克");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_EQ(form->ComboBox303->ItemCount(), 0);
     EXPECT_EQ(Items(form->ComboBox306), std::vector<std::string>{"自動"});
     EXPECT_EQ(Items(form->ComboBox304), std::vector<std::string>{"ROD 當日有效"});
@@ -144,7 +144,7 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
     // Back from no contract the first month is chosen. An exchange without products empties the
     // product box and resolves the contract still chosen.
     Choose(form->ComboBox302, "小S&P");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_EQ(form->ComboBox303->Text(), "202403");
     Choose(form->ComboBox300, "EUREX");
     form->FForeignLists->ComboBox300Change(form->ComboBox300);
@@ -167,7 +167,7 @@ TEST_F(TradePadForeignPanel, OffLineOrWhileClearingTheProductBoxLeavesTheRestAlo
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
     Choose(form->ComboBox302, "美債");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     form->FForeignLists->ComboBox300Change(form->ComboBox300);
     brokerlink::OnLine = online;
     EXPECT_EQ(Items(form->ComboBox306), (std::vector<std::string>{"新倉", "自動"}));
@@ -176,7 +176,7 @@ TEST_F(TradePadForeignPanel, OffLineOrWhileClearingTheProductBoxLeavesTheRestAlo
     // A clear in progress wrote its quantity; the product change keeps it.
     form->Edit301->SetText("7");
     form->FPanelClear->FClearing = true;
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     form->FPanelClear->FClearing = false;
     EXPECT_EQ(form->Edit301->Text(), "7");
     EXPECT_EQ(Items(form->ComboBox306), std::vector<std::string>{"新倉"});
@@ -200,7 +200,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     Choose(form->ComboBox300, "CME");
     form->FForeignLists->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox302, "美債");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_TRUE(form->Edit305->Visible());
     EXPECT_TRUE(form->LabelDenominator1->Visible());
     EXPECT_EQ(form->LabelDenominator1->Caption(), "/32");
@@ -209,7 +209,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     // With the touch price of MIT the second pair shows; another fraction product empties the four
     // price edits once.
     Choose(form->ComboBox302, "小S&P");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     for (TEdit* edit : {form->Edit303, form->Edit304, form->Edit305, form->Edit306})
         edit->SetText("1");
     Choose(form->ComboBox304, "MIT 觸價轉市價");
@@ -243,7 +243,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     // A decimal contract hides them.
     zb->TickBeat = zbTick;
     Choose(form->ComboBox302, "美債");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_FALSE(form->Edit305->Visible());
     EXPECT_FALSE(form->LabelDenominator1->Visible());
     es->TickBeat = esTick;
@@ -259,7 +259,7 @@ TEST_F(TradePadForeignPanel, TheSideButtonResolvesTheContractTheBoxShows)
     Choose(form->ComboBox300, "CME");
     form->FForeignLists->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox302, "小S&P");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     Choose(form->ComboBox303, "202403");
     form->FForeignFuturesTab->ContractBox.ComboBox303Change(form->ComboBox303);
     ASSERT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESH4")));
@@ -317,7 +317,7 @@ TEST_F(TradePadForeignPanel, ThePriceTableOfThePriceAndTheTouchPrice)
     // No contract: nothing.
     Tables = 0;
     Choose(form->ComboBox302, "那斯達克");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     form->ComboBox303->SetTag(0);
     form->FSymbolResolver->PriceTables.SBtnRefPriceClick(form->SBtnRefPriceI301);
     EXPECT_EQ(Tables, 0);

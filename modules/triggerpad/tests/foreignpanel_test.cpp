@@ -373,7 +373,7 @@ TEST_F(AlertFormForeign, AStopPriceOfAFractionContractShowsItsFraction)
     WithForeign([&](TOrderAlertForm* form) {
         form->FForeignPanel->LoadForeignExchanges();
         ChooseText(form->ComboBox302, "小S&P");
-        form->FForeignPanel->ComboBox302Change(form->ComboBox302);
+        form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
         ASSERT_EQ(es, form->ComboBox303->SelectedObject());
         ChooseText(form->ComboBox304, "ROD 當日有效");
         form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
@@ -408,7 +408,7 @@ TEST_F(AlertFormForeign, ASideButtonKeepsATypedPrice)
     WithForeign([&](TOrderAlertForm* form) {
         form->FForeignPanel->LoadForeignExchanges();
         ChooseText(form->ComboBox302, "美債");
-        form->FForeignPanel->ComboBox302Change(form->ComboBox302);
+        form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
         ASSERT_EQ("美債", form->ComboBox302->Text());
         ChooseText(form->ComboBox303, "202406");
         form->ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(zb));
