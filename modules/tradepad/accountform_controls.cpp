@@ -623,14 +623,14 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("cbx603Change", &FL::cbx603Change),
                                        formbuilder::Handler("cbx701Change", &FL::cbx701Change),
                                        formbuilder::Handler("cbx703Change", &FL::cbx703Change),
-                                       formbuilder::Handler("cbx704Change", &FL::cbx704Change),
-                                       formbuilder::Handler("ComboBox300Change", &FL::ComboBox300Change)),
-            // The foreign futures tab's sides, product and order type are the shared tab's
-            // (RadioButton9Click serves both sides).
+                                       formbuilder::Handler("cbx704Change", &FL::cbx704Change)),
+            // The foreign futures tab's sides, exchange, product and order type are the shared
+            // tab's (RadioButton9Click serves both sides).
             formbuilder::PanelHandlers(
                 &F::FForeignFuturesTab,
                 formbuilder::Handler("RadioButton9Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
                 formbuilder::Handler("RadioButton10Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("ComboBox300Change", &orderpanels::TForeignFuturesTab::ComboBox300Change),
                 formbuilder::Handler("ComboBox302Change", &orderpanels::TForeignFuturesTab::ComboBox302Change),
                 formbuilder::Handler("ComboBox304Change", &orderpanels::TForeignFuturesTab::ComboBox304Change)),
             formbuilder::PanelHandlers(

@@ -229,7 +229,7 @@ void TTAccountForm::ReleaseResources()
     FOptionTab->StrategyTypes.clear();
     FOptionTab->OptionPolicies.clear();
     FSync->SyncIn.reset();
-    FForeignLists->ExchangeCategories.reset();
+    FForeignFuturesTab->ExchangeCategories.reset();
     TicketKitLink.reset();
     OrderConfig.reset();
     CfgCover.reset();

@@ -77,7 +77,8 @@ TOrderProductListLinks TTAccountForm::OrderProductListLinks()
         .FSync = FSync,
         .FillForeignProducts =
             [this](std::int32_t categoryId) {
-                return FForeignFuturesTab->FillForeignProducts(categoryId, FForeignLists->ExchangeCategories.get());
+                return FForeignFuturesTab->FillForeignProducts(categoryId,
+                                                               FForeignFuturesTab->ExchangeCategories.get());
             },
         .ComboBox302Change = [this](TComponent* sender) { FForeignFuturesTab->ComboBox302Change(sender); },
         .ComboBox002 = ComboBox002,
@@ -1122,6 +1123,12 @@ orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
                 FSideButtons->NotifyOwnerCaption(4);
                 // A clear in progress wrote the quantity it wants; the product change must not
                 // overwrite it.
+                FQuantities->KeepQuantityWhileClearing();
+                FQuantities->SetDefaultQuantity(Edit301);
+            },
+        .SymbolChanged = [this] { FSync->SymbolChanged(); },
+        .ExchangeChosen =
+            [this] {
                 FQuantities->KeepQuantityWhileClearing();
                 FQuantities->SetDefaultQuantity(Edit301);
             },

@@ -242,7 +242,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              f.CheckBoxCond->SetVisible(false);
              if (!f.ComboBox302->Text().empty())
                  f.FForeignFuturesTab->LastForeignProductText = f.ComboBox302->Text();
-             f.FForeignLists->ComboBox300Change(f.ComboBox300);
+             f.FForeignFuturesTab->ComboBox300Change(f.ComboBox300);
              f.PanelButton->SetColor(f.PanelIntFut->Color());
              hide();
              return f.PanelIntFut;

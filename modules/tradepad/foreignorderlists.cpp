@@ -52,24 +52,25 @@ TForeignOrderLists::~TForeignOrderLists() = default;
 
 void TForeignOrderLists::LoadForeignExchanges()
 {
-    if (!ExchangeCategories)
-        ExchangeCategories = std::make_unique<TItemList>();
+    std::unique_ptr<TItemList>& categories = form_.FForeignFuturesTab->ExchangeCategories;
+    if (!categories)
+        categories = std::make_unique<TItemList>();
     void* exchange = form_.ComboBox300->ItemIndex() >= 0 ? form_.ComboBox300->SelectedObject() : nullptr;
     const std::string orderType = form_.ComboBox304->Text(), linked = form_.ComboBox305->Text(),
                       method = form_.ComboBox306->Text();
-    ExchangeCategories->clear();
+    categories->clear();
     form_.FForeignFuturesTab->ClearOrderLists();
     if (brokerlink::ListExchCategory)
-        brokerlink::ListExchCategory(&AddItem, ExchangeCategories.get());
+        brokerlink::ListExchCategory(&AddItem, categories.get());
     // With no categories the exchange and product boxes keep what they list.
-    if (ExchangeCategories->empty())
+    if (categories->empty())
         return;
-    FillForeignExchanges(*ExchangeCategories);
+    FillForeignExchanges(*categories);
     if (exchange) {
         const int index = form_.ComboBox300->IndexOfObject(exchange);
         if (index >= 0) {
             form_.ComboBox300->SetItemIndex(index);
-            ComboBox300Change(form_.ComboBox300);
+            form_.FForeignFuturesTab->ComboBox300Change(form_.ComboBox300);
         }
     }
     if (SelectTextOrFirst(form_.ComboBox304, orderType))
@@ -82,52 +83,6 @@ void TForeignOrderLists::LoadForeignExchanges()
 void TForeignOrderLists::FillForeignExchanges(const TItemList& categories)
 {
     orderpanels::FillForeignExchanges(form_.ComboBox300, categories, {});
-}
-
-void TForeignOrderLists::ComboBox300Change(TComponent*)
-{
-    if (!OrderLinkOnLine() || form_.ComboBox300->ItemIndex() < 0)
-        return;
-    form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
-    void* product = form_.ComboBox302->ItemIndex() >= 0 ? form_.ComboBox302->SelectedObject() : nullptr;
-    const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
-    form_.FForeignFuturesTab->FillForeignProducts(exchange.GetId(), ExchangeCategories.get());
-    if (form_.ComboBox302->ItemCount() > 0) {
-        const std::string method = form_.ComboBox306->Text();
-        std::string contract;
-        const int index = product ? form_.ComboBox302->IndexOfObject(product) : -1;
-        if (index >= 0) {
-            contract = form_.ComboBox303->Text();
-            form_.ComboBox302->SetItemIndex(index);
-        } else {
-            form_.ComboBox302->SetItemIndex(0);
-        }
-        form_.FForeignFuturesTab->ComboBox302Change(form_.ComboBox302);
-        if (!contract.empty()) {
-            const int kept = form_.ComboBox303->IndexOf(contract);
-            if (kept >= 0) {
-                form_.ComboBox303->SetItemIndex(kept);
-                form_.FForeignFuturesTab->ContractBox.ComboBox303Change(form_.ComboBox303);
-            }
-        }
-        if (!method.empty()) {
-            const int kept = form_.ComboBox306->IndexOf(method);
-            if (kept >= 0)
-                form_.ComboBox306->SetItemIndex(kept);
-        }
-    } else if (form_.ComboBox303->ItemIndex() >= 0) {
-        // An exchange without products still trades the contract that stays chosen.
-        std::string code;
-        if (!form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
-            return;
-        form_.FSync->SymbolChanged();
-    }
-    if (form_.ComboBox302->ItemCount() > 0) {
-        const int named = form_.ComboBox302->IndexOf(form_.FForeignFuturesTab->LastForeignProductText);
-        form_.ComboBox302->SetItemIndex(named >= 0 ? named : 0);
-    }
-    form_.FQuantities->KeepQuantityWhileClearing();
-    form_.FQuantities->SetDefaultQuantity(form_.Edit301);
 }
 
 void TForeignOrderLists::ContractChosen(records::SymbolRecord* contract)

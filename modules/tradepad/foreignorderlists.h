@@ -70,7 +70,6 @@ public:
     // with the user's choices kept by text; then the foreign option exchanges.
     void LoadForeignExchanges();
     void FillForeignExchanges(const std::vector<void*>& categories);
-    void ComboBox300Change(TComponent* sender);
 
     // ---- foreign options (foreignorderlists_options.cpp) ----
     // The condition lists of the single and the complex foreign option panels at set-up.
@@ -82,9 +81,6 @@ public:
     void cbx701Change(TComponent* sender);
     void cbx703Change(TComponent* sender);
     void cbx704Change(TComponent* sender);
-
-    // The exchange categories of the order link, once loaded.
-    std::unique_ptr<std::vector<void*>> ExchangeCategories;
 
     // A contract chosen in the foreign futures tab's contract box: linked windows told, the
     // default quantity put, the caption named.

@@ -453,12 +453,12 @@ bool FillNightFuture(TOrderFormLinksForm& f, TFillContext& c)
 
 bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
 {
-    records::TExchCateData* top = c.order && f.FForeignLists->ExchangeCategories
-        ? f.FindTopCategoryOfSymbol(c.order, *f.FForeignLists->ExchangeCategories)
+    records::TExchCateData* top = c.order && f.FForeignFuturesTab->ExchangeCategories
+        ? f.FindTopCategoryOfSymbol(c.order, *f.FForeignFuturesTab->ExchangeCategories)
         : nullptr;
     const int exchangeIndex = top ? f.ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(f.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
-    f.FForeignLists->ComboBox300Change(f.ComboBox300);
+    f.FForeignFuturesTab->ComboBox300Change(f.ComboBox300);
     const int contract = c.order ? f.ComboBox303->IndexOfObject(c.order) : -1;
     bool selected = contract >= 0;
     if (selected)
@@ -632,12 +632,12 @@ bool TOrderFormLinks::SelectForeignContract(std::uint16_t, records::SymbolRecord
     const std::string match = byCommodity ? commodity : std::string(records::FieldView(record->Key.sno));
     const std::string month = Utf8(order.GetContractMonthText().bytes);
 
-    records::TExchCateData* top = form_.FForeignLists->ExchangeCategories
-        ? form_.FindTopCategoryOfSymbol(record, *form_.FForeignLists->ExchangeCategories)
+    records::TExchCateData* top = form_.FForeignFuturesTab->ExchangeCategories
+        ? form_.FindTopCategoryOfSymbol(record, *form_.FForeignFuturesTab->ExchangeCategories)
         : nullptr;
     const int exchangeIndex = top ? form_.ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(form_.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
-    form_.FForeignLists->ComboBox300Change(form_.ComboBox300);
+    form_.FForeignFuturesTab->ComboBox300Change(form_.ComboBox300);
 
     bool found = false;
     for (int i = 0; i < products->ItemCount() && !found; ++i) {

@@ -64,22 +64,23 @@ TAlertForeignPanel::TAlertForeignPanel(TOrderAlertForm& form) : form_(form) { }
 
 void TAlertForeignPanel::LoadForeignExchanges()
 {
-    if (!categories_)
-        categories_ = std::make_unique<std::vector<void*>>();
+    std::unique_ptr<std::vector<void*>>& categories = form_.FForeignFuturesTab->ExchangeCategories;
+    if (!categories)
+        categories = std::make_unique<std::vector<void*>>();
     const std::string exchange = form_.ComboBox300->Text(), contract = form_.ComboBox303->Text(),
                       orderType = form_.ComboBox304->Text(), condition = form_.ComboBox305->Text(),
                       method = form_.ComboBox306->Text();
-    categories_->clear();
+    categories->clear();
     for (TComboBox* combo : {form_.ComboBox300, form_.ComboBox302, form_.ComboBox303, form_.ComboBox306,
                              form_.ComboBox304, form_.ComboBox305})
         combo->Clear();
     if (brokerlink::ListExchCategory)
-        brokerlink::ListExchCategory(&AddNonNullItem, categories_.get());
-    if (categories_->empty())
+        brokerlink::ListExchCategory(&AddNonNullItem, categories.get());
+    if (categories->empty())
         return;
-    orderpanels::FillForeignExchanges(form_.ComboBox300, *categories_, orderpanels::AlertFormForeignFuturesStyle());
+    orderpanels::FillForeignExchanges(form_.ComboBox300, *categories, orderpanels::AlertFormForeignFuturesStyle());
     SelectTextOrFirst(form_.ComboBox300, exchange);
-    ComboBox300Change(form_.ComboBox300);
+    form_.FForeignFuturesTab->ComboBox300Change(form_.ComboBox300);
     SelectTextOrFirst(form_.ComboBox302, savedProduct_);
     SelectTextOrFirst(form_.ComboBox303, contract);
     SelectTextOrFirst(form_.ComboBox304, orderType);
@@ -98,54 +99,6 @@ int TAlertForeignPanel::FindForeignExchangeIndex(std::int32_t market) const
     return -1;
 }
 
-void TAlertForeignPanel::SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories)
-{
-    form_.FForeignFuturesTab->FillForeignProducts(exchange, categories);
-    if (form_.ComboBox302->ItemCount() > 0)
-        form_.ComboBox302->SetItemIndex(0);
-}
-
-void TAlertForeignPanel::ComboBox300Change(TComponent*)
-{
-    if (!OrderLinkOnLine() || form_.ComboBox300->ItemIndex() < 0)
-        return;
-    void* product = form_.ComboBox302->ItemCount() > 0 && form_.ComboBox302->ItemIndex() >= 0
-        ? form_.ComboBox302->SelectedObject()
-        : nullptr;
-    form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
-    form_.ComboBox302->Clear();
-    const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
-    SelectForeignProducts(exchange.GetId(), categories_.get());
-    if (form_.ComboBox302->ItemCount() == 0) {
-        if (form_.ComboBox303->ItemCount() > 0 && form_.ComboBox303->ItemIndex() >= 0) {
-            std::string code;
-            if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
-                return;
-        }
-        form_.SymbolChanged();
-    } else {
-        const std::string method = form_.ComboBox306->ItemCount() > 0 && form_.ComboBox306->ItemIndex() >= 0
-            ? form_.ComboBox306->Text()
-            : std::string();
-        std::string contract;
-        const int kept = product ? form_.ComboBox302->IndexOfObject(product) : -1;
-        if (kept >= 0) {
-            contract = form_.ComboBox303->Text();
-            form_.ComboBox302->SetItemIndex(kept);
-        }
-        form_.FForeignFuturesTab->ComboBox302Change(form_.ComboBox302);
-        const int contractIndex = contract.empty() ? -1 : form_.ComboBox303->IndexOf(contract);
-        if (contractIndex >= 0) {
-            form_.ComboBox303->SetItemIndex(contractIndex);
-            form_.FForeignFuturesTab->ContractBox.ComboBox303Change(form_.ComboBox303);
-        }
-        const int methodIndex = method.empty() ? -1 : form_.ComboBox306->IndexOf(method);
-        if (methodIndex >= 0)
-            form_.ComboBox306->SetItemIndex(methodIndex);
-    }
-    SelectTextOrFirst(form_.ComboBox302, savedProduct_);
-}
-
 bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
                                                TComboBox* products)
 {
@@ -155,7 +108,7 @@ bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::Sym
     const int exchange = FindForeignExchangeIndex(market);
     if (form_.ComboBox300->ItemCount() > 0) {
         form_.ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
-        ComboBox300Change(form_.ComboBox300);
+        form_.FForeignFuturesTab->ComboBox300Change(form_.ComboBox300);
     }
     int match = -1;
     for (int i = 0; i < products->ItemCount() && match < 0; ++i) {

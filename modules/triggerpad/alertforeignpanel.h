@@ -29,16 +29,11 @@ public:
     // The exchanges again from the order link, each list keeping its choice where it can.
     void LoadForeignExchanges();
     int FindForeignExchangeIndex(std::int32_t market) const;
-    void SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
     bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
                                TComboBox* products);
 
-    // The tab's list handlers.
-    void ComboBox300Change(TComponent* sender);
-
 private:
     TOrderAlertForm& form_;
-    std::unique_ptr<std::vector<void*>> categories_;
     // The product text a reload chooses again.
     std::string savedProduct_;
 };

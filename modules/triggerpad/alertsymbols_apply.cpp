@@ -420,7 +420,7 @@ void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, re
     const int exchange = form_.FForeignPanel->FindForeignExchangeIndex(market);
     if (form_.ComboBox300->ItemCount() > 0)
         form_.ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
-    form_.FForeignPanel->ComboBox300Change(form_.ComboBox300);
+    form_.FForeignFuturesTab->ComboBox300Change(form_.ComboBox300);
     const int listed = form_.ComboBox303->IndexOfObject(symbol);
     if (listed >= 0) {
         form_.ComboBox303->SetItemIndex(listed);

@@ -98,6 +98,8 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
                     SymbolChanged();
                     FMessages->NotifyOwnerCaption(4);
                 },
+            .SymbolChanged = [this] { SymbolChanged(); },
+            .ExchangeChosen = {},
             .ShowMarketButton = {}},
         orderpanels::AlertFormForeignFuturesTabStyle());
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);

@@ -350,16 +350,13 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("KVSpeedButton9Click", &orderpanels::TSymbolPickers::KVSpeedButton9Click),
                 formbuilder::Handler("KVSpeedButton20Click", &orderpanels::TSymbolPickers::KVSpeedButton20Click),
                 formbuilder::Handler("KVSpeedButton15Click", &orderpanels::TSymbolPickers::KVSpeedButton15Click)),
-            // The foreign futures tab's lists and sides are its panel's.
+            // The foreign futures tab's lists and sides are the shared tab's.
             formbuilder::PanelHandlers(
-                &F::FForeignPanel,
-                formbuilder::Handler("ComboBox300Change", &triggerpad::TAlertForeignPanel::ComboBox300Change),
-                formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
-                formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
-            formbuilder::PanelHandlers(
-                &F::FForeignFuturesTab,
+                &F::FForeignFuturesTab, formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
+                formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction),
                 formbuilder::Handler("RadioButton9Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
                 formbuilder::Handler("RadioButton10Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("ComboBox300Change", &orderpanels::TForeignFuturesTab::ComboBox300Change),
                 formbuilder::Handler("ComboBox302Change", &orderpanels::TForeignFuturesTab::ComboBox302Change),
                 formbuilder::Handler("ComboBox304Change", &orderpanels::TForeignFuturesTab::ComboBox304Change)),
             formbuilder::PanelHandlers(

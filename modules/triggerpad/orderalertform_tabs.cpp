@@ -208,7 +208,7 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         TabSheet4->raise();
         FForeignFuturesTab->RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
         FForeignFuturesTab->ComboBox304Change(ComboBox304);
-        FForeignPanel->ComboBox300Change(ComboBox300);
+        FForeignFuturesTab->ComboBox300Change(ComboBox300);
         PanelButton->SetColor(PanelIntFut->Color());
         break;
     default:

@@ -262,6 +262,53 @@ bool TForeignFuturesTab::FillForeignProducts(std::int32_t exchange, const std::v
     return true;
 }
 
+void TForeignFuturesTab::ComboBox300Change(TComponent*)
+{
+    TForeignFuturesTabLinks& f = form_;
+    if (!OrderLinkOnLine() || f.ComboBox300->ItemIndex() < 0)
+        return;
+    ForeignExchangeIndex = f.ComboBox300->ItemIndex();
+    void* product = f.ComboBox302->ItemIndex() >= 0 ? f.ComboBox302->SelectedObject() : nullptr;
+    const TExchCate exchange(static_cast<records::TExchCateData*>(f.ComboBox300->SelectedObject()));
+    FillForeignProducts(exchange.GetId(), ExchangeCategories.get());
+    if (f.ComboBox302->ItemCount() > 0) {
+        const std::string method = f.ComboBox306->Text();
+        std::string contract;
+        const int index = product ? f.ComboBox302->IndexOfObject(product) : -1;
+        if (index >= 0) {
+            contract = f.ComboBox303->Text();
+            f.ComboBox302->SetItemIndex(index);
+        } else {
+            f.ComboBox302->SetItemIndex(0);
+        }
+        ComboBox302Change(f.ComboBox302);
+        if (!contract.empty()) {
+            const int kept = f.ComboBox303->IndexOf(contract);
+            if (kept >= 0) {
+                f.ComboBox303->SetItemIndex(kept);
+                ContractBox.ComboBox303Change(f.ComboBox303);
+            }
+        }
+        if (!method.empty()) {
+            const int kept = f.ComboBox306->IndexOf(method);
+            if (kept >= 0)
+                f.ComboBox306->SetItemIndex(kept);
+        }
+    } else if (f.ComboBox303->ItemIndex() >= 0) {
+        // An exchange without products still trades the contract that stays chosen.
+        std::string code;
+        if (!f.ResolveComboSymbol(f.ComboBox303, f.ComboBox303->Text(), code))
+            return;
+        f.SymbolChanged();
+    }
+    if (f.ComboBox302->ItemCount() > 0) {
+        const int named = f.ComboBox302->IndexOf(LastForeignProductText);
+        f.ComboBox302->SetItemIndex(named >= 0 ? named : 0);
+    }
+    if (f.ExchangeChosen)
+        f.ExchangeChosen();
+}
+
 void TForeignFuturesTab::ComboBox302Change(TComponent*)
 {
     TForeignFuturesTabLinks& f = form_;

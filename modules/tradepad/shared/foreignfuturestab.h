@@ -93,6 +93,10 @@ struct TForeignFuturesTabLinks {
     std::function<bool()> ChoosesFirstContract;
     // The window's follow-up of a product chosen and its lists filled.
     std::function<void()> ProductChosen;
+    // The symbol change announced (an exchange without products whose contract stays chosen).
+    std::function<void()> SymbolChanged;
+    // The window's follow-up of an exchange chosen (none in the alert-order form).
+    std::function<void()> ExchangeChosen;
     // The market-order button shown by the chosen order type, the order form's own step (none
     // in the alert-order form).
     std::function<void(bool shown)> ShowMarketButton;
@@ -128,6 +132,10 @@ public:
     // The product box (ComboBox302) and ForeignProducts of an exchange's product categories
     // (records::TExchCateData*) among categories; false without categories.
     bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
+    // The exchange chosen: its products listed, the product, contract and method chosen before
+    // kept when listed again (the product's change run), then the product of
+    // LastForeignProductText (else the first) chosen without its change.
+    void ComboBox300Change(TComponent* sender);
     // The product chosen: its contracts listed (the one chosen before kept when listed), the
     // contract resolved, its methods and order types listed, and the window's follow-up.
     void ComboBox302Change(TComponent* sender);
@@ -147,6 +155,8 @@ public:
     // The tab's entries as a foreign futures panel by the window's style.
     TForeignFuturesPanel Panel() const;
 
+    // The exchange categories of the order link (records::TExchCateData*), once loaded.
+    std::unique_ptr<std::vector<void*>> ExchangeCategories;
     // The product categories in ComboBox302's order (records::TExchCateData*) and the chosen one
     // (-1 none); the trust types of ComboBox304's items, when loaded; the exchange chosen (-1 none);
     // the product text a reload chooses again.

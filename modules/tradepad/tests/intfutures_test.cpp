@@ -97,7 +97,7 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
     EXPECT_EQ(Items(form->ComboBox300), (std::vector<std::string>{"CME", "EUREX"}));
     EXPECT_EQ(Items(form->cbx620), std::vector<std::string>{"CME選擇權"});
     Choose(form->ComboBox300, "CME");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     EXPECT_EQ(Items(form->ComboBox302), (std::vector<std::string>{"小S&P", "美債", "那斯達克"}));
     EXPECT_EQ(form->ComboBox302->Text(), "小S&P");
     EXPECT_EQ(Items(form->ComboBox303), (std::vector<std::string>{"202403", "202406"}));
@@ -147,7 +147,7 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
     form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_EQ(form->ComboBox303->Text(), "202403");
     Choose(form->ComboBox300, "EUREX");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     EXPECT_EQ(form->ComboBox302->ItemCount(), 0);
     EXPECT_EQ(form->ComboBox303->Text(), "202403");
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESH4")));
@@ -160,7 +160,7 @@ TEST_F(TradePadForeignPanel, OffLineOrWhileClearingTheProductBoxLeavesTheRestAlo
     TTAccountForm* form = OpenForeign();
     form->FForeignLists->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox303, "202406");
     form->FForeignFuturesTab->ContractBox.ComboBox303Change(form->ComboBox303);
 
@@ -168,7 +168,7 @@ TEST_F(TradePadForeignPanel, OffLineOrWhileClearingTheProductBoxLeavesTheRestAlo
     brokerlink::OnLine = [] { return false; };
     Choose(form->ComboBox302, "美債");
     form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     brokerlink::OnLine = online;
     EXPECT_EQ(Items(form->ComboBox306), (std::vector<std::string>{"新倉", "自動"}));
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESM4")));
@@ -198,7 +198,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     TTAccountForm* form = OpenForeign();
     form->FForeignLists->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox302, "美債");
     form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_TRUE(form->Edit305->Visible());
@@ -233,7 +233,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     second->PageControl1->SetActivePageIndex(4);
     second->FForeignLists->LoadForeignExchanges();
     Choose(second->ComboBox300, "CME");
-    second->FForeignLists->ComboBox300Change(second->ComboBox300);
+    second->FForeignFuturesTab->ComboBox300Change(second->ComboBox300);
     Choose(second->ComboBox303, "202406");
     second->FForeignFuturesTab->ContractBox.ComboBox303Change(second->ComboBox303);
     EXPECT_TRUE(second->Edit305->Visible());
@@ -257,7 +257,7 @@ TEST_F(TradePadForeignPanel, TheSideButtonResolvesTheContractTheBoxShows)
     TTAccountForm* form = OpenForeign();
     form->FForeignLists->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox302, "小S&P");
     form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     Choose(form->ComboBox303, "202403");
@@ -289,7 +289,7 @@ TEST_F(TradePadForeignPanel, ThePriceTableOfThePriceAndTheTouchPrice)
     TTAccountForm* form = OpenForeign();
     form->FForeignLists->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     form->EnsureTicketKit();
     auto* const table = ticketkit::CreatePriceTable;
     ticketkit::CreatePriceTable = [](TComponent*, records::TPriceTableRequest* request) {

@@ -124,7 +124,7 @@ TEST_F(AlertFormForeign, ExchangesProductsAndReload)
         EXPECT_EQ(-1, form->FForeignPanel->FindForeignExchangeIndex(17));
 
         ChooseText(form->ComboBox300, "ICE");
-        form->FForeignPanel->ComboBox300Change(form->ComboBox300);
+        form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
         EXPECT_EQ((std::vector<std::string>{"棉花"}), Items(form->ComboBox302));
         ASSERT_NO_FATAL_FAILURE(PushList(2, 25, categories_));
         form->FForeignPanel->LoadForeignExchanges();
@@ -287,7 +287,7 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
     WithForeign([&](TOrderAlertForm* form) {
         form->FForeignPanel->LoadForeignExchanges();
         ChooseText(form->ComboBox300, "ICE");
-        form->FForeignPanel->ComboBox300Change(form->ComboBox300);
+        form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
         // The contract list the product handler leaves.
         form->ComboBox303->Clear();
         form->ComboBox303->AddItem("202406");
