@@ -28,6 +28,7 @@
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/messagebox.h"
 
 TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
@@ -1132,6 +1133,15 @@ orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
                 FQuantities->KeepQuantityWhileClearing();
                 FQuantities->SetDefaultQuantity(Edit301);
             },
+        .ExchangeIndexOf =
+            [this](std::int32_t, records::SymbolRecord* contract) {
+                records::TExchCateData* top = contract && FForeignFuturesTab->ExchangeCategories
+                    ? FindTopCategoryOfSymbol(contract, *FForeignFuturesTab->ExchangeCategories)
+                    : nullptr;
+                return top ? ComboBox300->IndexOfObject(top) : -1;
+            },
+        .ReportNoContract =
+            [this] { ShowOrderBox(LanguageText(30222), "下單訊息(M) - 帶價下單失敗", MB_OK | MB_ICONWARNING, true); },
         // Only the foreign futures tab follows the type's market flag; the foreign options tab
         // keeps its market button as its own panel set it.
         .ShowMarketButton =

@@ -198,12 +198,9 @@ public:
     TOrderFormLinks& operator=(const TOrderFormLinks&) = delete;
 
     // A symbol put into the panel of its product tab (from a quote symbol, or from an order
-    // symbol: mode 1 into the conditional-order bar), and a foreign futures contract selected by
-    // its exchange, product and month texts.
+    // symbol: mode 1 into the conditional-order bar).
     bool FillPanelFromQuote(records::TQuoteSymbolRecord* record, std::int32_t flag, const TSyncOrderHint* block);
     void FillPanelFromOrderSymbol(records::SymbolRecord* record, std::int32_t mode);
-    bool SelectForeignContract(std::uint16_t exchange, records::SymbolRecord* record, TComboBox* contracts,
-                               TComboBox* products);
     // A symbol from another window checked, its account found (and chosen when asked), its tab
     // shown and its panel filled; the account that may trade a market.
     bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block);

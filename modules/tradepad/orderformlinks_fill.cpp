@@ -49,7 +49,6 @@
 namespace {
 
 constexpr std::uint16_t kAnySubExchange = 0xFFFF;
-const char* const PriceOrderFailedCaption = "下單訊息(M) - 帶價下單失敗";
 
 // What one fill works on; the routes read and write it.
 struct TFillContext {
@@ -464,7 +463,8 @@ bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
     if (selected)
         f.ComboBox303->SetItemIndex(contract);
     else
-        selected = c.order && f.FLinks->SelectForeignContract(c.key.exc, c.order, f.ComboBox303, f.ComboBox302);
+        selected =
+            c.order && f.FForeignFuturesTab->SelectForeignContract(c.key.exc, c.order, f.ComboBox303, f.ComboBox302);
     if (!selected) {
         std::string quantity = "1";
         if (!c.fromOrder && f.BookKeepLink) {
@@ -619,42 +619,4 @@ void TOrderFormLinks::FillPanelFromOrderSymbol(records::SymbolRecord* record, st
         route = FillStock; // no emerging branch from an order symbol
     if (route(form_, c) && c.focus)
         c.focus->setFocus(Qt::OtherFocusReason);
-}
-
-bool TOrderFormLinks::SelectForeignContract(std::uint16_t, records::SymbolRecord* record, TComboBox* contracts,
-                                            TComboBox* products)
-{
-    if (!record || !contracts || !products)
-        return false;
-    const TOrdSym order(record);
-    const std::string commodity = order.GetCommodityCode().bytes;
-    const bool byCommodity = commodity.size() > 1;
-    const std::string match = byCommodity ? commodity : std::string(records::FieldView(record->Key.sno));
-    const std::string month = Utf8(order.GetContractMonthText().bytes);
-
-    records::TExchCateData* top = form_.FForeignFuturesTab->ExchangeCategories
-        ? form_.FindTopCategoryOfSymbol(record, *form_.FForeignFuturesTab->ExchangeCategories)
-        : nullptr;
-    const int exchangeIndex = top ? form_.ComboBox300->IndexOfObject(top) : -1;
-    SelectIndex(form_.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
-    form_.FForeignFuturesTab->ComboBox300Change(form_.ComboBox300);
-
-    bool found = false;
-    for (int i = 0; i < products->ItemCount() && !found; ++i) {
-        const TExchCate category(static_cast<records::TExchCateData*>(products->ItemObject(i)));
-        const std::string code = category.GetCode().bytes;
-        found = byCommodity ? code == match : (!code.empty() && match.rfind(code, 0) == 0);
-        if (found) {
-            products->SetItemIndex(i);
-            if (products->OnChange)
-                products->OnChange(products);
-        }
-    }
-    const int monthIndex = found ? contracts->IndexOf(month) : -1;
-    if (monthIndex < 0) {
-        form_.ShowOrderBox(form_.LanguageText(30222), PriceOrderFailedCaption, MB_OK | MB_ICONWARNING, true);
-        return false;
-    }
-    contracts->SetItemIndex(monthIndex);
-    return true;
 }

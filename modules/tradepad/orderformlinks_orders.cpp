@@ -499,7 +499,8 @@ bool ForeignFutures(TOrderFormLinksForm& f, TDerivativeRequest& r)
     const int contract = f.ComboBox303->IndexOfObject(r.symbol);
     if (contract >= 0) {
         f.ComboBox303->SetItemIndex(contract);
-    } else if (!f.FLinks->SelectForeignContract(r.symbol->Key.exc, r.symbol, f.ComboBox303, f.ComboBox302)) {
+    } else if (!f.FForeignFuturesTab->SelectForeignContract(r.symbol->Key.exc, r.symbol, f.ComboBox303,
+                                                            f.ComboBox302)) {
         f.Edit301->SetText("1");
         f.Edit303->SetText(std::string());
         f.Edit304->SetText(std::string());

@@ -44,9 +44,6 @@
 
 namespace {
 
-constexpr char kNoContract[] = "無此交易商品！";
-constexpr char kNoContractCaption[] = "下單訊息(M) - 帶價下單失敗";
-
 // The remembered text's item, else the first; no change handler runs.
 void SelectTextOrFirst(TComboBox* combo, const std::string& text)
 {
@@ -87,52 +84,6 @@ void TAlertForeignPanel::LoadForeignExchanges()
     form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
     SelectTextOrFirst(form_.ComboBox305, condition);
     SelectTextOrFirst(form_.ComboBox306, method);
-}
-
-int TAlertForeignPanel::FindForeignExchangeIndex(std::int32_t market) const
-{
-    for (int i = 0; i < form_.ComboBox300->ItemCount(); ++i) {
-        const TExchCate category(static_cast<records::TExchCateData*>(form_.ComboBox300->ItemObject(i)));
-        if (static_cast<std::uint16_t>(category.GetExchange()) == static_cast<std::uint16_t>(market))
-            return i;
-    }
-    return -1;
-}
-
-bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
-                                               TComboBox* products)
-{
-    const TOrdSym symbol(record);
-    const std::string code = record ? records::FieldString(record->Key.sno) : std::string();
-    const std::string month = plat::Cp950ToUtf8(symbol.GetContractMonthText().bytes);
-    const int exchange = FindForeignExchangeIndex(market);
-    if (form_.ComboBox300->ItemCount() > 0) {
-        form_.ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
-        form_.FForeignFuturesTab->ComboBox300Change(form_.ComboBox300);
-    }
-    int match = -1;
-    for (int i = 0; i < products->ItemCount() && match < 0; ++i) {
-        const auto* product = static_cast<records::ProductRecord*>(products->ItemObject(i));
-        const std::string productCode = product
-            ? records::FieldString(TAdvSymInfo(const_cast<records::ProductRecord*>(product)).GetKey().sno)
-            : std::string();
-        if (!productCode.empty() && code.find(productCode) != std::string::npos)
-            match = i;
-    }
-    if (match < 0) {
-        form_.ShowOrderMessage(kNoContract, kNoContractCaption);
-        return false;
-    }
-    products->SetItemIndex(match);
-    if (products == form_.ComboBox302)
-        form_.FForeignFuturesTab->ComboBox302Change(&form_);
-    const int contract = month.empty() ? -1 : contracts->IndexOf(month);
-    if (contract < 0) {
-        form_.ShowOrderMessage(kNoContract, kNoContractCaption);
-        return false;
-    }
-    contracts->SetItemIndex(contract);
-    return true;
 }
 
 } // namespace triggerpad

@@ -28,9 +28,6 @@ public:
 
     // The exchanges again from the order link, each list keeping its choice where it can.
     void LoadForeignExchanges();
-    int FindForeignExchangeIndex(std::int32_t market) const;
-    bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
-                               TComboBox* products);
 
 private:
     TOrderAlertForm& form_;

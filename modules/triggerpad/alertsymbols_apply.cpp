@@ -417,14 +417,15 @@ void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, rec
 void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol)
 {
     const int market = symbol->Key.exc;
-    const int exchange = form_.FForeignPanel->FindForeignExchangeIndex(market);
+    const int exchange = form_.FForeignFuturesTab->FindForeignExchangeIndex(market);
     if (form_.ComboBox300->ItemCount() > 0)
         form_.ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
     form_.FForeignFuturesTab->ComboBox300Change(form_.ComboBox300);
     const int listed = form_.ComboBox303->IndexOfObject(symbol);
     if (listed >= 0) {
         form_.ComboBox303->SetItemIndex(listed);
-    } else if (!form_.FForeignPanel->SelectForeignContract(market, orderSymbol, form_.ComboBox303, form_.ComboBox302)) {
+    } else if (!form_.FForeignFuturesTab->SelectForeignContract(market, orderSymbol, form_.ComboBox303,
+                                                                form_.ComboBox302)) {
         // Back to the symbol shown before: its quantity, prices and contract.
         form_.EnsureBookKeep();
         const int lots = static_cast<int>(StrToIntDef(Trim(form_.BookKeepLink->GetOrderSetupValues(0, "S")), 0));

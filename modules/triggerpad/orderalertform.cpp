@@ -100,6 +100,11 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
                 },
             .SymbolChanged = [this] { SymbolChanged(); },
             .ExchangeChosen = {},
+            .ExchangeIndexOf =
+                [this](std::int32_t market, records::SymbolRecord*) {
+                    return FForeignFuturesTab->FindForeignExchangeIndex(market);
+                },
+            .ReportNoContract = [this] { ShowOrderMessage("無此交易商品！", "下單訊息(M) - 帶價下單失敗"); },
             .ShowMarketButton = {}},
         orderpanels::AlertFormForeignFuturesTabStyle());
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);

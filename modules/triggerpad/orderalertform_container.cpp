@@ -385,7 +385,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         if (records::TQuoteSymbolRecord* quote = QuoteOf(symbol, true))
             FSymbols->RegisterQuote(quote);
         if (!SelectObject(ComboBox303, symbol) &&
-            !FForeignPanel->SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
+            !FForeignFuturesTab->SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
             Edit301->SetText("1");
             Edit303->SetText(std::string());
             Edit304->SetText(std::string());

@@ -7,6 +7,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
@@ -57,6 +58,26 @@ records::ProductRecord* RelativeInfo(const TExchCate& category)
     key.sexc = static_cast<std::uint16_t>(category.GetSubExchange());
     records::CopyFixedText(key.sno, code.data(), code.size());
     return brokerlink::FindRelativeInfo(&key);
+}
+
+// Whether a product item lists the contract record: a product record when the item's object is
+// the product's relative information (the contract's code contains the product's), else a
+// category (its code is the contract's commodity code when that has two characters or more, else
+// it begins the contract's code).
+bool ProductListsContract(void* item, records::SymbolRecord* record, bool relativeInfo)
+{
+    const std::string code = record ? records::FieldString(record->Key.sno) : std::string();
+    if (relativeInfo) {
+        auto* product = static_cast<records::ProductRecord*>(item);
+        const std::string productCode =
+            product ? records::FieldString(TAdvSymInfo(product).GetKey().sno) : std::string();
+        return !productCode.empty() && code.find(productCode) != std::string::npos;
+    }
+    const std::string commodity = record ? std::string(TOrdSym(record).GetCommodityCode().bytes) : std::string();
+    const std::string categoryCode = TExchCate(static_cast<records::TExchCateData*>(item)).GetCode().bytes;
+    if (commodity.size() > 1)
+        return categoryCode == commodity;
+    return !categoryCode.empty() && code.rfind(categoryCode, 0) == 0;
 }
 
 std::string RowCode(TComboBox* combo, int index)
@@ -240,6 +261,47 @@ void TForeignFuturesTab::ComboBox304Change(TComponent*)
         Fractions.SetupFractionEdits(static_cast<records::SymbolRecord*>(f.ComboBox303->SelectedObject()), true);
     // A market-to-limit order has no price of its own to pick from the table.
     f.SBtnRefPriceI301->SetEnabled(!marketToLimit);
+}
+
+bool TForeignFuturesTab::SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
+                                               TComboBox* products)
+{
+    TForeignFuturesTabLinks& f = form_;
+    if (!contracts || !products)
+        return false;
+    const std::string month = record ? plat::Cp950ToUtf8(TOrdSym(record).GetContractMonthText().bytes) : std::string();
+    if (f.ComboBox300->ItemCount() > 0) {
+        const int exchange = f.ExchangeIndexOf(market, record);
+        f.ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
+        ComboBox300Change(f.ComboBox300);
+    }
+    bool found = false;
+    for (int i = 0; i < products->ItemCount() && !found; ++i) {
+        found = ProductListsContract(products->ItemObject(i), record, style_.ProductsNeedRelativeInfo);
+        if (found) {
+            products->SetItemIndex(i);
+            if (products->OnChange)
+                products->OnChange(products);
+        }
+    }
+    const int monthIndex = found ? contracts->IndexOf(month) : -1;
+    if (monthIndex < 0) {
+        f.ReportNoContract();
+        return false;
+    }
+    contracts->SetItemIndex(monthIndex);
+    return true;
+}
+
+int TForeignFuturesTab::FindForeignExchangeIndex(std::int32_t market) const
+{
+    TComboBox* exchanges = form_.ComboBox300;
+    for (int i = 0; i < exchanges->ItemCount(); ++i) {
+        const TExchCate category(static_cast<records::TExchCateData*>(exchanges->ItemObject(i)));
+        if (static_cast<std::uint16_t>(category.GetExchange()) == static_cast<std::uint16_t>(market))
+            return i;
+    }
+    return -1;
 }
 
 bool TForeignFuturesTab::FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories)

@@ -97,6 +97,10 @@ struct TForeignFuturesTabLinks {
     std::function<void()> SymbolChanged;
     // The window's follow-up of an exchange chosen (none in the alert-order form).
     std::function<void()> ExchangeChosen;
+    // The exchange box's index of a contract's exchange (market its quote's), -1 none.
+    std::function<int(std::int32_t market, records::SymbolRecord* contract)> ExchangeIndexOf;
+    // The window's message that a handed-over symbol's contract is not listed.
+    std::function<void()> ReportNoContract;
     // The market-order button shown by the chosen order type, the order form's own step (none
     // in the alert-order form).
     std::function<void(bool shown)> ShowMarketButton;
@@ -129,6 +133,13 @@ public:
     // that needs one (its fraction edits with it), the price table off for market-to-limit.
     void ComboBox304Change(TComponent* sender);
 
+    // A handed-over contract chosen in the tab: its exchange (ComboBox300, the first without one)
+    // with its change, its product among products' items with its change, its month among
+    // contracts' texts; false after the window's message when no product or month lists it.
+    bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
+                               TComboBox* products);
+    // The exchange box's item of a market's exchange (compared as 16 bits), -1 none.
+    int FindForeignExchangeIndex(std::int32_t market) const;
     // The product box (ComboBox302) and ForeignProducts of an exchange's product categories
     // (records::TExchCateData*) among categories; false without categories.
     bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);

@@ -393,10 +393,11 @@ TEST_F(TradePadLinked, AForeignContractNotListedIsRefusedOnceAcrossForms)
     records::SymbolRecord* txf = OrderSymbol(2, "TXFH4");
     bool otherSelected = true;
     MessageBoxRecorder boxes([&](const plat::MessageBoxInfo&) {
-        otherSelected = other->FLinks->SelectForeignContract(2, txf, other->ComboBox303, other->ComboBox302);
+        otherSelected =
+            other->FForeignFuturesTab->SelectForeignContract(2, txf, other->ComboBox303, other->ComboBox302);
         return IDOK;
     });
-    EXPECT_FALSE(Form->FLinks->SelectForeignContract(2, txf, Form->ComboBox303, Form->ComboBox302));
+    EXPECT_FALSE(Form->FForeignFuturesTab->SelectForeignContract(2, txf, Form->ComboBox303, Form->ComboBox302));
     EXPECT_FALSE(otherSelected);
     ASSERT_EQ(1, boxes.Count());
     EXPECT_EQ("T30222", boxes.Last().text);

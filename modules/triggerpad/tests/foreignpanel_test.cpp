@@ -120,8 +120,8 @@ TEST_F(AlertFormForeign, ExchangesProductsAndReload)
         EXPECT_EQ("CME", form->ComboBox300->Text());
         EXPECT_EQ((std::vector<std::string>{"小S&P", "美債"}), Items(form->ComboBox302))
             << "那斯達克 has no relative information";
-        EXPECT_EQ(0, form->FForeignPanel->FindForeignExchangeIndex(16 + 0x10000)) << "compared as 16 bits";
-        EXPECT_EQ(-1, form->FForeignPanel->FindForeignExchangeIndex(17));
+        EXPECT_EQ(0, form->FForeignFuturesTab->FindForeignExchangeIndex(16 + 0x10000)) << "compared as 16 bits";
+        EXPECT_EQ(-1, form->FForeignFuturesTab->FindForeignExchangeIndex(17));
 
         ChooseText(form->ComboBox300, "ICE");
         form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
@@ -294,7 +294,7 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         plat::test::MessageBoxRecorder boxes;
         records::SymbolRecord* zb = OrderSymbol(16, "ZBM4");
         ASSERT_NE(nullptr, zb);
-        EXPECT_TRUE(form->FForeignPanel->SelectForeignContract(16, zb, form->ComboBox303, form->ComboBox302));
+        EXPECT_TRUE(form->FForeignFuturesTab->SelectForeignContract(16, zb, form->ComboBox303, form->ComboBox302));
         EXPECT_EQ("CME", form->ComboBox300->Text());
         EXPECT_EQ("美債", form->ComboBox302->Text());
         EXPECT_EQ("202406", form->ComboBox303->Text());
@@ -320,12 +320,12 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         // the symbol's month misses it.
         TComboBox contracts(form);
         contracts.AddItem("202409");
-        EXPECT_FALSE(form->FForeignPanel->SelectForeignContract(16, zb, &contracts, form->ComboBox302));
+        EXPECT_FALSE(form->FForeignFuturesTab->SelectForeignContract(16, zb, &contracts, form->ComboBox302));
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("無此交易商品！", boxes.Last().text);
         EXPECT_EQ("下單訊息(M) - 帶價下單失敗", boxes.Last().caption);
         records::SymbolRecord* tx = OrderSymbol(2, "TXFC4");
-        EXPECT_FALSE(form->FForeignPanel->SelectForeignContract(16, tx, form->ComboBox303, form->ComboBox302));
+        EXPECT_FALSE(form->FForeignFuturesTab->SelectForeignContract(16, tx, form->ComboBox303, form->ComboBox302));
         EXPECT_EQ(2, boxes.Count());
     });
 }
