@@ -35,21 +35,11 @@ TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
 {
     return TForeignOrderListLinks{
         .CfgCover = CfgCover,
-        .UpdateCurrentExchange = [this] { UpdateCurrentExchange(); },
         .ForeignOptionPanel = [this]() -> orderpanels::TForeignOptionPanel& { return ForeignOptionPanel(); },
-        .FForeignFuturesTab = FForeignFuturesTab,
         .FOptionTab = FOptionTab,
-        .FProductLists = FProductLists,
         .FQuantities = FQuantities,
         .FSideButtons = FSideButtons,
-        .FSymbolResolver = FSymbolResolver,
         .FSync = FSync,
-        .ComboBox300 = ComboBox300,
-        .ComboBox302 = ComboBox302,
-        .ComboBox303 = ComboBox303,
-        .ComboBox304 = ComboBox304,
-        .ComboBox305 = ComboBox305,
-        .ComboBox306 = ComboBox306,
         .Edit301 = Edit301,
         .cbx701 = cbx701,
         .cbx703 = cbx703,
@@ -320,7 +310,7 @@ TOrderFormMessageLinks TTAccountForm::OrderFormMessageLinks()
         .PasswordConfirmed = PasswordConfirmed,
         .FAccounts = FAccounts,
         .FBatch = FBatch,
-        .FForeignLists = FForeignLists,
+        .FForeignFuturesTab = FForeignFuturesTab,
         .FKeys = FKeys,
         .FLinks = FLinks,
         .FProductLists = FProductLists,
@@ -526,7 +516,7 @@ TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()
         .BringSetupWindowToFront = &TTAccountForm::BringSetupWindowToFront,
         .FutPanel = FutPanel,
         .FutPriceEdit = FutPriceEdit,
-        .FForeignLists = FForeignLists,
+        .FForeignFuturesTab = FForeignFuturesTab,
         .FOptionTab = FOptionTab,
         .FProductLists = FProductLists,
         .FScaleOrderBar = FScaleOrderBar,
@@ -970,7 +960,6 @@ TOrderFormLinksForm TTAccountForm::OrderFormLinksForm()
         .FEmergingTab = FEmergingTab,
         .FForeignFuturesTab = FForeignFuturesTab,
         .FForeignOptionTab = FForeignOptionTab,
-        .FForeignLists = FForeignLists,
         .FFuturesTab = FFuturesTab,
         .FOptionTab = FOptionTab,
         .FProductLists = FProductLists,
@@ -1142,6 +1131,7 @@ orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
             },
         .ReportNoContract =
             [this] { ShowOrderBox(LanguageText(30222), "下單訊息(M) - 帶價下單失敗", MB_OK | MB_ICONWARNING, true); },
+        .ExchangesLoaded = [this] { ForeignOptionPanel().FillExchanges(); },
         // Only the foreign futures tab follows the type's market flag; the foreign options tab
         // keeps its market button as its own panel set it.
         .ShowMarketButton =

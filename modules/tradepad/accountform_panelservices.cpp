@@ -24,7 +24,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/panelclear.h"
-#include "modules/tradepad/foreignorderlists.h"
 
 #include <cstring>
 

@@ -2,7 +2,6 @@
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"

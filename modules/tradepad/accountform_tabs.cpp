@@ -2,7 +2,6 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/optiontab.h"

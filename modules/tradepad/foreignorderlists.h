@@ -1,7 +1,8 @@
-// The lists of the order form's foreign tabs: the foreign futures boxes (exchange, product,
-// contract, order method, order type and its linked entries) filled from the order server's
-// exchange categories, and the condition lists of the foreign option panels. The foreign option tab's exchange-to-strike chain is its panel's
-// (orderpanels::TForeignOptionPanel); this class reaches the form's controls through the form.
+// The order form's own parts of its foreign tabs: the condition lists of the foreign option
+// panels and the follow-up of a foreign futures contract chosen (the foreign futures lists are the
+// shared tab's, orderpanels::TForeignFuturesTab; the foreign option tab's exchange-to-strike
+// chain is its panel's, orderpanels::TForeignOptionPanel). It reaches the form's controls through
+// the form.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +16,10 @@ class TComponent;
 class TEdit;
 class TOptionTab;
 class TOrderFormSync;
-class TOrderProductLists;
 class TOrderSideButtons;
-class TOrderSymbolResolver;
 class TQuantityEdits;
 
 namespace orderpanels {
-class TForeignFuturesTab;
 class TForeignOptionPanel;
 } // namespace orderpanels
 
@@ -35,23 +33,13 @@ struct TExchCateData;
 // components are below the lists.
 struct TForeignOrderListLinks {
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
-    std::function<void()> UpdateCurrentExchange;
     // The shared foreign option panel over the form's controls.
     std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
-    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    const std::unique_ptr<TOrderProductLists>& FProductLists;
     const std::unique_ptr<TQuantityEdits>& FQuantities;
     const std::unique_ptr<TOrderSideButtons>& FSideButtons;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
 
-    TComboBox* const& ComboBox300;
-    TComboBox* const& ComboBox302;
-    TComboBox* const& ComboBox303;
-    TComboBox* const& ComboBox304;
-    TComboBox* const& ComboBox305;
-    TComboBox* const& ComboBox306;
     TEdit* const& Edit301;
     TComboBox* const& cbx701;
     TComboBox* const& cbx703;
@@ -65,12 +53,6 @@ public:
     TForeignOrderLists(const TForeignOrderLists&) = delete;
     TForeignOrderLists& operator=(const TForeignOrderLists&) = delete;
 
-    // ---- foreign futures (foreignorderlists.cpp) ----
-    // The exchange categories asked of the order link again, and every box refilled from them
-    // with the user's choices kept by text; then the foreign option exchanges.
-    void LoadForeignExchanges();
-    void FillForeignExchanges(const std::vector<void*>& categories);
-
     // ---- foreign options (foreignorderlists_options.cpp) ----
     // The condition lists of the single and the complex foreign option panels at set-up.
     void FillForeignOptionConditions();
@@ -82,6 +64,7 @@ public:
     void cbx703Change(TComponent* sender);
     void cbx704Change(TComponent* sender);
 
+    // ---- foreign futures (foreignorderlists.cpp) ----
     // A contract chosen in the foreign futures tab's contract box: linked windows told, the
     // default quantity put, the caption named.
     void ContractChosen(records::SymbolRecord* contract);

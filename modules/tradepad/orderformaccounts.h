@@ -27,7 +27,6 @@ class TBitBtn;
 class TBookKeepInterface;
 class TComboBox;
 class TEdit;
-class TForeignOrderLists;
 class TForm;
 class TLabel;
 class TOptionTab;
@@ -42,6 +41,10 @@ class TRadioButton;
 class TScaleOrderBar;
 class TStockTab;
 class TTabSheetes;
+
+namespace orderpanels {
+class TForeignFuturesTab;
+} // namespace orderpanels
 
 namespace records {
 struct AccountPairRecord;
@@ -76,7 +79,7 @@ struct TOrderFormAccountLinks {
     std::function<bool()> BringSetupWindowToFront;
     TPanel* const& FutPanel;
     TEdit* const& FutPriceEdit;
-    const std::unique_ptr<TForeignOrderLists>& FForeignLists;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TOrderProductLists>& FProductLists;
     const std::unique_ptr<TScaleOrderBar>& FScaleOrderBar;

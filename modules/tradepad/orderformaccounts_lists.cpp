@@ -2,7 +2,7 @@
 // combos, and the account, exchange and link notices.
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/syncdepthguard.h"
 #include "platform/ui/form.h"
@@ -88,7 +88,7 @@ void TOrderFormAccounts::ReloadAccountLists()
     form_.FStockTab->LinkedIsStock = false;
     FillAccountCombos(0);
     ApplySelectedAccount(false);
-    form_.FForeignLists->LoadForeignExchanges();
+    form_.FForeignFuturesTab->LoadForeignExchanges();
     AccountsReloading = false;
     SwitchToOptionTab();
     form_.RestoreTradeContents();
@@ -107,7 +107,7 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
             ApplySelectedAccount(false);
             {
                 const TSyncDepthGuard depth(form_.FSync->SyncDepth);
-                form_.FForeignLists->LoadForeignExchanges();
+                form_.FForeignFuturesTab->LoadForeignExchanges();
                 form_.RestoreTradeContents();
                 PutBackKeptEntries();
             }

@@ -25,7 +25,6 @@ class TComponent;
 class TEdit;
 class TEmergingTab;
 class TForeignOptionTab;
-class TForeignOrderLists;
 class TForm;
 class TFuturesTab;
 class TOptionTab;
@@ -107,7 +106,6 @@ struct TOrderFormLinksForm {
     const std::unique_ptr<TEmergingTab>& FEmergingTab;
     const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TForeignOptionTab>& FForeignOptionTab;
-    const std::unique_ptr<TForeignOrderLists>& FForeignLists;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TOrderProductLists>& FProductLists;

@@ -12,7 +12,6 @@
 #include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"

@@ -4,7 +4,7 @@
 #include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
@@ -143,7 +143,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
             break;
         case 25:
         case 26:
-            form_.FForeignLists->LoadForeignExchanges();
+            form_.FForeignFuturesTab->LoadForeignExchanges();
             break;
         default:
             break;

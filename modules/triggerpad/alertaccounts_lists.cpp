@@ -6,7 +6,6 @@
 
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -70,7 +69,7 @@ void TAlertAccounts::RefreshAccounts()
     Reloading = true;
     ReloadAccountLists();
     RefreshAccountTabs();
-    form_.FForeignPanel->LoadForeignExchanges();
+    form_.FForeignFuturesTab->LoadForeignExchanges();
     Reloading = false;
     SwitchToOptionTab();
     form_.BroadcastAccountSync(false);
@@ -179,7 +178,7 @@ void TAlertAccounts::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 25:
     case 26:
-        form_.FForeignPanel->LoadForeignExchanges();
+        form_.FForeignFuturesTab->LoadForeignExchanges();
         break;
     default:
         break;

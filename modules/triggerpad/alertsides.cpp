@@ -4,7 +4,6 @@
 #include "modules/triggerpad/alertsides.h"
 
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 

@@ -6,7 +6,6 @@
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertaccounts.h"
 

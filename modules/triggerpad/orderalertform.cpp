@@ -8,7 +8,6 @@
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertprices.h"
@@ -105,9 +104,9 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
                     return FForeignFuturesTab->FindForeignExchangeIndex(market);
                 },
             .ReportNoContract = [this] { ShowOrderMessage("無此交易商品！", "下單訊息(M) - 帶價下單失敗"); },
+            .ExchangesLoaded = {},
             .ShowMarketButton = {}},
         orderpanels::AlertFormForeignFuturesTabStyle());
-    FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
     QuantityCaps = std::make_unique<orderpanels::TQuantityCaps>(
         *this,

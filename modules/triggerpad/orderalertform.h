@@ -25,7 +25,6 @@
 //                                 buttons and the colour table (triggerpad::TAlertHints)
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
 //   alertsides.cpp                the sides and colours (triggerpad::TAlertSides)
-//   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
 //   alertcomplexpanel*.cpp        the complex option tab (triggerpad::TAlertComplexPanel)
 //   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
 //   alertfuturespanel.cpp         the futures tab (triggerpad::TAlertFuturesPanel)
@@ -103,7 +102,6 @@ class TAlertInput;
 class TAlertMessages;
 class TAlertSymbols;
 class TAlertComplexPanel;
-class TAlertForeignPanel;
 class TAlertOptionPanel;
 class TAlertPrices;
 class TAlertSides;
@@ -427,10 +425,9 @@ public:
     // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
     // whose handlers the control table binds to it.
     std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;
-    // The foreign futures tab (the shared one) with its lists' handlers (alertforeignpanel.cpp)
-    // and the futures tab (alertfuturespanel.cpp), whose handlers the control table binds to them.
+    // The foreign futures tab (the shared one) and the futures tab (alertfuturespanel.cpp), whose
+    // handlers the control table binds to them.
     std::unique_ptr<orderpanels::TForeignFuturesTab> FForeignFuturesTab;
-    std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
     std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
     // The per-order caps of the futures and option quantities (their edits' change handlers).
     std::unique_ptr<orderpanels::TQuantityCaps> QuantityCaps;

@@ -2,7 +2,6 @@
 // names for the tab's product family (item 14, a bit set per family), in a fixed order per tab.
 // The account, the tab and the other panels are never touched.
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"

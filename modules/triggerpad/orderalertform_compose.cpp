@@ -3,7 +3,6 @@
 // from here), and the risk-consent gate that keeps an account without a signed consent from
 // defining alert orders.
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertprices.h"

@@ -10,7 +10,6 @@
 #include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"

@@ -4,7 +4,6 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/orderpanels.h"

@@ -6,7 +6,6 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"

@@ -7,7 +7,6 @@
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/ordersync.h"

@@ -80,6 +80,16 @@ bool ProductListsContract(void* item, records::SymbolRecord* record, bool relati
     return !categoryCode.empty() && code.rfind(categoryCode, 0) == 0;
 }
 
+// Selects the item of that text, else the first; false when the box is empty.
+bool SelectTextOrFirst(TComboBox* combo, const std::string& text)
+{
+    if (combo->ItemCount() == 0)
+        return false;
+    const int index = text.empty() ? -1 : combo->IndexOf(text);
+    combo->SetItemIndex(index >= 0 ? index : 0);
+    return true;
+}
+
 std::string RowCode(TComboBox* combo, int index)
 {
     const auto* row = index >= 0 && index < combo->ItemCount()
@@ -97,6 +107,7 @@ TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle()
     style.ChecksEverySideButton = true;
     style.ProductsNeedRelativeInfo = true;
     style.ProductRunsContractChange = false;
+    style.ReloadKeepsChoicesByText = true;
     return style;
 }
 
@@ -261,6 +272,47 @@ void TForeignFuturesTab::ComboBox304Change(TComponent*)
         Fractions.SetupFractionEdits(static_cast<records::SymbolRecord*>(f.ComboBox303->SelectedObject()), true);
     // A market-to-limit order has no price of its own to pick from the table.
     f.SBtnRefPriceI301->SetEnabled(!marketToLimit);
+}
+
+void TForeignFuturesTab::LoadForeignExchanges()
+{
+    TForeignFuturesTabLinks& f = form_;
+    const bool byText = style_.ReloadKeepsChoicesByText;
+    if (!ExchangeCategories)
+        ExchangeCategories = std::make_unique<std::vector<void*>>();
+    void* exchange = f.ComboBox300->ItemIndex() >= 0 ? f.ComboBox300->SelectedObject() : nullptr;
+    const std::string exchangeText = f.ComboBox300->Text(), contract = f.ComboBox303->Text(),
+                      orderType = f.ComboBox304->Text(), stopKind = f.ComboBox305->Text(),
+                      method = f.ComboBox306->Text();
+    ExchangeCategories->clear();
+    if (byText)
+        for (TComboBox* combo : {f.ComboBox300, f.ComboBox302, f.ComboBox303})
+            combo->Clear();
+    ClearOrderLists();
+    if (brokerlink::ListExchCategory)
+        brokerlink::ListExchCategory(&CollectEntry, ExchangeCategories.get());
+    // With no categories the boxes not emptied above keep what they list.
+    if (ExchangeCategories->empty())
+        return;
+    FillForeignExchanges(f.ComboBox300, *ExchangeCategories, style_.Panel);
+    if (byText) {
+        SelectTextOrFirst(f.ComboBox300, exchangeText);
+        ComboBox300Change(f.ComboBox300);
+        SelectTextOrFirst(f.ComboBox302, LastForeignProductText);
+        SelectTextOrFirst(f.ComboBox303, contract);
+    } else if (exchange) {
+        const int index = f.ComboBox300->IndexOfObject(exchange);
+        if (index >= 0) {
+            f.ComboBox300->SetItemIndex(index);
+            ComboBox300Change(f.ComboBox300);
+        }
+    }
+    if (SelectTextOrFirst(f.ComboBox304, orderType))
+        ComboBox304Change(f.ComboBox304);
+    SelectTextOrFirst(f.ComboBox305, stopKind);
+    SelectTextOrFirst(f.ComboBox306, method);
+    if (f.ExchangesLoaded)
+        f.ExchangesLoaded();
 }
 
 bool TForeignFuturesTab::SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,

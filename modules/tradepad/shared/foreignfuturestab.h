@@ -40,11 +40,16 @@ struct TForeignFuturesTabStyle {
     // A product's change runs the contract box's change for the contract it chooses; else it only
     // tags the contract.
     bool ProductRunsContractChange = true;
+    // A reload of the exchanges empties the exchange, product and contract boxes too and chooses
+    // the exchange (the first when its text is gone, its change run), the product and the contract
+    // again by their texts; else it chooses the exchange again only when its category is listed
+    // again, and the boxes keep their items when the order link lists no categories.
+    bool ReloadKeepsChoicesByText = false;
 };
 
 // The alert-order form's style: its panel's (AlertFormForeignFuturesStyle), every side button
-// checked by the side handler, products with their relative information, and a product's change
-// that only tags its contract.
+// checked by the side handler, products with their relative information, a product's change that
+// only tags its contract, and a reload that keeps the choices by their texts.
 TForeignFuturesTabStyle AlertFormForeignFuturesTabStyle();
 
 // What the tab reaches of its window: the window's control members (read when used, the window
@@ -101,6 +106,8 @@ struct TForeignFuturesTabLinks {
     std::function<int(std::int32_t market, records::SymbolRecord* contract)> ExchangeIndexOf;
     // The window's message that a handed-over symbol's contract is not listed.
     std::function<void()> ReportNoContract;
+    // The window's follow-up of the exchanges loaded (none in the alert-order form).
+    std::function<void()> ExchangesLoaded;
     // The market-order button shown by the chosen order type, the order form's own step (none
     // in the alert-order form).
     std::function<void(bool shown)> ShowMarketButton;
@@ -133,6 +140,9 @@ public:
     // that needs one (its fraction edits with it), the price table off for market-to-limit.
     void ComboBox304Change(TComponent* sender);
 
+    // The exchange categories asked of the order link again and every box refilled from them, the
+    // user's choices kept by the style's rule (ReloadKeepsChoicesByText).
+    void LoadForeignExchanges();
     // A handed-over contract chosen in the tab: its exchange (ComboBox300, the first without one)
     // with its change, its product among products' items with its change, its month among
     // contracts' texts; false after the window's message when no product or month lists it.

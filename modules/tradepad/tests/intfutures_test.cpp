@@ -93,7 +93,7 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
     ASSERT_NO_FATAL_FAILURE(Serve());
     TTAccountForm* form = OpenForeign();
     plat::test::MessageBoxRecorder boxes;
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     EXPECT_EQ(Items(form->ComboBox300), (std::vector<std::string>{"CME", "EUREX"}));
     EXPECT_EQ(Items(form->cbx620), std::vector<std::string>{"CME選擇權"});
     Choose(form->ComboBox300, "CME");
@@ -126,7 +126,7 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
     Choose(form->ComboBox304, "SLO 停損限價");
     form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
     ASSERT_NO_FATAL_FAILURE(PushList(2, 25, categories_));
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     EXPECT_EQ(form->ComboBox300->Text(), "CME");
     EXPECT_EQ(form->ComboBox302->Text(), "小S&P");
     EXPECT_EQ(form->ComboBox303->Text(), "202406");
@@ -158,7 +158,7 @@ TEST_F(TradePadForeignPanel, OffLineOrWhileClearingTheProductBoxLeavesTheRestAlo
 {
     ASSERT_NO_FATAL_FAILURE(Serve());
     TTAccountForm* form = OpenForeign();
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
     form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox303, "202406");
@@ -196,7 +196,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     es->TickBeat = &thirtySeconds;
 
     TTAccountForm* form = OpenForeign();
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
     form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox302, "美債");
@@ -231,7 +231,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     padtest::EnablePanels(second);
     second->PageControl1->Pages(4)->SetTabVisible(true);
     second->PageControl1->SetActivePageIndex(4);
-    second->FForeignLists->LoadForeignExchanges();
+    second->FForeignFuturesTab->LoadForeignExchanges();
     Choose(second->ComboBox300, "CME");
     second->FForeignFuturesTab->ComboBox300Change(second->ComboBox300);
     Choose(second->ComboBox303, "202406");
@@ -255,7 +255,7 @@ TEST_F(TradePadForeignPanel, TheSideButtonResolvesTheContractTheBoxShows)
 {
     ASSERT_NO_FATAL_FAILURE(Serve());
     TTAccountForm* form = OpenForeign();
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
     form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox302, "小S&P");
@@ -287,7 +287,7 @@ TEST_F(TradePadForeignPanel, ThePriceTableOfThePriceAndTheTouchPrice)
     records::TTickBeatEntry* const esTick = es->TickBeat;
     es->TickBeat = &thirtySeconds;
     TTAccountForm* form = OpenForeign();
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
     form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     form->EnsureTicketKit();

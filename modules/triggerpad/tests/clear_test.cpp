@@ -3,7 +3,6 @@
 // in their order, the hidden tabs' families, the messages off line and without a setting.
 // Picture: triggerpad-clear-stock.png.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertstockpanel.h"

@@ -7,7 +7,6 @@
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -115,7 +114,7 @@ protected:
 TEST_F(AlertFormForeign, ExchangesProductsAndReload)
 {
     WithForeign([&](TOrderAlertForm* form) {
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         EXPECT_EQ((std::vector<std::string>{"CME", "ICE"}), Items(form->ComboBox300));
         EXPECT_EQ("CME", form->ComboBox300->Text());
         EXPECT_EQ((std::vector<std::string>{"小S&P", "美債"}), Items(form->ComboBox302))
@@ -127,7 +126,7 @@ TEST_F(AlertFormForeign, ExchangesProductsAndReload)
         form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
         EXPECT_EQ((std::vector<std::string>{"棉花"}), Items(form->ComboBox302));
         ASSERT_NO_FATAL_FAILURE(PushList(2, 25, categories_));
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         EXPECT_EQ("ICE", form->ComboBox300->Text());
         EXPECT_EQ("棉花", form->ComboBox302->Text());
 
@@ -136,7 +135,7 @@ TEST_F(AlertFormForeign, ExchangesProductsAndReload)
         std::vector<Pairs> withoutIce = categories_;
         withoutIce.erase(withoutIce.begin() + 4, withoutIce.begin() + 6);
         ASSERT_NO_FATAL_FAILURE(PushList(2, 25, withoutIce));
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         EXPECT_EQ((std::vector<std::string>{"CME"}), Items(form->ComboBox300));
         EXPECT_EQ("CME", form->ComboBox300->Text());
     });
@@ -147,7 +146,7 @@ TEST_F(AlertFormForeign, ExchangesProductsAndReload)
 TEST_F(AlertFormForeign, OrderTypesConditionsAndMethods)
 {
     WithForeign([&](TOrderAlertForm* form) {
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         ASSERT_FALSE(form->FForeignFuturesTab->ForeignProducts.empty());
         void* es = form->FForeignFuturesTab->ForeignProducts.front();
         form->FForeignFuturesTab->FillForeignOrderTypes(static_cast<records::TExchCateData*>(es));
@@ -285,7 +284,7 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
 TEST_F(AlertFormForeign, ForeignContractOfASymbol)
 {
     WithForeign([&](TOrderAlertForm* form) {
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         ChooseText(form->ComboBox300, "ICE");
         form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
         // The contract list the product handler leaves.
@@ -371,7 +370,7 @@ TEST_F(AlertFormForeign, AStopPriceOfAFractionContractShowsItsFraction)
     thirtySeconds.Denominator = 32;
     es->TickBeat = &thirtySeconds;
     WithForeign([&](TOrderAlertForm* form) {
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         ChooseText(form->ComboBox302, "小S&P");
         form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
         ASSERT_EQ(es, form->ComboBox303->SelectedObject());
@@ -406,7 +405,7 @@ TEST_F(AlertFormForeign, ASideButtonKeepsATypedPrice)
     records::TTickBeatEntry thirtySeconds{};
     thirtySeconds.Denominator = 32;
     WithForeign([&](TOrderAlertForm* form) {
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         ChooseText(form->ComboBox302, "美債");
         form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
         ASSERT_EQ("美債", form->ComboBox302->Text());

@@ -8,7 +8,6 @@
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderconfiginterface.h"

@@ -3,7 +3,6 @@
 // futures price types and day trade, the option side from the contract code, the foreign price
 // words and the foreign price that closes the form.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "components/controls/pages.h"

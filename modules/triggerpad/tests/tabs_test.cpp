@@ -16,7 +16,6 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
