@@ -1,8 +1,9 @@
 // The foreign futures tab of both order windows: what it keeps (its side, the exchange and product
-// chosen, the products and order types of its boxes), its fraction price edits and contract box,
-// its order, its clear, its saved-state lines and a linked window's side. Each window hands it its
-// controls and its own steps (TForeignFuturesTabLinks) and names where it differs
-// (TForeignFuturesTabStyle).
+// chosen, the exchange categories, the products and order types of its boxes), its lists from the
+// order link's categories with their handlers, its side buttons, its fraction price edits and
+// contract box, its order, its clear, its saved-state lines and a linked window's side. Each
+// window hands it its controls and its own steps (TForeignFuturesTabLinks) and names where it
+// differs (TForeignFuturesTabStyle).
 #pragma once
 
 #include "modules/tradepad/shared/foreignpanel.h"
