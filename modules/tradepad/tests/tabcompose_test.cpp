@@ -684,7 +684,7 @@ TEST_F(TabComposeStore, TheSharedForeignFuturesTabComposesUnderEachWindowsStyle)
                         lots = "3";
                         return true;
                     },
-                // Composing neither clears nor takes a side.
+                // Composing neither clears, takes a side nor changes a list.
                 .ResetToFirst = {},
                 .ResetToText = {},
                 .PutDefaultQuantity = {},
@@ -693,6 +693,14 @@ TEST_F(TabComposeStore, TheSharedForeignFuturesTabComposesUnderEachWindowsStyle)
                 .ComposePriceTableSymbol = {},
                 .DefaultOrderPrice = {},
                 .EnsureBookKeep = {},
+                .FillContractMonths = {},
+                .ChoosesFirstContract = {},
+                .ProductChosen = {},
+                .SymbolChanged = {},
+                .ExchangeChosen = {},
+                .ExchangeIndexOf = {},
+                .ReportNoContract = {},
+                .ExchangesLoaded = {},
                 .ShowMarketButton = {},
             };
             orderpanels::TForeignFuturesTab tab(links,
