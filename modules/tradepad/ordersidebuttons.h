@@ -183,7 +183,7 @@ public:
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
     void SpeedButton2Click(TComponent* sender);
 
-    // ordersidebuttons_hooks.cpp: the side buttons' colour hooks and the shared colour record.
+    // ordersidebuttons_hooks.cpp: the side buttons' colour hooks.
     void AttachSideButtonHooks();
 
     // ordersidebuttons_cover.cpp: the side cover's colour buttons, the option side buttons, the
@@ -196,14 +196,12 @@ public:
     void NotifyOwnerCaption(std::int32_t tab);
 
     std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
-    // The order windows' colour table, applied to the form and repainting ColorControls.
+    // The order windows' colour table, applied to the form and repainting the form's panels.
     ordercolors::TFormColors Colors;
     // The tab last reported to the owner window.
     std::int32_t OwnerCaptionTab = -1;
 
 private:
-    // ordersidebuttons_hooks.cpp: the controls repainted after the colours load.
-    static std::vector<QWidget*> ColorControls(const TOrderSideButtonLinks& form);
     // Stores the Tag of a side button as the side.
     static void SetSideFromButton(TComponent* button, std::int32_t& side);
     void SetMarketPriceText(TEdit* edit);

@@ -1,4 +1,5 @@
-// The side colours' texts and boxes of the order form and the default order price of a side.
+// The side colours' texts and boxes of the order form, the controls its colour loading repaints and
+// the default order price of a side.
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/coderow.h"
@@ -17,9 +18,13 @@
 #include "common/quotes/tickbeat.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/sysutils.h"
+#include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -64,7 +69,42 @@ TOrderSideButtons::TOrderSideButtons(TOrderSideButtonLinks links)
           [this](const std::string& text, const std::string& caption) {
               form_.ShowOrderBox(text, caption, MB_OK, false);
           }),
-      Colors(links.Window, links.OrderConfig, links.BookKeepLink, [this] { return ColorControls(form_); }),
+      Colors(links.Window, links.OrderConfig, links.BookKeepLink,
+             [this] {
+                 const TOrderSideButtonLinks& f = form_;
+                 return ordercolors::TColorControls{.FutQtyEdit = f.FutQtyEdit,
+                                                    .FutPriceEdit = f.FutPriceEdit,
+                                                    .Edit303 = f.Edit303,
+                                                    .Edit304 = f.Edit304,
+                                                    .Edit305 = f.Edit305,
+                                                    .Edit306 = f.Edit306,
+                                                    .Edit301 = f.Edit301,
+                                                    .Edit201 = f.Edit201,
+                                                    .Edit202 = f.Edit202,
+                                                    .Edit001 = f.Edit001,
+                                                    .Edit002 = f.Edit002,
+                                                    .Edit501 = f.Edit501,
+                                                    .Edit502 = f.Edit502,
+                                                    .RadioButtonSimple = f.RadioButtonSimple,
+                                                    .RadioButtonComplex = f.RadioButtonComplex,
+                                                    .PanelComplex = f.PanelComplex,
+                                                    .OrderPanel = f.Panel4,
+                                                    .PanelButton = f.PanelButton,
+                                                    .Panel5 = f.Panel5,
+                                                    .StopLostBefPanel = f.StopLostBefPanel,
+                                                    .PanelCndOrder = f.PanelCndOrder,
+                                                    .PanelOptComplex = f.PanelOptComplex,
+                                                    .PanelOption = f.PanelOption,
+                                                    .PanelIntFut = f.PanelIntFut,
+                                                    .PanelStock = f.PanelStock,
+                                                    .PanelNtcStk = f.PanelNtcStk,
+                                                    .FutPanel = f.FutPanel,
+                                                    .Panel3 = f.Panel3,
+                                                    .TopPanel = f.PanelAccount,
+                                                    .PageControl1 = f.PageControl1,
+                                                    .Form = f.Window,
+                                                    .SearchEdit = f.Edit1};
+             }),
       form_(std::move(links))
 {
 }
