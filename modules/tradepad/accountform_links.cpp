@@ -142,8 +142,10 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .FQuantities = FQuantities,
         .FSync = FSync,
         .NextControl = [this](bool forward) { FKeys->NextControl(forward); },
-        .FindAccountForExchange = [this](std::int16_t exchange,
-                                         int& index) { return FLinks->FindAccountForExchange(exchange, index); },
+        .FindAccountForExchange =
+            [this](std::int16_t exchange, int& index) {
+                return FAccounts->Tabs.FindAccountForExchange(exchange, index);
+            },
         .ApplyQuoteSymbol =
             [this](records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block) {
                 return FLinks->ApplyQuoteSymbol(record, selectAccount, block);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "modules/tradepad/shared/accountsearchedit.h"
+#include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/quantitycaps.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
@@ -43,9 +44,7 @@ public:
     // Activates the selected account (its Tag and Hint) and moves to the tab that fits the order
     // symbol or, without one, the account; false without a selected account.
     bool ActivateSelectedAccount(records::SymbolRecord* orderSymbol, bool keepTab);
-    // The tab of the order symbol's market or, without one, of the pair's account kind, with the
-    // tab colours; remember keeps the active tab as the one to repaint next time.
-    void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol, bool remember);
+    // The first account that may trade the market (the option tab's strategy asks it too).
     bool FindAccountForExchange(std::int16_t market, int& index);
     void SelectRequestAccount();
 
@@ -60,10 +59,9 @@ public:
     void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
     void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
 
-    // The tabs an account trades, the account search and the first futures layout's kinds.
+    // The tab marked and the account that trades on it (the option tab's strategy asks it too),
+    // the account search and the first futures layout's kinds.
     void ActivateAccountTab(TTabSheetes* sheet);
-    bool ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select);
-    bool ShowTabsOfAccountList();
     void ComboBox105Change(TComponent* sender);
     void SwitchFuturesProductGroup();
     // The first futures layout's products as ComboBox102 shows them, kept as its single-futures
@@ -72,6 +70,10 @@ public:
     void Edit102Change(TComponent* sender);
     // The account search edit (leaving it focuses the account box) and the search it runs.
     orderaccounts::TAccountSearchEdit SearchEdit;
+    // The account box and the tabs it drives: the tabs an account shows, the tab chosen for an
+    // account or a symbol, the account for a tab or a market and the refresh after a reload
+    // (alertaccounts_tabs.cpp names the steps).
+    orderaccounts::TAccountTabs Tabs;
     // Layout A's futures contract box; the alert-order form keeps a typed quantity.
     orderpanels::TFuturesContractBox ContractBox;
     void SearchAccount(const std::string& text);
@@ -85,7 +87,11 @@ public:
 
 private:
     void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
-    void RefreshAccountTabs();
+    // The shared tabs' links, the tab of an order symbol or an account kind (alertaccounts.cpp) and
+    // the account entry that trades on a sheet (-1: the selection stays).
+    orderaccounts::TAccountTabLinks AlertFormTabLinks(TOrderAlertForm& form);
+    TTabSheetes* TabOfSymbolOrKind(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol);
+    int AccountForSheet(records::AccountPairRecord* selected, TTabSheetes* sheet);
     void ReloadAccountLists();
     void ClearAccountLists();
     void SortAccountPairs(std::vector<void*>& pairs);

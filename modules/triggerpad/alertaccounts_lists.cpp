@@ -69,7 +69,7 @@ void TAlertAccounts::RefreshAccounts()
 {
     Reloading = true;
     ReloadAccountLists();
-    RefreshAccountTabs();
+    Tabs.RefreshAccountTabs(0);
     form_.FForeignPanel->LoadForeignExchanges();
     Reloading = false;
     SwitchToOptionTab();

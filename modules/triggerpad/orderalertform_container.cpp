@@ -210,7 +210,7 @@ void TOrderAlertForm::SelectAccountForPage(int page)
     void* before = ComboBoxAccount->SelectedObject();
     FAccounts->ActivateAccountTab(dynamic_cast<TTabSheetes*>(PageControl1->Pages(page)));
     if (ChildStatus == 4 && ComboBoxAccount->SelectedObject() != before)
-        FAccounts->ShowTabsOfAccount(nullptr, false, false);
+        FAccounts->Tabs.ShowTabsOfAccount(nullptr, false, false);
 }
 
 void TOrderAlertForm::ActivatePage(int page)
