@@ -51,7 +51,6 @@ namespace {
 
 // The favourites group: its entry's object is this text itself, recognised by its address.
 const char FavouritesGroup[] = "常用帳號";
-constexpr const char* SearchPrompt = "/* 帳號搜尋(F10)，按 Esc 關閉。*/";
 
 void* FavouritesMarker()
 {
@@ -376,7 +375,7 @@ void TOrderFormAccounts::ComboBox3Change(TComponent*)
         ComboBox1Change(form_.ComboBox1);
 }
 
-void TOrderFormAccounts::SearchAccount(const std::string& typed)
+void* TOrderFormAccounts::FindSearchedPair(const std::string& typed)
 {
     const std::string wanted = TrimBlanks(typed);
     std::vector<records::AccountPairRecord*> matches;
@@ -423,32 +422,20 @@ void TOrderFormAccounts::SearchAccount(const std::string& typed)
         if (!account || !TOrderAcct(account).IsVisible())
             taken = nullptr;
     }
-    if (taken) {
-        const std::string group = TAcctPair(taken).GetGroupId().bytes;
-        for (void* item : AccountGroups) {
-            if (TAcctGroup(static_cast<records::AccountGroupRecord*>(item)).GetGroupId().bytes != group)
-                continue;
-            const int entry = form_.ComboBox3->IndexOfObject(item);
-            if (entry >= 0) {
-                form_.ComboBox3->SetItemIndex(entry);
-                ComboBox3Change(form_.ComboBox3);
-            }
-            break;
-        }
-        const int entry = form_.ComboBox1->IndexOfObject(taken);
+    if (!taken)
+        return nullptr;
+    const std::string group = TAcctPair(taken).GetGroupId().bytes;
+    for (void* item : AccountGroups) {
+        if (TAcctGroup(static_cast<records::AccountGroupRecord*>(item)).GetGroupId().bytes != group)
+            continue;
+        const int entry = form_.ComboBox3->IndexOfObject(item);
         if (entry >= 0) {
-            form_.ComboBox1->SetItemIndex(entry);
-            ComboBox1Change(form_.ComboBox1);
-            form_.Edit1->SetVisible(false);
-            form_.ComboBox1->SetVisible(true);
-            form_.ComboBox1->SetFocus();
-            return;
+            form_.ComboBox3->SetItemIndex(entry);
+            ComboBox3Change(form_.ComboBox3);
         }
+        break;
     }
-    form_.ShowOrderBox(form_.LanguageText(30227), form_.LanguageText(30228), MB_OK, false);
-    form_.Edit1->SetText(SearchPrompt);
-    form_.Edit1->SelectAll();
-    form_.Edit1->SetFocus();
+    return taken;
 }
 
 void TOrderFormAccounts::BtnRefreshClick(TComponent*)

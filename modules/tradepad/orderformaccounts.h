@@ -177,13 +177,14 @@ public:
     // The log-in user and group combos of the account panel.
     void ComboBox2Change(TComponent* sender);
     void ComboBox3Change(TComponent* sender);
-    // The account search edit and the search it runs.
+    // The account search edit and the search it runs: of the accounts whose number holds the
+    // trimmed text, the one that trades on the active tab (an account hidden in the set-up never),
+    // its group chosen.
     orderaccounts::TAccountSearchEdit SearchEdit;
     // The next visible tab by page index, and the tab left behind by a tab change.
     orderpanels::TTabWalk TabWalk;
     // The option side buttons pressed for a handed-over side; the side buttons' click presses them.
     orderpanels::TOptionSideButtons OptionSides;
-    void SearchAccount(const std::string& text);
     // The account box and the tabs it drives: the tabs an account shows, the tab chosen for an
     // account or a symbol (its tab table in orderformaccounts.cpp), the account for a tab or a
     // market and the refresh after a reload (orderformaccounts_tabs.cpp names the steps).
@@ -248,6 +249,8 @@ private:
     orderaccounts::TAccountTabLinks OrderFormTabLinks(TOrderFormAccountLinks& links);
     TTabSheetes* TabForAccountOrSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol, char letter);
     bool ShowRefreshedTabs(std::int32_t mode);
+    // The account pair the search's text names (orderformaccounts.cpp).
+    void* FindSearchedPair(const std::string& typed);
     // The stock hint lines a securities account's tabs show, by the set-up's HintType.
     void ShowStockHintsOfSetup();
 

@@ -25,6 +25,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -50,7 +51,15 @@ struct TOrderFormAccounts::TKeptEntries {
 };
 
 TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links)
-    : SearchEdit({links.Edit1, links.ComboBox1, [this](const std::string& text) { SearchAccount(text); }}, {}),
+    : SearchEdit({links.Edit1,
+                  links.ComboBox1,
+                  [this](const std::string& text) { return FindSearchedPair(text); },
+                  [this] { ComboBox1Change(form_.ComboBox1); },
+                  {},
+                  [this](const std::string&) {
+                      form_.ShowOrderBox(form_.LanguageText(30227), form_.LanguageText(30228), MB_OK, false);
+                  }},
+                 {}),
       TabWalk({links.PageControl1, links.PreviousSheet, [this] { form_.PageControl1Change(form_.PageControl1); }}, {}),
       OptionSides({links.SpeedButton16, links.SpeedButton17, links.SpeedButton18, links.SpeedButton19,
                    [this](std::int32_t side) { form_.FOptionTab->Side = side; },

@@ -19,6 +19,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "modules/triggerpad/alertsymbols.h"
 
@@ -29,7 +30,19 @@
 namespace triggerpad {
 
 TAlertAccounts::TAlertAccounts(TOrderAlertForm& form)
-    : SearchEdit({form.Edit1, form.ComboBoxAccount, [this](const std::string& text) { SearchAccount(text); }},
+    : SearchEdit({form.Edit1, form.ComboBoxAccount, [this](const std::string& text) { return PairOfSearch(text); },
+                  [this] { ComboBoxAccountChange(form_.ComboBoxAccount); },
+                  [this] {
+                      // The stock tabs go on to the trade method.
+                      const std::intptr_t tag =
+                          form_.PageControl1->ActivePage() ? form_.PageControl1->ActivePage()->Tag() : -1;
+                      if (tag == 0 || tag == 6)
+                          form_.ComboBox003->SetFocus();
+                  },
+                  [this](const std::string& text) {
+                      // The typed text is shown as it stands, never used as a format.
+                      form_.FormBox("找不到符合的帳號。(" + text + ")", "下單訊息 - 帳號搜尋", MB_OK);
+                  }},
                  {.EmptyOnExit = false, .FocusAccountsOnExit = true}),
       Tabs(AlertFormTabLinks(form), {.RememberShownTab = true, .SuitsOnlyAtOne = true}),
       ContractBox({form.ComboBox102, [&form]() -> orderpanels::TQuantityCaps& { return *form.QuantityCaps; }, {}, {}}),

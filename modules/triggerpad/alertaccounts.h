@@ -68,7 +68,9 @@ public:
     // list (or, with spread, its spread list) while the other list shows.
     void KeepShownProducts(bool spread);
     void Edit102Change(TComponent* sender);
-    // The account search edit (leaving it focuses the account box) and the search it runs.
+    // The account search edit (leaving it focuses the account box) and the search it runs: the
+    // first account whose number holds the text, of the chosen group first, else of its own group
+    // chosen.
     orderaccounts::TAccountSearchEdit SearchEdit;
     // The account box and the tabs it drives: the tabs an account shows, the tab chosen for an
     // account or a symbol, the account for a tab or a market and the refresh after a reload
@@ -76,7 +78,6 @@ public:
     orderaccounts::TAccountTabs Tabs;
     // Layout A's futures contract box; the alert-order form keeps a typed quantity.
     orderpanels::TFuturesContractBox ContractBox;
-    void SearchAccount(const std::string& text);
 
     // Set while the account lists are rebuilt, and when a container switched the account.
     bool Reloading = false;
@@ -92,6 +93,8 @@ private:
     orderaccounts::TAccountTabLinks AlertFormTabLinks(TOrderAlertForm& form);
     TTabSheetes* TabOfSymbolOrKind(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol);
     int AccountForSheet(records::AccountPairRecord* selected, TTabSheetes* sheet);
+    // The account pair the search's text names (alertaccounts_tabs.cpp).
+    void* PairOfSearch(const std::string& text);
     void ReloadAccountLists();
     void ClearAccountLists();
     void SortAccountPairs(std::vector<void*>& pairs);

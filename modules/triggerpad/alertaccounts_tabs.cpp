@@ -32,7 +32,6 @@ namespace {
 constexpr const char* kDayTrade = "當沖";
 // The day-trade item's object: its position code.
 const TOpenCloseRow kDayTradeRow = {"Y", "當沖"};
-constexpr const char* kSearchHint = "/* 帳號搜尋(F10)，按 Esc 關閉。*/";
 
 char PairKind(void* item)
 {
@@ -267,7 +266,7 @@ void TAlertAccounts::Edit102Change(TComponent*)
         form_.FutConditionCombo->SetItemIndex(chosen >= 0 ? chosen : 0);
 }
 
-void TAlertAccounts::SearchAccount(const std::string& text)
+void* TAlertAccounts::PairOfSearch(const std::string& text)
 {
     // The account numbers are the order link's text; the typed text is compared in its code page.
     const std::string wanted = plat::Utf8ToCp950(text);
@@ -279,47 +278,27 @@ void TAlertAccounts::SearchAccount(const std::string& text)
         return TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetAccountNo().bytes.find(wanted) !=
             std::string::npos;
     };
+    for (void* item : PairList)
+        if (matches(item) && TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetGroupId().bytes == groupId)
+            return item;
     void* found = nullptr;
     for (void* item : PairList)
-        if (matches(item) && TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetGroupId().bytes == groupId) {
+        if (matches(item)) {
             found = item;
             break;
         }
-    if (!found) {
-        for (void* item : PairList)
-            if (matches(item)) {
-                found = item;
+    if (found) {
+        const std::string id = TAcctPair(static_cast<records::AccountPairRecord*>(found)).GetGroupId().bytes;
+        for (int i = 0; i < form_.ComboBoxGroup->ItemCount(); ++i) {
+            auto* record = static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->ItemObject(i));
+            if (record && TAcctGroup(record).GetGroupId().bytes == id) {
+                form_.ComboBoxGroup->SetItemIndex(i);
+                ComboBoxGroupChange(form_.ComboBoxGroup);
                 break;
-            }
-        if (found) {
-            const std::string id = TAcctPair(static_cast<records::AccountPairRecord*>(found)).GetGroupId().bytes;
-            for (int i = 0; i < form_.ComboBoxGroup->ItemCount(); ++i) {
-                auto* record = static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->ItemObject(i));
-                if (record && TAcctGroup(record).GetGroupId().bytes == id) {
-                    form_.ComboBoxGroup->SetItemIndex(i);
-                    ComboBoxGroupChange(form_.ComboBoxGroup);
-                    break;
-                }
             }
         }
     }
-    const int index = found ? form_.ComboBoxAccount->IndexOfObject(found) : -1;
-    if (index >= 0) {
-        form_.ComboBoxAccount->SetItemIndex(index);
-        ComboBoxAccountChange(form_.ComboBoxAccount);
-        form_.Edit1->SetVisible(false);
-        form_.ComboBoxAccount->SetVisible(true);
-        form_.ComboBoxAccount->SetFocus();
-        const std::intptr_t tag = form_.PageControl1->ActivePage() ? form_.PageControl1->ActivePage()->Tag() : -1;
-        if (tag == 0 || tag == 6)
-            form_.ComboBox003->SetFocus();
-        return;
-    }
-    // The typed text is shown as it stands, never used as a format.
-    form_.FormBox("找不到符合的帳號。(" + text + ")", "下單訊息 - 帳號搜尋", MB_OK);
-    form_.Edit1->SetText(kSearchHint);
-    form_.Edit1->SelectAll();
-    form_.Edit1->SetFocus();
+    return found;
 }
 
 } // namespace triggerpad

@@ -292,7 +292,7 @@ TEST_F(AlertFormAccountStrip, SearchFindsTheAccountInAnotherGroup)
 
         // No match: the message, and the edit stays open with its hint selected.
         form->Edit1->SetVisible(true);
-        form->FAccounts->SearchAccount("999");
+        form->FAccounts->SearchEdit.SearchAccount("999");
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("找不到符合的帳號。(999)", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 帳號搜尋", boxes.Last().caption);
