@@ -9,6 +9,7 @@
 
 #include "modules/tradepad/shared/accountsearchedit.h"
 #include "modules/tradepad/shared/accounttabs.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
@@ -201,10 +202,10 @@ public:
     // ---- the account lists and the notices (orderformaccounts_lists.cpp) ----
     // Refills the four account lists from the order link and re-applies the chosen account.
     void ReloadAccountLists();
-    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
-    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
+    // The order link's account and exchange notices (the steps below); the link's drop keeps
+    // what was typed and clears the lists.
+    orderaccounts::TAccountNotices Notices;
     void OnLinkNotice(WPARAM wParam, LPARAM lParam);
-    void ExchangeInfoChanged(records::ExchangeInfoRecord* record);
     void FillAccountCombos(std::int32_t unused);
     void ClearAccountState();
     void RefreshAccountItemTexts(records::AccountRecord* record);
@@ -254,6 +255,11 @@ private:
     // The stock hint lines a securities account's tabs show, by the set-up's HintType.
     void ShowStockHintsOfSetup();
 
+    // The notices' steps: the log-in list's end, one account listed, the pairs changed.
+    orderaccounts::TAccountNoticeSteps OrderFormNoticeSteps(TOrderFormAccountLinks& links);
+    void AccountListEnded();
+    void AccountListed(records::AccountRecord* record);
+    void AccountPairsChanged();
     // The four lists read again from the order link.
     void ReadAccountLists();
     // What the trader had chosen and typed when the order link dropped (the account, its tab

@@ -116,10 +116,10 @@ void TOrderFormMessages::HandleOrderDataNotice(WPARAM wParam, LPARAM lParam)
         HandleReferenceNotice(wParam, lParam);
         break;
     case 9:
-        form_.FAccounts->OnAccountNotice(wParam, lParam);
+        form_.FAccounts->Notices.OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        form_.FAccounts->OnExchangeNotice(wParam, lParam);
+        form_.FAccounts->Notices.OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
         form_.FAccounts->OnLinkNotice(wParam, lParam);

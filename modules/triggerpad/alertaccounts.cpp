@@ -30,7 +30,8 @@
 namespace triggerpad {
 
 TAlertAccounts::TAlertAccounts(TOrderAlertForm& form)
-    : SearchEdit({form.Edit1, form.ComboBoxAccount, [this](const std::string& text) { return PairOfSearch(text); },
+    : Notices(AlertFormNoticeSteps()),
+      SearchEdit({form.Edit1, form.ComboBoxAccount, [this](const std::string& text) { return PairOfSearch(text); },
                   [this] { ComboBoxAccountChange(form_.ComboBoxAccount); },
                   [this] {
                       // The stock tabs go on to the trade method.

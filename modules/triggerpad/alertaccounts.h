@@ -9,6 +9,7 @@
 
 #include "modules/tradepad/shared/accountsearchedit.h"
 #include "modules/tradepad/shared/accounttabs.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/tradepad/shared/quantitycaps.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
@@ -55,8 +56,8 @@ public:
     static int CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b);
     void SwitchToOptionTab();
     void OnReferenceNotice(WPARAM wParam, LPARAM lParam);
-    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
-    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
+    // The order link's account and exchange notices (the steps in alertaccounts_lists.cpp).
+    orderaccounts::TAccountNotices Notices;
     void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
 
     // The tab marked and the account that trades on it (the option tab's strategy asks it too),
@@ -95,7 +96,10 @@ private:
     int AccountForSheet(records::AccountPairRecord* selected, TTabSheetes* sheet);
     // The account pair the search's text names (alertaccounts_tabs.cpp).
     void* PairOfSearch(const std::string& text);
-    void ReloadAccountLists();
+    // The four lists read again, the pairs sorted with the batch log-in accounts first, the leader
+    // list filled and the strip rebuilt from it.
+    void FillAccountStrip();
+    orderaccounts::TAccountNoticeSteps AlertFormNoticeSteps();
     void ClearAccountLists();
     void SortAccountPairs(std::vector<void*>& pairs);
     void RefreshAccountEntry(records::AccountRecord* account);

@@ -259,10 +259,10 @@ void TAlertInput::HandleOrderNotice(WPARAM wParam, LPARAM lParam)
         form_.FAccounts->OnReferenceNotice(wParam, lParam);
         break;
     case 9:
-        form_.FAccounts->OnAccountNotice(wParam, lParam);
+        form_.FAccounts->Notices.OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        form_.FAccounts->OnExchangeNotice(wParam, lParam);
+        form_.FAccounts->Notices.OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
         form_.FAccounts->OnConnectionNotice(wParam, lParam);
