@@ -490,37 +490,6 @@ void TOrderFormAccounts::SingleAccountDone(TFormSingleAcct*, int result)
         form_.Window->setFocus(Qt::OtherFocusReason);
 }
 
-void TOrderFormAccounts::SelectAccountFromMessage(WPARAM, LPARAM lParam)
-{
-    const auto* choice = reinterpret_cast<const TOrderFormAccountChoice*>(lParam);
-    if (!choice)
-        return;
-    // Only a pair the form lists: the record comes from another window.
-    const auto select = [this, choice] {
-        const int entry = choice->Pair ? form_.ComboBox1->IndexOfObject(choice->Pair) : -1;
-        if (entry < 0)
-            return false;
-        form_.ComboBox1->SetItemIndex(entry);
-        ComboBox1Change(form_.ComboBox1);
-        return true;
-    };
-    if (form_.PanelAccount->Visible()) {
-        for (int i = 0; i < form_.ComboBox3->ItemCount(); ++i) {
-            form_.ComboBox3->SetItemIndex(i);
-            ComboBox3Change(form_.ComboBox3);
-            if (select())
-                break;
-        }
-    } else {
-        select();
-    }
-    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-    if (choice->TabIndex < form_.PageControl1->PageCount()) {
-        form_.PageControl1->SetActivePage(form_.PageControl1->Pages(choice->TabIndex));
-        form_.PageControl1Change(form_.PageControl1);
-    }
-}
-
 void TOrderFormAccounts::SwitchToOptionTab()
 {
     if (!form_.FOptionTab->SwitchToOptionPending)

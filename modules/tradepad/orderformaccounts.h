@@ -188,14 +188,13 @@ public:
     orderpanels::TOptionSideButtons OptionSides;
     // The account box and the tabs it drives: the tabs an account shows, the tab chosen for an
     // account or a symbol (its tab table in orderformaccounts.cpp), the account for a tab or a
-    // market and the refresh after a reload (orderformaccounts_tabs.cpp names the steps).
+    // market, the refresh after a reload and the account and tab the hosting window chose
+    // (orderformaccounts_tabs.cpp names the steps).
     orderaccounts::TAccountTabs Tabs;
     // The refresh and single-account buttons and the dialog's result.
     void BtnRefreshClick(TComponent* sender);
     void Button99Click(TComponent* sender);
     void SingleAccountDone(TFormSingleAcct* dialog, int result);
-    // The account and tab chosen by the hosting window.
-    void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
     // The options tab asked for by a linked window once the lists are loaded.
     void SwitchToOptionTab();
 

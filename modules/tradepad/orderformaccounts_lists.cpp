@@ -64,7 +64,8 @@ TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links)
       OptionSides({links.SpeedButton16, links.SpeedButton17, links.SpeedButton18, links.SpeedButton19,
                    [this](std::int32_t side) { form_.FOptionTab->Side = side; },
                    [this](TBitBtn* button) { form_.FSideButtons->SpeedButton16Click(button); }}),
-      Tabs(OrderFormTabLinks(links), {.RememberShownTab = false, .ListKeepsTab = &links.TabSheet7}),
+      Tabs(OrderFormTabLinks(links),
+           {.RememberShownTab = false, .RememberTabOfChoice = true, .ListKeepsTab = &links.TabSheet7}),
       Notices(OrderFormNoticeSteps(links)),
       form_(std::move(links))
 {

@@ -136,6 +136,23 @@ orderaccounts::TAccountTabLinks TOrderFormAccounts::OrderFormTabLinks(TOrderForm
                 FitTabWidths();
                 form_.FSync->BroadcastOrderData(false);
             },
+        .AccountChosen = [this] { ComboBox1Change(form_.ComboBox1); },
+        // With the account panel shown the pair may be in any group: each is tried in turn.
+        .WalkGroups =
+            [this](const std::function<bool()>& select) {
+                if (!form_.PanelAccount->Visible()) {
+                    select();
+                    return;
+                }
+                for (int i = 0; i < form_.ComboBox3->ItemCount(); ++i) {
+                    form_.ComboBox3->SetItemIndex(i);
+                    ComboBox3Change(form_.ComboBox3);
+                    if (select())
+                        break;
+                }
+            },
+        .PageOfChoice = [this](int tab) { return tab < form_.PageControl1->PageCount() ? tab : -1; },
+        .PageChanged = [this] { form_.PageControl1Change(form_.PageControl1); },
     };
 }
 

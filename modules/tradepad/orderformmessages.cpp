@@ -89,7 +89,7 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_ORDERFORMSELECTACCOUNT:
-        form_.FAccounts->SelectAccountFromMessage(wParam, lParam);
+        form_.FAccounts->Tabs.SelectAccountFromMessage(reinterpret_cast<const TOrderFormAccountChoice*>(lParam));
         return 0;
     case kRangeMarketOrder:
         form_.FKeys->RangeMarketOrder();

@@ -157,6 +157,10 @@ orderaccounts::TAccountTabLinks TAlertAccounts::AlertFormTabLinks(TOrderAlertFor
                 orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
                 form_.BroadcastAccountSync(false);
             },
+        .AccountChosen = [this] { ComboBoxAccountChange(form_.ComboBoxAccount); },
+        .WalkGroups = {},
+        .PageOfChoice = [](int tab) { return TAlertMessages::TabIndexForKind(tab); },
+        .PageChanged = [this] { form_.PageControl1Change(form_.PageControl1); },
     };
 }
 

@@ -98,7 +98,7 @@ const std::unordered_map<UINT, THandlerFn>& MessageTable()
          }},
         {WM_ORDERFORMSELECTACCOUNT,
          [](TAlertInput&, TOrderAlertForm& f, WPARAM, LPARAM l) -> LRESULT {
-             f.FMessages->SelectAccountFromMessage(l);
+             f.FAccounts->Tabs.SelectAccountFromMessage(reinterpret_cast<const TOrderFormAccountChoice*>(l));
              return 0;
          }},
         {WM_ORDERNOTICE,

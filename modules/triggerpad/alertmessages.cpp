@@ -106,20 +106,6 @@ int TAlertMessages::TabIndexForKind(int kind)
     }
 }
 
-void TAlertMessages::SelectAccountFromMessage(LPARAM lParam)
-{
-    const auto* choice = reinterpret_cast<const TOrderFormAccountChoice*>(lParam);
-    if (!choice)
-        return;
-    const int index = choice->Pair ? form_.ComboBoxAccount->IndexOfObject(choice->Pair) : -1;
-    if (index >= 0) {
-        form_.ComboBoxAccount->SetItemIndex(index);
-        form_.FAccounts->ComboBoxAccountChange(form_.ComboBoxAccount);
-    }
-    form_.PageControl1->SetActivePageIndex(TabIndexForKind(choice->TabIndex));
-    form_.PageControl1Change(form_.PageControl1);
-}
-
 bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& record)
 {
     // Only the record's own fields are read: the key, then the side-and-price block.

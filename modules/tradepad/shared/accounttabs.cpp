@@ -2,6 +2,7 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/contracts/linkmessages.h"
 #include "common/orders/orderacct.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
@@ -194,6 +195,32 @@ void TAccountTabs::RefreshAccountTabs(std::int32_t mode)
     for (int i = 0; i < links_.Pages->PageCount(); ++i)
         links_.VisibleTabs += links_.Pages->Pages(i)->TabVisible() ? 1 : 0;
     links_.TabsRefreshed();
+}
+
+void TAccountTabs::SelectAccountFromMessage(const TOrderFormAccountChoice* choice)
+{
+    if (!choice)
+        return;
+    // Only a pair the window lists: the record comes from another window.
+    const auto select = [this, choice] {
+        const int entry = choice->Pair ? links_.Accounts->IndexOfObject(choice->Pair) : -1;
+        if (entry < 0)
+            return false;
+        links_.Accounts->SetItemIndex(entry);
+        links_.AccountChosen();
+        return true;
+    };
+    if (links_.WalkGroups)
+        links_.WalkGroups(select);
+    else
+        select();
+    if (style_.RememberTabOfChoice)
+        links_.Remembered = dynamic_cast<TTabSheetes*>(links_.Pages->ActivePage());
+    const int page = links_.PageOfChoice(choice->TabIndex);
+    if (page < 0)
+        return;
+    links_.Pages->SetActivePageIndex(page);
+    links_.PageChanged();
 }
 
 } // namespace orderaccounts

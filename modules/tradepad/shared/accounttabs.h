@@ -1,7 +1,7 @@
 // The account box and the product tabs it drives, as both order windows run them: the tabs an
 // account (or the accounts of the list) may trade, the tab chosen for an account or a symbol with
 // the tab colours, the account that suits a tab, the first account that suits a market and the tab
-// refresh after a reload. Each window names its tabs, its steps and its rules (the links and the
+// refresh after a reload, and the account and tab the hosting window chooses. Each window names its tabs, its steps and its rules (the links and the
 // style); the order form's account list also keeps the odd-lot tab and admits foreign markets.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <memory>
 
 class TBookKeepInterface;
+struct TOrderFormAccountChoice;
 class TComboBox;
 class TPageControles;
 class TTabSheetes;
@@ -61,6 +62,13 @@ struct TAccountTabLinks {
     std::function<bool(std::int32_t mode)> RefreshTabsShown;
     // The refresh's end: the tab strip entered, the panels' defaults, the widths and the sync.
     std::function<void()> TabsRefreshed;
+    // An account and tab chosen by the hosting window: the account box's change; the walk over
+    // the window's groups that runs select until it finds the pair (null: select once); the page
+    // index of the choice's tab (-1: no tab change) and the page change.
+    std::function<void()> AccountChosen;
+    std::function<void(const std::function<bool()>& select)> WalkGroups;
+    std::function<int(int tab)> PageOfChoice;
+    std::function<void()> PageChanged;
 };
 
 // Where the windows differ.
@@ -71,6 +79,9 @@ struct TAccountTabStyle {
     // An account suits a market only when the order data store answers 1 (the alert-order form);
     // the order form takes any answer but 0.
     bool SuitsOnlyAtOne = false;
+    // The hosting window's choice of a tab keeps the tab left as the remembered one (the order
+    // form).
+    bool RememberTabOfChoice = false;
     // The account list never hides this tab (the order form's odd-lot tab); null: none.
     TTabSheetes* const* ListKeepsTab = nullptr;
 };
@@ -100,6 +111,9 @@ public:
     // The tabs after the account lists were reloaded (mode: the embedded order form's choice of
     // the account's tabs).
     void RefreshAccountTabs(std::int32_t mode);
+    // The account and tab the hosting window chose: a pair the box lists (another window's
+    // record), then the tab.
+    void SelectAccountFromMessage(const TOrderFormAccountChoice* choice);
     // The account box's Tag (the pair) and Hint (its authority text) for the selected entry.
     void ShowSelectedAccount();
 
