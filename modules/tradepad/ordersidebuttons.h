@@ -4,6 +4,7 @@
 // buttons' colour hooks, and the caption the form announces to the window that hosts it.
 #pragma once
 
+#include "modules/tradepad/shared/defaultprice.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
 #include "common/forms/bitbtncolorhook.h"
@@ -155,8 +156,9 @@ struct TOrderSideButtonLinks {
 };
 
 // The side colours and the leg-side check are the shared ordercolors::TSideColors, in the order
-// form's language texts.
-class TOrderSideButtons : public ordercolors::TSideColors {
+// form's language texts; the default order price of a side is the shared one, looked up in the
+// quote store by the order symbol's own key.
+class TOrderSideButtons : public ordercolors::TSideColors, public orderpanels::TDefaultOrderPrice {
 public:
     explicit TOrderSideButtons(TOrderSideButtonLinks links);
 
@@ -177,10 +179,8 @@ public:
     // The panel and the panels around it take the side colour of the panel's side.
     void PaintSideColors(TPanel* panel, TColor color);
 
-    // ordersidebuttons_colors.cpp: the side colours' texts and boxes (the constructor) and the
-    // default order price.
-    // The default price text of an order symbol for side letter 'B' or 'S'; empty for none.
-    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
+    // ordersidebuttons_colors.cpp: the side colours' texts and boxes, the default price's look-up
+    // (the constructor) and the reference-price button.
     void SpeedButton2Click(TComponent* sender);
 
     // ordersidebuttons_hooks.cpp: the side buttons' colour hooks.

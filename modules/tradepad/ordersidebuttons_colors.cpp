@@ -1,5 +1,5 @@
-// The side colours' texts and boxes of the order form, the controls its colour loading repaints and
-// the default order price of a side.
+// The side colours' texts and boxes of the order form, the controls its colour loading repaints, the
+// default order price's look-up and the reference-price button.
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/coderow.h"
@@ -31,22 +31,6 @@
 #include <cstdio>
 #include <limits>
 
-namespace {
-
-// Default-price kinds of the order set-up.
-constexpr int kLastPrice = 14;
-constexpr int kBidPrice = 18;
-constexpr int kAskPrice = 19;
-
-std::string FormatPrice(double value, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-} // namespace
-
 TOrderSideButtons::TOrderSideButtons(TOrderSideButtonLinks links)
     : ordercolors::TSideColors(
           links.OrderConfig,
@@ -69,6 +53,16 @@ TOrderSideButtons::TOrderSideButtons(TOrderSideButtonLinks links)
           [this](const std::string& text, const std::string& caption) {
               form_.ShowOrderBox(text, caption, MB_OK, false);
           }),
+      orderpanels::TDefaultOrderPrice(
+          [this] {
+              form_.EnsureBookKeep();
+              return form_.BookKeepLink.get();
+          },
+          [](const records::SymbolRecord& symbol, records::TQuoteSymbolRecord*& quote) {
+              quote = pricelink::FindSymbol ? pricelink::FindSymbol(&symbol.Key) : nullptr;
+              return true;
+          },
+          {}),
       Colors(links.Window, links.OrderConfig, links.BookKeepLink,
              [this] {
                  const TOrderSideButtonLinks& f = form_;
@@ -107,38 +101,6 @@ TOrderSideButtons::TOrderSideButtons(TOrderSideButtonLinks links)
              }),
       form_(std::move(links))
 {
-}
-
-std::string TOrderSideButtons::GetDefaultOrderPrice(records::SymbolRecord* symbol, char side)
-{
-    if (!symbol)
-        return std::string();
-    form_.EnsureBookKeep();
-    const std::string setting =
-        form_.BookKeepLink ? form_.BookKeepLink->GetOrderSetupValues(2, std::string(1, side).c_str()) : "";
-    const int kind = StrToIntDef(Trim(setting), 0);
-    const TOrdSym orderSymbol(symbol);
-    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&symbol->Key) : nullptr;
-    TSymbol quoteSymbol(quote);
-    // A bid or ask without a quote has no value: a pressed side never carries a price of 0.
-    double value = std::numeric_limits<double>::quiet_NaN();
-    if (kind == kLastPrice)
-        value = quote ? quoteSymbol.GetValue(fields::LAST) : orderSymbol.GetLastPrice();
-    else if (kind == kBidPrice && quote)
-        value = quoteSymbol.GetValue(fields::BID);
-    else if (kind == kAskPrice && quote)
-        value = quoteSymbol.GetValue(fields::ASK);
-    if (std::isnan(value))
-        return std::string();
-    if (quote)
-        return FormatPrice(value, quoteSymbol.GetDecimalPoint());
-    records::TTickBeatEntry* entry = brokerlink::FindTickBeat
-        ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), orderSymbol.GetTickTableId(),
-                                   static_cast<std::int32_t>(orderSymbol.GetPriceDate()))
-        : nullptr;
-    if (!entry)
-        return std::string();
-    return FormatPrice(value, TTickBeat(entry).GetDecimalPoint());
 }
 
 void TOrderSideButtons::SpeedButton2Click(TComponent* sender)
