@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modules/tradepad/shared/defaultprice.h"
+#include "modules/tradepad/shared/marketwordbutton.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
 #include "common/forms/bitbtncolorhook.h"
@@ -157,8 +158,11 @@ struct TOrderSideButtonLinks {
 
 // The side colours and the leg-side check are the shared ordercolors::TSideColors, in the order
 // form's language texts; the default order price of a side is the shared one, looked up in the
-// quote store by the order symbol's own key.
-class TOrderSideButtons : public ordercolors::TSideColors, public orderpanels::TDefaultOrderPrice {
+// quote store by the order symbol's own key; the range-market button is the shared one, which sends
+// the order once its word is in.
+class TOrderSideButtons : public ordercolors::TSideColors,
+                          public orderpanels::TDefaultOrderPrice,
+                          public orderpanels::TMarketToLimitButton {
 public:
     explicit TOrderSideButtons(TOrderSideButtonLinks links);
 
@@ -172,7 +176,6 @@ public:
     void RadioButton9Click(TComponent* sender);
     void RadioButton10Click(TComponent* sender);
     void BtnOrderFastClick(TComponent* sender);
-    void BtnMktToLmtClick(TComponent* sender);
     // The market word into the active tab's price box; false when the tab takes none or the
     // option panel has no product.
     bool PutMarketWord(int tab, const char* word);

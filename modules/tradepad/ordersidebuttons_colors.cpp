@@ -1,5 +1,5 @@
 // The side colours' texts and boxes of the order form, the controls its colour loading repaints, the
-// default order price's look-up and the reference-price button.
+// default order price's look-up, the range-market button's steps and the reference-price button.
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/coderow.h"
@@ -63,6 +63,12 @@ TOrderSideButtons::TOrderSideButtons(TOrderSideButtonLinks links)
               return true;
           },
           {}),
+      orderpanels::TMarketToLimitButton({[this] { return form_.ActivePageNumber(); },
+                                         [this](int tab, const char* word) { return PutMarketWord(tab, word); },
+                                         [this](int tab) {
+                                             form_.BtnOrderClick(form_.BtnOrder);
+                                             FocusPriceBox(tab);
+                                         }}),
       Colors(links.Window, links.OrderConfig, links.BookKeepLink,
              [this] {
                  const TOrderSideButtonLinks& f = form_;

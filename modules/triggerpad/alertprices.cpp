@@ -42,7 +42,6 @@
 namespace {
 
 constexpr char kMarketWord[] = "市價";
-constexpr char kMarketToLimitWord[] = "範圍市價";
 // Order set-up category 10: the largest amount of one stock order.
 constexpr BYTE ItemMaxAmount = 10;
 // Quote fields of the limit-up, reference and limit-down prices, and the current price.
@@ -109,6 +108,13 @@ TAlertPrices::TAlertPrices(TOrderAlertForm& form)
               return form.BookKeepLink.get();
           },
           &FindDefaultPriceQuote, {.PositiveOnly = true}),
+      // The word only: the alert order is stored by OK, never sent from here.
+      orderpanels::TMarketToLimitButton({[&form] { return form.PageControl1->ActivePageIndex(); },
+                                         [&form](int tab, const char* word) {
+                                             (tab == 2 ? form.FutPriceEdit : form.Edit202)->SetText(word);
+                                             return true;
+                                         },
+                                         {}}),
       PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(static_cast<int>(kind), show, false); }),
       form_(form)
 {
@@ -126,21 +132,6 @@ void TAlertPrices::BtnMarketClick(TComponent*)
         break;
     case 3:
         form_.Edit202->SetText(kMarketWord);
-        break;
-    default:
-        break;
-    }
-}
-
-void TAlertPrices::BtnMktToLmtClick(TComponent*)
-{
-    // The word only: the alert order is stored by OK, never sent from here.
-    switch (form_.PageControl1->ActivePageIndex()) {
-    case 2:
-        form_.FutPriceEdit->SetText(kMarketToLimitWord);
-        break;
-    case 3:
-        form_.Edit202->SetText(kMarketToLimitWord);
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "modules/tradepad/shared/defaultprice.h"
+#include "modules/tradepad/shared/marketwordbutton.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/uitypes.h"
@@ -28,17 +29,17 @@ struct TQuoteSymbolRecord;
 namespace triggerpad {
 
 // The default order price of a side is the shared one (only a price above 0), its quote looked up
-// as the alert-order form looks up quotes (FindDefaultPriceQuote).
-class TAlertPrices : public orderpanels::TDefaultOrderPrice {
+// as the alert-order form looks up quotes (FindDefaultPriceQuote); the range-market button is the
+// shared one, which only puts its word in.
+class TAlertPrices : public orderpanels::TDefaultOrderPrice, public orderpanels::TMarketToLimitButton {
 public:
     explicit TAlertPrices(TOrderAlertForm& form);
     TAlertPrices(const TAlertPrices&) = delete;
     TAlertPrices& operator=(const TAlertPrices&) = delete;
 
-    // The market and market-to-limit words into the active tab's price edit (the word only: the
-    // alert order is stored by OK, never sent from here).
+    // The market word into the active tab's price edit (the word only: the alert order is stored
+    // by OK, never sent from here).
     void BtnMarketClick(TComponent* sender);
-    void BtnMktToLmtClick(TComponent* sender);
     // A ROD condition takes no price word: the word goes, a typed number stays.
     void ComboBox101BChange(TComponent* sender);
     void ComboBox203Change(TComponent* sender);
