@@ -25,6 +25,7 @@
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
 
+#include "common/forms/synclist.h"
 #include "components/controls/pages.h"
 #include "platform/ui/messagebox.h"
 
@@ -702,16 +703,52 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
                 FProductLists->FillOptionStrikes(product, month, strikes, months);
             },
         .ComboBox212Change = [this](TComponent* sender) { FProductLists->ComboBox212Change(sender); },
-        .FillFromTable = &TOrderProductLists::FillFromTable,
-        .OptionStrategyRows = &TOrderProductLists::OptionStrategyRows,
-        .FCombos = FCombos,
-        .FFuturesTab = FFuturesTab,
-        .FPanelClear = FPanelClear,
-        .FQuantities = FQuantities,
-        .FSideButtons = FSideButtons,
-        .FSymbolResolver = FSymbolResolver,
-        .FSync = FSync,
-        .FTexts = FTexts,
+        .StrategyRowNamed = [](const std::string& name) -> void* {
+            const TCodeRow* table = TOrderProductLists::OptionStrategyRows();
+            for (int row = 0; table[row].Code[0] != '\0'; ++row)
+                if (name == table[row].Name)
+                    return const_cast<TCodeRow*>(&table[row]);
+            return nullptr;
+        },
+        .ComposeOptionSymbol =
+            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                   TComboBox* strike) {
+                return FSymbolResolver->ComposeOptionSymbol(product, month, quiet, code, side, strike);
+            },
+        .ComposeOptionLegSymbol =
+            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                   TComboBox* strike) {
+                return FSymbolResolver->ComposeOptionLegSymbol(product, month, quiet, code, callPut, strike);
+            },
+        .ShowPriceTable = [this](std::intptr_t kind, bool show,
+                                 bool pickUp) { FSymbolResolver->ShowPriceTable(kind, show, pickUp); },
+        .ForceIocForMarketPrice = [this](TEdit* edit,
+                                         TComboBox* condition) { FCombos->ForceIocForMarketPrice(edit, condition); },
+        .AdvSymbols = [this]() -> TItemList& { return FFuturesTab->AdvSymbols; },
+        .KeepQuantityWhileClearing = [this] { FQuantities->KeepQuantityWhileClearing(); },
+        .SetDefaultQuantity = [this](TEdit* edit) { FQuantities->SetDefaultQuantity(edit); },
+        .CapOptionQuantity = [this] { FQuantities->Caps.Edit201Change(this); },
+        .NotifyOwnerCaption = [this](std::int32_t kind) { FSideButtons->NotifyOwnerCaption(kind); },
+        .SpeedButton16Click = [this](TComponent* sender) { FSideButtons->SpeedButton16Click(sender); },
+        .SpeedButton17Click = [this](TComponent* sender) { FSideButtons->SpeedButton17Click(sender); },
+        .SyncDepth = [this] { return FSync->SyncDepth; },
+        .BroadcastSymbol =
+            [this](const records::TSymbolKey& key) {
+                if (!FSync->SyncOut)
+                    return;
+                FSync->SyncOut->ClearData();
+                FSync->SyncOut->AddData(0, sizeof key, &key);
+                FSync->SyncOut->Broadcast();
+            },
+        .KeptText = [this](std::int32_t number) { return FTexts->KeptText(number); },
+        .ClearKit =
+            {.Clearing = [this] { return FPanelClear->FClearing; },
+             .PutQuantity = [this](TEdit* edit, TUpDown* upDown) { FPanelClear->PutClearQuantity(edit, upDown, "O"); },
+             .ResetToFirst = [this](TComboBox* combo, bool keep) { FPanelClear->ResetComboToFirst(combo, keep); },
+             .ResetToRow = [this](TComboBox* combo, const TOpenCloseRow* row,
+                                  bool keep) { FPanelClear->ResetComboToText(combo, TPanelClear::RowName(row), keep); },
+             .Reselect = [this](TComboBox* combo) { FPanelClear->ReselectCombo(combo); },
+             .SelectMiddle = &TPanelClear::SelectMiddleEntry},
         .ComboBox200 = ComboBox200,
         .ComboBox202 = ComboBox202,
         .ComboBox203 = ComboBox203,

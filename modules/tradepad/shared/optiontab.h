@@ -1,0 +1,221 @@
+// The option tab of the order windows, the single options with the complex strategies: the
+// product and strike changes, the option price edits (the complex and foreign option price edits
+// share them), the strikes' list, both option panels' product groups, their condition boxes, the
+// simple/complex switch and the strategies' legs (optiontab_conditions.cpp).
+#pragma once
+
+#include "common/forms/moduleroutines.h"
+#include "modules/tradepad/shared/complexpanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
+#include "modules/tradepad/shared/producttab.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <map>
+#include <string>
+#include <vector>
+
+class COrderCfgTypeCover;
+class TBitBtn;
+class TComboBox;
+class TComponent;
+class TEdit;
+class TForm;
+class TLabel;
+struct TOpenCloseRow;
+class TPanel;
+class TRadioButton;
+class TUpDown;
+
+namespace records {
+struct ProductRecord;
+struct SymbolRecord;
+struct TSymbolKey;
+} // namespace records
+
+// The routines a clear of the option tab shares with the window's other tabs: the option default
+// quantity put back, a box reset to its first item or to a row's name (keep spares the next default
+// quantity), a box's choice run again and the middle entry of a strike box chosen.
+struct TOptionClearKit {
+    std::function<bool()> Clearing;
+    std::function<void(TEdit* edit, TUpDown* upDown)> PutQuantity;
+    std::function<void(TComboBox* combo, bool keep)> ResetToFirst;
+    std::function<void(TComboBox* combo, const TOpenCloseRow* row, bool keep)> ResetToRow;
+    std::function<void(TComboBox* combo)> Reselect;
+    std::function<void(TComboBox* combo)> SelectMiddle;
+};
+
+// What the option tab reaches of its window, under the window's own names. The controls are the
+// window's members, read when used (the window makes its controls before the tab); the window's
+// other parts are reached through the steps below.
+struct TOptionTabLinks {
+    TForm* Window = nullptr; // the form, the sender of the changes the tab runs
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
+    // The shared panels over the tab's controls.
+    std::function<orderpanels::TOptionPanel()> OptionPanel;
+    std::function<orderpanels::TComplexOptionPanel()> ComplexOptionPanel;
+    std::function<bool(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code)>
+        ComposeComplexLegs;
+    std::function<bool(TComboBox* combo, std::string& text)> GetComboSideCode;
+    // The panel of the active tab shown.
+    std::function<void()> ShowPagePanel;
+    // The product lists' option months and strikes, and the month change.
+    std::function<void(records::ProductRecord* product, TComboBox* months, bool force)> FillOptionMonths;
+    std::function<void(records::ProductRecord* product, std::int32_t month, TComboBox* strikes, TComboBox* months)>
+        FillOptionStrikes;
+    std::function<void(TComponent* sender)> ComboBox212Change;
+    // The strategy table's row of that name, null when none has it.
+    std::function<void*(const std::string& name)> StrategyRowNamed;
+    // The option contract of a product, month, side and strike (or call/put and strike of a leg),
+    // its code into code; quiet composes without a message.
+    std::function<bool(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                       TComboBox* strike)>
+        ComposeOptionSymbol;
+    std::function<bool(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                       TComboBox* strike)>
+        ComposeOptionLegSymbol;
+    // The price table of a panel's kind (show, pick up).
+    std::function<void(std::intptr_t kind, bool show, bool pickUp)> ShowPriceTable;
+    // The market-price rule on a price edit and its condition box.
+    std::function<void(TEdit* edit, TComboBox* condition)> ForceIocForMarketPrice;
+    // The futures products the option groups are picked from (listed on first use).
+    std::function<TItemList&()> AdvSymbols;
+    // The default quantity: spared by the next clear, written into an edit, capped for the product.
+    std::function<void()> KeepQuantityWhileClearing;
+    std::function<void(TEdit* edit)> SetDefaultQuantity;
+    std::function<void()> CapOptionQuantity;
+    // The caption the window announces, and its option side buttons.
+    std::function<void(std::int32_t kind)> NotifyOwnerCaption;
+    std::function<void(TComponent* sender)> SpeedButton16Click;
+    std::function<void(TComponent* sender)> SpeedButton17Click;
+    // The symbol sync: how deep a linked symbol is being applied, and a chosen contract sent out.
+    std::function<std::int32_t()> SyncDepth;
+    std::function<void(const records::TSymbolKey& key)> BroadcastSymbol;
+    // A language text the window keeps, empty without one.
+    std::function<std::string(std::int32_t number)> KeptText;
+    TOptionClearKit ClearKit;
+
+    TComboBox* const& ComboBox200;
+    TComboBox* const& ComboBox202;
+    TComboBox* const& ComboBox203;
+    TComboBox* const& ComboBox212;
+    TComboBox* const& ComboBox213;
+    TComboBox* const& ComboBox299;
+    TComboBox* const& ComboBox500;
+    TComboBox* const& ComboBox501;
+    TComboBox* const& ComboBox502;
+    TComboBox* const& ComboBox503;
+    TComboBox* const& ComboBox504;
+    TComboBox* const& ComboBox511;
+    TComboBox* const& ComboBox512;
+    TComboBox* const& ComboBox513;
+    TComboBox* const& ComboBox514;
+    TComboBox* const& ComboBox521;
+    TComboBox* const& ComboBox522;
+    TComboBox* const& ComboBox523;
+    TComboBox* const& ComboBox524;
+    TComboBox* const& ComboBox599;
+    TEdit* const& Edit201;
+    TEdit* const& Edit202;
+    TEdit* const& Edit501;
+    TEdit* const& Edit502;
+    TLabel* const& Label18;
+    TLabel* const& Label7;
+    TPanel* const& Panel3;
+    TPanel* const& PanelOptComplex;
+    TPanel* const& PanelOption;
+    TRadioButton* const& RadioButtonComplex;
+    TRadioButton* const& RadioButtonSimple;
+    TBitBtn* const& SpeedButton16;
+    TBitBtn* const& SpeedButton17;
+    TBitBtn* const& SpeedButton18;
+    TBitBtn* const& SpeedButton19;
+    TUpDown* const& UpDown201;
+    TUpDown* const& UpDown501;
+    TComboBox* const& cbx703;
+    TEdit* const& edt702;
+};
+
+class TOptionTab final : public orderpanels::TProductTab {
+public:
+    TOptionTab(TOptionTabLinks links, std::unique_ptr<orderpanels::TComplexOptionServices> services);
+
+    // The single-option order, or the complex panel's two-leg order while it is chosen.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int mask) override;
+    // A linked window's side, and where its price goes (orderpanels::TProductTab).
+    TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                      const std::string& strike) override;
+    // The tab's lines of the form's saved state (orderpanels::TProductTab).
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
+
+    // The product changed: its months (the month kept where the product lists it, the default
+    // month after a clear), then the default quantity.
+    void ComboBox200Change(TComponent* sender);
+    // The strike changed: the caption, linked windows told of the contract the user chose, the
+    // default quantity.
+    void ComboBox213Change(TComponent* sender);
+    // An option price edit changed (sender the simple, complex or foreign one): a new product's
+    // reference prices, and a market word forces IOC on that edit's own condition box.
+    void Edit202Change(TComponent* sender);
+    void Edit202Click(TComponent* sender);
+    // The strikes of the chosen month, their box's font fitted, and the option conditions.
+    void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
+    // The simple and complex panels' products by their group boxes (index, stock, night), the
+    // first of each chosen.
+    void FillOptionProductGroups();
+    // A strike or leg box's font, small enough for its every item to show whole.
+    static void FitStrikeBoxFont(TComboBox* box);
+
+    // ---- conditions, the simple/complex switch and the strategies' legs ----
+    // The condition boxes of both option panels (the complex type box as sender refills only the
+    // complex one; a button, or no sender, fills the simple box only while it is empty).
+    void FillOptionConditions(TComponent* sender);
+    // The simple (Tag 0) or complex (Tag 1) panel shown, the month and strike carried over.
+    void RadioButtonSimpleClick(TComponent* sender);
+    // The month and strike carried into the simple (0) or complex (1) panel; no change events.
+    void RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike);
+    // The strategy names of a strategy box.
+    void FillStrategyNames(TComboBox* box);
+    // The leg boxes and leg rules of the chosen strategy.
+    void SetupStrategyLegs(TComponent* sender);
+
+    records::ProductRecord* LastOptionProduct = nullptr;
+    bool SwitchToOptionPending = false;
+    // The strategy type whose leg template was read last.
+    std::int32_t StrategyCode = 0;
+    TItemList OptionSortList;
+
+    std::map<std::int32_t, std::vector<std::int32_t>> StrategyTypes;
+    // The leg rules of the strategies of a kind, by kind (SetupStrategyLegs).
+    std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> OptionPolicies;
+    // The chosen product's live option contracts (order-link records, never freed here), and
+    // the legs' symbols as last resolved.
+    TItemList FOptionChain;
+    void* FLegSymbol1 = nullptr;
+    void* FLegSymbol2 = nullptr;
+    TItemList CallContracts;
+    TItemList PutContracts;
+    // Set by the type change just before it runs the leg logic, which reads and clears it.
+    bool FTypeChangePending = false;
+    // The complex option panel, made with the controls: the table binds its kind, strategy, leg
+    // and list handlers to it (StrategyTypes holds each category's strategies, OptionPolicies the
+    // rules of one category at a time).
+    std::unique_ptr<orderpanels::TComplexOptionPanel> FComplexOptionPanel;
+    // Set by the clear button; a strike change then marks the contract as chosen.
+    bool ClearedFlag = false;
+    bool ContractChosenFlag = false;
+    // The lists the complex panel's handlers keep, and what they need of the form.
+    orderpanels::TComplexOptionLists ComplexLists{&StrategyTypes, &OptionPolicies, &FOptionChain, &FLegSymbol1,
+                                                  &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
+    std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices;
+
+private:
+    // The clear button's masks of the complex and the simple panel.
+    void ClearComplex(int mask);
+    void ClearSimple(int mask);
+    TOptionTabLinks form_;
+};
