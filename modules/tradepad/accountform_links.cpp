@@ -392,8 +392,6 @@ TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
         .ForeignOrderTypes = [this] { return FForeignFuturesTab->ForeignOrderTypes.get(); },
         .OptionSide = [this]() -> std::int32_t& { return FOptionTab->Side; },
         .Edit202Change = [this](TComponent* sender) { FOptionTab->Edit202Change(sender); },
-        .RefreshOptionStrikes = [this](records::ProductRecord* product,
-                                       bool flag) { FOptionTab->RefreshOptionStrikes(product, flag); },
         .PaintLegColors = [this] { FOptionTab->FComplexOptionPanel->PaintLegColors(); },
         .BtnOrder = BtnOrder,
         .ColorButtonBuy = ColorButtonBuy,
@@ -729,8 +727,6 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
         .SetDefaultQuantity = [this](TEdit* edit) { FQuantities->SetDefaultQuantity(edit); },
         .CapOptionQuantity = [this] { FQuantities->Caps.Edit201Change(this); },
         .NotifyOwnerCaption = [this](std::int32_t kind) { FSideButtons->NotifyOwnerCaption(kind); },
-        .SpeedButton16Click = [this](TComponent* sender) { FSideButtons->SpeedButton16Click(sender); },
-        .SpeedButton17Click = [this](TComponent* sender) { FSideButtons->SpeedButton17Click(sender); },
         .SyncDepth = [this] { return FSync->SyncDepth; },
         .BroadcastSymbol =
             [this](const records::TSymbolKey& key) {
@@ -741,6 +737,11 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
                 FSync->SyncOut->Broadcast();
             },
         .KeptText = [this](std::int32_t number) { return FTexts->KeptText(number); },
+        .OptionSideHook = [this](int index) { return FSideButtons->SideButtonHooks[std::size_t(4 + index)].get(); },
+        .PaintOptionSide = [this] { FSideButtons->PaintOptionSide(); },
+        .DefaultOrderPrice = [this](records::SymbolRecord* symbol,
+                                    char side) { return FSideButtons->GetDefaultOrderPrice(symbol, side); },
+        .OptionsTabActive = [this] { return ActivePageNumber() == 3; },
         .ClearKit =
             {.Clearing = [this] { return FPanelClear->FClearing; },
              .PutQuantity = [this](TEdit* edit, TUpDown* upDown) { FPanelClear->PutClearQuantity(edit, upDown, "O"); },
@@ -787,7 +788,8 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
         .UpDown201 = UpDown201,
         .UpDown501 = UpDown501,
         .cbx703 = cbx703,
-        .edt702 = edt702};
+        .edt702 = edt702,
+        .SBtnRefPriceO = SBtnRefPriceO};
 }
 
 TConditionBarLinks TTAccountForm::ConditionBarLinks()

@@ -54,7 +54,7 @@ TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links)
       TabWalk({links.PageControl1, links.PreviousSheet, [this] { form_.PageControl1Change(form_.PageControl1); }}, {}),
       OptionSides({links.SpeedButton16, links.SpeedButton17, links.SpeedButton18, links.SpeedButton19,
                    [this](std::int32_t side) { form_.FOptionTab->Side = side; },
-                   [this](TBitBtn* button) { form_.FSideButtons->SpeedButton16Click(button); }}),
+                   [this](TBitBtn* button) { form_.FOptionTab->SpeedButton16Click(button); }}),
       form_(std::move(links))
 {
 }

@@ -3,9 +3,11 @@
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
+#include "modules/tradepad/shared/ordercolors.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/forms/bitbtncolorhook.h"
 #include "common/forms/moduleroutines.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
@@ -52,8 +54,9 @@ constexpr std::uint16_t NightMarket = 12;
 
 } // namespace
 
-TOptionTab::TOptionTab(TOptionTabLinks links, std::unique_ptr<orderpanels::TComplexOptionServices> services)
-    : ComplexServices(std::move(services)), form_(std::move(links))
+TOptionTab::TOptionTab(TOptionTabLinks links, std::unique_ptr<orderpanels::TComplexOptionServices> services,
+                       TOptionTabStyle style)
+    : ComplexServices(std::move(services)), form_(std::move(links)), style_(style)
 {
 }
 
@@ -84,6 +87,17 @@ void TOptionTab::ComboBox200Change(TComponent* sender)
 {
     TOptionTabLinks& f = form_;
     auto* product = static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject());
+    if (style_.ProductEnablesControls) {
+        if (!OrderLinkOnLine() || f.ComboBox200->ItemIndex() < 0)
+            return;
+        QWidget* const controls[] = {f.ComboBox212,   f.ComboBox213,   f.ComboBox202,   f.ComboBox203,
+                                     f.Edit201,       f.Edit202,       f.UpDown201,     f.SBtnRefPriceO,
+                                     f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
+        for (QWidget* control : controls)
+            control->setEnabled(product != nullptr);
+        if (!product)
+            return;
+    }
     if (OrderLinkOnLine() && f.ComboBox200->ItemCount() > 0 && product) {
         const std::string month = f.ComboBox212->ItemIndex() >= 0 ? f.ComboBox212->Text() : std::string();
         f.FillOptionMonths(product, f.ComboBox212, false);
@@ -91,18 +105,23 @@ void TOptionTab::ComboBox200Change(TComponent* sender)
             // A clear starts again on the default month; otherwise the month stays where the new
             // product lists it. The month's own handlers write the default quantity, which a clear
             // keeps: each is told so before it runs.
-            const int kept = f.ClearKit.Clearing() ? -1 : f.ComboBox212->IndexOf(month);
+            const int kept =
+                style_.ClearTakesDefaultMonth && f.ClearKit.Clearing() ? -1 : f.ComboBox212->IndexOf(month);
             f.KeepQuantityWhileClearing();
             if (kept >= 0)
                 f.ComboBox212->SetItemIndex(kept);
+            else if (style_.MonthFallsBackToFirst)
+                f.ComboBox212->SetItemIndex(0);
             else
                 orderpanels::SelectDefaultMonth(f.ComboBox212);
             f.KeepQuantityWhileClearing();
-            f.ComboBox212Change(sender);
+            f.ComboBox212Change(style_.MonthFallsBackToFirst ? f.ComboBox212 : sender);
         }
     }
-    f.KeepQuantityWhileClearing();
-    f.SetDefaultQuantity(f.Edit201);
+    if (style_.ProductWritesDefaultQuantity) {
+        f.KeepQuantityWhileClearing();
+        f.SetDefaultQuantity(f.Edit201);
+    }
     f.CapOptionQuantity();
 }
 
@@ -111,6 +130,13 @@ void TOptionTab::ComboBox213Change(TComponent*)
     TOptionTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
+    if (!style_.StrikeChangeSyncsContract) {
+        // A price typed for another strike goes, but not the one a clear leaves.
+        if (!f.ClearKit.Clearing())
+            f.Edit202->SetText(std::string());
+        f.NotifyOwnerCaption(3);
+        return;
+    }
     f.NotifyOwnerCaption(3);
     // Linked windows hear of the contract the user chose, not of one a tab change or a symbol
     // from another window put there.
@@ -137,9 +163,11 @@ void TOptionTab::Edit202Change(TComponent* sender)
     }
     // The rule acts on the edit that changed and its own panel's condition box: a market word
     // typed into a complex price must not turn the simple panel's condition.
-    if (sender == f.Edit502)
+    if (!style_.PriceRuleOnOwnPanel)
+        f.ForceIocForMarketPrice(f.Edit202, f.ComboBox203);
+    else if (sender == f.Edit502)
         f.ForceIocForMarketPrice(f.Edit502, f.ComboBox503);
-    else if (sender == f.edt702)
+    else if (f.edt702 && sender == f.edt702)
         f.ForceIocForMarketPrice(f.edt702, f.cbx703);
     else
         f.ForceIocForMarketPrice(f.Edit202, f.ComboBox203);
@@ -155,9 +183,62 @@ void TOptionTab::RefreshOptionStrikes(records::ProductRecord* product, bool)
     const std::string month = f.ComboBox212->Text();
     const std::int32_t number = month.size() >= 6 ? std::atoi(month.substr(0, 6).c_str()) : 0;
     f.FillOptionStrikes(product, number, f.ComboBox213, f.ComboBox212);
-    FitStrikeBoxFont(f.ComboBox213);
+    if (style_.FitStrikeFont)
+        FitStrikeBoxFont(f.ComboBox213);
     // The conditions an option order may carry: the simple panel's box keeps a choice it has.
     FillOptionConditions(nullptr);
+}
+
+void TOptionTab::SpeedButton16Click(TComponent* sender)
+{
+    TOptionTabLinks& f = form_;
+    if (!OrderLinkOnLine() || f.ComboBox200->ItemIndex() < 0)
+        return;
+    const bool onOptions = f.OptionsTabActive();
+    if (sender) {
+        Side = static_cast<std::int32_t>(sender->Tag());
+        for (int i = 0; i < 4; ++i)
+            if (CBITBTNCOLORHOOK* hook = f.OptionSideHook(i))
+                hook->SetColor(i == Side ? ordercolors::SelectedSideFace : clBtnFace);
+    } else if (Side == -1) {
+        // A refresh on a fresh tab starts on buy call.
+        Side = 0;
+        if (onOptions)
+            f.PaintOptionSide();
+        return;
+    }
+    if (onOptions)
+        f.PaintOptionSide();
+    if (f.ComboBox200->ItemCount() > 0 && f.ComboBox213->ItemCount() > 0) {
+        f.ShowPriceTable(f.SBtnRefPriceO->Tag(), false, false);
+        // A price the user typed stays.
+        if (f.Edit202->Text().empty()) {
+            TComboBox* holder = style_.DefaultPriceOfContract ? f.ComboBox213 : f.ComboBox200;
+            f.Edit202->SetText(f.DefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(holder->Tag()),
+                                                   Side == 0 || Side == 1 ? 'B' : 'S'));
+        }
+    }
+}
+
+void TOptionTab::RefreshOptionStrikes(TComponent* sender, int refresh)
+{
+    TOptionTabLinks& f = form_;
+    SpeedButton16Click(sender);
+    if (refresh != 1 || f.ComboBox200->ItemCount() == 0)
+        return;
+    const std::string month = f.ComboBox212->Text();
+    const std::int32_t number = month.size() >= 6 ? std::atoi(month.substr(0, 6).c_str()) : std::atoi(month.c_str());
+    f.FillOptionStrikes(static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject()), number, f.ComboBox213,
+                        f.ComboBox212);
+    if (style_.FitStrikeFont)
+        FitStrikeBoxFont(f.ComboBox213);
+    FillOptionConditions(sender);
+    f.NotifyOwnerCaption(3);
+}
+
+void TOptionTab::SpeedButton17Click(TComponent* sender)
+{
+    RefreshOptionStrikes(sender, 1);
 }
 
 // ---- option product groups ----
@@ -200,7 +281,7 @@ void TOptionTab::FillOptionProductGroups()
 bool TOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
     TOptionTabLinks& f = form_;
-    if (f.RadioButtonSimple && !f.RadioButtonSimple->Checked()) {
+    if (style_.ComplexOrders && f.RadioButtonSimple && !f.RadioButtonSimple->Checked()) {
         orderpanels::TComplexOrderInputs inputs;
         inputs.SideCode = [&f](TComboBox* sides, std::string& code) { return f.GetComboSideCode(sides, code); };
         inputs.LegSymbol = [&f](TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) {
@@ -296,7 +377,7 @@ void TOptionTab::ClearSimple(int mask)
     TOptionTabLinks& f = form_;
     TOptionClearKit& kit = f.ClearKit;
     if (mask & 1)
-        f.SpeedButton16Click(f.SpeedButton16);
+        SpeedButton16Click(f.SpeedButton16);
     if (mask & 4) {
         kit.ResetToFirst(f.ComboBox200, true);
         kit.Reselect(f.ComboBox212);
@@ -389,7 +470,7 @@ TOptionTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey& 
     else if (Side == 2 || Side == 3)
         button = f.SpeedButton18;
     if (button)
-        f.SpeedButton17Click(button);
+        SpeedButton17Click(button);
     const int index = f.ComboBox213->IndexOf(plat::Cp950ToUtf8(strike));
     if (index >= 0)
         f.ComboBox213->SetItemIndex(index);

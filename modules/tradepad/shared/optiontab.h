@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CBITBTNCOLORHOOK;
 class COrderCfgTypeCover;
 class TBitBtn;
 class TComboBox;
@@ -26,6 +27,7 @@ class TLabel;
 struct TOpenCloseRow;
 class TPanel;
 class TRadioButton;
+class TSpeedButton;
 class TUpDown;
 
 namespace records {
@@ -86,15 +88,20 @@ struct TOptionTabLinks {
     std::function<void()> KeepQuantityWhileClearing;
     std::function<void(TEdit* edit)> SetDefaultQuantity;
     std::function<void()> CapOptionQuantity;
-    // The caption the window announces, and its option side buttons.
+    // The caption the window announces.
     std::function<void(std::int32_t kind)> NotifyOwnerCaption;
-    std::function<void(TComponent* sender)> SpeedButton16Click;
-    std::function<void(TComponent* sender)> SpeedButton17Click;
     // The symbol sync: how deep a linked symbol is being applied, and a chosen contract sent out.
     std::function<std::int32_t()> SyncDepth;
     std::function<void(const records::TSymbolKey& key)> BroadcastSymbol;
     // A language text the window keeps, empty without one.
     std::function<std::string(std::int32_t number)> KeptText;
+    // The option side buttons' colour hooks (0 to 3, null for none), the panels painted in the
+    // chosen side's colour, and the default order price of a symbol for a side letter.
+    std::function<CBITBTNCOLORHOOK*(int index)> OptionSideHook;
+    std::function<void()> PaintOptionSide;
+    std::function<std::string(records::SymbolRecord* symbol, char side)> DefaultOrderPrice;
+    // Whether the options tab is the active one.
+    std::function<bool()> OptionsTabActive;
     TOptionClearKit ClearKit;
 
     TComboBox* const& ComboBox200;
@@ -134,13 +141,53 @@ struct TOptionTabLinks {
     TBitBtn* const& SpeedButton19;
     TUpDown* const& UpDown201;
     TUpDown* const& UpDown501;
-    TComboBox* const& cbx703;
+    TComboBox* const& cbx703; // the foreign option panel's, null in a window without it
     TEdit* const& edt702;
+    TSpeedButton* const& SBtnRefPriceO;
+};
+
+// Where the two windows' option tabs differ.
+struct TOptionTabStyle {
+    // The complex panel's two-leg order is composed while it is chosen; without, the single
+    // option order is composed from the simple panel whichever is shown.
+    bool ComplexOrders = true;
+    // A product change enables the product's controls by whether the chosen item holds a product
+    // and does nothing more without one (or without a chosen item, or off line).
+    bool ProductEnablesControls = false;
+    // A product change during a clear takes the default month; without, the month stays where
+    // the new product lists it, as at any other time.
+    bool ClearTakesDefaultMonth = true;
+    // A month the new product does not list falls back to the first month rather than the
+    // default one, and the month change runs with the month box as its sender.
+    bool MonthFallsBackToFirst = false;
+    // A product change writes the default quantity.
+    bool ProductWritesDefaultQuantity = true;
+    // A strike change tells linked windows of the contract chosen and writes the default
+    // quantity; without, it empties the price (unless a clear runs).
+    bool StrikeChangeSyncsContract = true;
+    // The market-price rule acts on the edit that changed and its own panel's condition box;
+    // without, always on the simple panel's.
+    bool PriceRuleOnOwnPanel = true;
+    // The simple panel's conditions are refilled for a box as sender (or, for another sender or
+    // none, while empty); without, for no sender (or, for a sender, while empty).
+    bool SimpleConditionsForBox = true;
+    // The strategy names' first item is chosen once they are filled.
+    bool StrategyNamesChooseFirst = false;
+    // The simple/complex switch carries the month and strike into the panel entered.
+    bool SwitchCarriesSelection = true;
+    // A strike box's font is fitted to its strikes.
+    bool FitStrikeFont = true;
+    // The side buttons' default price is the chosen contract's (the month's Tag); without, the
+    // product's option symbol (the product's Tag).
+    bool DefaultPriceOfContract = true;
 };
 
 class TOptionTab final : public orderpanels::TProductTab {
 public:
-    TOptionTab(TOptionTabLinks links, std::unique_ptr<orderpanels::TComplexOptionServices> services);
+    TOptionTab(TOptionTabLinks links, std::unique_ptr<orderpanels::TComplexOptionServices> services,
+               TOptionTabStyle style = {});
+    TOptionTab(const TOptionTab&) = delete;
+    TOptionTab& operator=(const TOptionTab&) = delete;
 
     // The single-option order, or the complex panel's two-leg order while it is chosen.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
@@ -164,6 +211,13 @@ public:
     void Edit202Click(TComponent* sender);
     // The strikes of the chosen month, their box's font fitted, and the option conditions.
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
+    // A side button pressed (sender one of the four; none applies the stored side, buy call on a
+    // fresh tab): the side, the buttons' and panels' colours, the price table and a default price
+    // for an empty price edit. With refresh 1 the strikes, the conditions and the caption follow.
+    void SpeedButton16Click(TComponent* sender);
+    void RefreshOptionStrikes(TComponent* sender, int refresh);
+    // The three other side buttons: the side and the strikes again.
+    void SpeedButton17Click(TComponent* sender);
     // The simple and complex panels' products by their group boxes (index, stock, night), the
     // first of each chosen.
     void FillOptionProductGroups();
@@ -185,6 +239,9 @@ public:
 
     records::ProductRecord* LastOptionProduct = nullptr;
     bool SwitchToOptionPending = false;
+    // The alert-order form's option product and month kept over a list rebuild.
+    std::string RememberedOptionProduct;
+    bool SavedMonth = false;
     // The strategy type whose leg template was read last.
     std::int32_t StrategyCode = 0;
     TItemList OptionSortList;
@@ -205,6 +262,9 @@ public:
     // and list handlers to it (StrategyTypes holds each category's strategies, OptionPolicies the
     // rules of one category at a time).
     std::unique_ptr<orderpanels::TComplexOptionPanel> FComplexOptionPanel;
+    // The window's own leg lists of the complex panel (the alert-order form's first-item lists),
+    // null where the panel keeps its own.
+    std::unique_ptr<orderpanels::TFirstItemLegLists> FComplexLegLists;
     // Set by the clear button; a strike change then marks the contract as chosen.
     bool ClearedFlag = false;
     bool ContractChosenFlag = false;
@@ -218,4 +278,5 @@ private:
     void ClearComplex(int mask);
     void ClearSimple(int mask);
     TOptionTabLinks form_;
+    TOptionTabStyle style_;
 };

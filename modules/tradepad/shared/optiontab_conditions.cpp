@@ -80,6 +80,14 @@ void SetLabelText(TLabel* label, const std::string& text)
         label->SetCaption(text);
 }
 
+// The switch's radio button takes the focus where the user can see it.
+void FocusSwitch(const TOptionTabLinks& f, TComponent* sender)
+{
+    auto* button = dynamic_cast<TRadioButton*>(sender);
+    if (button && f.Panel3->Visible() && button->Visible() && f.Window->isVisible())
+        button->SetFocus();
+}
+
 } // namespace
 
 void TOptionTab::FillOptionConditions(TComponent* sender)
@@ -97,8 +105,10 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
         f.Edit502->Clear();
         return;
     }
-    // A button, or no sender, fills the simple box only while it is empty.
-    if (box || f.ComboBox203->ItemCount() == 0) {
+    // By the window's rule, a box (or no sender) refills the simple box; any other sender fills it
+    // only while it is empty.
+    const bool refill = style_.SimpleConditionsForBox ? box != nullptr : sender == nullptr;
+    if (refill || f.ComboBox203->ItemCount() == 0) {
         FillFromTable(f.ComboBox203, OptionConditionTable,
                       [&f](int row) { return f.CfgCover->TestOptOrdConditionMode(row); });
         if (f.ComboBox203->ItemCount() > 0)
@@ -119,6 +129,10 @@ void TOptionTab::RadioButtonSimpleClick(TComponent* sender)
     TPanel* target = complex ? f.PanelOptComplex : f.PanelOption;
     if (!target->Visible())
         f.ShowPagePanel();
+    if (!style_.SwitchCarriesSelection) {
+        FocusSwitch(f, sender);
+        return;
+    }
     // The month and strike go into the panel shown now; its month handler refills the strikes.
     if (complex) {
         if (SelectText(f.ComboBox512, month))
@@ -128,9 +142,7 @@ void TOptionTab::RadioButtonSimpleClick(TComponent* sender)
             f.ComboBox212Change(f.Window);
     }
     RestoreOptionSelection(complex ? 1 : 0, month, strike);
-    auto* button = dynamic_cast<TRadioButton*>(sender);
-    if (button && f.Panel3->Visible() && button->Visible() && f.Window->isVisible())
-        button->SetFocus();
+    FocusSwitch(f, sender);
 }
 
 void TOptionTab::RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike)
@@ -168,6 +180,8 @@ void TOptionTab::FillStrategyNames(TComboBox* box)
         if (void* row = f.StrategyRowNamed(name))
             box->AddItem(name, row);
     }
+    if (style_.StrategyNamesChooseFirst && box->ItemCount() > 0)
+        box->SetItemIndex(0);
 }
 
 void TOptionTab::SetupStrategyLegs(TComponent* sender)
