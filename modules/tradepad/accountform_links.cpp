@@ -736,7 +736,7 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
                 FSync->SyncOut->AddData(0, sizeof key, &key);
                 FSync->SyncOut->Broadcast();
             },
-        .KeptText = [this](std::int32_t number) { return FTexts->KeptText(number); },
+        .PriceLabel = [this](bool complex) { return FTexts->KeptText(complex ? 30223 : 3733); },
         .OptionSideHook = [this](int index) { return FSideButtons->SideButtonHooks[std::size_t(4 + index)].get(); },
         .PaintOptionSide = [this] { FSideButtons->PaintOptionSide(); },
         .DefaultOrderPrice = [this](records::SymbolRecord* symbol,

@@ -50,7 +50,8 @@ struct TOptionClearKit {
 
 // What the option tab reaches of its window, under the window's own names. The controls are the
 // window's members, read when used (the window makes its controls before the tab); the window's
-// other parts are reached through the steps below.
+// other parts are reached through the steps below. A step only a style the window does not take
+// would run may be left empty.
 struct TOptionTabLinks {
     TForm* Window = nullptr; // the form, the sender of the changes the tab runs
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
@@ -93,8 +94,8 @@ struct TOptionTabLinks {
     // The symbol sync: how deep a linked symbol is being applied, and a chosen contract sent out.
     std::function<std::int32_t()> SyncDepth;
     std::function<void(const records::TSymbolKey& key)> BroadcastSymbol;
-    // A language text the window keeps, empty without one.
-    std::function<std::string(std::int32_t number)> KeptText;
+    // The price label's text of the complex or the simple panel, empty to keep the caption.
+    std::function<std::string(bool complex)> PriceLabel;
     // The option side buttons' colour hooks (0 to 3, null for none), the panels painted in the
     // chosen side's colour, and the default order price of a symbol for a side letter.
     std::function<CBITBTNCOLORHOOK*(int index)> OptionSideHook;

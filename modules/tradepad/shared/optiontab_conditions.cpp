@@ -101,7 +101,7 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
     auto* box = dynamic_cast<TComboBox*>(sender);
     // The complex type box asks for the complex panel alone.
     if (box && box->Tag() != 0) {
-        SetLabelText(f.Label7, f.KeptText(30223));
+        SetLabelText(f.Label7, f.PriceLabel(true));
         f.Edit502->Clear();
         return;
     }
@@ -114,7 +114,7 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
         if (f.ComboBox203->ItemCount() > 0)
             f.ComboBox203->SetItemIndex(0);
     }
-    SetLabelText(f.Label18, f.KeptText(3733));
+    SetLabelText(f.Label18, f.PriceLabel(false));
 }
 
 void TOptionTab::RadioButtonSimpleClick(TComponent* sender)
