@@ -4,6 +4,7 @@
 // table runs under both windows' styles, the order form's and the alert-order form's.
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/stockpanel.h"
 
@@ -15,8 +16,13 @@
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/updown.h"
 #include "platform/ui/messagebox.h"
 #include "testsupport/testkit.h"
 
@@ -85,6 +91,7 @@ private:
 // The order data store's answers the tabs ask for, set per case and put back after.
 struct TStoreAnswers {
     records::ExchangeInfoRecord Exchange{};
+    records::SymbolRecord* PricedSymbol = nullptr; // the symbol a derivative price was asked for
     bool NewListing = false;
     bool WarningAccepted = true;
 };
@@ -104,8 +111,9 @@ protected:
             request->LimitKeywords = limitKeywords != 0;
             return true;
         };
-        bookkeep::DerivativePriceRequest = [](records::SymbolRecord*, BYTE market, std::int32_t skipChecks,
+        bookkeep::DerivativePriceRequest = [](records::SymbolRecord* symbol, BYTE market, std::int32_t skipChecks,
                                               orders::TPriceRequest* request) {
+            store->PricedSymbol = symbol;
             request->Market = static_cast<char>(market);
             request->SkipChecks = skipChecks != 0;
             return true;
@@ -581,6 +589,246 @@ TEST_F(TabComposeStore, TheForeignStopLimitOrderUnderEachWindowsStyle)
             EXPECT_EQ(records::FieldString(r.ProductClass), "S");
             // A market price over a limit stop: the order form sends the stop's type.
             EXPECT_EQ(records::FieldString(r.PriceType), style == TStyle::AlertForm ? "MKT" : "LMT");
+        }
+}
+
+// The option tab's controls as plain widgets, and the links of a window that answers the tab's
+// steps from the case: the contract its symbol composing chooses, the quantity it lets through.
+struct TOptionWidgets {
+    TComboBox product, position, condition, month, strike;
+    TEdit quantity, price;
+    TRadioButton simple, complex;
+    TComboBox box[16];
+    TEdit edit[3];
+    TLabel label[2];
+    TPanel panel[3];
+    TBitBtn side[4];
+    TUpDown step[2];
+    TSpeedButton priceButton;
+    records::ProductRecord productRecord{};
+    records::SymbolRecord productSymbol{}, contract{};
+    TOpenCloseRow positionRow{"9", "自動"};
+    TOpenCloseRow conditionRows[3] = {
+        {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}};
+
+    // The controls as the window's members, which the links read when used.
+    TComboBox *Product = &product, *Position = &position, *Condition = &condition, *Month = &month, *Strike = &strike;
+    TEdit *Quantity = &quantity, *Price = &price;
+    TRadioButton *Simple = &simple, *Complex = &complex;
+    TComboBox* Boxes[16];
+    TEdit* Edits[3];
+    TLabel* Labels[2];
+    TPanel* Panels[3];
+    TBitBtn* Sides[4];
+    TUpDown* Steps[2];
+    TSpeedButton* PriceButton = &priceButton;
+    std::unique_ptr<COrderCfgTypeCover> CfgCover;
+
+    bool QuantityAllowed = true;
+    int ComplexOrdersAsked = 0;
+
+    TOptionWidgets()
+    {
+        for (int i = 0; i < 16; ++i)
+            Boxes[i] = &box[i];
+        for (int i = 0; i < 3; ++i) {
+            Edits[i] = &edit[i];
+            Panels[i] = &panel[i];
+        }
+        for (int i = 0; i < 2; ++i) {
+            Labels[i] = &label[i];
+            Steps[i] = &step[i];
+        }
+        for (int i = 0; i < 4; ++i)
+            Sides[i] = &side[i];
+        std::strcpy(productSymbol.Key.sno, "TXO");
+        std::strcpy(contract.Key.sno, "TXO22000A7");
+        product.AddItem("台指", &productRecord);
+        product.SetItemIndex(0);
+        product.SetTag(reinterpret_cast<std::intptr_t>(&productSymbol));
+        position.AddItem(positionRow.Name, &positionRow);
+        position.SetItemIndex(0);
+        for (TOpenCloseRow& row : conditionRows)
+            condition.AddItem(row.Name, &row);
+        simple.SetChecked(true);
+        quantity.SetText("2");
+    }
+
+    TOptionTabLinks Links(orderpanels::TOptionPanelStyle panelStyle)
+    {
+        return TOptionTabLinks{.Window = nullptr,
+                               .CfgCover = CfgCover,
+                               .CheckDerivativeQuantity =
+                                   [this](TEdit* edit, char market, std::string& text) {
+                                       EXPECT_EQ(edit, &quantity);
+                                       EXPECT_EQ(market, 'O');
+                                       text = edit->Text();
+                                       return QuantityAllowed;
+                                   },
+                               .OptionPanel =
+                                   [this, panelStyle] {
+                                       orderpanels::TOptionControls c;
+                                       c.Product = &product;
+                                       c.Month = &month;
+                                       c.Position = &position;
+                                       c.Condition = &condition;
+                                       c.Quantity = &quantity;
+                                       c.Price = &price;
+                                       return orderpanels::TOptionPanel(c, panelStyle);
+                                   },
+                               .ComplexOptionPanel =
+                                   [this] {
+                                       ++ComplexOrdersAsked;
+                                       return orderpanels::TComplexOptionPanel(orderpanels::TComplexOptionControls{});
+                                   },
+                               .ComposeComplexLegs = {},
+                               .GetComboSideCode = {},
+                               .ShowPagePanel = {},
+                               .FillOptionMonths = {},
+                               .FillOptionStrikes = {},
+                               .ComboBox212Change = {},
+                               .StrategyRowNamed = {},
+                               .ComposeOptionSymbol =
+                                   [this](TComboBox* products, TComboBox* months, bool quiet, std::string& code,
+                                          std::int32_t, TComboBox* strikes) {
+                                       EXPECT_EQ(products, &product);
+                                       EXPECT_EQ(strikes, &strike);
+                                       EXPECT_FALSE(quiet);
+                                       months->SetTag(reinterpret_cast<std::intptr_t>(&contract));
+                                       code = "TXO22000A7";
+                                       return true;
+                                   },
+                               .ComposeOptionLegSymbol = {},
+                               .ShowPriceTable = {},
+                               .ForceIocForMarketPrice = {},
+                               .AdvSymbols = {},
+                               .KeepQuantityWhileClearing = {},
+                               .SetDefaultQuantity = {},
+                               .CapOptionQuantity = {},
+                               .NotifyOwnerCaption = {},
+                               .SyncDepth = {},
+                               .BroadcastSymbol = {},
+                               .PriceLabel = {},
+                               .OptionSideHook = {},
+                               .PaintOptionSide = {},
+                               .DefaultOrderPrice = {},
+                               .OptionsTabActive = {},
+                               .ClearKit = {},
+                               .ComboBox200 = Product,
+                               .ComboBox202 = Position,
+                               .ComboBox203 = Condition,
+                               .ComboBox212 = Month,
+                               .ComboBox213 = Strike,
+                               .ComboBox299 = Boxes[0],
+                               .ComboBox500 = Boxes[1],
+                               .ComboBox501 = Boxes[2],
+                               .ComboBox502 = Boxes[3],
+                               .ComboBox503 = Boxes[4],
+                               .ComboBox504 = Boxes[5],
+                               .ComboBox511 = Boxes[6],
+                               .ComboBox512 = Boxes[7],
+                               .ComboBox513 = Boxes[8],
+                               .ComboBox514 = Boxes[9],
+                               .ComboBox521 = Boxes[10],
+                               .ComboBox522 = Boxes[11],
+                               .ComboBox523 = Boxes[12],
+                               .ComboBox524 = Boxes[13],
+                               .ComboBox599 = Boxes[14],
+                               .Edit201 = Quantity,
+                               .Edit202 = Price,
+                               .Edit501 = Edits[0],
+                               .Edit502 = Edits[1],
+                               .Label18 = Labels[0],
+                               .Label7 = Labels[1],
+                               .Panel3 = Panels[0],
+                               .PanelOptComplex = Panels[1],
+                               .PanelOption = Panels[2],
+                               .RadioButtonComplex = Complex,
+                               .RadioButtonSimple = Simple,
+                               .SpeedButton16 = Sides[0],
+                               .SpeedButton17 = Sides[1],
+                               .SpeedButton18 = Sides[2],
+                               .SpeedButton19 = Sides[3],
+                               .UpDown201 = Steps[0],
+                               .UpDown501 = Steps[1],
+                               .cbx703 = Boxes[15],
+                               .edt702 = Edits[2],
+                               .SBtnRefPriceO = PriceButton};
+    }
+};
+
+struct TOptionCase {
+    const char* name;
+    std::int32_t side;
+    int condition; // 0 ROD, 1 IOC, 2 FOK
+    const char* price;
+    bool complexChosen;
+    bool quantityAllowed;
+    bool composed; // under the order form's style; the alert form's differs only with the complex panel chosen
+    const char* refusal = nullptr; // the one box shown
+    const char* orderSide = "";
+    const char* timeInForce = "";
+};
+
+// The option tab composes from its simple panel through the window's steps; the order form asks
+// the complex panel while it is chosen, the alert-order form composes the single option order
+// whichever panel shows, and prices it against the chosen contract rather than the product.
+TEST_F(TabComposeStore, TheOptionTabsOrderUnderEachWindowsStyle)
+{
+    const TOptionCase cases[] = {
+        {"buy put at a limit", 1, 0, "120", false, true, true, nullptr, "B", "ROD"},
+        {"sell call at a limit, FOK", 2, 2, "85.5", false, true, true, nullptr, "S", "FOK"},
+        {"market IOC", 3, 1, "市價", false, true, true, nullptr, "S", "IOC"},
+        {"market ROD", 0, 0, "市價", false, true, false, "#158"},
+        {"no side", -1, 0, "120", false, true, false, "#30176"},
+        {"quantity refused", 0, 0, "120", false, false, false},
+        {"complex chosen", 0, 0, "120", true, true, false, nullptr, "B", "ROD"},
+    };
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (const TOptionCase& c : cases) {
+            const bool alert = style == TStyle::AlertForm;
+            SCOPED_TRACE(std::string(c.name) + (alert ? " (alert form)" : " (order form)"));
+            TOptionWidgets w;
+            w.condition.SetItemIndex(c.condition);
+            w.price.SetText(c.price);
+            w.QuantityAllowed = c.quantityAllowed;
+            if (c.complexChosen) {
+                w.simple.SetChecked(false);
+                w.complex.SetChecked(true);
+            }
+            TOptionTabStyle tabStyle;
+            orderpanels::TOptionPanelStyle panelStyle;
+            if (alert) {
+                tabStyle.ComplexOrders = false;
+                panelStyle.CodesFromText = false;
+                panelStyle.PriceSymbol = orderpanels::TOptionPriceSymbol::Contract;
+            }
+            TOptionTab tab(w.Links(panelStyle), nullptr, tabStyle);
+            tab.Side = c.side;
+            TRecordingWindow window;
+            MessageBoxRecorder ruleBoxes(IDOK);
+            records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+            const bool composed = c.composed || (alert && c.complexChosen);
+            EXPECT_EQ(tab.Compose(window, r), composed);
+            EXPECT_EQ(ruleBoxes.Count(), 0) << ruleBoxes.Last().text;
+            EXPECT_EQ(w.ComplexOrdersAsked, c.complexChosen && !alert ? 1 : 0);
+            if (c.refusal) {
+                ASSERT_EQ(window.Boxes.size(), 1u);
+                EXPECT_EQ(window.Boxes[0].text, c.refusal);
+            } else {
+                EXPECT_TRUE(window.Boxes.empty());
+            }
+            if (!composed)
+                continue;
+            EXPECT_EQ(store->PricedSymbol, alert ? &w.contract : &w.productSymbol);
+            EXPECT_EQ(r.OrderSymbol, &w.contract);
+            EXPECT_EQ(records::FieldString(r.SymbolCode), "TXO22000A7");
+            EXPECT_EQ(records::FieldString(r.Side), c.orderSide);
+            EXPECT_EQ(records::FieldString(r.Quantity), "2");
+            EXPECT_EQ(records::FieldString(r.ProductClass), "O");
+            EXPECT_EQ(records::FieldString(r.TradeType), "9");
+            EXPECT_EQ(records::FieldString(r.TimeInForce), c.timeInForce);
+            EXPECT_EQ(records::FieldString(r.Attribute).substr(0, 7), "IN0  9 ");
         }
 }
 
