@@ -742,6 +742,16 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
         .DefaultOrderPrice = [this](records::SymbolRecord* symbol,
                                     char side) { return FSideButtons->GetDefaultOrderPrice(symbol, side); },
         .OptionsTabActive = [this] { return ActivePageNumber() == 3; },
+        .ShowOptionsTab =
+            [this] {
+                PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+                for (int i = 0; i < PageControl1->PageCount(); ++i)
+                    if (PageControl1->Pages(i)->Tag() == 3) {
+                        PageControl1->SetActivePage(PageControl1->Pages(i));
+                        PageControl1Change(PageControl1);
+                        break;
+                    }
+            },
         .ClearKit =
             {.Clearing = [this] { return FPanelClear->FClearing; },
              .PutQuantity = [this](TEdit* edit, TUpDown* upDown) { FPanelClear->PutClearQuantity(edit, upDown, "O"); },

@@ -194,8 +194,6 @@ public:
     void SingleAccountDone(TFormSingleAcct* dialog, int result);
     // The account and tab chosen by the hosting window.
     void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
-    // The options tab asked for by a linked window once the lists are loaded.
-    void SwitchToOptionTab();
 
     // ---- the account lists and the notices (orderformaccounts_lists.cpp) ----
     // Refills the four account lists from the order link and re-applies the chosen account.

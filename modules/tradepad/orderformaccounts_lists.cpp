@@ -90,7 +90,7 @@ void TOrderFormAccounts::ReloadAccountLists()
     ApplySelectedAccount(false);
     form_.FForeignLists->LoadForeignExchanges();
     AccountsReloading = false;
-    SwitchToOptionTab();
+    form_.FOptionTab->SwitchToOptionTab();
     form_.RestoreTradeContents();
     form_.FSync->SymbolChanged();
 }
@@ -115,7 +115,7 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
             form_.FSync->BroadcastOrderData(false);
             form_.FSync->BroadcastOrderState();
             if (form_.FOptionTab->SwitchToOptionPending)
-                SwitchToOptionTab();
+                form_.FOptionTab->SwitchToOptionTab();
             form_.BringSetupWindowToFront();
             form_.FSync->SymbolChanged();
         } else if (lParam) {

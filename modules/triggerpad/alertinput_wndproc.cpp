@@ -321,7 +321,7 @@ void TAlertInput::ReceiveLinkItem(TSyncItem* item)
                 form_.PageControl1->SetActivePageIndex(3);
                 form_.PageControl1Change(form_.PageControl1);
             }
-            form_.FAccounts->SwitchedByContainer = true;
+            form_.FOptionPanel->SwitchToOptionPending = true;
         } else if (what == 5) {
             // The strategy request is read only when the item holds all of it.
             if (item->Size < static_cast<std::int32_t>(sizeof(TLinkedOptionStrategy)))

@@ -269,6 +269,11 @@ std::unique_ptr<TOptionTab> MakeOptionTab(TOrderAlertForm& form)
         .DefaultOrderPrice = [f](records::SymbolRecord* symbol,
                                  char side) { return f->FPrices->GetDefaultOrderPrice(symbol, side); },
         .OptionsTabActive = [f] { return f->PageControl1->ActivePageIndex() == kOptionPage; },
+        .ShowOptionsTab =
+            [f] {
+                f->PageControl1->SetActivePageIndex(kOptionPage);
+                f->PageControl1Change(f->PageControl1);
+            },
         // A reset whose change runs as part of the clear is marked so for the handlers it runs.
         .ClearKit = {.Clearing = [f] { return f->ClearingItems; },
                      .PutQuantity = [f](TEdit* edit, TUpDown* upDown) { f->PutDefaultQuantity('O', edit, upDown); },

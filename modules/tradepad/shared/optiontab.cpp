@@ -241,6 +241,15 @@ void TOptionTab::SpeedButton17Click(TComponent* sender)
     RefreshOptionStrikes(sender, 1);
 }
 
+void TOptionTab::SwitchToOptionTab()
+{
+    if (!SwitchToOptionPending)
+        return;
+    SwitchToOptionPending = false;
+    if (!form_.OptionsTabActive())
+        form_.ShowOptionsTab();
+}
+
 // ---- option product groups ----
 
 void TOptionTab::FillOptionProductGroups()

@@ -101,8 +101,9 @@ struct TOptionTabLinks {
     std::function<CBITBTNCOLORHOOK*(int index)> OptionSideHook;
     std::function<void()> PaintOptionSide;
     std::function<std::string(records::SymbolRecord* symbol, char side)> DefaultOrderPrice;
-    // Whether the options tab is the active one.
+    // Whether the options tab is the active one, and the options tab made the active one.
     std::function<bool()> OptionsTabActive;
+    std::function<void()> ShowOptionsTab;
     TOptionClearKit ClearKit;
 
     TComboBox* const& ComboBox200;
@@ -237,6 +238,10 @@ public:
     void FillStrategyNames(TComboBox* box);
     // The leg boxes and leg rules of the chosen strategy.
     void SetupStrategyLegs(TComponent* sender);
+
+    // The options tab made the active one once after a linked window asked for it
+    // (SwitchToOptionPending), when it is not already.
+    void SwitchToOptionTab();
 
     records::ProductRecord* LastOptionProduct = nullptr;
     bool SwitchToOptionPending = false;

@@ -713,6 +713,7 @@ struct TOptionWidgets {
                                .PaintOptionSide = {},
                                .DefaultOrderPrice = {},
                                .OptionsTabActive = {},
+                               .ShowOptionsTab = {},
                                .ClearKit = {},
                                .ComboBox200 = Product,
                                .ComboBox202 = Position,
