@@ -1,7 +1,8 @@
-// The shared product tabs compose their orders without a form: the tab's controls are plain
-// widgets, the window is a double that records every box it is asked to show, and the order data
-// store's answers (the price request, the exchange, a new listing's warning) are stand-ins. Each
-// table runs under both windows' styles, the order form's and the alert-order form's.
+// The shared product tabs compose their orders without a form (and the option tab runs its side
+// buttons and strike change so): the tab's controls are plain widgets, the window is a double that
+// records every box it is asked to show, and the order data store's answers (the price request,
+// the exchange, a new listing's warning) are stand-ins. Each table runs under both windows'
+// styles, the order form's and the alert-order form's.
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optiontab.h"
@@ -9,6 +10,7 @@
 #include "modules/tradepad/shared/stockpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/pricerule.h"
@@ -831,6 +833,116 @@ TEST_F(TabComposeStore, TheOptionTabsOrderUnderEachWindowsStyle)
             EXPECT_EQ(records::FieldString(r.TimeInForce), c.timeInForce);
             EXPECT_EQ(records::FieldString(r.Attribute).substr(0, 7), "IN0  9 ");
         }
+}
+
+// What the window's steps saw of the option tab's side buttons and strike change.
+struct TOptionSteps {
+    std::vector<std::string> Calls;
+    records::SymbolRecord* PricedSymbol = nullptr;
+    char PricedSide = 0;
+};
+
+bool LinkOnLine()
+{
+    return true;
+}
+
+// The side buttons and the strike change run one road under both windows' styles: the side and
+// its default price (the order form's of the chosen contract, the alert-order form's of the
+// product's option symbol), a typed price kept; a strike change syncs the contract and writes the
+// default quantity on the order form, and empties the price (not during a clear) on the alert form.
+TEST(OptionTabHandlers, TheSideButtonsAndTheStrikeChangeUnderEachWindowsStyle)
+{
+    const auto savedOnLine = brokerlink::OnLine;
+    brokerlink::OnLine = &LinkOnLine;
+    struct TCase {
+        const char* name;
+        TStyle style;
+        std::int32_t sideBefore;
+        int pressed; // 0 to 3 a side button, -1 none
+        const char* typed;
+        std::int32_t side;
+        const char* price;
+        const char* pricedWith; // "contract", "product" or "" (no default asked)
+        char pricedSide;
+    };
+    const TCase cases[] = {
+        {"sell call, order form", TStyle::OrderForm, 0, 2, "", 2, "88", "contract", 'S'},
+        {"sell call, alert form", TStyle::AlertForm, 0, 2, "", 2, "88", "product", 'S'},
+        {"buy put keeps a typed price", TStyle::OrderForm, 0, 1, "5", 1, "5", "", 0},
+        {"buy put keeps a typed price (alert)", TStyle::AlertForm, 0, 1, "5", 1, "5", "", 0},
+        {"a fresh tab's refresh starts on buy call", TStyle::OrderForm, -1, -1, "", 0, "", "", 0},
+        {"a fresh tab's refresh starts on buy call (alert)", TStyle::AlertForm, -1, -1, "", 0, "", "", 0},
+        {"a refresh with a side applies it", TStyle::AlertForm, 3, -1, "", 3, "88", "product", 'S'},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool alert = c.style == TStyle::AlertForm;
+        TOptionWidgets w;
+        w.strike.AddItem("22000");
+        w.strike.SetItemIndex(0);
+        w.strike.SetTag(reinterpret_cast<std::intptr_t>(&w.contract));
+        w.price.SetText(c.typed);
+        TOptionSteps seen;
+        TOptionTabLinks links = w.Links({});
+        links.ShowPriceTable = [&seen](std::intptr_t, bool, bool) { seen.Calls.push_back("price table"); };
+        links.OptionSideHook = [](int) -> CBITBTNCOLORHOOK* { return nullptr; };
+        links.PaintOptionSide = [&seen] { seen.Calls.push_back("paint"); };
+        links.OptionsTabActive = [] { return true; };
+        links.DefaultOrderPrice = [&seen](records::SymbolRecord* symbol, char side) {
+            seen.PricedSymbol = symbol;
+            seen.PricedSide = side;
+            return std::string("88");
+        };
+        TOptionTabStyle style;
+        style.DefaultPriceOfContract = !alert;
+        TOptionTab tab(std::move(links), nullptr, style);
+        tab.Side = c.sideBefore;
+        for (int i = 0; i < 4; ++i)
+            w.side[i].SetTag(i);
+        tab.SpeedButton16Click(c.pressed >= 0 ? &w.side[c.pressed] : nullptr);
+        EXPECT_EQ(tab.Side, c.side);
+        EXPECT_EQ(w.price.Text(), c.price);
+        const std::string pricedWith = !seen.PricedSymbol ? ""
+            : seen.PricedSymbol == &w.contract            ? "contract"
+            : seen.PricedSymbol == &w.productSymbol       ? "product"
+                                                          : "other";
+        EXPECT_EQ(pricedWith, c.pricedWith);
+        EXPECT_EQ(seen.PricedSide, c.pricedSide);
+        EXPECT_FALSE(seen.Calls.empty()) << "the panels are painted";
+    }
+
+    // The strike change.
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (const bool clearing : {false, true}) {
+            const bool alert = style == TStyle::AlertForm;
+            SCOPED_TRACE(std::string(alert ? "alert form" : "order form") + (clearing ? ", clearing" : ""));
+            TOptionWidgets w;
+            w.price.SetText("120");
+            TOptionSteps seen;
+            TOptionTabLinks links = w.Links({});
+            links.NotifyOwnerCaption = [&seen](std::int32_t tab) {
+                seen.Calls.push_back("caption " + std::to_string(tab));
+            };
+            links.KeepQuantityWhileClearing = [&seen] { seen.Calls.push_back("keep"); };
+            links.SetDefaultQuantity = [&seen, &w](TEdit* edit) {
+                EXPECT_EQ(edit, &w.quantity);
+                seen.Calls.push_back("default quantity");
+            };
+            links.ClearKit.Clearing = [clearing] { return clearing; };
+            TOptionTabStyle tabStyle;
+            tabStyle.StrikeChangeSyncsContract = !alert;
+            TOptionTab tab(std::move(links), nullptr, tabStyle);
+            tab.ComboBox213Change(&w.strike);
+            if (alert) {
+                EXPECT_EQ(seen.Calls, std::vector<std::string>{"caption 3"});
+                EXPECT_EQ(w.price.Text(), clearing ? "120" : "");
+            } else {
+                EXPECT_EQ(seen.Calls, (std::vector<std::string>{"caption 3", "keep", "default quantity"}));
+                EXPECT_EQ(w.price.Text(), "120");
+            }
+        }
+    brokerlink::OnLine = savedOnLine;
 }
 
 } // namespace
