@@ -95,7 +95,7 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
     TOptionTabLinks& f = form_;
     f.ComboBox503->Clear();
     FillFromTable(f.ComboBox503, OptionConditionTable,
-                  [&f](int row) { return f.CfgCover->TestOptComplexOrdCndMode(row); });
+                  [&f](int row) { return f.CfgCover && f.CfgCover->TestOptComplexOrdCndMode(row); });
     if (f.ComboBox503->ItemCount() > 0)
         f.ComboBox503->SetItemIndex(0);
     auto* box = dynamic_cast<TComboBox*>(sender);
@@ -110,7 +110,7 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
     const bool refill = style_.SimpleConditionsForBox ? box != nullptr : sender == nullptr;
     if (refill || f.ComboBox203->ItemCount() == 0) {
         FillFromTable(f.ComboBox203, OptionConditionTable,
-                      [&f](int row) { return f.CfgCover->TestOptOrdConditionMode(row); });
+                      [&f](int row) { return f.CfgCover && f.CfgCover->TestOptOrdConditionMode(row); });
         if (f.ComboBox203->ItemCount() > 0)
             f.ComboBox203->SetItemIndex(0);
     }

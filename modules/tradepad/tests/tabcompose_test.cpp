@@ -912,6 +912,47 @@ TEST(OptionTabHandlers, TheSideButtonsAndTheStrikeChangeUnderEachWindowsStyle)
         EXPECT_FALSE(seen.Calls.empty()) << "the panels are painted";
     }
 
+    // The three other side buttons refill the strikes of the chosen month, then the conditions and
+    // the caption.
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm}) {
+        SCOPED_TRACE(style == TStyle::AlertForm ? "refill, alert form" : "refill, order form");
+        TOptionWidgets w;
+        w.month.AddItem("202701W2");
+        w.month.SetItemIndex(0);
+        TOptionSteps seen;
+        TOptionTabLinks links = w.Links({});
+        links.ShowPriceTable = [](std::intptr_t, bool, bool) {};
+        links.OptionSideHook = [](int) -> CBITBTNCOLORHOOK* { return nullptr; };
+        links.PaintOptionSide = [] {};
+        links.OptionsTabActive = [] { return false; };
+        links.DefaultOrderPrice = [](records::SymbolRecord*, char) { return std::string(); };
+        links.FillOptionStrikes = [&seen, &w](records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
+                                              TComboBox*) {
+            EXPECT_EQ(product, &w.productRecord);
+            EXPECT_EQ(strikes, &w.strike);
+            seen.Calls.push_back("strikes " + std::to_string(month));
+        };
+        links.PriceLabel = [&seen](bool complex) {
+            seen.Calls.push_back(complex ? "complex label" : "simple label");
+            return std::string();
+        };
+        links.NotifyOwnerCaption = [&seen](std::int32_t tab) {
+            seen.Calls.push_back("caption " + std::to_string(tab));
+        };
+        TOptionTabStyle tabStyle;
+        tabStyle.FitStrikeFont = style == TStyle::OrderForm;
+        TOptionTab tab(std::move(links), nullptr, tabStyle);
+        for (int i = 0; i < 4; ++i)
+            w.side[i].SetTag(i);
+        tab.SpeedButton17Click(&w.side[3]);
+        EXPECT_EQ(tab.Side, 3);
+        EXPECT_EQ(seen.Calls, (std::vector<std::string>{"strikes 202701", "simple label", "caption 3"}));
+        seen.Calls.clear();
+        tab.RefreshOptionStrikes(&w.side[1], 0);
+        EXPECT_EQ(tab.Side, 1);
+        EXPECT_TRUE(seen.Calls.empty()) << "a side alone refills nothing";
+    }
+
     // The strike change.
     for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
         for (const bool clearing : {false, true}) {
