@@ -191,7 +191,8 @@ public:
     TOptionTab(const TOptionTab&) = delete;
     TOptionTab& operator=(const TOptionTab&) = delete;
 
-    // The single-option order, or the complex panel's two-leg order while it is chosen.
+    // The single-option order, or the complex panel's two-leg order while it is chosen (by the
+    // window's style).
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
@@ -201,14 +202,15 @@ public:
     // The tab's lines of the form's saved state (orderpanels::TProductTab).
     bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
 
-    // The product changed: its months (the month kept where the product lists it, the default
-    // month after a clear), then the default quantity.
+    // The product changed: its months (the month kept where the product lists it, else by the
+    // window's style the default or the first month), then the default quantity and its cap.
     void ComboBox200Change(TComponent* sender);
-    // The strike changed: the caption, linked windows told of the contract the user chose, the
-    // default quantity.
+    // The strike changed: the caption, and by the window's style linked windows told of the
+    // contract the user chose with the default quantity, or the price emptied.
     void ComboBox213Change(TComponent* sender);
     // An option price edit changed (sender the simple, complex or foreign one): a new product's
-    // reference prices, and a market word forces IOC on that edit's own condition box.
+    // reference prices, and a market word forces IOC on that edit's own condition box (or, by the
+    // window's style, on the simple panel's).
     void Edit202Change(TComponent* sender);
     void Edit202Click(TComponent* sender);
     // The strikes of the chosen month, their box's font fitted, and the option conditions.
@@ -228,13 +230,14 @@ public:
 
     // ---- conditions, the simple/complex switch and the strategies' legs ----
     // The condition boxes of both option panels (the complex type box as sender refills only the
-    // complex one; a button, or no sender, fills the simple box only while it is empty).
+    // complex one; the simple box is refilled or filled while empty by the window's rule).
     void FillOptionConditions(TComponent* sender);
-    // The simple (Tag 0) or complex (Tag 1) panel shown, the month and strike carried over.
+    // The simple (Tag 0) or complex (Tag 1) panel shown, the month and strike carried over where
+    // the window's style says so.
     void RadioButtonSimpleClick(TComponent* sender);
     // The month and strike carried into the simple (0) or complex (1) panel; no change events.
     void RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike);
-    // The strategy names of a strategy box.
+    // The strategy names of a strategy box (its first chosen where the window's style says so).
     void FillStrategyNames(TComboBox* box);
     // The leg boxes and leg rules of the chosen strategy.
     void SetupStrategyLegs(TComponent* sender);
@@ -274,7 +277,7 @@ public:
     // Set by the clear button; a strike change then marks the contract as chosen.
     bool ClearedFlag = false;
     bool ContractChosenFlag = false;
-    // The lists the complex panel's handlers keep, and what they need of the form.
+    // The lists the complex panel's handlers keep, and what they need of the window.
     orderpanels::TComplexOptionLists ComplexLists{&StrategyTypes, &OptionPolicies, &FOptionChain, &FLegSymbol1,
                                                   &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
     std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices;
