@@ -489,19 +489,3 @@ void TOrderFormAccounts::SingleAccountDone(TFormSingleAcct*, int result)
     if (form_.Window->Visible())
         form_.Window->setFocus(Qt::OtherFocusReason);
 }
-
-void TOrderFormAccounts::SwitchToOptionTab()
-{
-    if (!form_.FOptionTab->SwitchToOptionPending)
-        return;
-    form_.FOptionTab->SwitchToOptionPending = false;
-    if (form_.ActivePageNumber() == 3)
-        return;
-    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-    for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
-        if (form_.PageControl1->Pages(i)->Tag() == 3) {
-            form_.PageControl1->SetActivePage(form_.PageControl1->Pages(i));
-            form_.PageControl1Change(form_.PageControl1);
-            break;
-        }
-}

@@ -195,8 +195,6 @@ public:
     void BtnRefreshClick(TComponent* sender);
     void Button99Click(TComponent* sender);
     void SingleAccountDone(TFormSingleAcct* dialog, int result);
-    // The options tab asked for by a linked window once the lists are loaded.
-    void SwitchToOptionTab();
 
     // ---- the account lists and the notices (orderformaccounts_lists.cpp) ----
     // Refills the four account lists from the order link and re-applies the chosen account.

@@ -63,7 +63,7 @@ TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links)
       TabWalk({links.PageControl1, links.PreviousSheet, [this] { form_.PageControl1Change(form_.PageControl1); }}, {}),
       OptionSides({links.SpeedButton16, links.SpeedButton17, links.SpeedButton18, links.SpeedButton19,
                    [this](std::int32_t side) { form_.FOptionTab->Side = side; },
-                   [this](TBitBtn* button) { form_.FSideButtons->SpeedButton16Click(button); }}),
+                   [this](TBitBtn* button) { form_.FOptionTab->SpeedButton16Click(button); }}),
       Tabs(OrderFormTabLinks(links),
            {.RememberShownTab = false, .RememberTabOfChoice = true, .ListKeepsTab = &links.TabSheet7}),
       Notices(OrderFormNoticeSteps(links)),
@@ -91,7 +91,7 @@ void TOrderFormAccounts::ReloadAccountLists()
     ApplySelectedAccount(false);
     form_.FForeignLists->LoadForeignExchanges();
     AccountsReloading = false;
-    SwitchToOptionTab();
+    form_.FOptionTab->SwitchToOptionTab();
     form_.RestoreTradeContents();
     form_.FSync->SymbolChanged();
 }
@@ -128,7 +128,7 @@ void TOrderFormAccounts::AccountListEnded()
     form_.FSync->BroadcastOrderData(false);
     form_.FSync->BroadcastOrderState();
     if (form_.FOptionTab->SwitchToOptionPending)
-        SwitchToOptionTab();
+        form_.FOptionTab->SwitchToOptionTab();
     form_.BringSetupWindowToFront();
     form_.FSync->SymbolChanged();
 }

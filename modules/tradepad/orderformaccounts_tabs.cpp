@@ -278,7 +278,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         form_.PageControl1->repaint();
         TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
         if (form_.FOptionTab->Side >= 0 && form_.FOptionTab->Side < 4)
-            form_.FSideButtons->SpeedButton16Click(sides[form_.FOptionTab->Side]);
+            form_.FOptionTab->SpeedButton16Click(sides[form_.FOptionTab->Side]);
         form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
         form_.RadioButtonSimple->SetChecked(true);
         form_.UpdateCurrentExchange();

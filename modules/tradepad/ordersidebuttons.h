@@ -85,7 +85,6 @@ struct TOrderSideButtonLinks {
     std::function<TItemList*()> ForeignOrderTypes;
     std::function<std::int32_t&()> OptionSide;
     std::function<void(TComponent* sender)> Edit202Change;
-    std::function<void(records::ProductRecord* product, bool flag)> RefreshOptionStrikes;
     std::function<void()> PaintLegColors; // the complex option panel's
 
     TBitBtn* const& BtnOrder;
@@ -193,8 +192,6 @@ public:
     // caption notice to the host and the certificate set-up.
     void ColorButtonBuyClick(TComponent* sender);
     void ColorButtonSellClick(TComponent* sender);
-    void SpeedButton16Click(TComponent* sender);
-    void SpeedButton17Click(TComponent* sender);
     void PaintOptionSide();
     void NotifyOwnerCaption(std::int32_t tab);
 

@@ -54,7 +54,6 @@ public:
     // <0, 0, >0 as a's sort key ("%10s%7s%7s%c" of group, branch, account, type) orders before,
     // with or after b's.
     static int CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b);
-    void SwitchToOptionTab();
     void OnReferenceNotice(WPARAM wParam, LPARAM lParam);
     // The order link's account and exchange notices (the steps in alertaccounts_lists.cpp).
     orderaccounts::TAccountNotices Notices;
@@ -80,9 +79,8 @@ public:
     // Layout A's futures contract box; the alert-order form keeps a typed quantity.
     orderpanels::TFuturesContractBox ContractBox;
 
-    // Set while the account lists are rebuilt, and when a container switched the account.
+    // Set while the account lists are rebuilt.
     bool Reloading = false;
-    bool SwitchedByContainer = false;
 
     // Account lists (order accounts, account pairs, groups, leaders).
     std::vector<void*> AccountList, PairList, GroupList, LeaderList;

@@ -5,6 +5,7 @@
 #include "modules/triggerpad/alertaccounts.h"
 
 #include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/orderaccounts.h"
@@ -67,18 +68,9 @@ void TAlertAccounts::RefreshAccounts()
     Tabs.RefreshAccountTabs(0);
     form_.FForeignPanel->LoadForeignExchanges();
     Reloading = false;
-    SwitchToOptionTab();
+    form_.FOptionPanel->SwitchToOptionTab();
     form_.BroadcastAccountSync(false);
     form_.BroadcastTabChange();
-}
-
-void TAlertAccounts::SwitchToOptionTab()
-{
-    if (SwitchedByContainer && form_.PageControl1->ActivePageIndex() != 3) {
-        form_.PageControl1->SetActivePageIndex(3);
-        form_.PageControl1Change(form_.PageControl1);
-    }
-    SwitchedByContainer = false;
 }
 
 void TAlertAccounts::FillAccountStrip()

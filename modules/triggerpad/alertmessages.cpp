@@ -11,7 +11,6 @@
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertsides.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"
 

@@ -354,7 +354,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             FMessages->OptionSides.PressOptionSideButton(code.size() >= 2 ? code[code.size() - 2] : 'A', side, false);
             if (!RadioButtonSimple->Checked()) {
                 RadioButtonSimple->SetChecked(true);
-                RadioButtonSimpleClick(RadioButtonSimple);
+                FOptionPanel->RadioButtonSimpleClick(RadioButtonSimple);
             }
             if (!SelectObject(ComboBox200, order.GetAdvSymInfoRecord()))
                 return abort();
