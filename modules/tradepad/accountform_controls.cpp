@@ -605,8 +605,6 @@ void TTAccountForm::BindHandlers()
             formbuilder::PanelHandlers(&F::FSideButtons,
                                        formbuilder::Handler("ColorButtonBuyClick", &SB::ColorButtonBuyClick),
                                        formbuilder::Handler("ColorButtonSellClick", &SB::ColorButtonSellClick),
-                                       formbuilder::Handler("SpeedButton16Click", &SB::SpeedButton16Click),
-                                       formbuilder::Handler("SpeedButton17Click", &SB::SpeedButton17Click),
                                        // Leaving a foreign-futures side button keeps the side it set.
                                        formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
                                        formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
@@ -646,7 +644,9 @@ void TTAccountForm::BindHandlers()
                 formbuilder::Handler("Edit202Click", &TOptionTab::Edit202Click),
                 formbuilder::Handler("ComboBox299Change", &TOptionTab::FillOptionProductGroups),
                 formbuilder::Handler("ComboBox599Change", &TOptionTab::FillOptionProductGroups),
-                formbuilder::Handler("RadioButtonSimpleClick", &TOptionTab::RadioButtonSimpleClick)),
+                formbuilder::Handler("RadioButtonSimpleClick", &TOptionTab::RadioButtonSimpleClick),
+                formbuilder::Handler("SpeedButton16Click", &TOptionTab::SpeedButton16Click),
+                formbuilder::Handler("SpeedButton17Click", &TOptionTab::SpeedButton17Click)),
             formbuilder::PanelHandlers(
                 &F::FSymbolResolver, &FS::PriceTables,
                 formbuilder::Handler("SBtnRefPriceClick", &orderpanels::TPriceTableOpeners::SBtnRefPriceClick),

@@ -25,6 +25,7 @@
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
 
+#include "common/forms/synclist.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -126,8 +127,10 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .FQuantities = FQuantities,
         .FSync = FSync,
         .NextControl = [this](bool forward) { FKeys->NextControl(forward); },
-        .FindAccountForExchange = [this](std::int16_t exchange,
-                                         int& index) { return FLinks->FindAccountForExchange(exchange, index); },
+        .FindAccountForExchange =
+            [this](std::int16_t exchange, int& index) {
+                return FAccounts->Tabs.FindAccountForExchange(exchange, index);
+            },
         .ApplyQuoteSymbol =
             [this](records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block) {
                 return FLinks->ApplyQuoteSymbol(record, selectAccount, block);
@@ -374,8 +377,6 @@ TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
         .ForeignOrderTypes = [this] { return FForeignFuturesTab->ForeignOrderTypes.get(); },
         .OptionSide = [this]() -> std::int32_t& { return FOptionTab->Side; },
         .Edit202Change = [this](TComponent* sender) { FOptionTab->Edit202Change(sender); },
-        .RefreshOptionStrikes = [this](records::ProductRecord* product,
-                                       bool flag) { FOptionTab->RefreshOptionStrikes(product, flag); },
         .PaintLegColors = [this] { FOptionTab->FComplexOptionPanel->PaintLegColors(); },
         .BtnOrder = BtnOrder,
         .ColorButtonBuy = ColorButtonBuy,
@@ -682,16 +683,65 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
                 FProductLists->FillOptionStrikes(product, month, strikes, months);
             },
         .ComboBox212Change = [this](TComponent* sender) { FProductLists->ComboBox212Change(sender); },
-        .FillFromTable = &TOrderProductLists::FillFromTable,
-        .OptionStrategyRows = &TOrderProductLists::OptionStrategyRows,
-        .FCombos = FCombos,
-        .FFuturesTab = FFuturesTab,
-        .FPanelClear = FPanelClear,
-        .FQuantities = FQuantities,
-        .FSideButtons = FSideButtons,
-        .FSymbolResolver = FSymbolResolver,
-        .FSync = FSync,
-        .FTexts = FTexts,
+        .StrategyRowNamed = [](const std::string& name) -> void* {
+            const TCodeRow* table = TOrderProductLists::OptionStrategyRows();
+            for (int row = 0; table[row].Code[0] != '\0'; ++row)
+                if (name == table[row].Name)
+                    return const_cast<TCodeRow*>(&table[row]);
+            return nullptr;
+        },
+        .ComposeOptionSymbol =
+            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                   TComboBox* strike) {
+                return FSymbolResolver->ComposeOptionSymbol(product, month, quiet, code, side, strike);
+            },
+        .ComposeOptionLegSymbol =
+            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                   TComboBox* strike) {
+                return FSymbolResolver->ComposeOptionLegSymbol(product, month, quiet, code, callPut, strike);
+            },
+        .ShowPriceTable = [this](std::intptr_t kind, bool show,
+                                 bool pickUp) { FSymbolResolver->ShowPriceTable(kind, show, pickUp); },
+        .ForceIocForMarketPrice = [this](TEdit* edit,
+                                         TComboBox* condition) { FCombos->ForceIocForMarketPrice(edit, condition); },
+        .AdvSymbols = [this]() -> TItemList& { return FFuturesTab->AdvSymbols; },
+        .KeepQuantityWhileClearing = [this] { FQuantities->KeepQuantityWhileClearing(); },
+        .SetDefaultQuantity = [this](TEdit* edit) { FQuantities->SetDefaultQuantity(edit); },
+        .CapOptionQuantity = [this] { FQuantities->Caps.Edit201Change(this); },
+        .NotifyOwnerCaption = [this](std::int32_t kind) { FSideButtons->NotifyOwnerCaption(kind); },
+        .SyncDepth = [this] { return FSync->SyncDepth; },
+        .BroadcastSymbol =
+            [this](const records::TSymbolKey& key) {
+                if (!FSync->SyncOut)
+                    return;
+                FSync->SyncOut->ClearData();
+                FSync->SyncOut->AddData(0, sizeof key, &key);
+                FSync->SyncOut->Broadcast();
+            },
+        .PriceLabel = [this](bool complex) { return FTexts->KeptText(complex ? 30223 : 3733); },
+        .OptionSideHook = [this](int index) { return FSideButtons->SideButtonHooks[std::size_t(4 + index)].get(); },
+        .PaintOptionSide = [this] { FSideButtons->PaintOptionSide(); },
+        .DefaultOrderPrice = [this](records::SymbolRecord* symbol,
+                                    char side) { return FSideButtons->GetDefaultOrderPrice(symbol, side); },
+        .OptionsTabActive = [this] { return ActivePageNumber() == 3; },
+        .ShowOptionsTab =
+            [this] {
+                PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+                for (int i = 0; i < PageControl1->PageCount(); ++i)
+                    if (PageControl1->Pages(i)->Tag() == 3) {
+                        PageControl1->SetActivePage(PageControl1->Pages(i));
+                        PageControl1Change(PageControl1);
+                        break;
+                    }
+            },
+        .ClearKit =
+            {.Clearing = [this] { return FPanelClear->FClearing; },
+             .PutQuantity = [this](TEdit* edit, TUpDown* upDown) { FPanelClear->PutClearQuantity(edit, upDown, "O"); },
+             .ResetToFirst = [this](TComboBox* combo, bool keep) { FPanelClear->ResetComboToFirst(combo, keep); },
+             .ResetToRow = [this](TComboBox* combo, const TOpenCloseRow* row,
+                                  bool keep) { FPanelClear->ResetComboToText(combo, TPanelClear::RowName(row), keep); },
+             .Reselect = [this](TComboBox* combo) { FPanelClear->ReselectCombo(combo); },
+             .SelectMiddle = &TPanelClear::SelectMiddleEntry},
         .ComboBox200 = ComboBox200,
         .ComboBox202 = ComboBox202,
         .ComboBox203 = ComboBox203,
@@ -730,7 +780,8 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
         .UpDown201 = UpDown201,
         .UpDown501 = UpDown501,
         .cbx703 = cbx703,
-        .edt702 = edt702};
+        .edt702 = edt702,
+        .SBtnRefPriceO = SBtnRefPriceO};
 }
 
 TConditionBarLinks TTAccountForm::ConditionBarLinks()

@@ -246,16 +246,16 @@ void TTAccountForm::RestoreTradeContents()
             Edit202->SetText(WholeNonZero(price) ? price : std::string());
             switch (saved.Side) {
             case 0:
-                FSideButtons->SpeedButton16Click(SpeedButton16);
+                FOptionTab->SpeedButton16Click(SpeedButton16);
                 break;
             case 1:
-                FSideButtons->SpeedButton17Click(SpeedButton17);
+                FOptionTab->SpeedButton17Click(SpeedButton17);
                 break;
             case 2:
-                FSideButtons->SpeedButton17Click(SpeedButton18);
+                FOptionTab->SpeedButton17Click(SpeedButton18);
                 break;
             case 3:
-                FSideButtons->SpeedButton17Click(SpeedButton19);
+                FOptionTab->SpeedButton17Click(SpeedButton19);
                 break;
             default:
                 break;

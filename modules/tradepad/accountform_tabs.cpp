@@ -128,7 +128,7 @@ void TTAccountForm::PageControl1Change(TComponent*)
 void TTAccountForm::PageControl1ChangeEx(TComponent*)
 {
     const TSyncDepthGuard depth(FSync->SyncDepth);
-    FAccounts->ActivateAccountTab();
+    FAccounts->Tabs.ActivateAccountTab();
     ShowPagePanel(this);
     ApplyPanelDefaults(this, false);
     // The stock panel serves the stock and odd-lot tabs with one symbol: its unit is the tab's

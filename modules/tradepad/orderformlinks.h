@@ -200,10 +200,9 @@ public:
     bool FillPanelFromQuote(records::TQuoteSymbolRecord* record, std::int32_t flag, const TSyncOrderHint* block);
     void FillPanelFromOrderSymbol(records::SymbolRecord* record, std::int32_t mode);
     // A symbol from another window checked, its account found (and chosen when asked), its tab
-    // shown and its panel filled; the account that may trade a market.
+    // shown and its panel filled.
     bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block);
     bool ApplyOrderSymbol(records::SymbolRecord* record, bool selectAccount);
-    bool FindAccountForExchange(std::int16_t exchange, int& index);
     // A linked window's symbol (a TLinkedSymbol) with its side-and-price block.
     void ApplySymbolFromMessage(void* record);
     // The side and price of a request, pressed and written into the panel its symbol went to.

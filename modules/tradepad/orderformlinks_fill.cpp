@@ -354,7 +354,7 @@ bool OptionFromProduct(TOrderFormLinksForm& f, TFillContext& c, records::SymbolR
         const bool put = letter >= 'M' && letter <= 'X';
         const bool sell = f.FOptionTab->Side == 2 || f.FOptionTab->Side == 3;
         TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-        f.FSideButtons->SpeedButton17Click(sides[(sell ? 2 : 0) + (put ? 1 : 0)]);
+        f.FOptionTab->SpeedButton17Click(sides[(sell ? 2 : 0) + (put ? 1 : 0)]);
     }
     std::string month;
     if (c.quote)

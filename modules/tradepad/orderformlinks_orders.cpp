@@ -423,7 +423,7 @@ bool Options(TOrderFormLinksForm& f, TDerivativeRequest& r, bool nightSession)
     f.PanelOption->Repaint();
     if (r.side == 0 || r.side == 1) {
         TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-        f.FSideButtons->SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
+        f.FOptionTab->SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
     }
     if (!f.RadioButtonSimple->Checked()) {
         f.RadioButtonSimple->SetChecked(true);

@@ -89,7 +89,7 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_ORDERFORMSELECTACCOUNT:
-        form_.FAccounts->SelectAccountFromMessage(wParam, lParam);
+        form_.FAccounts->Tabs.SelectAccountFromMessage(reinterpret_cast<const TOrderFormAccountChoice*>(lParam));
         return 0;
     case kRangeMarketOrder:
         form_.FKeys->RangeMarketOrder();
@@ -116,10 +116,10 @@ void TOrderFormMessages::HandleOrderDataNotice(WPARAM wParam, LPARAM lParam)
         HandleReferenceNotice(wParam, lParam);
         break;
     case 9:
-        form_.FAccounts->OnAccountNotice(wParam, lParam);
+        form_.FAccounts->Notices.OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        form_.FAccounts->OnExchangeNotice(wParam, lParam);
+        form_.FAccounts->Notices.OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
         form_.FAccounts->OnLinkNotice(wParam, lParam);

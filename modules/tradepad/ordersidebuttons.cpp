@@ -29,7 +29,6 @@ namespace {
 // The pressed side's face: red, green and blue 140 each.
 constexpr TColor PressedSideFace = 0x8C8C8C;
 constexpr const char* MarketWord = "市價";
-constexpr const char* RangeMarketWord = "範圍市價";
 
 bool OrderLinkOnLine()
 {
@@ -201,7 +200,7 @@ void TOrderSideButtons::SetMarketPriceText(TEdit* edit)
     if (index >= form_.ForeignOrderTypes()->size())
         return;
     const TTrustType type(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes())[index]));
-    edit->SetText(Trim(type.GetModeText().bytes) == "T0" ? RangeMarketWord : MarketWord);
+    edit->SetText(Trim(type.GetModeText().bytes) == "T0" ? orderpanels::RangeMarketWord : MarketWord);
 }
 
 // The market word into the active tab's price box; false when the tab takes none or the option
@@ -266,14 +265,5 @@ void TOrderSideButtons::BtnOrderFastClick(TComponent*)
     if (!PutMarketWord(tab, MarketWord))
         return;
     form_.BtnOrderClick(form_.Window);
-    FocusPriceBox(tab);
-}
-
-void TOrderSideButtons::BtnMktToLmtClick(TComponent*)
-{
-    const int tab = form_.ActivePageNumber();
-    if ((tab != 2 && tab != 3) || !PutMarketWord(tab, RangeMarketWord))
-        return;
-    form_.BtnOrderClick(form_.BtnOrder);
     FocusPriceBox(tab);
 }

@@ -10,7 +10,6 @@
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertsides.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"
 
@@ -103,20 +102,6 @@ int TAlertMessages::TabIndexForKind(int kind)
     default:
         return 0;
     }
-}
-
-void TAlertMessages::SelectAccountFromMessage(LPARAM lParam)
-{
-    const auto* choice = reinterpret_cast<const TOrderFormAccountChoice*>(lParam);
-    if (!choice)
-        return;
-    const int index = choice->Pair ? form_.ComboBoxAccount->IndexOfObject(choice->Pair) : -1;
-    if (index >= 0) {
-        form_.ComboBoxAccount->SetItemIndex(index);
-        form_.FAccounts->ComboBoxAccountChange(form_.ComboBoxAccount);
-    }
-    form_.PageControl1->SetActivePageIndex(TabIndexForKind(choice->TabIndex));
-    form_.PageControl1Change(form_.PageControl1);
 }
 
 bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& record)

@@ -218,7 +218,7 @@ bool TAlertSymbols::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int ca
     form_.ComboBoxAccount->SetItemIndex(accountIndex);
     form_.ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBoxAccount->SelectedObject()));
     if (form_.ChildStatus == 4)
-        form_.FAccounts->ShowTabsOfAccount(orderSymbol, false, false);
+        form_.FAccounts->Tabs.ShowTabsOfAccount(orderSymbol, false, false);
     form_.FAccounts->ActivateSelectedAccount(orderSymbol, true);
     form_.ShowPagePanel(&form_);
     FillPanelFromQuote(symbol);

@@ -7,7 +7,6 @@
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertprices.h"
@@ -112,7 +111,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
         *this,
         orderpanels::TQuantityCapControls{ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201,
                                           Edit501, UpDown101A, UpDown101B, UpDown201, UpDown501});
-    FOptionPanel = std::make_unique<triggerpad::TAlertOptionPanel>(*this);
+    FOptionPanel = triggerpad::MakeOptionTab(*this);
     FSides = std::make_unique<triggerpad::TAlertSides>(*this);
     FPrices = std::make_unique<triggerpad::TAlertPrices>(*this);
     FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);
@@ -163,12 +162,12 @@ LRESULT TOrderAlertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 orderpanels::TComplexOptionPanel* TOrderAlertForm::ComplexPanel() const
 {
-    return ComplexTab ? &ComplexTab->ComplexPanel : nullptr;
+    return FOptionPanel ? FOptionPanel->FComplexOptionPanel.get() : nullptr;
 }
 
 orderpanels::TFirstItemLegLists* TOrderAlertForm::ComplexLegLists() const
 {
-    return ComplexTab ? &ComplexTab->ComplexLegLists : nullptr;
+    return FOptionPanel ? FOptionPanel->FComplexLegLists.get() : nullptr;
 }
 
 void TOrderAlertForm::MDIChildCreate()
@@ -186,9 +185,7 @@ void TOrderAlertForm::MDIChildCreate()
     SetupCover.reset();
     BookKeepLink.reset();
     TicketKitLink.reset();
-    FOptionPanel->CallList = std::make_unique<std::vector<void*>>();
-    FOptionPanel->PutList = std::make_unique<std::vector<void*>>();
-    ComplexTab = std::make_unique<triggerpad::TAlertComplexPanel>(*this);
+    triggerpad::MakeComplexOption(*this, *FOptionPanel);
     if (!FHints->RiskOption)
         FHints->RiskOption = std::make_unique<TRCOption>();
     EnsureConfigCovers();
@@ -265,9 +262,10 @@ void TOrderAlertForm::MDIChildDestroy()
     if (BookKeepLink)
         BookKeepLink->RemoveMsgBox(0);
     ReleaseResources();
-    ComplexTab.reset();
-    FOptionPanel->CallList.reset();
-    FOptionPanel->PutList.reset();
+    FOptionPanel->FComplexOptionPanel.reset();
+    FOptionPanel->FComplexLegLists.reset();
+    FOptionPanel->CallContracts.clear();
+    FOptionPanel->PutContracts.clear();
 }
 
 void TOrderAlertForm::ReleaseResources()
@@ -284,7 +282,7 @@ void TOrderAlertForm::ReleaseResources()
     FAccounts->LeaderList.clear();
     OrdSym.reset();
     SyncCtrl.reset();
-    FOptionPanel->OptionList.clear();
+    FOptionPanel->FOptionChain.clear();
     TicketKitLink.reset();
     OrderConfig.reset();
     CfgCover.reset();
@@ -317,15 +315,4 @@ void TOrderAlertForm::PlaceClearButton()
 void TOrderAlertForm::PageControl1Enter(TComponent*)
 {
     FInput->TabPosition = orderpanels::VisibleTabPosition(PageControl1);
-}
-
-void TOrderAlertForm::RadioButtonSimpleClick(TComponent* sender)
-{
-    auto* radio = dynamic_cast<TRadioButton*>(sender);
-    if (!radio)
-        return;
-    if ((radio->Tag() == 0 && !PanelOption->Visible()) || (radio->Tag() == 1 && !PanelOptComplex->Visible()))
-        ShowPagePanel(this);
-    if (Panel3->Visible() && radio->Visible() && Visible())
-        radio->setFocus();
 }

@@ -25,8 +25,8 @@
 //                                 buttons and the colour table (triggerpad::TAlertHints)
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
 //   alertsides.cpp                the sides and colours (triggerpad::TAlertSides)
-//   alertcomplexpanel*.cpp        the complex option tab (triggerpad::TAlertComplexPanel)
-//   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
+//   alertoptionpanel.cpp          the option tab (the shared TOptionTab) over this form, and the
+//                                 option strategies of other windows
 //   alertfuturespanel.cpp         the futures tab (triggerpad::TAlertFuturesPanel)
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 //   orderalertform_clear.cpp      the clear button: the active tab's items the order set-up names
@@ -76,6 +76,7 @@ class TBookKeepInterface;
 class TComboBox;
 class TEdit;
 class TLabel;
+class TOptionTab;
 class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
@@ -101,8 +102,6 @@ class TAlertHints;
 class TAlertInput;
 class TAlertMessages;
 class TAlertSymbols;
-class TAlertComplexPanel;
-class TAlertOptionPanel;
 class TAlertPrices;
 class TAlertSides;
 class TAlertFuturesPanel;
@@ -347,7 +346,6 @@ public:
     // Small handlers.
     void RadioButton2MouseDown();
     void PageControl1Enter(TComponent* sender);
-    void RadioButtonSimpleClick(TComponent* sender);
 
     // Order messages and the side and quantity checks before an order is composed. Each check
     // writes its result text into out and answers whether the order may go on.
@@ -415,16 +413,12 @@ public:
     void FillOptionProducts();
     void FillStockTradeTypes();
 
-    // The complex option tab (alertcomplexpanel.cpp, alertcomplexpanel_kinds.cpp): the shared
-    // panel and its leg lists under this form's rules, made with the option lists; while it lives
-    // The complex option tab, made on creation; its shared panel and leg lists are bound by the
-    // control table (their handlers do nothing while there is none), null while it is not made.
-    std::unique_ptr<triggerpad::TAlertComplexPanel> ComplexTab;
+    // The option tab with its complex part (alertoptionpanel.cpp), whose handlers the control
+    // table binds to it. Its complex panel and leg lists are made on creation (their handlers do
+    // nothing while there are none), null while they are not made.
+    std::unique_ptr<TOptionTab> FOptionPanel;
     orderpanels::TComplexOptionPanel* ComplexPanel() const;
     orderpanels::TFirstItemLegLists* ComplexLegLists() const;
-    // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
-    // whose handlers the control table binds to it.
-    std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;
     // The foreign futures tab (the shared one) and the futures tab (alertfuturespanel.cpp), whose
     // handlers the control table binds to them.
     std::unique_ptr<orderpanels::TForeignFuturesTab> FForeignFuturesTab;

@@ -209,7 +209,7 @@ void TOrderAlertForm::SelectAccountForPage(int page)
     void* before = ComboBoxAccount->SelectedObject();
     FAccounts->ActivateAccountTab(dynamic_cast<TTabSheetes*>(PageControl1->Pages(page)));
     if (ChildStatus == 4 && ComboBoxAccount->SelectedObject() != before)
-        FAccounts->ShowTabsOfAccount(nullptr, false, false);
+        FAccounts->Tabs.ShowTabsOfAccount(nullptr, false, false);
 }
 
 void TOrderAlertForm::ActivatePage(int page)
@@ -353,7 +353,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             FMessages->OptionSides.PressOptionSideButton(code.size() >= 2 ? code[code.size() - 2] : 'A', side, false);
             if (!RadioButtonSimple->Checked()) {
                 RadioButtonSimple->SetChecked(true);
-                RadioButtonSimpleClick(RadioButtonSimple);
+                FOptionPanel->RadioButtonSimpleClick(RadioButtonSimple);
             }
             if (!SelectObject(ComboBox200, order.GetAdvSymInfoRecord()))
                 return abort();

@@ -224,12 +224,12 @@ TEST_F(TradePadLinked, AForeignMarketAdmitsAFuturesAccountOnlyWithAdmitInt)
     int index = -7;
     Store("Property", "AdmitInt", "0");
     Form->ReadOrderSetup();
-    EXPECT_FALSE(Form->FLinks->FindAccountForExchange(5, index));
+    EXPECT_FALSE(Form->FAccounts->Tabs.FindAccountForExchange(5, index));
     EXPECT_EQ(-7, index) << "not written";
     Store("Property", "AdmitInt", "1");
-    EXPECT_TRUE(Form->FLinks->FindAccountForExchange(5, index));
+    EXPECT_TRUE(Form->FAccounts->Tabs.FindAccountForExchange(5, index));
     EXPECT_EQ(1, index);
-    EXPECT_TRUE(Form->FLinks->FindAccountForExchange(1, index));
+    EXPECT_TRUE(Form->FAccounts->Tabs.FindAccountForExchange(1, index));
     EXPECT_EQ(0, index);
     Store("Property", "AdmitInt", "0");
 }

@@ -188,10 +188,10 @@ TEST_F(AlertFormTabs, AForeignExchangeWithoutItsOwnInformationTakesAll)
         // A notice that the current exchange record changed looks the information up again.
         form->CurrentExchange = nullptr;
         records::ExchangeInfoRecord other{};
-        form->FAccounts->OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
+        form->FAccounts->Notices.OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
         EXPECT_EQ(nullptr, form->CurrentExchange) << "another market's record changes nothing";
         form->CurrentExchange = &other;
-        form->FAccounts->OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
+        form->FAccounts->Notices.OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
         EXPECT_EQ(record, form->CurrentExchange);
         form->ComboBox300->Clear();
     });
