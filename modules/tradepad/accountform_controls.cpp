@@ -605,8 +605,6 @@ void TTAccountForm::BindHandlers()
             formbuilder::PanelHandlers(&F::FSideButtons,
                                        formbuilder::Handler("ColorButtonBuyClick", &SB::ColorButtonBuyClick),
                                        formbuilder::Handler("ColorButtonSellClick", &SB::ColorButtonSellClick),
-                                       formbuilder::Handler("SpeedButton16Click", &SB::SpeedButton16Click),
-                                       formbuilder::Handler("SpeedButton17Click", &SB::SpeedButton17Click),
                                        // Leaving a foreign-futures side button keeps the side it set.
                                        formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
                                        formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
@@ -623,12 +621,18 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("cbx603Change", &FL::cbx603Change),
                                        formbuilder::Handler("cbx701Change", &FL::cbx701Change),
                                        formbuilder::Handler("cbx703Change", &FL::cbx703Change),
-                                       formbuilder::Handler("cbx704Change", &FL::cbx704Change),
-                                       formbuilder::Handler("ComboBox300Change", &FL::ComboBox300Change),
-                                       formbuilder::Handler("ComboBox302Change", &FL::ComboBox302Change),
-                                       formbuilder::Handler("ComboBox304Change", &FL::ComboBox304Change)),
+                                       formbuilder::Handler("cbx704Change", &FL::cbx704Change)),
+            // The foreign futures tab's sides, exchange, product and order type are the shared
+            // tab's (RadioButton9Click serves both sides).
             formbuilder::PanelHandlers(
-                &F::FForeignLists, &FL::ContractBox,
+                &F::FForeignFuturesTab,
+                formbuilder::Handler("RadioButton9Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("RadioButton10Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("ComboBox300Change", &orderpanels::TForeignFuturesTab::ComboBox300Change),
+                formbuilder::Handler("ComboBox302Change", &orderpanels::TForeignFuturesTab::ComboBox302Change),
+                formbuilder::Handler("ComboBox304Change", &orderpanels::TForeignFuturesTab::ComboBox304Change)),
+            formbuilder::PanelHandlers(
+                &F::FForeignFuturesTab, &orderpanels::TForeignFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
             formbuilder::PanelHandlers(
                 &F::FProductLists, formbuilder::Handler("ComboBox212Change", &TOrderProductLists::ComboBox212Change)),
@@ -640,7 +644,9 @@ void TTAccountForm::BindHandlers()
                 formbuilder::Handler("Edit202Click", &TOptionTab::Edit202Click),
                 formbuilder::Handler("ComboBox299Change", &TOptionTab::FillOptionProductGroups),
                 formbuilder::Handler("ComboBox599Change", &TOptionTab::FillOptionProductGroups),
-                formbuilder::Handler("RadioButtonSimpleClick", &TOptionTab::RadioButtonSimpleClick)),
+                formbuilder::Handler("RadioButtonSimpleClick", &TOptionTab::RadioButtonSimpleClick),
+                formbuilder::Handler("SpeedButton16Click", &TOptionTab::SpeedButton16Click),
+                formbuilder::Handler("SpeedButton17Click", &TOptionTab::SpeedButton17Click)),
             formbuilder::PanelHandlers(
                 &F::FSymbolResolver, &FS::PriceTables,
                 formbuilder::Handler("SBtnRefPriceClick", &orderpanels::TPriceTableOpeners::SBtnRefPriceClick),
@@ -676,8 +682,6 @@ void TTAccountForm::BindHandlers()
             formbuilder::PanelHandlers(&F::FSideButtons,
                                        formbuilder::Handler("KVSpeedButton3Click", &SB::KVSpeedButton3Click),
                                        formbuilder::Handler("KVSpeedButton4Click", &SB::KVSpeedButton4Click),
-                                       formbuilder::Handler("RadioButton9Click", &SB::RadioButton9Click),
-                                       formbuilder::Handler("RadioButton10Click", &SB::RadioButton10Click),
                                        formbuilder::Handler("BtnOrderFastClick", &SB::BtnOrderFastClick),
                                        formbuilder::Handler("BtnMktToLmtClick", &SB::BtnMktToLmtClick),
                                        formbuilder::Handler("SpeedButton2Click", &SB::SpeedButton2Click),

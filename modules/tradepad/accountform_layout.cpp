@@ -34,6 +34,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 #include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/scaleorderbar.h"
 

@@ -5,7 +5,8 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/coderow.h"
-#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/foreignoptionpanel.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
@@ -421,7 +422,7 @@ bool Options(TOrderFormLinksForm& f, TDerivativeRequest& r, bool nightSession)
     f.PanelOption->Repaint();
     if (r.side == 0 || r.side == 1) {
         TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-        f.FSideButtons->SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
+        f.FOptionTab->SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
     }
     if (!f.RadioButtonSimple->Checked()) {
         f.RadioButtonSimple->SetChecked(true);
@@ -497,7 +498,8 @@ bool ForeignFutures(TOrderFormLinksForm& f, TDerivativeRequest& r)
     const int contract = f.ComboBox303->IndexOfObject(r.symbol);
     if (contract >= 0) {
         f.ComboBox303->SetItemIndex(contract);
-    } else if (!f.FLinks->SelectForeignContract(r.symbol->Key.exc, r.symbol, f.ComboBox303, f.ComboBox302)) {
+    } else if (!f.FForeignFuturesTab->SelectForeignContract(r.symbol->Key.exc, r.symbol, f.ComboBox303,
+                                                            f.ComboBox302)) {
         f.Edit301->SetText("1");
         f.Edit303->SetText(std::string());
         f.Edit304->SetText(std::string());
@@ -509,7 +511,7 @@ bool ForeignFutures(TOrderFormLinksForm& f, TDerivativeRequest& r)
         f.FForeignFuturesTab->Side = r.side;
         TRadioButton* button = r.side == 0 ? f.RadioButton9 : f.RadioButton10;
         button->SetChecked(true);
-        f.FSideButtons->RadioButton9Click(button);
+        f.FForeignFuturesTab->RadioButton9Click(button);
     }
     f.Edit301->SetText(Unformatted(f, r.quantity));
     f.Edit303->SetText(r.price);

@@ -6,6 +6,7 @@
 
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"

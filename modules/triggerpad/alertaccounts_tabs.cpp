@@ -6,6 +6,7 @@
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
@@ -28,7 +29,6 @@ namespace triggerpad {
 
 namespace {
 
-constexpr const char* kSearchHint = "/* 帳號搜尋(F10)，按 Esc 關閉。*/";
 
 char PairKind(void* item)
 {
@@ -56,39 +56,26 @@ bool KindSuitsTab(char kind, std::intptr_t tag)
 
 void TAlertAccounts::ActivateAccountTab(TTabSheetes* sheet)
 {
-    if (!sheet || form_.ComboBoxAccount->ItemCount() == 0 || form_.ComboBoxAccount->ItemIndex() < 0)
-        return;
-    sheet->SetTabColor(form_.ActiveTabColor);
-    if (rememberedTab_ && rememberedTab_ != sheet)
-        rememberedTab_->SetTabColor(clBtnFace);
+    Tabs.ActivateAccountTab(sheet);
+}
+
+int TAlertAccounts::AccountForSheet(records::AccountPairRecord* selected, TTabSheetes* sheet)
+{
     const std::intptr_t tag = sheet->Tag();
-    if (KindSuitsTab(PairKind(form_.ComboBoxAccount->SelectedObject()), tag))
-        return;
+    if (KindSuitsTab(PairKind(selected), tag))
+        return -1;
     for (int i = 0; i < form_.ComboBoxAccount->ItemCount(); ++i) {
         void* item = form_.ComboBoxAccount->ItemObject(i);
         if (!item)
             continue;
         const char kind = PairKind(item);
+        // An account of another kind ends the walk without a change.
         if (kind != 'T' && kind != 'F' && kind != 'M' && kind != 'S')
-            return;
-        if (!KindSuitsTab(kind, tag))
-            continue;
-        auto* pair = static_cast<records::AccountPairRecord*>(item);
-        const TAcctPair acctPair(pair);
-        records::AccountHeader header{};
-        records::PutField(header.BranchCode, acctPair.GetBranchCode().bytes.c_str());
-        records::PutField(header.AccountNo, acctPair.GetAccountNo().bytes.c_str());
-        header.AccountType = kind;
-        records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&header) : nullptr;
-        form_.ComboBoxAccount->SetItemIndex(i);
-        form_.ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(pair));
-        form_.EnsureBookKeep();
-        char authority[128] = {};
-        form_.BookKeepLink->AccountAuthorityString(account, authority);
-        authority[sizeof authority - 1] = '\0';
-        form_.ComboBoxAccount->SetHint(plat::Cp950ToUtf8(authority));
-        return;
+            return -1;
+        if (KindSuitsTab(kind, tag))
+            return i;
     }
+    return -1;
 }
 
 namespace {
@@ -118,60 +105,58 @@ bool ShowTabsOfKind(TOrderAlertForm& form, char kind, bool options)
     }
 }
 
-void HideAllTabs(TPageControles* pages)
-{
-    for (int i = 0; i < pages->PageCount(); ++i) {
-        pages->Pages(i)->SetTabVisible(false);
-        pages->Pages(i)->SetTabColor(clBtnFace);
-    }
-}
-
 } // namespace
 
-bool TAlertAccounts::ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select)
+orderaccounts::TAccountTabLinks TAlertAccounts::AlertFormTabLinks(TOrderAlertForm& form)
 {
-    if (!form_.ComboBoxAccount->SelectedObject())
-        return false;
-    form_.EnsureConfigCovers();
-    HideAllTabs(form_.PageControl1);
-    if (!ShowTabsOfKind(form_, PairKind(form_.ComboBoxAccount->SelectedObject()), form_.CfgCover->GetCanOrderOption()))
-        return false;
-    orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
-    if (form_.ComboBoxAccount->ItemCount() == 0)
-        return false;
-    const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;
-    auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(index));
-    if (PairKind(pair) == 'T')
-        form_.FHints->RefreshStockHint(false);
-    if (select) {
-        SelectTabForSymbol(pair, orderSymbol, true);
-        form_.ShowPagePanel(&form_);
-    }
-    if (notify)
-        form_.FMessages->NotifyOwnerCaption(form_.PageControl1->ActivePageIndex());
-    return true;
+    return {
+        .Accounts = form.ComboBoxAccount,
+        .Pages = form.PageControl1,
+        .Remembered = rememberedTab_,
+        .VisibleTabs = visibleTabs_,
+        .BookKeep =
+            [this] {
+                form_.EnsureBookKeep();
+                return form_.BookKeepLink.get();
+            },
+        .ShowTabsOfKind =
+            [this](char kind, bool) {
+                form_.EnsureConfigCovers();
+                return ShowTabsOfKind(form_, kind, form_.CfgCover->GetCanOrderOption());
+            },
+        .FitTabWidths =
+            [this] {
+                form_.EnsureConfigCovers();
+                orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
+            },
+        .SecuritiesTabsShown = [this] { form_.FHints->RefreshStockHint(false); },
+        .ShowPagePanel = [this] { form_.ShowPagePanel(&form_); },
+        .NotifyOwnerCaption = [this] { form_.FMessages->NotifyOwnerCaption(form_.PageControl1->ActivePageIndex()); },
+        .BeforeTabChoice = {},
+        .ChooseTab = [this](records::AccountPairRecord* pair, records::SymbolRecord* symbol,
+                            char) { return TabOfSymbolOrKind(pair, symbol); },
+        .TabChosen = {},
+        .AccountForTab = [this](records::AccountPairRecord* selected,
+                                TTabSheetes* sheet) { return AccountForSheet(selected, sheet); },
+        .AdmitForeign = {},
+        // The embedded window asks nothing here.
+        .RefreshTabsShown = [this](std::int32_t) { return form_.ChildStatus == 4 || Tabs.ShowTabsOfAccountList(); },
+        .TabsRefreshed =
+            [this] {
+                form_.PageControl1Enter(form_.PageControl1);
+                form_.ApplyTabDefaults(true);
+                form_.EnsureConfigCovers();
+                orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
+                form_.BroadcastAccountSync(false);
+            },
+        .AccountChosen = [this] { ComboBoxAccountChange(form_.ComboBoxAccount); },
+        .WalkGroups = {},
+        .PageOfChoice = [](int tab) { return TAlertMessages::TabIndexForKind(tab); },
+        .PageChanged = [this] { form_.PageControl1Change(form_.PageControl1); },
+    };
 }
 
-bool TAlertAccounts::ShowTabsOfAccountList()
-{
-    if (!form_.ComboBoxAccount->SelectedObject())
-        return false;
-    form_.EnsureConfigCovers();
-    HideAllTabs(form_.PageControl1);
-    const bool options = form_.CfgCover->GetCanOrderOption();
-    for (int i = 0; i < form_.ComboBoxAccount->ItemCount(); ++i) {
-        void* item = form_.ComboBoxAccount->ItemObject(i);
-        if (item && !ShowTabsOfKind(form_, PairKind(item), options))
-            return false;
-    }
-    const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;
-    SelectTabForSymbol(static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(index)), nullptr,
-                       true);
-    form_.ShowPagePanel(&form_);
-    return true;
-}
-
-void TAlertAccounts::SearchAccount(const std::string& text)
+void* TAlertAccounts::PairOfSearch(const std::string& text)
 {
     // The account numbers are the order link's text; the typed text is compared in its code page.
     const std::string wanted = plat::Utf8ToCp950(text);
@@ -183,47 +168,27 @@ void TAlertAccounts::SearchAccount(const std::string& text)
         return TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetAccountNo().bytes.find(wanted) !=
             std::string::npos;
     };
+    for (void* item : PairList)
+        if (matches(item) && TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetGroupId().bytes == groupId)
+            return item;
     void* found = nullptr;
     for (void* item : PairList)
-        if (matches(item) && TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetGroupId().bytes == groupId) {
+        if (matches(item)) {
             found = item;
             break;
         }
-    if (!found) {
-        for (void* item : PairList)
-            if (matches(item)) {
-                found = item;
+    if (found) {
+        const std::string id = TAcctPair(static_cast<records::AccountPairRecord*>(found)).GetGroupId().bytes;
+        for (int i = 0; i < form_.ComboBoxGroup->ItemCount(); ++i) {
+            auto* record = static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->ItemObject(i));
+            if (record && TAcctGroup(record).GetGroupId().bytes == id) {
+                form_.ComboBoxGroup->SetItemIndex(i);
+                ComboBoxGroupChange(form_.ComboBoxGroup);
                 break;
-            }
-        if (found) {
-            const std::string id = TAcctPair(static_cast<records::AccountPairRecord*>(found)).GetGroupId().bytes;
-            for (int i = 0; i < form_.ComboBoxGroup->ItemCount(); ++i) {
-                auto* record = static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->ItemObject(i));
-                if (record && TAcctGroup(record).GetGroupId().bytes == id) {
-                    form_.ComboBoxGroup->SetItemIndex(i);
-                    ComboBoxGroupChange(form_.ComboBoxGroup);
-                    break;
-                }
             }
         }
     }
-    const int index = found ? form_.ComboBoxAccount->IndexOfObject(found) : -1;
-    if (index >= 0) {
-        form_.ComboBoxAccount->SetItemIndex(index);
-        ComboBoxAccountChange(form_.ComboBoxAccount);
-        form_.Edit1->SetVisible(false);
-        form_.ComboBoxAccount->SetVisible(true);
-        form_.ComboBoxAccount->SetFocus();
-        const std::intptr_t tag = form_.PageControl1->ActivePage() ? form_.PageControl1->ActivePage()->Tag() : -1;
-        if (tag == 0 || tag == 6)
-            form_.ComboBox003->SetFocus();
-        return;
-    }
-    // The typed text is shown as it stands, never used as a format.
-    form_.FormBox("找不到符合的帳號。(" + text + ")", "下單訊息 - 帳號搜尋", MB_OK);
-    form_.Edit1->SetText(kSearchHint);
-    form_.Edit1->SelectAll();
-    form_.Edit1->SetFocus();
+    return found;
 }
 
 } // namespace triggerpad

@@ -74,9 +74,9 @@ std::int32_t ThresholdValue(const std::string& text)
 
 TAlertHints::TAlertHints(TOrderAlertForm& form)
     : StockHints({form.ComboBox004, form.HintLabel, form.LabelReferencePrice,
-                  [] { return std::string(" 買價:--") + "  賣價:--" + "  成交價:--" + "  時間:--:--:--"; }}),
+                  [] { return std::string(" 買價:--  賣價:--  成交價:--  時間:--:--:--"); }}),
       StockEntry({form.ComboBox004, form.HintLabel, [this] { return StockHints.ClearStockHints(false); }, {}}),
-      Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return ColorControls(form); }),
+      Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return RepaintedControls(form); }),
       form_(form)
 {
 }

@@ -6,6 +6,7 @@
 #include "modules/triggerpad/alertinput.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
@@ -191,7 +192,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
         else if (NameIs(name, {"Edit306", "Edit502"}))
             form_.BtnOrderClick(form_.BtnOrder);
         else if (NameIs(name, {"RadioButtonSimple", "RadioButtonComplex"})) {
-            form_.RadioButtonSimpleClick(sender);
+            form_.FOptionPanel->RadioButtonSimpleClick(sender);
             form_.NextControl(true);
         } else
             form_.NextControl(true);

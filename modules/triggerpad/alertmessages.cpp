@@ -7,10 +7,9 @@
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertsides.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/futurestab.h"
@@ -106,20 +105,6 @@ int TAlertMessages::TabIndexForKind(int kind)
     }
 }
 
-void TAlertMessages::SelectAccountFromMessage(LPARAM lParam)
-{
-    const auto* choice = reinterpret_cast<const TOrderFormAccountChoice*>(lParam);
-    if (!choice)
-        return;
-    const int index = choice->Pair ? form_.ComboBoxAccount->IndexOfObject(choice->Pair) : -1;
-    if (index >= 0) {
-        form_.ComboBoxAccount->SetItemIndex(index);
-        form_.FAccounts->ComboBoxAccountChange(form_.ComboBoxAccount);
-    }
-    form_.PageControl1->SetActivePageIndex(TabIndexForKind(choice->TabIndex));
-    form_.PageControl1Change(form_.PageControl1);
-}
-
 bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& record)
 {
     // Only the record's own fields are read: the key, then the side-and-price block.
@@ -146,7 +131,7 @@ bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& recor
         const int typeIndex = form_.ComboBox304->IndexOf(orderType);
         if (typeIndex >= 0) {
             form_.ComboBox304->SetItemIndex(typeIndex);
-            form_.FForeignPanel->ComboBox304Change(form_.ComboBox304);
+            form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
         }
     }
     return true;

@@ -29,9 +29,8 @@ public:
     TAlertMessages(const TAlertMessages&) = delete;
     TAlertMessages& operator=(const TAlertMessages&) = delete;
 
-    // Messages of linked windows and hosts.
-    void SelectAccountFromMessage(LPARAM lParam);
-    // The product tab of a host's tab kind.
+    // Messages of linked windows and hosts: the product tab of a host's tab kind (the account and
+    // tab a host chooses are the account tabs').
     static int TabIndexForKind(int kind);
     bool ApplySymbolFromMessage(const TOrderFormSymbolMessage& record);
     // The caption of the account and the tab's symbol, told to the owner form when embedded.

@@ -309,8 +309,8 @@ bool TAlertSymbols::ComposeOptionContract(TComboBox* product, TComboBox* month, 
         return false;
     }
     const bool put = side == 1 || side == 3;
-    std::vector<void*>* contracts = side == 0 || side == 2 ? form_.FOptionPanel->CallList.get()
-        : put                                              ? form_.FOptionPanel->PutList.get()
+    std::vector<void*>* contracts = side == 0 || side == 2 ? &form_.FOptionPanel->CallContracts
+        : put                                              ? &form_.FOptionPanel->PutContracts
                                                            : nullptr;
     records::SymbolRecord* symbol = nullptr;
     records::TSymbolKey key{};

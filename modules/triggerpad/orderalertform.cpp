@@ -7,8 +7,7 @@
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
@@ -160,13 +159,72 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
 {
     SetName("OrderAlertForm");
     OrdSym = std::make_unique<TOrdSym>();
-    FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
+    FForeignFuturesTab = std::make_unique<orderpanels::TForeignFuturesTab>(
+        orderpanels::TForeignFuturesTabLinks{
+            .ComboBox300 = ComboBox300,
+            .ComboBox302 = ComboBox302,
+            .ComboBox303 = ComboBox303,
+            .ComboBox304 = ComboBox304,
+            .ComboBox305 = ComboBox305,
+            .ComboBox306 = ComboBox306,
+            .Edit301 = Edit301,
+            .Edit303 = Edit303,
+            .Edit304 = Edit304,
+            .Edit305 = Edit305,
+            .Edit306 = Edit306,
+            .UpDown301 = UpDown301,
+            .RadioButton9 = RadioButton9,
+            .RadioButton10 = RadioButton10,
+            .Label15 = Label15,
+            .LabelDenominator1 = LabelDenominator1,
+            .LabelDenominator2 = LabelDenominator2,
+            .SBtnRefPriceI301 = SBtnRefPriceI301,
+            .ResolveComboSymbol = [this](TComboBox* combo, const std::string& text,
+                                         std::string& code) { return FSymbols->ResolveComboSymbol(combo, text, code); },
+            .CheckQuantity = [this](TEdit* edit,
+                                    std::string& quantity) { return CheckContractQuantity(edit, 'S', quantity); },
+            .ResetToFirst = [this](TComboBox* combo) { SelectComboItem(combo, 0, nullptr); },
+            .ResetToText = [this](TComboBox* combo, const std::string& text) { SelectNamedItem(combo, text, nullptr); },
+            .PutDefaultQuantity = [this](TEdit* edit, TUpDown* upDown) { PutDefaultQuantity('S', edit, upDown); },
+            .ContractChosen = [this](records::SymbolRecord*) { FMessages->NotifyOwnerCaption(4); },
+            .PaintSide =
+                [this](std::int32_t side) {
+                    EnsureConfigCovers();
+                    PanelIntFut->SetColor(FSides->GetSideColor(side, false));
+                    FSides->PaintOrderPanels(PanelIntFut->Color());
+                    PageControl1->repaint();
+                },
+            .ComposePriceTableSymbol =
+                [this](std::intptr_t kind) { FPrices->ShowPriceTable(static_cast<int>(kind), false, false); },
+            .DefaultOrderPrice = [this](records::SymbolRecord* contract,
+                                        char side) { return FPrices->GetDefaultOrderPrice(contract, side); },
+            .EnsureBookKeep = [this] { EnsureBookKeep(); },
+            .FillContractMonths =
+                [this](void* product, TComboBox* contracts) {
+                    FillContractMonths(static_cast<records::ProductRecord*>(product), contracts, false);
+                },
+            .ChoosesFirstContract = [this] { return SetupFlags.FirstContract; },
+            .ProductChosen =
+                [this] {
+                    SymbolChanged();
+                    FMessages->NotifyOwnerCaption(4);
+                },
+            .SymbolChanged = [this] { SymbolChanged(); },
+            .ExchangeChosen = {},
+            .ExchangeIndexOf =
+                [this](std::int32_t market, records::SymbolRecord*) {
+                    return FForeignFuturesTab->FindForeignExchangeIndex(market);
+                },
+            .ReportNoContract = [this] { ShowOrderMessage("無此交易商品！", "下單訊息(M) - 帶價下單失敗"); },
+            .ExchangesLoaded = {},
+            .ShowMarketButton = {}},
+        orderpanels::AlertFormForeignFuturesTabStyle());
     FFuturesPanel = std::make_unique<TFuturesTab>(FuturesTabLinks(*this), AlertFormFuturesTabStyle());
     QuantityCaps = std::make_unique<orderpanels::TQuantityCaps>(
         *this,
         orderpanels::TQuantityCapControls{ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201,
                                           Edit501, UpDown101A, UpDown101B, UpDown201, UpDown501});
-    FOptionPanel = std::make_unique<triggerpad::TAlertOptionPanel>(*this);
+    FOptionPanel = triggerpad::MakeOptionTab(*this);
     FSides = std::make_unique<triggerpad::TAlertSides>(*this);
     FPrices = std::make_unique<triggerpad::TAlertPrices>(*this);
     FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);
@@ -217,12 +275,12 @@ LRESULT TOrderAlertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 orderpanels::TComplexOptionPanel* TOrderAlertForm::ComplexPanel() const
 {
-    return ComplexTab ? &ComplexTab->ComplexPanel : nullptr;
+    return FOptionPanel ? FOptionPanel->FComplexOptionPanel.get() : nullptr;
 }
 
 orderpanels::TFirstItemLegLists* TOrderAlertForm::ComplexLegLists() const
 {
-    return ComplexTab ? &ComplexTab->ComplexLegLists : nullptr;
+    return FOptionPanel ? FOptionPanel->FComplexLegLists.get() : nullptr;
 }
 
 void TOrderAlertForm::MDIChildCreate()
@@ -240,9 +298,7 @@ void TOrderAlertForm::MDIChildCreate()
     SetupCover.reset();
     BookKeepLink.reset();
     TicketKitLink.reset();
-    FOptionPanel->CallList = std::make_unique<std::vector<void*>>();
-    FOptionPanel->PutList = std::make_unique<std::vector<void*>>();
-    ComplexTab = std::make_unique<triggerpad::TAlertComplexPanel>(*this);
+    triggerpad::MakeComplexOption(*this, *FOptionPanel);
     if (!FHints->RiskOption)
         FHints->RiskOption = std::make_unique<TRCOption>();
     EnsureConfigCovers();
@@ -319,9 +375,10 @@ void TOrderAlertForm::MDIChildDestroy()
     if (BookKeepLink)
         BookKeepLink->RemoveMsgBox(0);
     ReleaseResources();
-    ComplexTab.reset();
-    FOptionPanel->CallList.reset();
-    FOptionPanel->PutList.reset();
+    FOptionPanel->FComplexOptionPanel.reset();
+    FOptionPanel->FComplexLegLists.reset();
+    FOptionPanel->CallContracts.clear();
+    FOptionPanel->PutContracts.clear();
 }
 
 void TOrderAlertForm::ReleaseResources()
@@ -338,7 +395,7 @@ void TOrderAlertForm::ReleaseResources()
     FAccounts->LeaderList.clear();
     OrdSym.reset();
     SyncCtrl.reset();
-    FOptionPanel->OptionList.clear();
+    FOptionPanel->FOptionChain.clear();
     TicketKitLink.reset();
     OrderConfig.reset();
     CfgCover.reset();
@@ -371,15 +428,4 @@ void TOrderAlertForm::PlaceClearButton()
 void TOrderAlertForm::PageControl1Enter(TComponent*)
 {
     FInput->TabPosition = orderpanels::VisibleTabPosition(PageControl1);
-}
-
-void TOrderAlertForm::RadioButtonSimpleClick(TComponent* sender)
-{
-    auto* radio = dynamic_cast<TRadioButton*>(sender);
-    if (!radio)
-        return;
-    if ((radio->Tag() == 0 && !PanelOption->Visible()) || (radio->Tag() == 1 && !PanelOptComplex->Visible()))
-        ShowPagePanel(this);
-    if (Panel3->Visible() && radio->Visible() && Visible())
-        radio->setFocus();
 }

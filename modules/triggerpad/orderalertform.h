@@ -25,9 +25,8 @@
 //                                 buttons and the colour table (triggerpad::TAlertHints)
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
 //   alertsides.cpp                the sides and colours (triggerpad::TAlertSides)
-//   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
-//   alertcomplexpanel*.cpp        the complex option tab (triggerpad::TAlertComplexPanel)
-//   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
+//   alertoptionpanel.cpp          the option tab (the shared TOptionTab) over this form, and the
+//                                 option strategies of other windows
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 //   orderalertform_clear.cpp      the clear button: the active tab's items the order set-up names
 //   orderalertform_container.cpp  the order requests of a container that embeds the form
@@ -40,6 +39,7 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/shared/complexpanel.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/tradepad/shared/quantitycaps.h"
@@ -75,6 +75,7 @@ class TBookKeepInterface;
 class TComboBox;
 class TEdit;
 class TLabel;
+class TOptionTab;
 class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
@@ -100,9 +101,6 @@ class TAlertHints;
 class TAlertInput;
 class TAlertMessages;
 class TAlertSymbols;
-class TAlertComplexPanel;
-class TAlertForeignPanel;
-class TAlertOptionPanel;
 class TAlertPrices;
 class TAlertSides;
 } // namespace triggerpad
@@ -348,7 +346,6 @@ public:
     // Small handlers.
     void RadioButton2MouseDown();
     void PageControl1Enter(TComponent* sender);
-    void RadioButtonSimpleClick(TComponent* sender);
 
     // Order messages and the side and quantity checks before an order is composed. Each check
     // writes its result text into out and answers whether the order may go on.
@@ -416,19 +413,15 @@ public:
     void FillOptionProducts();
     void FillStockTradeTypes();
 
-    // The complex option tab (alertcomplexpanel.cpp, alertcomplexpanel_kinds.cpp): the shared
-    // panel and its leg lists under this form's rules, made with the option lists; while it lives
-    // The complex option tab, made on creation; its shared panel and leg lists are bound by the
-    // control table (their handlers do nothing while there is none), null while it is not made.
-    std::unique_ptr<triggerpad::TAlertComplexPanel> ComplexTab;
+    // The option tab with its complex part (alertoptionpanel.cpp), whose handlers the control
+    // table binds to it. Its complex panel and leg lists are made on creation (their handlers do
+    // nothing while there are none), null while they are not made.
+    std::unique_ptr<TOptionTab> FOptionPanel;
     orderpanels::TComplexOptionPanel* ComplexPanel() const;
     orderpanels::TFirstItemLegLists* ComplexLegLists() const;
-    // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
-    // whose handlers the control table binds to it.
-    std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;
-    // The foreign futures tab (alertforeignpanel.cpp) and the futures tab (the order windows'
+    // The foreign futures tab (the shared one) and the futures tab (the order windows'
     // shared one), whose handlers the control table binds to them.
-    std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
+    std::unique_ptr<orderpanels::TForeignFuturesTab> FForeignFuturesTab;
     std::unique_ptr<TFuturesTab> FFuturesPanel;
     // The per-order caps of the futures and option quantities (their edits' change handlers).
     std::unique_ptr<orderpanels::TQuantityCaps> QuantityCaps;

@@ -3,8 +3,6 @@
 // handlers its events call. The product panels carry the order form's control names.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -326,7 +324,6 @@ void TOrderAlertForm::CreateControls()
             formbuilder::Handler("Edit101DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("Edit201DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("Edit501DblClick", &orderpanels::PickQuantity),
-            formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick),
             formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
             formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
             formbuilder::Handler("PageControl1Exit", &orderpanels::LeaveTabs),
@@ -350,18 +347,17 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("KVSpeedButton9Click", &orderpanels::TSymbolPickers::KVSpeedButton9Click),
                 formbuilder::Handler("KVSpeedButton20Click", &orderpanels::TSymbolPickers::KVSpeedButton20Click),
                 formbuilder::Handler("KVSpeedButton15Click", &orderpanels::TSymbolPickers::KVSpeedButton15Click)),
-            // The foreign futures tab's lists and sides are its panel's.
+            // The foreign futures tab's lists and sides are the shared tab's.
             formbuilder::PanelHandlers(
-                &F::FForeignPanel,
-                formbuilder::Handler("ComboBox300Change", &triggerpad::TAlertForeignPanel::ComboBox300Change),
-                formbuilder::Handler("ComboBox302Change", &triggerpad::TAlertForeignPanel::ComboBox302Change),
-                formbuilder::Handler("ComboBox304Change", &triggerpad::TAlertForeignPanel::ComboBox304Change),
-                formbuilder::Handler("RadioButton9Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
-                formbuilder::Handler("RadioButton10Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
-                formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
-                formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
+                &F::FForeignFuturesTab, formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
+                formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction),
+                formbuilder::Handler("RadioButton9Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("RadioButton10Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("ComboBox300Change", &orderpanels::TForeignFuturesTab::ComboBox300Change),
+                formbuilder::Handler("ComboBox302Change", &orderpanels::TForeignFuturesTab::ComboBox302Change),
+                formbuilder::Handler("ComboBox304Change", &orderpanels::TForeignFuturesTab::ComboBox304Change)),
             formbuilder::PanelHandlers(
-                &F::FForeignPanel, &triggerpad::TAlertForeignPanel::ContractBox,
+                &F::FForeignFuturesTab, &orderpanels::TForeignFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
             formbuilder::PanelHandlers(&F::FFuturesPanel,
                                        formbuilder::Handler("ComboBox105Change", &TFuturesTab::ComboBox105Change),
@@ -404,16 +400,16 @@ void TOrderAlertForm::CreateControls()
                 &F::FSides, formbuilder::Handler("BuySellCorrect", &triggerpad::TAlertSides::BuySellCorrect)),
             // The simple option tab's sides, product, strike, quantity and price are its panel's.
             formbuilder::PanelHandlers(
-                &F::FOptionPanel,
-                formbuilder::Handler("SpeedButton16Click", &triggerpad::TAlertOptionPanel::SpeedButton16Click),
-                formbuilder::Handler("SpeedButton17Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
-                formbuilder::Handler("ComboBox200Change", &triggerpad::TAlertOptionPanel::ComboBox200Change),
-                formbuilder::Handler("ComboBox213Change", &triggerpad::TAlertOptionPanel::ComboBox213Change),
-                formbuilder::Handler("Edit202Change", &triggerpad::TAlertOptionPanel::Edit202Change),
-                formbuilder::Handler("Edit202Click", &orderpanels::NoAction),
-                formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
-                formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),
-            // The account strip and the account search are the accounts'.
+                &F::FOptionPanel, formbuilder::Handler("SpeedButton16Click", &TOptionTab::SpeedButton16Click),
+                formbuilder::Handler("SpeedButton17Click", &TOptionTab::SpeedButton17Click),
+                formbuilder::Handler("ComboBox200Change", &TOptionTab::ComboBox200Change),
+                formbuilder::Handler("ComboBox213Change", &TOptionTab::ComboBox213Change),
+                formbuilder::Handler("Edit202Change", &TOptionTab::Edit202Change),
+                formbuilder::Handler("Edit202Click", &TOptionTab::Edit202Click),
+                formbuilder::Handler("SpeedButton18Click", &TOptionTab::SpeedButton17Click),
+                formbuilder::Handler("SpeedButton19Click", &TOptionTab::SpeedButton17Click),
+                formbuilder::Handler("RadioButtonSimpleClick", &TOptionTab::RadioButtonSimpleClick)),
+            // The account strip, the account search and the futures kinds are the accounts'.
             formbuilder::PanelHandlers(
                 &F::FAccounts,
                 formbuilder::Handler("ComboBoxLeaderChange", &triggerpad::TAlertAccounts::ComboBoxLeaderChange),
@@ -469,13 +465,13 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("SpeedButton7Click", &triggerpad::TAlertStockPanel::PutMarketWord)),
             // The complex option tab's kinds, strategies and legs are its panel's.
             formbuilder::PanelHandlers(
-                &F::ComplexTab, &triggerpad::TAlertComplexPanel::ComplexPanel,
+                &F::FOptionPanel, &TOptionTab::FComplexOptionPanel,
                 formbuilder::Handler("ComboBox501Change", &orderpanels::TComplexOptionPanel::KindChanged),
                 formbuilder::Handler("ComboBox504Change", &orderpanels::TComplexOptionPanel::StrategyChanged),
                 formbuilder::Handler("ComboBox511Change", &orderpanels::TComplexOptionPanel::LegChanged),
                 formbuilder::Handler("ComboBox500Exit", &orderpanels::TComplexOptionPanel::ProductTyped)),
             formbuilder::PanelHandlers(
-                &F::ComplexTab, &triggerpad::TAlertComplexPanel::ComplexLegLists,
+                &F::FOptionPanel, &TOptionTab::FComplexLegLists,
                 formbuilder::Handler("ComboBox512Change", &orderpanels::TFirstItemLegLists::MonthChanged),
                 formbuilder::Handler("ComboBox513Change", &orderpanels::TFirstItemLegLists::StrikeChanged))));
     // The stock tab's panel, with the controls its handlers work on.

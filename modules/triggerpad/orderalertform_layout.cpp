@@ -239,7 +239,7 @@ void TOrderAlertForm::InitLayout()
             const int kind = std::atoi(row->Code);
             const auto rule = LegRuleTable.find(kind);
             if (rule != LegRuleTable.end())
-                FOptionPanel->LegRules[kind] = rule->second;
+                FOptionPanel->StrategyTypes[kind] = rule->second;
         }
         ComplexPanel()->KindChanged(ComboBox501);
     }

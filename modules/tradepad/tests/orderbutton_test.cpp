@@ -541,7 +541,7 @@ TEST_F(TradePadOrderButton, OptionSideButtons)
     form->FOptionTab->Side = -1; // as created, before any panel set it
     form->ComboBox200->Clear();
     form->ComboBox200->SetItemIndex(form->ComboBox200->AddItem("TXO"));
-    form->FSideButtons->SpeedButton16Click(nullptr);
+    form->FOptionTab->SpeedButton16Click(nullptr);
     EXPECT_EQ(0, form->FOptionTab->Side);
 
     form->SpeedButton18->Click();

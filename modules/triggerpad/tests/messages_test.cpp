@@ -146,14 +146,14 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
         // The container's switch: to the options page once, the flag cleared either way.
         form->TabSheet3->SetTabVisible(true);
         form->PageControl1->SetActivePage(form->TabSheet2);
-        form->FAccounts->SwitchedByContainer = true;
-        form->FAccounts->SwitchToOptionTab();
+        form->FOptionPanel->SwitchToOptionPending = true;
+        form->FOptionPanel->SwitchToOptionTab();
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
-        EXPECT_FALSE(form->FAccounts->SwitchedByContainer);
-        form->FAccounts->SwitchedByContainer = true;
-        form->FAccounts->SwitchToOptionTab();
+        EXPECT_FALSE(form->FOptionPanel->SwitchToOptionPending);
+        form->FOptionPanel->SwitchToOptionPending = true;
+        form->FOptionPanel->SwitchToOptionTab();
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
-        EXPECT_FALSE(form->FAccounts->SwitchedByContainer);
+        EXPECT_FALSE(form->FOptionPanel->SwitchToOptionPending);
     });
 }
 
