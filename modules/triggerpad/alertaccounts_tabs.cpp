@@ -29,7 +29,6 @@ namespace triggerpad {
 
 namespace {
 
-
 char PairKind(void* item)
 {
     return item ? TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetAccountType() : '\0';
