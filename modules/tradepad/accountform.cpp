@@ -9,7 +9,7 @@
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"

@@ -54,6 +54,7 @@
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/syncdepthguard.h"
 #include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/producttab.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/complexpanel.h"
@@ -508,8 +509,6 @@ public:
     orderpanels::TOptionPanel OptionPanel() const;
     // The complex-option tab over its controls.
     orderpanels::TComplexOptionPanel ComplexOptionPanel() const;
-    // The foreign futures tab over its controls.
-    orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
     // The foreign option tab over this form's controls, made with the controls; its list, strike
     // and side handlers are bound to it.
     orderpanels::TForeignOptionPanel& ForeignOptionPanel();
@@ -697,7 +696,8 @@ public:
     static std::unique_ptr<orderpanels::TComplexOptionServices> MakeComplexServices(TTAccountForm& form);
     // The foreign product tabs, made with the form: the foreign option panel's lists below hold
     // its tab's side.
-    std::unique_ptr<TForeignFuturesTab> FForeignFuturesTab = std::make_unique<TForeignFuturesTab>(ForeignTabLinks());
+    std::unique_ptr<orderpanels::TForeignFuturesTab> FForeignFuturesTab =
+        std::make_unique<orderpanels::TForeignFuturesTab>(ForeignFuturesTabLinks());
     std::unique_ptr<TForeignOptionTab> FForeignOptionTab =
         std::make_unique<TForeignOptionTab>(ForeignTabLinks(), MakeForeignOptionServices(*this));
     // What the foreign option panel's handlers need of this form (accountform_panelservices.cpp).
@@ -725,6 +725,7 @@ private:
     TEmergingTabLinks EmergingTabLinks();
     TOrderFormLinksForm OrderFormLinksForm();
     TForeignTabLinks ForeignTabLinks();
+    orderpanels::TForeignFuturesTabLinks ForeignFuturesTabLinks();
     // The key of the quote symbol the form is registered for, or null.
     const records::TSymbolKey* CurrentQuoteKey() const;
     static void HotkeyHookProc(TWMKey* key, bool* handled, void* form);

@@ -9,20 +9,6 @@
 
 #include <string>
 
-orderpanels::TForeignFuturesPanel TTAccountForm::ForeignFuturesPanel() const
-{
-    orderpanels::TForeignFuturesControls controls;
-    controls.OrderType = ComboBox304;
-    controls.Method = ComboBox306;
-    controls.Contract = ComboBox303;
-    controls.StopType = ComboBox305;
-    controls.Price = Edit303;
-    controls.PriceNumerator = Edit305;
-    controls.StopPrice = Edit304;
-    controls.StopNumerator = Edit306;
-    return orderpanels::TForeignFuturesPanel(controls);
-}
-
 orderpanels::TForeignOptionPanel& TTAccountForm::ForeignOptionPanel()
 {
     if (FForeignOptionTab->FForeignOptionPanel)

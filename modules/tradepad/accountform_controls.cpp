@@ -9,7 +9,7 @@
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
@@ -607,8 +607,6 @@ void TTAccountForm::BindHandlers()
             formbuilder::PanelHandlers(&F::FSideButtons,
                                        formbuilder::Handler("ColorButtonBuyClick", &SB::ColorButtonBuyClick),
                                        formbuilder::Handler("ColorButtonSellClick", &SB::ColorButtonSellClick),
-                                       formbuilder::Handler("SpeedButton16Click", &SB::SpeedButton16Click),
-                                       formbuilder::Handler("SpeedButton17Click", &SB::SpeedButton17Click),
                                        // Leaving a foreign-futures side button keeps the side it set.
                                        formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
                                        formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
@@ -625,12 +623,18 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("cbx603Change", &FL::cbx603Change),
                                        formbuilder::Handler("cbx701Change", &FL::cbx701Change),
                                        formbuilder::Handler("cbx703Change", &FL::cbx703Change),
-                                       formbuilder::Handler("cbx704Change", &FL::cbx704Change),
-                                       formbuilder::Handler("ComboBox300Change", &FL::ComboBox300Change),
-                                       formbuilder::Handler("ComboBox302Change", &FL::ComboBox302Change),
-                                       formbuilder::Handler("ComboBox304Change", &FL::ComboBox304Change)),
+                                       formbuilder::Handler("cbx704Change", &FL::cbx704Change)),
+            // The foreign futures tab's sides, exchange, product and order type are the shared
+            // tab's (RadioButton9Click serves both sides).
             formbuilder::PanelHandlers(
-                &F::FForeignLists, &FL::ContractBox,
+                &F::FForeignFuturesTab,
+                formbuilder::Handler("RadioButton9Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("RadioButton10Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("ComboBox300Change", &orderpanels::TForeignFuturesTab::ComboBox300Change),
+                formbuilder::Handler("ComboBox302Change", &orderpanels::TForeignFuturesTab::ComboBox302Change),
+                formbuilder::Handler("ComboBox304Change", &orderpanels::TForeignFuturesTab::ComboBox304Change)),
+            formbuilder::PanelHandlers(
+                &F::FForeignFuturesTab, &orderpanels::TForeignFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
             formbuilder::PanelHandlers(
                 &F::FProductLists, formbuilder::Handler("ComboBox212Change", &TOrderProductLists::ComboBox212Change)),
@@ -642,7 +646,9 @@ void TTAccountForm::BindHandlers()
                 formbuilder::Handler("Edit202Click", &TOptionTab::Edit202Click),
                 formbuilder::Handler("ComboBox299Change", &TOptionTab::FillOptionProductGroups),
                 formbuilder::Handler("ComboBox599Change", &TOptionTab::FillOptionProductGroups),
-                formbuilder::Handler("RadioButtonSimpleClick", &TOptionTab::RadioButtonSimpleClick)),
+                formbuilder::Handler("RadioButtonSimpleClick", &TOptionTab::RadioButtonSimpleClick),
+                formbuilder::Handler("SpeedButton16Click", &TOptionTab::SpeedButton16Click),
+                formbuilder::Handler("SpeedButton17Click", &TOptionTab::SpeedButton17Click)),
             formbuilder::PanelHandlers(
                 &F::FSymbolResolver, &FS::PriceTables,
                 formbuilder::Handler("SBtnRefPriceClick", &orderpanels::TPriceTableOpeners::SBtnRefPriceClick),
@@ -676,10 +682,6 @@ void TTAccountForm::BindHandlers()
                 formbuilder::Handler("PageControl1Exit", &orderpanels::LeaveTabs),
                 formbuilder::Handler("PageControl1GetImageIndex", &orderpanels::NoTabImage)),
             formbuilder::PanelHandlers(&F::FSideButtons,
-                                       formbuilder::Handler("KVSpeedButton7Click", &SB::KVSpeedButton7Click),
-                                       formbuilder::Handler("KVSpeedButton8Click", &SB::KVSpeedButton8Click),
-                                       formbuilder::Handler("RadioButton9Click", &SB::RadioButton9Click),
-                                       formbuilder::Handler("RadioButton10Click", &SB::RadioButton10Click),
                                        formbuilder::Handler("BtnOrderFastClick", &SB::BtnOrderFastClick),
                                        formbuilder::Handler("BtnMktToLmtClick", &SB::BtnMktToLmtClick),
                                        formbuilder::Handler("SpeedButton2Click", &SB::SpeedButton2Click),
@@ -705,8 +707,7 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("Edit301Exit", &QE::QuantityExit),
                                        formbuilder::Handler("Edit201Exit", &QE::QuantityExit),
                                        formbuilder::Handler("Edit501Exit", &QE::QuantityExit),
-                                       formbuilder::Handler("Edit001MouseDown", &QE::Edit001MouseDown),
-                                       formbuilder::Handler("Edit102Change", &QE::Edit102Change)),
+                                       formbuilder::Handler("Edit001MouseDown", &QE::Edit001MouseDown)),
             formbuilder::PanelHandlers(
                 &F::FQuantities, &QE::Caps,
                 formbuilder::Handler("Edit101AChange", &orderpanels::TQuantityCaps::Edit101AChange),
@@ -739,6 +740,11 @@ void TTAccountForm::BindHandlers()
                 &F::FFuturesTab, &TFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox102Change", &orderpanels::TFuturesContractBox::ComboBox102Change)),
             formbuilder::PanelHandlers(&F::FFuturesTab,
+                                       // The sell buttons run the buy buttons' handler: the side
+                                       // is the pressed button's.
+                                       formbuilder::Handler("KVSpeedButton7Click", &TFuturesTab::KVSpeedButton7Click),
+                                       formbuilder::Handler("KVSpeedButton8Click", &TFuturesTab::KVSpeedButton7Click),
+                                       formbuilder::Handler("Edit102Change", &TFuturesTab::Edit102Change),
                                        formbuilder::Handler("ComboBox105Change", &TFuturesTab::ComboBox105Change),
                                        formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
                                        formbuilder::Handler("ComboBox105BChange", &TFuturesTab::ComboBox105BChange),

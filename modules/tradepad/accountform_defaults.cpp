@@ -1,7 +1,7 @@
 // Default quantities of every market and the panels' default choices.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/optiontab.h"

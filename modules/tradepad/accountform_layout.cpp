@@ -7,7 +7,7 @@
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformlinks.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
@@ -34,6 +34,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 #include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/scaleorderbar.h"
 

@@ -1,7 +1,6 @@
 // The order form as a module window: creation, the window handle's registrations, the button
 // panel's place on a resize, deactivation, sleep and wake, and destruction.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
@@ -30,7 +29,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/foreigntabs.h"
@@ -67,7 +66,7 @@ void TTAccountForm::MDIChildCreate()
         const TSyncDepthGuard depth(FSync->SyncDepth);
         InitLayout();
     }
-    FForeignLists->LoadForeignExchanges();
+    FForeignFuturesTab->LoadForeignExchanges();
     FLinks->FocusMovesOn = true;
     // The panel of the first tab, whether or not the order link is up yet.
     ShowPagePanel(this);
@@ -229,7 +228,7 @@ void TTAccountForm::ReleaseResources()
     FOptionTab->StrategyTypes.clear();
     FOptionTab->OptionPolicies.clear();
     FSync->SyncIn.reset();
-    FForeignLists->ExchangeCategories.reset();
+    FForeignFuturesTab->ExchangeCategories.reset();
     TicketKitLink.reset();
     OrderConfig.reset();
     CfgCover.reset();

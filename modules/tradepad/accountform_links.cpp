@@ -6,7 +6,7 @@
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/foreignorderlists.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
@@ -29,6 +29,9 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
@@ -37,32 +40,12 @@ TForeignOrderListLinks TTAccountForm::ForeignOrderListLinks()
 {
     return TForeignOrderListLinks{
         .CfgCover = CfgCover,
-        .ActivePageNumber = [this] { return ActivePageNumber(); },
-        .UpdateCurrentExchange = [this] { UpdateCurrentExchange(); },
         .ForeignOptionPanel = [this]() -> orderpanels::TForeignOptionPanel& { return ForeignOptionPanel(); },
-        .FForeignFuturesTab = FForeignFuturesTab,
         .FOptionTab = FOptionTab,
-        .FProductLists = FProductLists,
         .FQuantities = FQuantities,
         .FSideButtons = FSideButtons,
-        .FSymbolResolver = FSymbolResolver,
         .FSync = FSync,
-        .BtnOrderFast = BtnOrderFast,
-        .ComboBox300 = ComboBox300,
-        .ComboBox302 = ComboBox302,
-        .ComboBox303 = ComboBox303,
-        .ComboBox304 = ComboBox304,
-        .ComboBox305 = ComboBox305,
-        .ComboBox306 = ComboBox306,
         .Edit301 = Edit301,
-        .Edit303 = Edit303,
-        .Edit304 = Edit304,
-        .Edit305 = Edit305,
-        .Edit306 = Edit306,
-        .Label15 = Label15,
-        .LabelDenominator1 = LabelDenominator1,
-        .LabelDenominator2 = LabelDenominator2,
-        .SBtnRefPriceI301 = SBtnRefPriceI301,
         .cbx701 = cbx701,
         .cbx703 = cbx703,
         .cbx704 = cbx704};
@@ -90,9 +73,10 @@ TOrderProductListLinks TTAccountForm::OrderProductListLinks()
         .FSync = FSync,
         .FillForeignProducts =
             [this](std::int32_t categoryId) {
-                return FForeignLists->FillForeignProducts(categoryId, FForeignLists->ExchangeCategories.get());
+                return FForeignFuturesTab->FillForeignProducts(categoryId,
+                                                               FForeignFuturesTab->ExchangeCategories.get());
             },
-        .ComboBox302Change = [this](TComponent* sender) { FForeignLists->ComboBox302Change(sender); },
+        .ComboBox302Change = [this](TComponent* sender) { FForeignFuturesTab->ComboBox302Change(sender); },
         .ComboBox002 = ComboBox002,
         .ComboBox003 = ComboBox003,
         .ComboBox102 = ComboBox102,
@@ -147,8 +131,10 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .FQuantities = FQuantities,
         .FSync = FSync,
         .NextControl = [this](bool forward) { FKeys->NextControl(forward); },
-        .FindAccountForExchange = [this](std::int16_t exchange,
-                                         int& index) { return FLinks->FindAccountForExchange(exchange, index); },
+        .FindAccountForExchange =
+            [this](std::int16_t exchange, int& index) {
+                return FAccounts->Tabs.FindAccountForExchange(exchange, index);
+            },
         .ApplyQuoteSymbol =
             [this](records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block) {
                 return FLinks->ApplyQuoteSymbol(record, selectAccount, block);
@@ -156,6 +142,8 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .FillPanelFromOrderSymbol = [this](records::SymbolRecord* record,
                                            std::int32_t mode) { FLinks->FillPanelFromOrderSymbol(record, mode); },
         .NotifyOwnerCaption = [this](std::int32_t tab) { FSideButtons->NotifyOwnerCaption(tab); },
+        .ComposeFuturesSymbol = [this](std::int32_t report,
+                                       std::string& code) { return FFuturesTab->ComposeFuturesSymbol(report, code); },
         .StockSide = [this] { return FStockTab->Side; },
         .StockHintFlag = [this]() -> bool& { return FStockTab->StockHintFlag; },
         .StockQuantitySelection = [this]() -> std::int32_t& { return FStockTab->QuantitySelectionLength; },
@@ -333,7 +321,7 @@ TOrderFormMessageLinks TTAccountForm::OrderFormMessageLinks()
         .PasswordConfirmed = PasswordConfirmed,
         .FAccounts = FAccounts,
         .FBatch = FBatch,
-        .FForeignLists = FForeignLists,
+        .FForeignFuturesTab = FForeignFuturesTab,
         .FKeys = FKeys,
         .FLinks = FLinks,
         .FProductLists = FProductLists,
@@ -392,12 +380,9 @@ TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
         .EmergingSide = [this]() -> std::int32_t& { return FEmergingTab->Side; },
         .cbbBS1Change = [this](TComponent* sender) { FEmergingTab->cbbBS1Change(sender); },
         .FuturesSide = [this]() -> std::int32_t& { return FFuturesTab->Side; },
-        .ForeignFuturesSide = [this]() -> std::int32_t& { return FForeignFuturesTab->Side; },
         .ForeignOrderTypes = [this] { return FForeignFuturesTab->ForeignOrderTypes.get(); },
         .OptionSide = [this]() -> std::int32_t& { return FOptionTab->Side; },
         .Edit202Change = [this](TComponent* sender) { FOptionTab->Edit202Change(sender); },
-        .RefreshOptionStrikes = [this](records::ProductRecord* product,
-                                       bool flag) { FOptionTab->RefreshOptionStrikes(product, flag); },
         .PaintLegColors = [this] { FOptionTab->FComplexOptionPanel->PaintLegColors(); },
         .BtnOrder = BtnOrder,
         .ColorButtonBuy = ColorButtonBuy,
@@ -413,7 +398,6 @@ TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
         .ComboBox212 = ComboBox212,
         .ComboBox213 = ComboBox213,
         .ComboBox300 = ComboBox300,
-        .ComboBox302 = ComboBox302,
         .ComboBox303 = ComboBox303,
         .ComboBox304 = ComboBox304,
         .ComboBox500 = ComboBox500,
@@ -447,10 +431,8 @@ TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
         .PanelOption = PanelOption,
         .PanelStock = PanelStock,
         .PanelUnselectBuySell = PanelUnselectBuySell,
-        .RadioButton9 = RadioButton9,
         .RadioButtonComplex = RadioButtonComplex,
         .RadioButtonSimple = RadioButtonSimple,
-        .SBtnRefPriceI301 = SBtnRefPriceI301,
         .SBtnRefPriceO = SBtnRefPriceO,
         .SpeedButton16 = SpeedButton16,
         .SpeedButton17 = SpeedButton17,
@@ -514,9 +496,7 @@ TQuantityEditLinks TTAccountForm::QuantityEditLinks()
                               edtUnit1,
                               udNtcQty,
                               Edit301,
-                              {&UpDown301, &UpDown601, &UpDown1},
-                              FutPriceEdit,
-                              FutConditionBox};
+                              {&UpDown301, &UpDown601, &UpDown1}};
 }
 
 TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()
@@ -541,7 +521,7 @@ TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()
         .BringSetupWindowToFront = &TTAccountForm::BringSetupWindowToFront,
         .FutPanel = FutPanel,
         .FutPriceEdit = FutPriceEdit,
-        .FForeignLists = FForeignLists,
+        .FForeignFuturesTab = FForeignFuturesTab,
         .FOptionTab = FOptionTab,
         .FProductLists = FProductLists,
         .FScaleOrderBar = FScaleOrderBar,
@@ -709,16 +689,65 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
                 FProductLists->FillOptionStrikes(product, month, strikes, months);
             },
         .ComboBox212Change = [this](TComponent* sender) { FProductLists->ComboBox212Change(sender); },
-        .FillFromTable = &TOrderProductLists::FillFromTable,
-        .OptionStrategyRows = &TOrderProductLists::OptionStrategyRows,
-        .FCombos = FCombos,
-        .FFuturesTab = FFuturesTab,
-        .FPanelClear = FPanelClear,
-        .FQuantities = FQuantities,
-        .FSideButtons = FSideButtons,
-        .FSymbolResolver = FSymbolResolver,
-        .FSync = FSync,
-        .FTexts = FTexts,
+        .StrategyRowNamed = [](const std::string& name) -> void* {
+            const TCodeRow* table = TOrderProductLists::OptionStrategyRows();
+            for (int row = 0; table[row].Code[0] != '\0'; ++row)
+                if (name == table[row].Name)
+                    return const_cast<TCodeRow*>(&table[row]);
+            return nullptr;
+        },
+        .ComposeOptionSymbol =
+            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                   TComboBox* strike) {
+                return FSymbolResolver->ComposeOptionSymbol(product, month, quiet, code, side, strike);
+            },
+        .ComposeOptionLegSymbol =
+            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                   TComboBox* strike) {
+                return FSymbolResolver->ComposeOptionLegSymbol(product, month, quiet, code, callPut, strike);
+            },
+        .ShowPriceTable = [this](std::intptr_t kind, bool show,
+                                 bool pickUp) { FSymbolResolver->ShowPriceTable(kind, show, pickUp); },
+        .ForceIocForMarketPrice = [this](TEdit* edit,
+                                         TComboBox* condition) { FCombos->ForceIocForMarketPrice(edit, condition); },
+        .AdvSymbols = [this]() -> TItemList& { return FFuturesTab->AdvSymbols; },
+        .KeepQuantityWhileClearing = [this] { FQuantities->KeepQuantityWhileClearing(); },
+        .SetDefaultQuantity = [this](TEdit* edit) { FQuantities->SetDefaultQuantity(edit); },
+        .CapOptionQuantity = [this] { FQuantities->Caps.Edit201Change(this); },
+        .NotifyOwnerCaption = [this](std::int32_t kind) { FSideButtons->NotifyOwnerCaption(kind); },
+        .SyncDepth = [this] { return FSync->SyncDepth; },
+        .BroadcastSymbol =
+            [this](const records::TSymbolKey& key) {
+                if (!FSync->SyncOut)
+                    return;
+                FSync->SyncOut->ClearData();
+                FSync->SyncOut->AddData(0, sizeof key, &key);
+                FSync->SyncOut->Broadcast();
+            },
+        .PriceLabel = [this](bool complex) { return FTexts->KeptText(complex ? 30223 : 3733); },
+        .OptionSideHook = [this](int index) { return FSideButtons->SideButtonHooks[std::size_t(4 + index)].get(); },
+        .PaintOptionSide = [this] { FSideButtons->PaintOptionSide(); },
+        .DefaultOrderPrice = [this](records::SymbolRecord* symbol,
+                                    char side) { return FSideButtons->GetDefaultOrderPrice(symbol, side); },
+        .OptionsTabActive = [this] { return ActivePageNumber() == 3; },
+        .ShowOptionsTab =
+            [this] {
+                PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+                for (int i = 0; i < PageControl1->PageCount(); ++i)
+                    if (PageControl1->Pages(i)->Tag() == 3) {
+                        PageControl1->SetActivePage(PageControl1->Pages(i));
+                        PageControl1Change(PageControl1);
+                        break;
+                    }
+            },
+        .ClearKit =
+            {.Clearing = [this] { return FPanelClear->FClearing; },
+             .PutQuantity = [this](TEdit* edit, TUpDown* upDown) { FPanelClear->PutClearQuantity(edit, upDown, "O"); },
+             .ResetToFirst = [this](TComboBox* combo, bool keep) { FPanelClear->ResetComboToFirst(combo, keep); },
+             .ResetToRow = [this](TComboBox* combo, const TOpenCloseRow* row,
+                                  bool keep) { FPanelClear->ResetComboToText(combo, TPanelClear::RowName(row), keep); },
+             .Reselect = [this](TComboBox* combo) { FPanelClear->ReselectCombo(combo); },
+             .SelectMiddle = &TPanelClear::SelectMiddleEntry},
         .ComboBox200 = ComboBox200,
         .ComboBox202 = ComboBox202,
         .ComboBox203 = ComboBox203,
@@ -757,7 +786,8 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
         .UpDown201 = UpDown201,
         .UpDown501 = UpDown501,
         .cbx703 = cbx703,
-        .edt702 = edt702};
+        .edt702 = edt702,
+        .SBtnRefPriceO = SBtnRefPriceO};
 }
 
 TConditionBarLinks TTAccountForm::ConditionBarLinks()
@@ -820,23 +850,77 @@ TFuturesTabLinks TTAccountForm::FuturesTabLinks()
 {
     return TFuturesTabLinks{
         .CfgCover = CfgCover,
+        .EnsureCovers = {},
         .FutLayoutB = [this] { return FutLayoutB(); },
         .LanguageText = [this](std::int32_t number) { return LanguageText(number); },
         .ShowOrderBox = [this](const std::string& text, const std::string& caption, UINT flags,
                                bool quiet) { return ShowOrderBox(text, caption, flags, quiet); },
         .CheckDerivativeQuantity = [this](TEdit* edit, char market,
                                           std::string& text) { return CheckDerivativeQuantity(edit, market, text); },
-        .CurrentQuoteSymbol = CurrentQuoteSymbol,
         .FuturesPanel = [this] { return FuturesPanel(); },
+        .ResolveContractA =
+            [this](std::string& code) { return FSymbolResolver->ResolveFuturesProduct(ComboBox102, code); },
+        .ResolveSpreadB =
+            [this](std::string& code) {
+                return FSymbolResolver->ComposeSpreadSymbol(ComboBox102B, ComboBox103, 1, code);
+            },
+        .EnsureBookKeep = [this] { EnsureBookKeep(); },
+        .ReportMonthError =
+            [this] { ShowOrderBox(LanguageText(30188), LanguageText(30189), MB_OK | MB_ICONWARNING, true); },
+        .RefuseWeek = {},
+        .GoOnWithoutContract =
+            [this](TComboBox* product) {
+                if (ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) ==
+                    IDOK)
+                    return true;
+                if (FutPanel && FutPanel->Enabled() && product->Visible() && product->Enabled())
+                    product->SetFocus();
+                return false;
+            },
+        .Composed = {},
         .ProductContracts =
             [this](records::ProductRecord* product) { return FProductLists->ProductContracts(product); },
-        .FillContractMonths = [this](records::ProductRecord* product, TComboBox* months,
-                                     bool force) { FProductLists->FillContractMonths(product, months, force); },
-        .FPanelClear = FPanelClear,
-        .FQuantities = FQuantities,
-        .FSideButtons = FSideButtons,
-        .FSymbolResolver = FSymbolResolver,
-        .FSync = FSync,
+        .FillContractMonths =
+            [this](records::ProductRecord* product) { FProductLists->FillContractMonths(product, ComboBox103, false); },
+        .Caps = [this]() -> orderpanels::TQuantityCaps& { return FQuantities->Caps; },
+        .DefaultQuantity =
+            [this](TEdit* edit) {
+                FQuantities->KeepQuantityWhileClearing();
+                FQuantities->SetDefaultQuantity(edit);
+            },
+        .FollowQuote =
+            [this](records::TQuoteSymbolRecord* quote) {
+                if (bookkeep::ActivateSymbol)
+                    bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+            },
+        .ContractTaken = {},
+        .ContractPicked = {},
+        .EnableContractControls = {},
+        .FirstMonthFirst = {},
+        .NotifyOwnerCaption = [this](int tab) { FSideButtons->NotifyOwnerCaption(tab); },
+        .SymbolChanged = [this] { FSync->SymbolChanged(); },
+        .SendContract =
+            [this](records::SymbolRecord* contract) {
+                if (FSync->SyncDepth != 0 || !FSync->SyncOut)
+                    return;
+                FSync->SyncOut->ClearData();
+                FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
+                FSync->SyncOut->Broadcast();
+            },
+        .MarkSideButtons = [this](TBitBtn* button) { FSideButtons->MarkFuturesSideFaces(button->Tag() != 0); },
+        .PaintSide =
+            [this](std::int32_t side) {
+                FSideButtons->PaintSideColors(FutPanel, FSideButtons->GetSideColor(side, false));
+            },
+        .ComposeQuietly =
+            [this] { FSymbolResolver->ShowPriceTable(FutRefPriceButton ? FutRefPriceButton->Tag() : 1, false, false); },
+        .DefaultPrice = [this](records::SymbolRecord* symbol,
+                               char side) { return FSideButtons->GetDefaultOrderPrice(symbol, side); },
+        .PutClearQuantity = [this](TEdit* edit, TUpDown* upDown) { FPanelClear->PutClearQuantity(edit, upDown, "T"); },
+        .ResetComboToFirst = [this](TComboBox* combo, bool keep) { FPanelClear->ResetComboToFirst(combo, keep); },
+        .ResetComboToRow = [this](TComboBox* combo, const TOpenCloseRow* row,
+                                  bool keep) { FPanelClear->ResetComboToText(combo, TPanelClear::RowName(row), keep); },
+        .FocusAfterClear = {},
         .FutBuyButton = FutBuyButton,
         .FutSellButton = FutSellButton,
         .FutConditionBox = FutConditionBox,
@@ -1047,7 +1131,6 @@ TOrderFormLinksForm TTAccountForm::OrderFormLinksForm()
         .FEmergingTab = FEmergingTab,
         .FForeignFuturesTab = FForeignFuturesTab,
         .FForeignOptionTab = FForeignOptionTab,
-        .FForeignLists = FForeignLists,
         .FFuturesTab = FFuturesTab,
         .FOptionTab = FOptionTab,
         .FProductLists = FProductLists,
@@ -1134,12 +1217,23 @@ TForeignTabLinks TTAccountForm::ForeignTabLinks()
 {
     return TForeignTabLinks{
         .FPanelClear = FPanelClear,
-        .FSideButtons = FSideButtons,
         .FSymbolResolver = FSymbolResolver,
         .CheckDerivativeQuantity = [this](TEdit* edit, char market,
                                           std::string& text) { return CheckDerivativeQuantity(edit, market, text); },
-        .ForeignFuturesPanel = [this] { return ForeignFuturesPanel(); },
         .ForeignOptionPanel = [this]() -> orderpanels::TForeignOptionPanel& { return ForeignOptionPanel(); },
+        .UpDown601 = UpDown601,
+        .cbx600 = cbx600,
+        .cbx602 = cbx602,
+        .cbx603 = cbx603,
+        .cbx612 = cbx612,
+        .cbx613 = cbx613,
+        .edt601 = edt601,
+        .edt602 = edt602};
+}
+
+orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
+{
+    return orderpanels::TForeignFuturesTabLinks{
         .ComboBox300 = ComboBox300,
         .ComboBox302 = ComboBox302,
         .ComboBox303 = ComboBox303,
@@ -1151,15 +1245,69 @@ TForeignTabLinks TTAccountForm::ForeignTabLinks()
         .Edit304 = Edit304,
         .Edit305 = Edit305,
         .Edit306 = Edit306,
-        .RadioButton10 = RadioButton10,
-        .RadioButton9 = RadioButton9,
         .UpDown301 = UpDown301,
-        .UpDown601 = UpDown601,
-        .cbx600 = cbx600,
-        .cbx602 = cbx602,
-        .cbx603 = cbx603,
-        .cbx612 = cbx612,
-        .cbx613 = cbx613,
-        .edt601 = edt601,
-        .edt602 = edt602};
+        .RadioButton9 = RadioButton9,
+        .RadioButton10 = RadioButton10,
+        .Label15 = Label15,
+        .LabelDenominator1 = LabelDenominator1,
+        .LabelDenominator2 = LabelDenominator2,
+        .SBtnRefPriceI301 = SBtnRefPriceI301,
+        .ResolveComboSymbol =
+            [this](TComboBox* combo, const std::string& text, std::string& code) {
+                return FSymbolResolver->ResolveComboSymbol(combo, text, code);
+            },
+        .CheckQuantity = [this](TEdit* edit,
+                                std::string& quantity) { return CheckDerivativeQuantity(edit, 'S', quantity); },
+        .ResetToFirst = [this](TComboBox* combo) { FPanelClear->ResetComboToFirst(combo, true); },
+        .ResetToText = [this](TComboBox* combo,
+                              const std::string& text) { FPanelClear->ResetComboToText(combo, text.c_str(), true); },
+        .PutDefaultQuantity = [this](TEdit* edit,
+                                     TUpDown* upDown) { FPanelClear->PutClearQuantity(edit, upDown, "S"); },
+        .ContractChosen = [this](records::SymbolRecord* contract) { FForeignLists->ContractChosen(contract); },
+        .PaintSide =
+            [this](std::int32_t side) {
+                FSideButtons->PaintSideColors(PanelIntFut, FSideButtons->GetSideColor(side, false));
+            },
+        .ComposePriceTableSymbol = [this](std::intptr_t kind) { FSymbolResolver->ShowPriceTable(kind, false, false); },
+        .DefaultOrderPrice = [this](records::SymbolRecord* contract,
+                                    char side) { return FSideButtons->GetDefaultOrderPrice(contract, side); },
+        .EnsureBookKeep = [this] { EnsureBookKeep(); },
+        .FillContractMonths =
+            [this](void* product, TComboBox* contracts) {
+                FProductLists->FillCategoryMonths(static_cast<records::TExchCateData*>(product), contracts);
+            },
+        .ChoosesFirstContract = {},
+        .ProductChosen =
+            [this] {
+                UpdateCurrentExchange();
+                FSync->SymbolChanged();
+                FSideButtons->NotifyOwnerCaption(4);
+                // A clear in progress wrote the quantity it wants; the product change must not
+                // overwrite it.
+                FQuantities->KeepQuantityWhileClearing();
+                FQuantities->SetDefaultQuantity(Edit301);
+            },
+        .SymbolChanged = [this] { FSync->SymbolChanged(); },
+        .ExchangeChosen =
+            [this] {
+                FQuantities->KeepQuantityWhileClearing();
+                FQuantities->SetDefaultQuantity(Edit301);
+            },
+        .ExchangeIndexOf =
+            [this](std::int32_t, records::SymbolRecord* contract) {
+                records::TExchCateData* top = contract && FForeignFuturesTab->ExchangeCategories
+                    ? FindTopCategoryOfSymbol(contract, *FForeignFuturesTab->ExchangeCategories)
+                    : nullptr;
+                return top ? ComboBox300->IndexOfObject(top) : -1;
+            },
+        .ReportNoContract =
+            [this] { ShowOrderBox(LanguageText(30222), "下單訊息(M) - 帶價下單失敗", MB_OK | MB_ICONWARNING, true); },
+        .ExchangesLoaded = [this] { ForeignOptionPanel().FillExchanges(); },
+        // Only the foreign futures tab follows the type's market flag; the foreign options tab
+        // keeps its market button as its own panel set it.
+        .ShowMarketButton =
+            [this](bool shown) {
+                if (ActivePageNumber() == 4)
+                    BtnOrderFast->SetVisible(shown);
+            }};
 }

@@ -24,7 +24,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/panelclear.h"
-#include "modules/tradepad/foreignorderlists.h"
 
 #include <cstring>
 
@@ -85,7 +84,7 @@ public:
     explicit TFormForeignOptionServices(TTAccountForm& form) : form_(form) { }
 
     bool OnLine() const override { return OrderLinkOnLine(); }
-    const std::vector<void*>* Categories() override { return form_.FForeignLists->ExchangeCategories.get(); }
+    const std::vector<void*>* Categories() override { return form_.FForeignFuturesTab->ExchangeCategories.get(); }
     bool ConditionAdmitted(int bit) override { return form_.CfgCover->TestOptOrdConditionMode(bit); }
     void ListContracts(records::TExchCateData* product, std::vector<void*>& contracts,
                        std::vector<std::string>& months) override

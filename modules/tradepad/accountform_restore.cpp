@@ -2,13 +2,13 @@
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -230,7 +230,7 @@ void TTAccountForm::RestoreTradeContents()
         }
         SearchCode(FutOpenCloseBox, saved.OrderType);
         SearchCode(FutConditionBox, saved.Condition);
-        FSideButtons->KVSpeedButton7Click(saved.Side == 0 ? FutBuyButton : FutSellButton);
+        FFuturesTab->KVSpeedButton7Click(saved.Side == 0 ? FutBuyButton : FutSellButton);
         applySymbol();
         FutQtyEdit->SetText(std::to_string(RestoredQuantity("T", saved.Quantity)));
         FutPriceEdit->SetText(WholeNonZero(price) ? price : std::string());
@@ -247,16 +247,16 @@ void TTAccountForm::RestoreTradeContents()
             Edit202->SetText(WholeNonZero(price) ? price : std::string());
             switch (saved.Side) {
             case 0:
-                FSideButtons->SpeedButton16Click(SpeedButton16);
+                FOptionTab->SpeedButton16Click(SpeedButton16);
                 break;
             case 1:
-                FSideButtons->SpeedButton17Click(SpeedButton17);
+                FOptionTab->SpeedButton17Click(SpeedButton17);
                 break;
             case 2:
-                FSideButtons->SpeedButton17Click(SpeedButton18);
+                FOptionTab->SpeedButton17Click(SpeedButton18);
                 break;
             case 3:
-                FSideButtons->SpeedButton17Click(SpeedButton19);
+                FOptionTab->SpeedButton17Click(SpeedButton19);
                 break;
             default:
                 break;
@@ -272,7 +272,7 @@ void TTAccountForm::RestoreTradeContents()
         applySymbol();
         SearchCode(ComboBox306, saved.OrderType);
         SearchCode(ComboBox304, saved.Condition);
-        FForeignLists->ComboBox304Change(ComboBox304);
+        FForeignFuturesTab->ComboBox304Change(ComboBox304);
         if (ComboBox305->isVisibleTo(ComboBox305->parentWidget()) && saved.StopType >= 0 &&
             saved.StopType < ComboBox305->ItemCount())
             ComboBox305->SetItemIndex(saved.StopType);
@@ -280,13 +280,13 @@ void TTAccountForm::RestoreTradeContents()
             Edit304->SetText(records::FieldString(saved.StopPrice));
             Edit306->SetText(records::FieldString(saved.StopPriceDenominator));
         }
-        FForeignLists->Fractions.SetupFractionEdits(orderSymbol, false);
+        FForeignFuturesTab->Fractions.SetupFractionEdits(orderSymbol, false);
         if (saved.Side == 0) {
             RadioButton9->SetChecked(true);
-            FSideButtons->RadioButton9Click(RadioButton9);
+            FForeignFuturesTab->RadioButton9Click(RadioButton9);
         } else {
             RadioButton10->SetChecked(true);
-            FSideButtons->RadioButton10Click(RadioButton10);
+            FForeignFuturesTab->RadioButton9Click(RadioButton10);
         }
         Edit301->SetText(std::to_string(RestoredQuantity("S", saved.Quantity)));
         Edit303->SetText(WholeNonZero(price) ? price : std::string());

@@ -1,6 +1,6 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/shared/stocktab.h"
@@ -29,6 +29,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 
 #include <algorithm>
 #include <cstring>
@@ -127,7 +128,7 @@ void TTAccountForm::PageControl1Change(TComponent*)
 void TTAccountForm::PageControl1ChangeEx(TComponent*)
 {
     const TSyncDepthGuard depth(FSync->SyncDepth);
-    FAccounts->ActivateAccountTab();
+    FAccounts->Tabs.ActivateAccountTab();
     ShowPagePanel(this);
     ApplyPanelDefaults(this, false);
     // The stock panel serves the stock and odd-lot tabs with one symbol: its unit is the tab's
@@ -192,7 +193,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              if (f.CheckBoxCond->Visible())
                  f.CheckBoxCond->SetLeft(2 * f.BtnOrderFast->Left() + f.BtnOrderFast->Width() - f.BtnRefresh->Left() -
                                          f.BtnRefresh->Width());
-             f.FSideButtons->KVSpeedButton7Click(f.FFuturesTab->Side == 0 ? f.FutBuyButton : f.FutSellButton);
+             f.FFuturesTab->KVSpeedButton7Click(f.FFuturesTab->Side == 0 ? f.FutBuyButton : f.FutSellButton);
              f.FSideButtons->NotifyOwnerCaption(2);
              return f.FutPanel;
          }},
@@ -235,12 +236,12 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              f.BtnOrderFast->SetVisible(false);
              f.BtnMktToLmt->SetVisible(false);
              f.TabSheet4->raise();
-             f.FSideButtons->RadioButton9Click(f.RadioButton9->Checked() ? f.RadioButton9 : f.RadioButton10);
-             f.FForeignLists->ComboBox304Change(f.ComboBox304);
+             f.FForeignFuturesTab->RadioButton9Click(f.RadioButton9->Checked() ? f.RadioButton9 : f.RadioButton10);
+             f.FForeignFuturesTab->ComboBox304Change(f.ComboBox304);
              f.CheckBoxCond->SetVisible(false);
              if (!f.ComboBox302->Text().empty())
                  f.FForeignFuturesTab->LastForeignProductText = f.ComboBox302->Text();
-             f.FForeignLists->ComboBox300Change(f.ComboBox300);
+             f.FForeignFuturesTab->ComboBox300Change(f.ComboBox300);
              f.PanelButton->SetColor(f.PanelIntFut->Color());
              hide();
              return f.PanelIntFut;

@@ -1,11 +1,9 @@
-// The lists of the order form's foreign tabs: the foreign futures boxes (exchange, product,
-// contract, order method, order type and its linked entries) filled from the order server's
-// exchange categories, the fraction price edits of a contract (orderpanels::TFractionEdits), and the condition lists of the
-// foreign option panels. The foreign option tab's exchange-to-strike chain is its panel's
-// (orderpanels::TForeignOptionPanel); this class reaches the form's controls through the form.
+// The order form's own parts of its foreign tabs: the condition lists of the foreign option
+// panels and the follow-up of a foreign futures contract chosen (the foreign futures lists are the
+// shared tab's, orderpanels::TForeignFuturesTab; the foreign option tab's exchange-to-strike
+// chain is its panel's, orderpanels::TForeignOptionPanel). It reaches the form's controls through
+// the form.
 #pragma once
-
-#include "modules/tradepad/shared/foreignpanel.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,20 +11,13 @@
 #include <vector>
 
 class COrderCfgTypeCover;
-class TBitBtn;
 class TComboBox;
 class TComponent;
 class TEdit;
-class TForeignFuturesTab;
-class TLabel;
 class TOptionTab;
 class TOrderFormSync;
-class TOrderProductLists;
 class TOrderSideButtons;
-class TOrderSymbolResolver;
 class TQuantityEdits;
-class TSpeedButton;
-struct TCodeRow;
 
 namespace orderpanels {
 class TForeignOptionPanel;
@@ -42,34 +33,14 @@ struct TExchCateData;
 // components are below the lists.
 struct TForeignOrderListLinks {
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
-    std::function<int()> ActivePageNumber;
-    std::function<void()> UpdateCurrentExchange;
     // The shared foreign option panel over the form's controls.
     std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
-    const std::unique_ptr<TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    const std::unique_ptr<TOrderProductLists>& FProductLists;
     const std::unique_ptr<TQuantityEdits>& FQuantities;
     const std::unique_ptr<TOrderSideButtons>& FSideButtons;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
 
-    TBitBtn* const& BtnOrderFast;
-    TComboBox* const& ComboBox300;
-    TComboBox* const& ComboBox302;
-    TComboBox* const& ComboBox303;
-    TComboBox* const& ComboBox304;
-    TComboBox* const& ComboBox305;
-    TComboBox* const& ComboBox306;
     TEdit* const& Edit301;
-    TEdit* const& Edit303;
-    TEdit* const& Edit304;
-    TEdit* const& Edit305;
-    TEdit* const& Edit306;
-    TLabel* const& Label15;
-    TLabel* const& LabelDenominator1;
-    TLabel* const& LabelDenominator2;
-    TSpeedButton* const& SBtnRefPriceI301;
     TComboBox* const& cbx701;
     TComboBox* const& cbx703;
     TComboBox* const& cbx704;
@@ -82,19 +53,6 @@ public:
     TForeignOrderLists(const TForeignOrderLists&) = delete;
     TForeignOrderLists& operator=(const TForeignOrderLists&) = delete;
 
-    // ---- foreign futures (foreignorderlists.cpp) ----
-    // The exchange categories asked of the order link again, and every box refilled from them
-    // with the user's choices kept by text; then the foreign option exchanges.
-    void LoadForeignExchanges();
-    void FillForeignExchanges(const std::vector<void*>& categories);
-    bool FillForeignProducts(std::int32_t categoryId, const std::vector<void*>* categories);
-    void FillForeignOrderMethods(records::TExchCateData* product);
-    void FillForeignOrderTypes(records::TExchCateData* product);
-    void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
-    void ComboBox300Change(TComponent* sender);
-    void ComboBox302Change(TComponent* sender);
-    void ComboBox304Change(TComponent* sender);
-
     // ---- foreign options (foreignorderlists_options.cpp) ----
     // The condition lists of the single and the complex foreign option panels at set-up.
     void FillForeignOptionConditions();
@@ -106,20 +64,11 @@ public:
     void cbx703Change(TComponent* sender);
     void cbx704Change(TComponent* sender);
 
-    // The exchange categories of the order link, once loaded.
-    std::unique_ptr<std::vector<void*>> ExchangeCategories;
-    // The numerator edits and the denominator labels of a fraction-priced contract.
-    orderpanels::TFractionEdits Fractions;
-    // The contract box (its change handler), followed by the order form's own step.
-    orderpanels::TForeignContractBox ContractBox;
-
-private:
-    // A contract chosen: linked windows told, the default quantity put, the caption named.
+    // ---- foreign futures (foreignorderlists.cpp) ----
+    // A contract chosen in the foreign futures tab's contract box: linked windows told, the
+    // default quantity put, the caption named.
     void ContractChosen(records::SymbolRecord* contract);
 
+private:
     TForeignOrderListLinks form_;
-    // The code rows of the order-method, order-type and linked-entry boxes, alive with their items.
-    std::vector<std::unique_ptr<TCodeRow>> methodRows_;
-    std::vector<std::unique_ptr<TCodeRow>> typeRows_;
-    std::vector<std::unique_ptr<TCodeRow>> linkedRows_;
 };

@@ -1,6 +1,6 @@
-// The order form's foreign product tabs as product tabs: the foreign futures tab and the foreign
-// option tab compose their orders through their shared panels and keep their sides. Their lists
-// and handlers are TForeignOrderLists' and the foreign option panel's.
+// The order form's foreign option tab as a product tab: it composes its orders through its shared
+// panel and keeps its side. Its lists and handlers are the foreign option panel's; the foreign
+// futures tab is the shared one (orderpanels::TForeignFuturesTab).
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -15,42 +15,20 @@
 
 class TComboBox;
 class TEdit;
-class TOrderSideButtons;
 class TOrderSymbolResolver;
 class TPanelClear;
-class TRadioButton;
 class TUpDown;
 
-namespace orderpanels {
-class TForeignFuturesPanel;
-} // namespace orderpanels
-
-// What the foreign tabs reach of their form, under the form's own names. The controls are the
+// What the foreign option tab reaches of its form, under the form's own names. The controls are the
 // form's members, read when used (the form makes its controls after the tabs); the shared panels
 // over them and the quantity check are the form's.
 struct TForeignTabLinks {
     const std::unique_ptr<TPanelClear>& FPanelClear;
-    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
     const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
-    // The shared panels over the tabs' controls.
-    std::function<orderpanels::TForeignFuturesPanel()> ForeignFuturesPanel;
+    // The shared panel over the tab's controls.
     std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
 
-    TComboBox* const& ComboBox300;
-    TComboBox* const& ComboBox302;
-    TComboBox* const& ComboBox303;
-    TComboBox* const& ComboBox304;
-    TComboBox* const& ComboBox305;
-    TComboBox* const& ComboBox306;
-    TEdit* const& Edit301;
-    TEdit* const& Edit303;
-    TEdit* const& Edit304;
-    TEdit* const& Edit305;
-    TEdit* const& Edit306;
-    TRadioButton* const& RadioButton10;
-    TRadioButton* const& RadioButton9;
-    TUpDown* const& UpDown301;
     TUpDown* const& UpDown601;
     TComboBox* const& cbx600;
     TComboBox* const& cbx602;
@@ -59,33 +37,6 @@ struct TForeignTabLinks {
     TComboBox* const& cbx613;
     TEdit* const& edt601;
     TEdit* const& edt602;
-};
-
-class TForeignFuturesTab final : public orderpanels::TProductTab {
-public:
-    explicit TForeignFuturesTab(TForeignTabLinks links) : form_(std::move(links)) { }
-
-    // The foreign futures order; nothing until the tab's lists have chosen an exchange and an
-    // order type.
-    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
-    // The tab's items the clear's mask names (orderpanels::TProductTab).
-    void Clear(TClearCause cause, int mask) override;
-    // A linked window's side, and where its price goes (orderpanels::TProductTab).
-    TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
-                                      const std::string& strike) override;
-    // The tab's lines of the form's saved state (orderpanels::TProductTab).
-    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
-
-    // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
-    // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
-    TItemList ForeignProducts;
-    std::int32_t ForeignProductIndex = -1;
-    std::unique_ptr<TItemList> ForeignOrderTypes;
-    std::int32_t ForeignExchangeIndex = -1;
-    std::string LastForeignProductText;
-
-private:
-    TForeignTabLinks form_;
 };
 
 class TForeignOptionTab final : public orderpanels::TProductTab {

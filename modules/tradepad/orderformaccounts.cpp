@@ -8,6 +8,7 @@
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -48,12 +49,8 @@
 
 namespace {
 
-// The tab chosen for the account or the symbol stays marked in this grey while another is active.
-constexpr TColor kMarkedTabColor = 0x8C8C8C; // RGB(140, 140, 140)
-
 // The favourites group: its entry's object is this text itself, recognised by its address.
 const char FavouritesGroup[] = "常用帳號";
-constexpr const char* SearchPrompt = "/* 帳號搜尋(F10)，按 Esc 關閉。*/";
 
 void* FavouritesMarker()
 {
@@ -69,15 +66,9 @@ std::string TrimBlanks(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-records::AccountRecord* OrderAccountOfPair(records::AccountPairRecord* pair)
-{
-    if (!pair || !brokerlink::OrderAccount)
-        return nullptr;
-    const TAcctPair wrapper(pair);
-    return brokerlink::OrderAccount(&wrapper.GetAccountKey());
-}
-
 } // namespace
+
+using orderaccounts::OrderAccountOfPair;
 
 void TOrderFormAccounts::ComboBox1Change(TComponent* sender)
 {
@@ -100,9 +91,9 @@ void TOrderFormAccounts::ComboBox1ChangeEx(TComponent*)
     FAccountTabIndex = form_.PageControl1->ActivePageIndex();
     if (form_.ChildStatus == 4) {
         if (form_.CfgCover->GetShowExchTabByAcctList())
-            ShowTabsOfAccountList();
+            Tabs.ShowTabsOfAccountList();
         else
-            ShowTabsOfAccount(nullptr, true, false);
+            Tabs.ShowTabsOfAccount(nullptr, true, false);
     }
     AccountChanged(nullptr, false);
     FStarAccount = false;
@@ -164,25 +155,15 @@ bool TOrderFormAccounts::ApplySelectedAccount(records::SymbolRecord* symbol, boo
         FAccountTabIndex = form_.PageControl1->ActivePageIndex();
     }
     FFutureSymbolApplied = false;
-    SelectTabForSymbol(pair, symbol, letter, true);
+    Tabs.SelectTabForSymbol(pair, symbol, true, letter);
     if (form_.PageControl1->ActivePage() != remembered)
         form_.FSideButtons->PlaceSideButtons();
     return true;
 }
 
-void TOrderFormAccounts::SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol,
-                                            char letter, bool remember)
+TTabSheetes* TOrderFormAccounts::TabForAccountOrSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol,
+                                                       char letter)
 {
-    if (!pair)
-        return;
-    if (FAccountTabIndex >= 0 && FAccountTabIndex < form_.PageControl1->PageCount())
-        form_.PageControl1->SetActivePageIndex(FAccountTabIndex);
-    auto* active = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-    if (form_.PreviousSheet && form_.PreviousSheet != active)
-        form_.PreviousSheet->SetTabColor(clBtnFace);
-    if (remember)
-        form_.PreviousSheet = active;
-
     const int current = form_.ActivePageNumber();
     const auto keepOr = [current](std::initializer_list<int> kept, int otherwise) {
         for (int tab : kept)
@@ -250,42 +231,21 @@ void TOrderFormAccounts::SelectTabForSymbol(records::AccountPairRecord* pair, re
     // A tab the form does not show is never made active.
     if (tab >= 0)
         for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
-            if (form_.PageControl1->Pages(i)->Tag() == tab && form_.PageControl1->Pages(i)->TabVisible()) {
-                form_.PageControl1->SetActivePage(form_.PageControl1->Pages(i));
-                break;
-            }
-    form_.PageControl1Change(form_.PageControl1);
-    active = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-    if (active)
-        active->SetTabColor(kMarkedTabColor);
-    if (form_.PreviousSheet && form_.PreviousSheet != active)
-        form_.PreviousSheet->SetTabColor(clBtnFace);
+            if (form_.PageControl1->Pages(i)->Tag() == tab && form_.PageControl1->Pages(i)->TabVisible())
+                return dynamic_cast<TTabSheetes*>(form_.PageControl1->Pages(i));
+    return nullptr;
 }
 
-void TOrderFormAccounts::RefreshAccountTabs(std::int32_t mode)
+bool TOrderFormAccounts::ShowRefreshedTabs(std::int32_t mode)
 {
-    if (form_.ComboBox1->ItemCount() == 0 || form_.ComboBox1->ItemIndex() < 0) {
-        form_.ComboBox1->SetHint(std::string());
-        form_.ComboBox1->SetTag(0);
-        return;
-    }
     if (form_.ChildStatus == 4) {
-        if (mode == 1) {
-            if (!ShowTabsOfAccount(nullptr, true, true))
-                return;
-        } else if (form_.CfgCover->GetShowExchTabByAcctList()) {
-            ShowTabsOfAccountList();
-        }
-    } else if (!ShowTabsOfAccountList()) {
-        return;
+        if (mode == 1)
+            return Tabs.ShowTabsOfAccount(nullptr, true, true);
+        if (form_.CfgCover->GetShowExchTabByAcctList())
+            Tabs.ShowTabsOfAccountList();
+        return true;
     }
-    VisibleTabCount = 0;
-    for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
-        VisibleTabCount += form_.PageControl1->Pages(i)->TabVisible() ? 1 : 0;
-    form_.PageControl1Enter(form_.PageControl1);
-    form_.ApplyPanelDefaults(true);
-    FitTabWidths();
-    form_.FSync->BroadcastOrderData(false);
+    return Tabs.ShowTabsOfAccountList();
 }
 
 void TOrderFormAccounts::FitTabWidths()
@@ -295,7 +255,7 @@ void TOrderFormAccounts::FitTabWidths()
 
 void TOrderFormAccounts::ApplySelectedAccount(bool flag)
 {
-    RefreshAccountTabs(flag ? 1 : 0);
+    Tabs.RefreshAccountTabs(flag ? 1 : 0);
     // The product panels take input once an account is chosen.
     const bool chosen = form_.ComboBox1->Tag() != 0;
     for (TPanel* panel :
@@ -415,7 +375,7 @@ void TOrderFormAccounts::ComboBox3Change(TComponent*)
         ComboBox1Change(form_.ComboBox1);
 }
 
-void TOrderFormAccounts::SearchAccount(const std::string& typed)
+void* TOrderFormAccounts::FindSearchedPair(const std::string& typed)
 {
     const std::string wanted = TrimBlanks(typed);
     std::vector<records::AccountPairRecord*> matches;
@@ -462,55 +422,20 @@ void TOrderFormAccounts::SearchAccount(const std::string& typed)
         if (!account || !TOrderAcct(account).IsVisible())
             taken = nullptr;
     }
-    if (taken) {
-        const std::string group = TAcctPair(taken).GetGroupId().bytes;
-        for (void* item : AccountGroups) {
-            if (TAcctGroup(static_cast<records::AccountGroupRecord*>(item)).GetGroupId().bytes != group)
-                continue;
-            const int entry = form_.ComboBox3->IndexOfObject(item);
-            if (entry >= 0) {
-                form_.ComboBox3->SetItemIndex(entry);
-                ComboBox3Change(form_.ComboBox3);
-            }
-            break;
-        }
-        const int entry = form_.ComboBox1->IndexOfObject(taken);
+    if (!taken)
+        return nullptr;
+    const std::string group = TAcctPair(taken).GetGroupId().bytes;
+    for (void* item : AccountGroups) {
+        if (TAcctGroup(static_cast<records::AccountGroupRecord*>(item)).GetGroupId().bytes != group)
+            continue;
+        const int entry = form_.ComboBox3->IndexOfObject(item);
         if (entry >= 0) {
-            form_.ComboBox1->SetItemIndex(entry);
-            ComboBox1Change(form_.ComboBox1);
-            form_.Edit1->SetVisible(false);
-            form_.ComboBox1->SetVisible(true);
-            form_.ComboBox1->SetFocus();
-            return;
+            form_.ComboBox3->SetItemIndex(entry);
+            ComboBox3Change(form_.ComboBox3);
         }
+        break;
     }
-    form_.ShowOrderBox(form_.LanguageText(30227), form_.LanguageText(30228), MB_OK, false);
-    form_.Edit1->SetText(SearchPrompt);
-    form_.Edit1->SelectAll();
-    form_.Edit1->SetFocus();
-}
-
-void TOrderFormAccounts::ActivateAccountTab()
-{
-    if (form_.ComboBox1->ItemCount() == 0 || form_.ComboBox1->ItemIndex() < 0)
-        return;
-    auto* sheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-    if (sheet)
-        sheet->SetTabColor(0x8C8C8C);
-    // The tab that was left goes back to the plain face.
-    if (form_.PreviousSheet && form_.PreviousSheet != sheet)
-        form_.PreviousSheet->SetTabColor(clBtnFace);
-    const int entry =
-        form_.FindAccountForActiveTab(static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject()));
-    form_.ComboBox1->SetItemIndex(entry);
-    auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject());
-    form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(pair));
-    form_.EnsureBookKeep();
-    char text[256] = {};
-    if (records::AccountRecord* account = OrderAccountOfPair(pair))
-        form_.BookKeepLink->AccountAuthorityString(account, text);
-    form_.ComboBox1->SetHint(plat::Cp950ToUtf8(text));
-    // The order data store hears of the account in use from the records the tab change sends.
+    return taken;
 }
 
 void TOrderFormAccounts::BtnRefreshClick(TComponent*)
@@ -563,51 +488,4 @@ void TOrderFormAccounts::SingleAccountDone(TFormSingleAcct*, int result)
     }
     if (form_.Window->Visible())
         form_.Window->setFocus(Qt::OtherFocusReason);
-}
-
-void TOrderFormAccounts::SelectAccountFromMessage(WPARAM, LPARAM lParam)
-{
-    const auto* choice = reinterpret_cast<const TOrderFormAccountChoice*>(lParam);
-    if (!choice)
-        return;
-    // Only a pair the form lists: the record comes from another window.
-    const auto select = [this, choice] {
-        const int entry = choice->Pair ? form_.ComboBox1->IndexOfObject(choice->Pair) : -1;
-        if (entry < 0)
-            return false;
-        form_.ComboBox1->SetItemIndex(entry);
-        ComboBox1Change(form_.ComboBox1);
-        return true;
-    };
-    if (form_.PanelAccount->Visible()) {
-        for (int i = 0; i < form_.ComboBox3->ItemCount(); ++i) {
-            form_.ComboBox3->SetItemIndex(i);
-            ComboBox3Change(form_.ComboBox3);
-            if (select())
-                break;
-        }
-    } else {
-        select();
-    }
-    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-    if (choice->TabIndex < form_.PageControl1->PageCount()) {
-        form_.PageControl1->SetActivePage(form_.PageControl1->Pages(choice->TabIndex));
-        form_.PageControl1Change(form_.PageControl1);
-    }
-}
-
-void TOrderFormAccounts::SwitchToOptionTab()
-{
-    if (!form_.FOptionTab->SwitchToOptionPending)
-        return;
-    form_.FOptionTab->SwitchToOptionPending = false;
-    if (form_.ActivePageNumber() == 3)
-        return;
-    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
-    for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
-        if (form_.PageControl1->Pages(i)->Tag() == 3) {
-            form_.PageControl1->SetActivePage(form_.PageControl1->Pages(i));
-            form_.PageControl1Change(form_.PageControl1);
-            break;
-        }
 }

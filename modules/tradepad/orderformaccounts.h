@@ -8,6 +8,8 @@
 #pragma once
 
 #include "modules/tradepad/shared/accountsearchedit.h"
+#include "modules/tradepad/shared/accounttabs.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
@@ -27,7 +29,6 @@ class TBitBtn;
 class TBookKeepInterface;
 class TComboBox;
 class TEdit;
-class TForeignOrderLists;
 class TForm;
 class TLabel;
 class TOptionTab;
@@ -44,6 +45,10 @@ namespace orderpanels {
 class TStockTab;
 } // namespace orderpanels
 class TTabSheetes;
+
+namespace orderpanels {
+class TForeignFuturesTab;
+} // namespace orderpanels
 
 namespace records {
 struct AccountPairRecord;
@@ -78,7 +83,7 @@ struct TOrderFormAccountLinks {
     std::function<bool()> BringSetupWindowToFront;
     TPanel* const& FutPanel;
     TEdit* const& FutPriceEdit;
-    const std::unique_ptr<TForeignOrderLists>& FForeignLists;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TOrderProductLists>& FProductLists;
     const std::unique_ptr<TScaleOrderBar>& FScaleOrderBar;
@@ -170,50 +175,44 @@ public:
     void ComboBox1ChangeEx(TComponent* sender);
     void AccountChanged(records::SymbolRecord* symbol, bool quiet);
     bool ApplySelectedAccount(records::SymbolRecord* symbol, bool quiet, char letter);
-    void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol, char letter,
-                            bool remember);
-    // The tabs after a reload, and the tab strip's width in UI style 1.
-    void RefreshAccountTabs(std::int32_t mode);
+    // The tab strip's width in UI style 1.
     void FitTabWidths();
-    // Re-applies the chosen account after the account lists were rebuilt (RefreshAccountTabs with
+    // Re-applies the chosen account after the account lists were rebuilt (the tabs' refresh with
     // the flag as mode); the product panels take input only with an account.
     void ApplySelectedAccount(bool flag);
     // The log-in user and group combos of the account panel.
     void ComboBox2Change(TComponent* sender);
     void ComboBox3Change(TComponent* sender);
-    // The account search edit and the search it runs.
+    // The account search edit and the search it runs: of the accounts whose number holds the
+    // trimmed text, the one that trades on the active tab (an account hidden in the set-up never),
+    // its group chosen.
     orderaccounts::TAccountSearchEdit SearchEdit;
     // The next visible tab by page index, and the tab left behind by a tab change.
     orderpanels::TTabWalk TabWalk;
     // The option side buttons pressed for a handed-over side; the side buttons' click presses them.
     orderpanels::TOptionSideButtons OptionSides;
-    void SearchAccount(const std::string& text);
-    // The active tab's colour and the account entry that suits it.
-    void ActivateAccountTab();
+    // The account box and the tabs it drives: the tabs an account shows, the tab chosen for an
+    // account or a symbol (its tab table in orderformaccounts.cpp), the account for a tab or a
+    // market, the refresh after a reload and the account and tab the hosting window chose
+    // (orderformaccounts_tabs.cpp names the steps).
+    orderaccounts::TAccountTabs Tabs;
     // The refresh and single-account buttons and the dialog's result.
     void BtnRefreshClick(TComponent* sender);
     void Button99Click(TComponent* sender);
     void SingleAccountDone(TFormSingleAcct* dialog, int result);
-    // The account and tab chosen by the hosting window.
-    void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
-    // The options tab asked for by a linked window once the lists are loaded.
-    void SwitchToOptionTab();
 
     // ---- the account lists and the notices (orderformaccounts_lists.cpp) ----
     // Refills the four account lists from the order link and re-applies the chosen account.
     void ReloadAccountLists();
-    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
-    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
+    // The order link's account and exchange notices (the steps below); the link's drop keeps
+    // what was typed and clears the lists.
+    orderaccounts::TAccountNotices Notices;
     void OnLinkNotice(WPARAM wParam, LPARAM lParam);
-    void ExchangeInfoChanged(records::ExchangeInfoRecord* record);
     void FillAccountCombos(std::int32_t unused);
     void ClearAccountState();
     void RefreshAccountItemTexts(records::AccountRecord* record);
 
     // ---- the tabs an account shows and the requests that choose one (orderformaccounts_tabs.cpp) ----
-    // The tabs the selected account, or any listed account, may trade.
-    bool ShowTabsOfAccount(records::SymbolRecord* symbol, bool refresh, bool select);
-    bool ShowTabsOfAccountList();
     // Makes the next visible product tab active.
     // The side button of an applied option, the price edits emptied for a symbol and a strategy's
     // legs.
@@ -248,6 +247,21 @@ public:
     bool SingleAcctApplying = false;
 
 private:
+    // The shared tabs' links (orderformaccounts_tabs.cpp), the tab of an account, a symbol or a
+    // set-up letter, and the refresh's tabs by the embedded window's mode (orderformaccounts.cpp).
+    orderaccounts::TAccountTabLinks OrderFormTabLinks(TOrderFormAccountLinks& links);
+    TTabSheetes* TabForAccountOrSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol, char letter);
+    bool ShowRefreshedTabs(std::int32_t mode);
+    // The account pair the search's text names (orderformaccounts.cpp).
+    void* FindSearchedPair(const std::string& typed);
+    // The stock hint lines a securities account's tabs show, by the set-up's HintType.
+    void ShowStockHintsOfSetup();
+
+    // The notices' steps: the log-in list's end, one account listed, the pairs changed.
+    orderaccounts::TAccountNoticeSteps OrderFormNoticeSteps(TOrderFormAccountLinks& links);
+    void AccountListEnded();
+    void AccountListed(records::AccountRecord* record);
+    void AccountPairsChanged();
     // The four lists read again from the order link.
     void ReadAccountLists();
     // What the trader had chosen and typed when the order link dropped (the account, its tab

@@ -2,7 +2,7 @@
 // combos, and the account, exchange and link notices.
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/syncdepthguard.h"
 #include "platform/ui/form.h"
@@ -25,6 +25,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -50,11 +51,22 @@ struct TOrderFormAccounts::TKeptEntries {
 };
 
 TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links)
-    : SearchEdit({links.Edit1, links.ComboBox1, [this](const std::string& text) { SearchAccount(text); }}, {}),
+    : SearchEdit({links.Edit1,
+                  links.ComboBox1,
+                  [this](const std::string& text) { return FindSearchedPair(text); },
+                  [this] { ComboBox1Change(form_.ComboBox1); },
+                  {},
+                  [this](const std::string&) {
+                      form_.ShowOrderBox(form_.LanguageText(30227), form_.LanguageText(30228), MB_OK, false);
+                  }},
+                 {}),
       TabWalk({links.PageControl1, links.PreviousSheet, [this] { form_.PageControl1Change(form_.PageControl1); }}, {}),
       OptionSides({links.SpeedButton16, links.SpeedButton17, links.SpeedButton18, links.SpeedButton19,
                    [this](std::int32_t side) { form_.FOptionTab->Side = side; },
-                   [this](TBitBtn* button) { form_.FSideButtons->SpeedButton16Click(button); }}),
+                   [this](TBitBtn* button) { form_.FOptionTab->SpeedButton16Click(button); }}),
+      Tabs(OrderFormTabLinks(links),
+           {.RememberShownTab = false, .RememberTabOfChoice = true, .ListKeepsTab = &links.TabSheet7}),
+      Notices(OrderFormNoticeSteps(links)),
       form_(std::move(links))
 {
 }
@@ -65,18 +77,7 @@ void TOrderFormAccounts::ReadAccountLists()
 {
     // The records of the lists before may be gone; a new list asks for the reports again.
     FReportAccount = nullptr;
-    AccountPairs.clear();
-    OrderAccounts.clear();
-    AccountGroups.clear();
-    AccountLeaders.clear();
-    if (brokerlink::ListOrderAccount)
-        brokerlink::ListOrderAccount(form_.AppendToListCallback, &OrderAccounts);
-    if (brokerlink::ListAccountPair)
-        brokerlink::ListAccountPair(form_.AppendToListCallback, &AccountPairs);
-    if (brokerlink::ListAccountGroup)
-        brokerlink::ListAccountGroup(form_.AppendToListCallback, &AccountGroups);
-    if (brokerlink::ListAccountLeader)
-        brokerlink::ListAccountLeader(form_.AppendToListCallback, &AccountLeaders);
+    orderaccounts::ReadAccountLists(OrderAccounts, AccountPairs, AccountGroups, AccountLeaders);
 }
 
 void TOrderFormAccounts::ReloadAccountLists()
@@ -88,87 +89,84 @@ void TOrderFormAccounts::ReloadAccountLists()
     form_.FStockTab->LinkedIsStock = false;
     FillAccountCombos(0);
     ApplySelectedAccount(false);
-    form_.FForeignLists->LoadForeignExchanges();
+    form_.FForeignFuturesTab->LoadForeignExchanges();
     AccountsReloading = false;
-    SwitchToOptionTab();
+    form_.FOptionTab->SwitchToOptionTab();
     form_.RestoreTradeContents();
     form_.FSync->SymbolChanged();
 }
 
-void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
+orderaccounts::TAccountNoticeSteps TOrderFormAccounts::OrderFormNoticeSteps(TOrderFormAccountLinks& links)
 {
-    switch (NoticeFunction(wParam)) {
-    case 1:
-        firstLoginAccount_ = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr;
-        if (lParam == -1) {
-            AccountsReloading = true;
-            ReadAccountLists();
-            FillAccountCombos(0);
-            ApplySelectedAccount(false);
-            {
-                const TSyncDepthGuard depth(form_.FSync->SyncDepth);
-                form_.FForeignLists->LoadForeignExchanges();
-                form_.RestoreTradeContents();
-                PutBackKeptEntries();
-            }
-            AccountsReloading = false;
-            form_.FSync->BroadcastOrderData(false);
-            form_.FSync->BroadcastOrderState();
-            if (form_.FOptionTab->SwitchToOptionPending)
-                SwitchToOptionTab();
-            form_.BringSetupWindowToFront();
-            form_.FSync->SymbolChanged();
-        } else if (lParam) {
-            const TOrderAcct account(reinterpret_cast<records::AccountRecord*>(lParam));
-            const records::AccountHeader& key = account.GetAccountKey();
-            records::AccountPairRecord* pair =
-                brokerlink::OrderAcctPair ? brokerlink::OrderAcctPair(reinterpret_cast<const char*>(&key)) : nullptr;
-            if (!pair || TAcctPair(pair).GetGroupId().empty()) {
-                FillAccountCombos(0);
-                PutBackKeptEntries();
-            }
-        }
-        break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 9:
-        if (lParam != 0 && OrderAccounts.empty())
-            ClearAccountState();
-        break;
-    case 11: {
-        TItemList pairs;
-        if (brokerlink::ListAccountPair)
-            brokerlink::ListAccountPair(form_.AppendToListCallback, &pairs);
-        const bool focusMoves = form_.FocusMovesOn();
-        form_.FocusMovesOn() = false;
-        struct Restore {
-            bool& flag;
-            bool previous;
-            ~Restore() { flag = previous; }
-        } restore{form_.FocusMovesOn(), focusMoves};
-        ReloadAccountLists();
+    return {
+        .LoggedIn =
+            [this] { firstLoginAccount_ = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr; },
+        .ListEnd = [this] { AccountListEnded(); },
+        .AccountListed = [this](records::AccountRecord* record) { AccountListed(record); },
+        .HasAccounts = [this] { return !OrderAccounts.empty(); },
+        .ClearAccounts = [this] { ClearAccountState(); },
+        .AccountsChanged = [this] { AccountPairsChanged(); },
+        .CurrentExchange = [&current = links.CurrentExchange] { return current; },
+        .ActiveTab = [this] { return form_.ActivePageNumber(); },
+        .ExchangeChanged = [this] { form_.UpdateCurrentExchange(); },
+    };
+}
+
+void TOrderFormAccounts::AccountListEnded()
+{
+    AccountsReloading = true;
+    ReadAccountLists();
+    FillAccountCombos(0);
+    ApplySelectedAccount(false);
+    {
+        const TSyncDepthGuard depth(form_.FSync->SyncDepth);
+        form_.FForeignFuturesTab->LoadForeignExchanges();
+        form_.RestoreTradeContents();
         PutBackKeptEntries();
-        if (pairs.empty()) {
-            if (auto* owner = dynamic_cast<TForm*>(form_.Window->Owner())) {
-                if (brokerlink::Disconnect)
-                    brokerlink::Disconnect();
-                form_.EnsureBookKeep();
-                form_.BookKeepLink->ExecuteOrder(0, owner);
-            }
-        }
-        break;
     }
-    default:
-        break;
+    AccountsReloading = false;
+    form_.FSync->BroadcastOrderData(false);
+    form_.FSync->BroadcastOrderState();
+    if (form_.FOptionTab->SwitchToOptionPending)
+        form_.FOptionTab->SwitchToOptionTab();
+    form_.BringSetupWindowToFront();
+    form_.FSync->SymbolChanged();
+}
+
+void TOrderFormAccounts::AccountListed(records::AccountRecord* record)
+{
+    const TOrderAcct account(record);
+    const records::AccountHeader& key = account.GetAccountKey();
+    records::AccountPairRecord* pair =
+        brokerlink::OrderAcctPair ? brokerlink::OrderAcctPair(reinterpret_cast<const char*>(&key)) : nullptr;
+    if (!pair || TAcctPair(pair).GetGroupId().empty()) {
+        FillAccountCombos(0);
+        PutBackKeptEntries();
     }
 }
 
-void TOrderFormAccounts::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
+void TOrderFormAccounts::AccountPairsChanged()
 {
-    if (NoticeFunction(wParam) == 1 && lParam != 0 && lParam != -1)
-        ExchangeInfoChanged(reinterpret_cast<records::ExchangeInfoRecord*>(lParam));
+    TItemList pairs;
+    if (brokerlink::ListAccountPair)
+        brokerlink::ListAccountPair(form_.AppendToListCallback, &pairs);
+    const bool focusMoves = form_.FocusMovesOn();
+    form_.FocusMovesOn() = false;
+    struct Restore {
+        bool& flag;
+        bool previous;
+        ~Restore() { flag = previous; }
+    } restore{form_.FocusMovesOn(), focusMoves};
+    ReloadAccountLists();
+    PutBackKeptEntries();
+    if (pairs.empty()) {
+        if (auto* owner = dynamic_cast<TForm*>(form_.Window->Owner())) {
+            if (brokerlink::Disconnect)
+                brokerlink::Disconnect();
+            form_.EnsureBookKeep();
+            form_.BookKeepLink->ExecuteOrder(0, owner);
+        }
+    }
 }
 
 void TOrderFormAccounts::OnLinkNotice(WPARAM wParam, LPARAM)
@@ -252,16 +250,6 @@ void TOrderFormAccounts::PutBackKeptEntries()
     form_.FStockTab->ShowTradeUnit();
 }
 
-void TOrderFormAccounts::ExchangeInfoChanged(records::ExchangeInfoRecord* record)
-{
-    if (!record)
-        return;
-    const int kind = TOrderExch(record).GetMarketKind();
-    const int page = form_.ActivePageNumber();
-    if (record == form_.CurrentExchange || (kind == 7 && page == 3) || (kind == 8 && page == 2))
-        form_.UpdateCurrentExchange();
-}
-
 void TOrderFormAccounts::FillAccountCombos(std::int32_t)
 {
     ForgetReplacedKeptEntries();
@@ -274,24 +262,7 @@ void TOrderFormAccounts::FillAccountCombos(std::int32_t)
     }
     // The batch log-in accounts lead the list in their own order.
     form_.EnsureBookKeep();
-    TList batch;
-    form_.BookKeepLink->GetBatchLoginAcctList(&batch);
-    if (batch.Count() > 0) {
-        batch.Insert(0, brokerlink::OrderFirstRecvAccount ? brokerlink::OrderFirstRecvAccount() : nullptr);
-        for (int i = batch.Count() - 1; i >= 0; --i) {
-            void* account = batch.Items(i);
-            if (!account)
-                continue;
-            const auto found = std::find_if(AccountPairs.begin(), AccountPairs.end(), [account](void* pair) {
-                return TAcctPair(static_cast<records::AccountPairRecord*>(pair)).GetOrderAccountRecord() == account;
-            });
-            if (found != AccountPairs.end()) {
-                void* pair = *found;
-                AccountPairs.erase(found);
-                AccountPairs.insert(AccountPairs.begin(), pair);
-            }
-        }
-    }
+    orderaccounts::PutBatchLoginAccountsFirst(*form_.BookKeepLink, AccountPairs);
     char text[BookKeepTextCapacity];
     if (form_.ChildStatus == 4) {
         form_.ComboBox2->Clear();

@@ -7,8 +7,10 @@
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/optionlegs.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -42,14 +44,6 @@ constexpr TColor kActiveTabColor = static_cast<TColor>(0x8C8C8C); // red, green 
 char KindOf(void* object)
 {
     return object ? TAcctPair(static_cast<records::AccountPairRecord*>(object)).GetAccountType() : '\0';
-}
-
-void HideTabs(std::initializer_list<TTabSheetes*> sheets)
-{
-    for (TTabSheetes* sheet : sheets) {
-        sheet->SetTabVisible(false);
-        sheet->SetTabColor(clBtnFace);
-    }
 }
 
 // Shows the product tabs an account of the kind may trade, the odd-lot tab too when asked (it
@@ -105,66 +99,84 @@ bool SelectText(TComboBox* box, const std::string& text)
 
 } // namespace
 
-bool TOrderFormAccounts::ShowTabsOfAccount(records::SymbolRecord* symbol, bool refresh, bool select)
+orderaccounts::TAccountTabLinks TOrderFormAccounts::OrderFormTabLinks(TOrderFormAccountLinks& links)
 {
-    if (form_.ComboBox1->ItemIndex() < 0 || !form_.ComboBox1->SelectedObject())
-        return false;
-    HideTabs({form_.TabSheet1, form_.TabSheet5, form_.TabSheet2, form_.TabSheet3, form_.TabSheet4, form_.TabSheet6,
-              form_.TabSheet7});
-    const char kind = KindOf(form_.ComboBox1->SelectedObject());
-    if (!ShowTabsOfKind(form_, kind, true))
-        return false;
-    FitTabWidths();
-    if (form_.ComboBox1->ItemCount() == 0)
-        return false;
-    auto* pair = static_cast<records::AccountPairRecord*>(
-        form_.ComboBox1->ItemObject(form_.ComboBox1->ItemIndex() >= 0 ? form_.ComboBox1->ItemIndex() : 0));
-    if (kind == 'T') {
-        switch (form_.CfgCover->GetHintType()) {
-        case 1:
-            form_.FTexts->StockHints.ShowRiskControlHint();
-            break;
-        case 3:
-            if (form_.ChildStatus == 4)
-                form_.FTexts->StockHints.ShowRiskControlDetail();
-            [[fallthrough]];
-        case 2:
-            form_.FTexts->StockHints.ShowReferencePriceLine(
-                reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()));
-            form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
-            break;
-        case 4:
-            form_.FTexts->StockHints.ShowStockRiskNotes();
-            break;
-        default:
-            break;
-        }
-    }
-    if (select) {
-        SelectTabForSymbol(pair, symbol, 0, false);
-        form_.ShowPagePanel();
-    }
-    if (refresh)
-        form_.FSideButtons->NotifyOwnerCaption(form_.ActivePageNumber());
-    return true;
+    return {
+        .Accounts = links.ComboBox1,
+        .Pages = links.PageControl1,
+        .Remembered = links.PreviousSheet,
+        .VisibleTabs = VisibleTabCount,
+        .BookKeep =
+            [this] {
+                form_.EnsureBookKeep();
+                return form_.BookKeepLink.get();
+            },
+        .ShowTabsOfKind = [this](char kind, bool list) { return ShowTabsOfKind(form_, kind, !list); },
+        .FitTabWidths = [this] { FitTabWidths(); },
+        .SecuritiesTabsShown = [this] { ShowStockHintsOfSetup(); },
+        .ShowPagePanel = [this] { form_.ShowPagePanel(); },
+        .NotifyOwnerCaption = [this] { form_.FSideButtons->NotifyOwnerCaption(form_.ActivePageNumber()); },
+        // The tab choice starts from the account change's tab.
+        .BeforeTabChoice =
+            [this] {
+                if (FAccountTabIndex >= 0 && FAccountTabIndex < form_.PageControl1->PageCount())
+                    form_.PageControl1->SetActivePageIndex(FAccountTabIndex);
+            },
+        .ChooseTab = [this](records::AccountPairRecord* pair, records::SymbolRecord* symbol,
+                            char letter) { return TabForAccountOrSymbol(pair, symbol, letter); },
+        .TabChosen = [this] { form_.PageControl1Change(form_.PageControl1); },
+        .AccountForTab = [this](records::AccountPairRecord* selected,
+                                TTabSheetes*) { return form_.FindAccountForActiveTab(selected); },
+        .AdmitForeign = [this] { return form_.CfgCover && form_.CfgCover->GetAdmitInt(); },
+        .RefreshTabsShown = [this](std::int32_t mode) { return ShowRefreshedTabs(mode); },
+        .TabsRefreshed =
+            [this] {
+                form_.PageControl1Enter(form_.PageControl1);
+                form_.ApplyPanelDefaults(true);
+                FitTabWidths();
+                form_.FSync->BroadcastOrderData(false);
+            },
+        .AccountChosen = [this] { ComboBox1Change(form_.ComboBox1); },
+        // With the account panel shown the pair may be in any group: each is tried in turn.
+        .WalkGroups =
+            [this](const std::function<bool()>& select) {
+                if (!form_.PanelAccount->Visible()) {
+                    select();
+                    return;
+                }
+                for (int i = 0; i < form_.ComboBox3->ItemCount(); ++i) {
+                    form_.ComboBox3->SetItemIndex(i);
+                    ComboBox3Change(form_.ComboBox3);
+                    if (select())
+                        break;
+                }
+            },
+        .PageOfChoice = [this](int tab) { return tab < form_.PageControl1->PageCount() ? tab : -1; },
+        .PageChanged = [this] { form_.PageControl1Change(form_.PageControl1); },
+    };
 }
 
-bool TOrderFormAccounts::ShowTabsOfAccountList()
+void TOrderFormAccounts::ShowStockHintsOfSetup()
 {
-    if (form_.ComboBox1->ItemIndex() < 0 || !form_.ComboBox1->SelectedObject())
-        return false;
-    // The odd-share tab keeps whatever it shows: the list never decides it.
-    HideTabs({form_.TabSheet1, form_.TabSheet5, form_.TabSheet2, form_.TabSheet3, form_.TabSheet4, form_.TabSheet6});
-    for (int i = 0; i < form_.ComboBox1->ItemCount(); ++i) {
-        void* object = form_.ComboBox1->ItemObject(i);
-        if (object && !ShowTabsOfKind(form_, KindOf(object), false))
-            return false;
+    switch (form_.CfgCover->GetHintType()) {
+    case 1:
+        form_.FTexts->StockHints.ShowRiskControlHint();
+        break;
+    case 3:
+        if (form_.ChildStatus == 4)
+            form_.FTexts->StockHints.ShowRiskControlDetail();
+        [[fallthrough]];
+    case 2:
+        form_.FTexts->StockHints.ShowReferencePriceLine(
+            reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()));
+        form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
+        break;
+    case 4:
+        form_.FTexts->StockHints.ShowStockRiskNotes();
+        break;
+    default:
+        break;
     }
-    auto* pair = static_cast<records::AccountPairRecord*>(
-        form_.ComboBox1->ItemObject(form_.ComboBox1->ItemIndex() >= 0 ? form_.ComboBox1->ItemIndex() : 0));
-    SelectTabForSymbol(pair, nullptr, 0, false);
-    form_.ShowPagePanel();
-    return true;
 }
 
 void TOrderFormAccounts::ClearPriceForSymbol(records::TQuoteSymbolRecord* quote)
@@ -235,7 +247,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
     form_.PageControl1->SetActivePage(form_.TabSheet3);
     form_.PanelOption->SetVisible(false);
     form_.PanelStock->SetVisible(false);
-    ActivateAccountTab();
+    Tabs.ActivateAccountTab();
     TPanel* target = nullptr;
     if (count >= 2) {
         target = form_.PanelOptComplex;
@@ -267,7 +279,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         form_.PageControl1->repaint();
         TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
         if (form_.FOptionTab->Side >= 0 && form_.FOptionTab->Side < 4)
-            form_.FSideButtons->SpeedButton16Click(sides[form_.FOptionTab->Side]);
+            form_.FOptionTab->SpeedButton16Click(sides[form_.FOptionTab->Side]);
         form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
         form_.RadioButtonSimple->SetChecked(true);
         form_.UpdateCurrentExchange();

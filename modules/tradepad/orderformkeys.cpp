@@ -2,7 +2,7 @@
 // moves between the panel fields by the focused control, then the hot keys
 // (orderformkeys_hotkeys.cpp).
 #include "modules/tradepad/orderformkeys.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 
 #include "modules/tradepad/coderow.h"

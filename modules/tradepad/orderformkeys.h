@@ -23,7 +23,6 @@ class COrderCfgTypeCover;
 class TBitBtn;
 class TComboBox;
 class TEmergingTab;
-class TForeignFuturesTab;
 class TForm;
 class TFuturesTab;
 class TOptionTab;
@@ -45,6 +44,7 @@ struct TWMKey;
 
 namespace orderpanels {
 class TComposeWindow;
+class TForeignFuturesTab;
 } // namespace orderpanels
 
 // What the keyboard reaches of its form, under the form's own names. The controls and the data are
@@ -70,7 +70,7 @@ struct TOrderFormKeyLinks {
     const std::unique_ptr<TOrderFormKeys>& FKeys; // the keyboard itself, for the key tables
     const std::unique_ptr<TOrderFormAccounts>& FAccounts;
     const std::unique_ptr<TEmergingTab>& FEmergingTab;
-    const std::unique_ptr<TForeignFuturesTab>& FForeignFuturesTab;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TQuantityEdits>& FQuantities;

@@ -11,12 +11,12 @@
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -363,7 +363,7 @@ void TOrderFormKeys::HotKeyMarketOrder(TComponent* sender, WORD& key)
     TReadOnlyScope readOnly(dynamic_cast<TEdit*>(sender));
     key = 0;
     if (target.Price && target.Condition && (target.Price == form_.Edit102A || target.Price == form_.Edit102B))
-        form_.FQuantities->Edit102Change(target.Price);
+        form_.FFuturesTab->Edit102Change(target.Price);
     form_.BtnOrderClick(sender);
 }
 

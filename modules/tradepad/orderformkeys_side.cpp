@@ -6,7 +6,7 @@
 #include "platform/ui/form.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 
 #include "components/message.h"
 #include "platform/ui/buttons.h"
@@ -34,7 +34,7 @@ void TOrderFormKeys::SideHotKey(TWMKey* key, bool* handled)
     form_.RadioButton10->SetChecked(!buy);
     form_.RadioButton9->SetChecked(buy);
     if (page == 4)
-        form_.FSideButtons->RadioButton9Click(buy ? form_.RadioButton9 : form_.RadioButton10);
+        form_.FForeignFuturesTab->RadioButton9Click(buy ? form_.RadioButton9 : form_.RadioButton10);
     else
         form_.FForeignFuturesTab->Side = buy ? 0 : 1;
     form_.BtnOrder->Click();

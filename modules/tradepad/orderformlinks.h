@@ -24,9 +24,7 @@ class TBookKeepInterface;
 class TComponent;
 class TEdit;
 class TEmergingTab;
-class TForeignFuturesTab;
 class TForeignOptionTab;
-class TForeignOrderLists;
 class TForm;
 class TFuturesTab;
 class TOptionTab;
@@ -49,6 +47,7 @@ struct TSyncItem;
 struct TSyncOrderHint;
 
 namespace orderpanels {
+class TForeignFuturesTab;
 class TForeignOptionPanel;
 } // namespace orderpanels
 
@@ -107,9 +106,8 @@ struct TOrderFormLinksForm {
     const std::unique_ptr<TOrderFormLinks>& FLinks; // the links themselves, for the fill routes
     const std::unique_ptr<TOrderFormAccounts>& FAccounts;
     const std::unique_ptr<TEmergingTab>& FEmergingTab;
-    const std::unique_ptr<TForeignFuturesTab>& FForeignFuturesTab;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TForeignOptionTab>& FForeignOptionTab;
-    const std::unique_ptr<TForeignOrderLists>& FForeignLists;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TOrderProductLists>& FProductLists;
@@ -200,17 +198,13 @@ public:
     TOrderFormLinks& operator=(const TOrderFormLinks&) = delete;
 
     // A symbol put into the panel of its product tab (from a quote symbol, or from an order
-    // symbol: mode 1 into the conditional-order bar), and a foreign futures contract selected by
-    // its exchange, product and month texts.
+    // symbol: mode 1 into the conditional-order bar).
     bool FillPanelFromQuote(records::TQuoteSymbolRecord* record, std::int32_t flag, const TSyncOrderHint* block);
     void FillPanelFromOrderSymbol(records::SymbolRecord* record, std::int32_t mode);
-    bool SelectForeignContract(std::uint16_t exchange, records::SymbolRecord* record, TComboBox* contracts,
-                               TComboBox* products);
     // A symbol from another window checked, its account found (and chosen when asked), its tab
-    // shown and its panel filled; the account that may trade a market.
+    // shown and its panel filled.
     bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block);
     bool ApplyOrderSymbol(records::SymbolRecord* record, bool selectAccount);
-    bool FindAccountForExchange(std::int16_t exchange, int& index);
     // A linked window's symbol (a TLinkedSymbol) with its side-and-price block.
     void ApplySymbolFromMessage(void* record);
     // The side and price of a request, pressed and written into the panel its symbol went to.

@@ -5,19 +5,19 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/coderow.h"
-#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/foreignoptionpanel.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/foreignorderlists.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -48,7 +48,6 @@
 namespace {
 
 constexpr std::uint16_t kAnySubExchange = 0xFFFF;
-const char* const PriceOrderFailedCaption = "下單訊息(M) - 帶價下單失敗";
 
 // What one fill works on; the routes read and write it.
 struct TFillContext {
@@ -353,7 +352,7 @@ bool OptionFromProduct(TOrderFormLinksForm& f, TFillContext& c, records::SymbolR
         const bool put = letter >= 'M' && letter <= 'X';
         const bool sell = f.FOptionTab->Side == 2 || f.FOptionTab->Side == 3;
         TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-        f.FSideButtons->SpeedButton17Click(sides[(sell ? 2 : 0) + (put ? 1 : 0)]);
+        f.FOptionTab->SpeedButton17Click(sides[(sell ? 2 : 0) + (put ? 1 : 0)]);
     }
     std::string month;
     if (c.quote)
@@ -450,18 +449,19 @@ bool FillNightFuture(TOrderFormLinksForm& f, TFillContext& c)
 
 bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
 {
-    records::TExchCateData* top = c.order && f.FForeignLists->ExchangeCategories
-        ? f.FindTopCategoryOfSymbol(c.order, *f.FForeignLists->ExchangeCategories)
+    records::TExchCateData* top = c.order && f.FForeignFuturesTab->ExchangeCategories
+        ? f.FindTopCategoryOfSymbol(c.order, *f.FForeignFuturesTab->ExchangeCategories)
         : nullptr;
     const int exchangeIndex = top ? f.ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(f.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
-    f.FForeignLists->ComboBox300Change(f.ComboBox300);
+    f.FForeignFuturesTab->ComboBox300Change(f.ComboBox300);
     const int contract = c.order ? f.ComboBox303->IndexOfObject(c.order) : -1;
     bool selected = contract >= 0;
     if (selected)
         f.ComboBox303->SetItemIndex(contract);
     else
-        selected = c.order && f.FLinks->SelectForeignContract(c.key.exc, c.order, f.ComboBox303, f.ComboBox302);
+        selected =
+            c.order && f.FForeignFuturesTab->SelectForeignContract(c.key.exc, c.order, f.ComboBox303, f.ComboBox302);
     if (!selected) {
         std::string quantity = "1";
         if (!c.fromOrder && f.BookKeepLink) {
@@ -616,42 +616,4 @@ void TOrderFormLinks::FillPanelFromOrderSymbol(records::SymbolRecord* record, st
         route = FillStock; // no emerging branch from an order symbol
     if (route(form_, c) && c.focus)
         c.focus->setFocus(Qt::OtherFocusReason);
-}
-
-bool TOrderFormLinks::SelectForeignContract(std::uint16_t, records::SymbolRecord* record, TComboBox* contracts,
-                                            TComboBox* products)
-{
-    if (!record || !contracts || !products)
-        return false;
-    const TOrdSym order(record);
-    const std::string commodity = order.GetCommodityCode().bytes;
-    const bool byCommodity = commodity.size() > 1;
-    const std::string match = byCommodity ? commodity : std::string(records::FieldView(record->Key.sno));
-    const std::string month = Utf8(order.GetContractMonthText().bytes);
-
-    records::TExchCateData* top = form_.FForeignLists->ExchangeCategories
-        ? form_.FindTopCategoryOfSymbol(record, *form_.FForeignLists->ExchangeCategories)
-        : nullptr;
-    const int exchangeIndex = top ? form_.ComboBox300->IndexOfObject(top) : -1;
-    SelectIndex(form_.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
-    form_.FForeignLists->ComboBox300Change(form_.ComboBox300);
-
-    bool found = false;
-    for (int i = 0; i < products->ItemCount() && !found; ++i) {
-        const TExchCate category(static_cast<records::TExchCateData*>(products->ItemObject(i)));
-        const std::string code = category.GetCode().bytes;
-        found = byCommodity ? code == match : (!code.empty() && match.rfind(code, 0) == 0);
-        if (found) {
-            products->SetItemIndex(i);
-            if (products->OnChange)
-                products->OnChange(products);
-        }
-    }
-    const int monthIndex = found ? contracts->IndexOf(month) : -1;
-    if (monthIndex < 0) {
-        form_.ShowOrderBox(form_.LanguageText(30222), PriceOrderFailedCaption, MB_OK | MB_ICONWARNING, true);
-        return false;
-    }
-    contracts->SetItemIndex(monthIndex);
-    return true;
 }

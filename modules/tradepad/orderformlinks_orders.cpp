@@ -5,13 +5,14 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/coderow.h"
-#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/foreignoptionpanel.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
@@ -19,7 +20,6 @@
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -303,9 +303,9 @@ bool FuturesTail(TOrderFormLinksForm& f, TDerivativeRequest& r)
     if (r.side == 0 || r.side == 1) {
         f.FFuturesTab->Side = r.side;
         if (r.side == 0)
-            f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
+            f.FFuturesTab->KVSpeedButton7Click(f.FutBuyButton);
         else
-            f.FSideButtons->KVSpeedButton8Click(f.FutSellButton);
+            f.FFuturesTab->KVSpeedButton7Click(f.FutSellButton);
     }
     f.FutQtyEdit->SetText(Unformatted(f, r.quantity));
     f.FutPriceEdit->SetText(r.price);
@@ -421,7 +421,7 @@ bool Options(TOrderFormLinksForm& f, TDerivativeRequest& r, bool nightSession)
     f.PanelOption->Repaint();
     if (r.side == 0 || r.side == 1) {
         TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-        f.FSideButtons->SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
+        f.FOptionTab->SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
     }
     if (!f.RadioButtonSimple->Checked()) {
         f.RadioButtonSimple->SetChecked(true);
@@ -497,7 +497,8 @@ bool ForeignFutures(TOrderFormLinksForm& f, TDerivativeRequest& r)
     const int contract = f.ComboBox303->IndexOfObject(r.symbol);
     if (contract >= 0) {
         f.ComboBox303->SetItemIndex(contract);
-    } else if (!f.FLinks->SelectForeignContract(r.symbol->Key.exc, r.symbol, f.ComboBox303, f.ComboBox302)) {
+    } else if (!f.FForeignFuturesTab->SelectForeignContract(r.symbol->Key.exc, r.symbol, f.ComboBox303,
+                                                            f.ComboBox302)) {
         f.Edit301->SetText("1");
         f.Edit303->SetText(std::string());
         f.Edit304->SetText(std::string());
@@ -509,7 +510,7 @@ bool ForeignFutures(TOrderFormLinksForm& f, TDerivativeRequest& r)
         f.FForeignFuturesTab->Side = r.side;
         TRadioButton* button = r.side == 0 ? f.RadioButton9 : f.RadioButton10;
         button->SetChecked(true);
-        f.FSideButtons->RadioButton9Click(button);
+        f.FForeignFuturesTab->RadioButton9Click(button);
     }
     f.Edit301->SetText(Unformatted(f, r.quantity));
     f.Edit303->SetText(r.price);

@@ -61,11 +61,6 @@ TPanelEntry PanelEntryOf(TOrderFormLinksForm& f, const records::TSymbolKey& key)
     return {f.ComboBox303, f.Edit303};
 }
 
-bool ForeignMarket(std::int32_t exchange)
-{
-    return exchange > 2 && exchange != 12;
-}
-
 // The no-account text of a market: stocks, domestic derivatives, foreign markets.
 std::int32_t NoAccountText(std::int32_t exchange)
 {
@@ -78,30 +73,6 @@ std::int32_t NoAccountText(std::int32_t exchange)
 
 } // namespace
 
-bool TOrderFormLinks::FindAccountForExchange(std::int16_t exchange, int& index)
-{
-    form_.EnsureBookKeep();
-    for (int i = 0; i < form_.ComboBox1->ItemCount(); ++i) {
-        auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBox1->ItemObject(i));
-        if (pair && form_.BookKeepLink->bCheckAcctPairValid(pair, exchange)) {
-            index = i;
-            return true;
-        }
-    }
-    if (!form_.CfgCover || !form_.CfgCover->GetAdmitInt() || !ForeignMarket(exchange))
-        return false;
-    // Foreign markets admitted for every futures or all-market account.
-    int found = -1;
-    for (int i = 0; i < form_.ComboBox1->ItemCount() && found < 0; ++i) {
-        const char type =
-            TAcctPair(static_cast<records::AccountPairRecord*>(form_.ComboBox1->ItemObject(i))).GetAccountType();
-        if (type == 'F' || type == 'M')
-            found = i;
-    }
-    index = found;
-    return found >= 0;
-}
-
 void TOrderFormLinks::ClearSymbolEntry(records::SymbolRecord* record)
 {
     orderpanels::ClearSymbolEntry(record, form_.ComboBox004, form_.ComboBox102, form_.FutLayoutB());
@@ -111,7 +82,7 @@ bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::Acc
                                      std::int16_t exchange, bool selectAccount, char letter)
 {
     const bool suits = (candidate && form_.BookKeepLink->bCheckAcctPairValid(candidate, exchange)) ||
-        FindAccountForExchange(exchange, position);
+        form_.FAccounts->Tabs.FindAccountForExchange(exchange, position);
     if (!suits) {
         if (selectAccount)
             form_.Edit002->SetText(std::string());
@@ -132,9 +103,9 @@ bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::Acc
         form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox1->ItemObject(position)));
         if (form_.ChildStatus == 4) {
             if (form_.CfgCover && form_.CfgCover->GetShowExchTabByAcctList())
-                form_.FAccounts->ShowTabsOfAccountList();
+                form_.FAccounts->Tabs.ShowTabsOfAccountList();
             else
-                form_.FAccounts->ShowTabsOfAccount(symbol, false, true);
+                form_.FAccounts->Tabs.ShowTabsOfAccount(symbol, false, true);
         }
     }
     form_.FAccounts->ApplySelectedAccount(symbol, true, letter);

@@ -4,7 +4,7 @@
 #include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
@@ -89,7 +89,7 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_ORDERFORMSELECTACCOUNT:
-        form_.FAccounts->SelectAccountFromMessage(wParam, lParam);
+        form_.FAccounts->Tabs.SelectAccountFromMessage(reinterpret_cast<const TOrderFormAccountChoice*>(lParam));
         return 0;
     case kRangeMarketOrder:
         form_.FKeys->RangeMarketOrder();
@@ -116,10 +116,10 @@ void TOrderFormMessages::HandleOrderDataNotice(WPARAM wParam, LPARAM lParam)
         HandleReferenceNotice(wParam, lParam);
         break;
     case 9:
-        form_.FAccounts->OnAccountNotice(wParam, lParam);
+        form_.FAccounts->Notices.OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        form_.FAccounts->OnExchangeNotice(wParam, lParam);
+        form_.FAccounts->Notices.OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
         form_.FAccounts->OnLinkNotice(wParam, lParam);
@@ -143,7 +143,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
             break;
         case 25:
         case 26:
-            form_.FForeignLists->LoadForeignExchanges();
+            form_.FForeignFuturesTab->LoadForeignExchanges();
             break;
         default:
             break;

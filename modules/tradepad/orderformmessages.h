@@ -15,7 +15,6 @@ class COrderSetupCfgCover;
 class TBitBtn;
 class TCheckBox;
 class TComboBox;
-class TForeignOrderLists;
 class TOrderFormAccounts;
 class TOrderFormBatch;
 class TOrderFormKeys;
@@ -33,6 +32,10 @@ namespace orderpanels {
 class TStockTab;
 } // namespace orderpanels
 
+namespace orderpanels {
+class TForeignFuturesTab;
+} // namespace orderpanels
+
 // What the window procedure reaches of its form, under the form's own names. The controls and the
 // data are the form's members, read when used (the form makes its controls after the messages);
 // the form's components are below it.
@@ -48,7 +51,7 @@ struct TOrderFormMessageLinks {
     bool& PasswordConfirmed;
     const std::unique_ptr<TOrderFormAccounts>& FAccounts;
     const std::unique_ptr<TOrderFormBatch>& FBatch;
-    const std::unique_ptr<TForeignOrderLists>& FForeignLists;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TOrderFormKeys>& FKeys;
     const std::unique_ptr<TOrderFormLinks>& FLinks;
     const std::unique_ptr<TOrderProductLists>& FProductLists;

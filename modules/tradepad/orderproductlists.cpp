@@ -6,7 +6,7 @@
 #include "platform/ui/form.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -23,7 +23,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
-#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 
 #include <algorithm>
 #include <cctype>

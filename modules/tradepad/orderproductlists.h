@@ -17,7 +17,6 @@ class TComboBox;
 class TComponent;
 class TEdit;
 class TEmergingTab;
-class TForeignFuturesTab;
 class TForm;
 class TFuturesTab;
 class TOptionTab;
@@ -29,6 +28,10 @@ namespace orderpanels {
 class TStockTab;
 } // namespace orderpanels
 struct TCodeRow;
+
+namespace orderpanels {
+class TForeignFuturesTab;
+} // namespace orderpanels
 
 namespace records {
 struct AccountPairRecord;
@@ -51,7 +54,7 @@ struct TOrderProductListLinks {
     TComboBox* const& FutOpenCloseBox;
     const std::unique_ptr<TOrderFormCombos>& FCombos;
     const std::unique_ptr<TEmergingTab>& FEmergingTab;
-    const std::unique_ptr<TForeignFuturesTab>& FForeignFuturesTab;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
     const std::unique_ptr<TQuantityEdits>& FQuantities;

@@ -29,7 +29,6 @@ namespace {
 // The pressed side's face: red, green and blue 140 each.
 constexpr TColor PressedSideFace = 0x8C8C8C;
 constexpr const char* MarketWord = "市價";
-constexpr const char* RangeMarketWord = "範圍市價";
 
 bool OrderLinkOnLine()
 {
@@ -141,72 +140,9 @@ void TOrderSideButtons::PaintStockSide(std::int32_t side)
     }
 }
 
-void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
+void TOrderSideButtons::MarkFuturesSideFaces(bool sellPressed)
 {
-    if (!OrderLinkOnLine())
-        return;
-    if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
-        MarkSideFaces(SideButtonHooks[2].get(), SideButtonHooks[3].get(), button->Tag() != 0);
-        SetSideFromButton(button, form_.FuturesSide());
-    }
-    PaintSideColors(form_.FutPanel, GetSideColor(form_.FuturesSide(), false));
-    // The price box of the layout in use takes the default price of its contract when empty.
-    TComboBox* contract = form_.ComboBox102;
-    if (form_.FutLayoutB()) {
-        if (form_.ComboBox102B->ItemCount() == 0 || form_.ComboBox103->ItemCount() == 0)
-            return;
-        // The product and month boxes name the contract: it is composed (and tagged) quietly,
-        // so that the default price is that of the contract the boxes show.
-        form_.FSymbolResolver->ShowPriceTable(form_.FutRefPriceButton ? form_.FutRefPriceButton->Tag() : 1, false,
-                                              false);
-        contract = form_.ComboBox102B;
-    } else if (form_.ComboBox102->ItemCount() == 0) {
-        return;
-    }
-    if (form_.FutPriceEdit->Text().empty())
-        form_.FutPriceEdit->SetText(GetDefaultOrderPrice(TagSymbol(contract), SideLetter(form_.FuturesSide())));
-}
-
-void TOrderSideButtons::KVSpeedButton8Click(TComponent* sender)
-{
-    KVSpeedButton7Click(sender);
-}
-
-void TOrderSideButtons::RadioButton9Click(TComponent* sender)
-{
-    if (!OrderLinkOnLine() || !sender)
-        return;
-    form_.ForeignFuturesSide() = static_cast<std::int32_t>(sender->Tag());
-    if (sender == form_.RadioButton9 && !form_.RadioButton9->Checked())
-        form_.RadioButton9->SetChecked(true);
-    PaintSideColors(form_.PanelIntFut, GetSideColor(form_.ForeignFuturesSide(), false));
-    if (form_.ComboBox302->ItemCount() == 0 || form_.ForeignFuturesSide() < 0)
-        return;
-    // The contract the boxes show is resolved (and tagged) quietly before its price is read.
-    form_.FSymbolResolver->ShowPriceTable(form_.SBtnRefPriceI301->Tag(), false, false);
-    if (!form_.Edit303->Text().empty())
-        return;
-    records::SymbolRecord* symbol = TagSymbol(form_.ComboBox303);
-    const std::string text = GetDefaultOrderPrice(symbol, SideLetter(form_.ForeignFuturesSide()));
-    if (text.empty())
-        return;
-    // A 32nds price is split into its whole part and its fraction.
-    double price = 0;
-    std::string whole;
-    std::string fraction;
-    form_.EnsureBookKeep();
-    if (!TryStrToFloat(text, price) || !bookkeep::TransformOrderFraction ||
-        !bookkeep::TransformOrderFraction(symbol, price, &whole, &fraction)) {
-        whole.clear();
-        fraction.clear();
-    }
-    form_.Edit303->SetText(whole);
-    form_.Edit305->SetText(fraction);
-}
-
-void TOrderSideButtons::RadioButton10Click(TComponent* sender)
-{
-    RadioButton9Click(sender);
+    MarkSideFaces(SideButtonHooks[2].get(), SideButtonHooks[3].get(), sellPressed);
 }
 
 void TOrderSideButtons::SetMarketPriceText(TEdit* edit)
@@ -218,7 +154,7 @@ void TOrderSideButtons::SetMarketPriceText(TEdit* edit)
     if (index >= form_.ForeignOrderTypes()->size())
         return;
     const TTrustType type(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes())[index]));
-    edit->SetText(Trim(type.GetModeText().bytes) == "T0" ? RangeMarketWord : MarketWord);
+    edit->SetText(Trim(type.GetModeText().bytes) == "T0" ? orderpanels::RangeMarketWord : MarketWord);
 }
 
 // The market word into the active tab's price box; false when the tab takes none or the option
@@ -233,7 +169,8 @@ bool TOrderSideButtons::PutMarketWord(int tab, const char* word)
     case 2:
         form_.FutPriceEdit->SetText(word);
         // As typing it would: a market price trades at once or not at all.
-        form_.FQuantities->Edit102Change(form_.FutPriceEdit);
+        if (form_.FutPriceEdit->OnChange)
+            form_.FutPriceEdit->OnChange(form_.FutPriceEdit);
         return true;
     case 3:
         if (form_.RadioButtonComplex->Checked()) {
@@ -283,14 +220,5 @@ void TOrderSideButtons::BtnOrderFastClick(TComponent*)
     if (!PutMarketWord(tab, MarketWord))
         return;
     form_.BtnOrderClick(form_.Window);
-    FocusPriceBox(tab);
-}
-
-void TOrderSideButtons::BtnMktToLmtClick(TComponent*)
-{
-    const int tab = form_.ActivePageNumber();
-    if ((tab != 2 && tab != 3) || !PutMarketWord(tab, RangeMarketWord))
-        return;
-    form_.BtnOrderClick(form_.BtnOrder);
     FocusPriceBox(tab);
 }

@@ -4,6 +4,8 @@
 // buttons' colour hooks, and the caption the form announces to the window that hosts it.
 #pragma once
 
+#include "modules/tradepad/shared/defaultprice.h"
+#include "modules/tradepad/shared/marketwordbutton.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
 #include "common/forms/bitbtncolorhook.h"
@@ -76,12 +78,10 @@ struct TOrderSideButtonLinks {
     std::function<std::int32_t&()> EmergingSide;
     std::function<void(TComponent* sender)> cbbBS1Change;
     std::function<std::int32_t&()> FuturesSide;
-    std::function<std::int32_t&()> ForeignFuturesSide;
     // The foreign futures tab's order types, null before they are listed.
     std::function<TItemList*()> ForeignOrderTypes;
     std::function<std::int32_t&()> OptionSide;
     std::function<void(TComponent* sender)> Edit202Change;
-    std::function<void(records::ProductRecord* product, bool flag)> RefreshOptionStrikes;
     std::function<void()> PaintLegColors; // the complex option panel's
 
     TBitBtn* const& BtnOrder;
@@ -98,7 +98,6 @@ struct TOrderSideButtonLinks {
     TComboBox* const& ComboBox212;
     TComboBox* const& ComboBox213;
     TComboBox* const& ComboBox300;
-    TComboBox* const& ComboBox302;
     TComboBox* const& ComboBox303;
     TComboBox* const& ComboBox304;
     TComboBox* const& ComboBox500;
@@ -132,10 +131,8 @@ struct TOrderSideButtonLinks {
     TPanel* const& PanelOption;
     TPanel* const& PanelStock;
     TPanel* const& PanelUnselectBuySell;
-    TRadioButton* const& RadioButton9;
     TRadioButton* const& RadioButtonComplex;
     TRadioButton* const& RadioButtonSimple;
-    TSpeedButton* const& SBtnRefPriceI301;
     TSpeedButton* const& SBtnRefPriceO;
     TBitBtn* const& SpeedButton16;
     TBitBtn* const& SpeedButton17;
@@ -153,8 +150,12 @@ struct TOrderSideButtonLinks {
 };
 
 // The side colours and the leg-side check are the shared ordercolors::TSideColors, in the order
-// form's language texts.
-class TOrderSideButtons : public ordercolors::TSideColors {
+// form's language texts; the default order price of a side is the shared one, looked up in the
+// quote store by the order symbol's own key; the range-market button is the shared one, which sends
+// the order once its word is in.
+class TOrderSideButtons : public ordercolors::TSideColors,
+                          public orderpanels::TDefaultOrderPrice,
+                          public orderpanels::TMarketToLimitButton {
 public:
     explicit TOrderSideButtons(TOrderSideButtonLinks links);
 
@@ -165,45 +166,36 @@ public:
     // active stock panel (the emerging one takes the side too).
     void MarkStockSide(TBitBtn* button);
     void PaintStockSide(std::int32_t side);
-    void KVSpeedButton7Click(TComponent* sender);
-    void KVSpeedButton8Click(TComponent* sender);
-    void RadioButton9Click(TComponent* sender);
-    void RadioButton10Click(TComponent* sender);
+    // The futures side buttons' faces: the pressed side's plain, the other's grey.
+    void MarkFuturesSideFaces(bool sellPressed);
     void BtnOrderFastClick(TComponent* sender);
-    void BtnMktToLmtClick(TComponent* sender);
     // The market word into the active tab's price box; false when the tab takes none or the
     // option panel has no product.
     bool PutMarketWord(int tab, const char* word);
     // The panel and the panels around it take the side colour of the panel's side.
     void PaintSideColors(TPanel* panel, TColor color);
 
-    // ordersidebuttons_colors.cpp: the side colours' texts and boxes (the constructor) and the
-    // default order price.
-    // The default price text of an order symbol for side letter 'B' or 'S'; empty for none.
-    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
+    // ordersidebuttons_colors.cpp: the side colours' texts and boxes, the default price's look-up
+    // (the constructor) and the reference-price button.
     void SpeedButton2Click(TComponent* sender);
 
-    // ordersidebuttons_hooks.cpp: the side buttons' colour hooks and the shared colour record.
+    // ordersidebuttons_hooks.cpp: the side buttons' colour hooks.
     void AttachSideButtonHooks();
 
     // ordersidebuttons_cover.cpp: the side cover's colour buttons, the option side buttons, the
     // caption notice to the host and the certificate set-up.
     void ColorButtonBuyClick(TComponent* sender);
     void ColorButtonSellClick(TComponent* sender);
-    void SpeedButton16Click(TComponent* sender);
-    void SpeedButton17Click(TComponent* sender);
     void PaintOptionSide();
     void NotifyOwnerCaption(std::int32_t tab);
 
     std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
-    // The order windows' colour table, applied to the form and repainting ColorControls.
+    // The order windows' colour table, applied to the form and repainting the form's panels.
     ordercolors::TFormColors Colors;
     // The tab last reported to the owner window.
     std::int32_t OwnerCaptionTab = -1;
 
 private:
-    // ordersidebuttons_hooks.cpp: the controls repainted after the colours load.
-    static std::vector<QWidget*> ColorControls(const TOrderSideButtonLinks& form);
     // Stores the Tag of a side button as the side.
     static void SetSideFromButton(TComponent* button, std::int32_t& side);
     void SetMarketPriceText(TEdit* edit);

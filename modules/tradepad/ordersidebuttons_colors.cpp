@@ -1,4 +1,5 @@
-// The side colours' texts and boxes of the order form and the default order price of a side.
+// The side colours' texts and boxes of the order form, the controls its colour loading repaints, the
+// default order price's look-up, the range-market button's steps and the reference-price button.
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/coderow.h"
@@ -17,30 +18,18 @@
 #include "common/quotes/tickbeat.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/sysutils.h"
+#include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
 
 #include <QtWidgets/QLineEdit>
 
 #include <cstdio>
 #include <limits>
-
-namespace {
-
-// Default-price kinds of the order set-up.
-constexpr int kLastPrice = 14;
-constexpr int kBidPrice = 18;
-constexpr int kAskPrice = 19;
-
-std::string FormatPrice(double value, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-} // namespace
 
 TOrderSideButtons::TOrderSideButtons(TOrderSideButtonLinks links)
     : ordercolors::TSideColors(
@@ -64,41 +53,60 @@ TOrderSideButtons::TOrderSideButtons(TOrderSideButtonLinks links)
           [this](const std::string& text, const std::string& caption) {
               form_.ShowOrderBox(text, caption, MB_OK, false);
           }),
-      Colors(links.Window, links.OrderConfig, links.BookKeepLink, [this] { return ColorControls(form_); }),
+      orderpanels::TDefaultOrderPrice(
+          [this] {
+              form_.EnsureBookKeep();
+              return form_.BookKeepLink.get();
+          },
+          [](const records::SymbolRecord& symbol, records::TQuoteSymbolRecord*& quote) {
+              quote = pricelink::FindSymbol ? pricelink::FindSymbol(&symbol.Key) : nullptr;
+              return true;
+          },
+          {}),
+      orderpanels::TMarketToLimitButton({[this] { return form_.ActivePageNumber(); },
+                                         [this](int tab, const char* word) { return PutMarketWord(tab, word); },
+                                         [this](int tab) {
+                                             form_.BtnOrderClick(form_.BtnOrder);
+                                             FocusPriceBox(tab);
+                                         }}),
+      Colors(links.Window, links.OrderConfig, links.BookKeepLink,
+             [this] {
+                 const TOrderSideButtonLinks& f = form_;
+                 return ordercolors::TColorControls{.FutQtyEdit = f.FutQtyEdit,
+                                                    .FutPriceEdit = f.FutPriceEdit,
+                                                    .Edit303 = f.Edit303,
+                                                    .Edit304 = f.Edit304,
+                                                    .Edit305 = f.Edit305,
+                                                    .Edit306 = f.Edit306,
+                                                    .Edit301 = f.Edit301,
+                                                    .Edit201 = f.Edit201,
+                                                    .Edit202 = f.Edit202,
+                                                    .Edit001 = f.Edit001,
+                                                    .Edit002 = f.Edit002,
+                                                    .Edit501 = f.Edit501,
+                                                    .Edit502 = f.Edit502,
+                                                    .RadioButtonSimple = f.RadioButtonSimple,
+                                                    .RadioButtonComplex = f.RadioButtonComplex,
+                                                    .PanelComplex = f.PanelComplex,
+                                                    .OrderPanel = f.Panel4,
+                                                    .PanelButton = f.PanelButton,
+                                                    .Panel5 = f.Panel5,
+                                                    .StopLostBefPanel = f.StopLostBefPanel,
+                                                    .PanelCndOrder = f.PanelCndOrder,
+                                                    .PanelOptComplex = f.PanelOptComplex,
+                                                    .PanelOption = f.PanelOption,
+                                                    .PanelIntFut = f.PanelIntFut,
+                                                    .PanelStock = f.PanelStock,
+                                                    .PanelNtcStk = f.PanelNtcStk,
+                                                    .FutPanel = f.FutPanel,
+                                                    .Panel3 = f.Panel3,
+                                                    .TopPanel = f.PanelAccount,
+                                                    .PageControl1 = f.PageControl1,
+                                                    .Form = f.Window,
+                                                    .SearchEdit = f.Edit1};
+             }),
       form_(std::move(links))
 {
-}
-
-std::string TOrderSideButtons::GetDefaultOrderPrice(records::SymbolRecord* symbol, char side)
-{
-    if (!symbol)
-        return std::string();
-    form_.EnsureBookKeep();
-    const std::string setting =
-        form_.BookKeepLink ? form_.BookKeepLink->GetOrderSetupValues(2, std::string(1, side).c_str()) : "";
-    const int kind = StrToIntDef(Trim(setting), 0);
-    const TOrdSym orderSymbol(symbol);
-    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&symbol->Key) : nullptr;
-    TSymbol quoteSymbol(quote);
-    // A bid or ask without a quote has no value: a pressed side never carries a price of 0.
-    double value = std::numeric_limits<double>::quiet_NaN();
-    if (kind == kLastPrice)
-        value = quote ? quoteSymbol.GetValue(fields::LAST) : orderSymbol.GetLastPrice();
-    else if (kind == kBidPrice && quote)
-        value = quoteSymbol.GetValue(fields::BID);
-    else if (kind == kAskPrice && quote)
-        value = quoteSymbol.GetValue(fields::ASK);
-    if (std::isnan(value))
-        return std::string();
-    if (quote)
-        return FormatPrice(value, quoteSymbol.GetDecimalPoint());
-    records::TTickBeatEntry* entry = brokerlink::FindTickBeat
-        ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), orderSymbol.GetTickTableId(),
-                                   static_cast<std::int32_t>(orderSymbol.GetPriceDate()))
-        : nullptr;
-    if (!entry)
-        return std::string();
-    return FormatPrice(value, TTickBeat(entry).GetDecimalPoint());
 }
 
 void TOrderSideButtons::SpeedButton2Click(TComponent* sender)

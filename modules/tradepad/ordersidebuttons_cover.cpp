@@ -32,9 +32,6 @@
 
 namespace {
 
-// The pressed option side's face: red, green and blue 140 each.
-constexpr TColor PressedOptionFace = 0x8C8C8C;
-
 bool OrderLinkOnLine()
 {
     return brokerlink::OnLine && brokerlink::OnLine();
@@ -92,37 +89,6 @@ void TOrderSideButtons::CoverSideChosen(std::int32_t side)
     }
 }
 
-void TOrderSideButtons::SpeedButton16Click(TComponent* sender)
-{
-    if (!OrderLinkOnLine() || form_.ComboBox200->ItemIndex() < 0)
-        return;
-    TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
-    const bool onOptions = form_.ActivePageNumber() == 3;
-    if (sender) {
-        form_.OptionSide() = static_cast<std::int32_t>(sender->Tag());
-        // The option side buttons' hooks follow the stock and futures ones (4 to 7).
-        for (int i = 0; i < 4; ++i)
-            if (CBITBTNCOLORHOOK* hook = SideButtonHooks[static_cast<std::size_t>(4 + i)].get())
-                hook->SetColor(sides[i] == sender ? PressedOptionFace : clBtnFace);
-    } else if (form_.OptionSide() == -1) {
-        // A refresh on a fresh form starts on buy call.
-        form_.OptionSide() = 0;
-        if (onOptions)
-            PaintOptionSide();
-        return;
-    }
-    if (onOptions)
-        PaintOptionSide();
-    if (form_.ComboBox200->ItemCount() > 0 && form_.ComboBox213->ItemCount() > 0) {
-        form_.FSymbolResolver->ShowPriceTable(form_.SBtnRefPriceO->Tag(), false, false);
-        // A price the user typed stays.
-        if (form_.Edit202->Text().empty())
-            form_.Edit202->SetText(
-                GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox213->Tag()),
-                                     form_.OptionSide() < 2 ? 'B' : 'S'));
-    }
-}
-
 void TOrderSideButtons::PaintOptionSide()
 {
     // The combination panel takes the colours of its legs.
@@ -140,15 +106,6 @@ void TOrderSideButtons::PaintOptionSide()
     form_.PanelButton->SetColor(form_.PanelOption->Color());
     form_.PanelOption->Repaint();
     form_.PageControl1->repaint();
-}
-
-void TOrderSideButtons::SpeedButton17Click(TComponent* sender)
-{
-    SpeedButton16Click(sender);
-    if (form_.ComboBox200->ItemCount() == 0)
-        return;
-    form_.RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), true);
-    NotifyOwnerCaption(3);
 }
 
 void TOrderSideButtons::NotifyOwnerCaption(std::int32_t tab)

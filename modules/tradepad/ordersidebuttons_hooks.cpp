@@ -1,5 +1,4 @@
-// The order windows' shared colour record, filled here from the order data library's named
-// colours, and the side buttons' colour hooks.
+// The side buttons' colour hooks.
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/coderow.h"
@@ -25,41 +24,4 @@ void TOrderSideButtons::AttachSideButtonHooks()
                                   form_.spbtnBC,        form_.spbtnBP,        form_.spbtnSC,       form_.spbtnSP};
     // Stock buy, futures buy, buy call and the foreign option's buy call to begin with.
     ordercolors::AttachSideButtonHooks(SideButtonHooks.data(), buttons, SideButtonHooks.size(), {0, 2, 4, 8});
-}
-
-std::vector<QWidget*> TOrderSideButtons::ColorControls(const TOrderSideButtonLinks& form)
-{
-    // The address line is repainted on its own when it shows.
-    return {form.FutQtyEdit,
-            form.FutPriceEdit,
-            form.Edit303,
-            form.Edit304,
-            form.Edit305,
-            form.Edit306,
-            form.Edit301,
-            form.Edit201,
-            form.Edit202,
-            form.Edit001,
-            form.Edit002,
-            form.Edit501,
-            form.Edit502,
-            form.RadioButtonSimple,
-            form.RadioButtonComplex,
-            form.PanelComplex,
-            form.Panel4,
-            form.PanelButton,
-            form.Panel5,
-            form.StopLostBefPanel,
-            form.PanelCndOrder,
-            form.PanelOptComplex,
-            form.PanelOption,
-            form.PanelIntFut,
-            form.PanelStock,
-            form.PanelNtcStk,
-            form.FutPanel,
-            form.Panel3,
-            form.PanelAccount,
-            form.PageControl1,
-            form.Window,
-            form.Edit1};
 }

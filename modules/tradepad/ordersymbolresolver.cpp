@@ -138,64 +138,6 @@ bool TOrderSymbolResolver::ResolveFuturesProduct(TComboBox* combo, std::string& 
     return true;
 }
 
-bool TOrderSymbolResolver::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show,
-                                                std::string& code, TComboBox* orderKind)
-{
-    form_.EnsureBookKeep();
-    if (orderpanels::SelectedListCode(orderKind, false) == "2")
-        return ComposeSpreadSymbol(product, month, 1, code);
-    // A month item the order link filled carries its own contract: its code is the exchange's,
-    // whatever month letters that exchange uses. Composing from the month's text is only for a
-    // month no served contract stands behind.
-    if (auto* served =
-            month && month->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(month->SelectedObject()) : nullptr) {
-        if (product && product->Tag() != reinterpret_cast<std::intptr_t>(served)) {
-            records::TQuoteSymbolRecord* quote = FindQuoteSymbol(served->Key);
-            if (quote && bookkeep::ActivateSymbol)
-                bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
-            product->SetTag(reinterpret_cast<std::intptr_t>(served));
-        }
-        code = SymbolCode(served);
-        return true;
-    }
-    const MonthText m = ReadMonth(month ? month->Text() : std::string(), true);
-    if (m.value == -1) {
-        if (show == 1)
-            form_.ShowOrderBox(form_.LanguageText(30188), form_.LanguageText(30189), MB_OK | MB_ICONWARNING, true);
-        return false;
-    }
-    records::ProductRecord* info = SelectedProduct(product);
-    records::TSymbolKey productKey{};
-    if (info) {
-        productKey = info->Key;
-        const std::string productCode = records::FieldText(productKey.sno).bytes;
-        code = ordersymbols::FuturesCode(productCode, productKey.exc, m,
-                                         static_cast<int>(std::strtol(m.week.c_str(), nullptr, 10)));
-    }
-
-    const records::TSymbolKey key = MakeKey(productKey.exc, productKey.sexc, code);
-    records::SymbolRecord* symbol = code.size() <= kMaxCodeLength ? FindOrderSymbolByKey(key) : nullptr;
-    records::TQuoteSymbolRecord* quote = FindQuoteSymbol(key);
-    if (!symbol) {
-        // Without messages (the saved state written as the window closes) an unknown contract
-        // is no contract: no question that would hold up the close.
-        if (show != 1)
-            return false;
-        if (form_.ShowOrderBox(form_.LanguageText(30182), form_.LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION,
-                               false) != IDOK) {
-            if (product && form_.FutPanel && form_.FutPanel->Enabled() && product->Visible() && product->Enabled())
-                product->SetFocus();
-            return false;
-        }
-    }
-    if (product && product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
-        if (symbol && quote && bookkeep::ActivateSymbol)
-            bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
-        product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-    }
-    return true;
-}
-
 bool TOrderSymbolResolver::ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show,
                                                std::string& code)
 {

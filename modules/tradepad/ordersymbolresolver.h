@@ -74,6 +74,8 @@ struct TOrderSymbolResolverLinks {
     std::function<void(records::SymbolRecord* record, std::int32_t mode)> FillPanelFromOrderSymbol;
     // The caption notice to the host (the side buttons').
     std::function<void(std::int32_t tab)> NotifyOwnerCaption;
+    // The futures tab's layout B contract composed into code (report 1: tell what fails).
+    std::function<bool(std::int32_t report, std::string& code)> ComposeFuturesSymbol;
     // The product tabs' state and handlers the resolver runs.
     std::function<std::int32_t()> StockSide;
     std::function<bool&()> StockHintFlag;
@@ -144,8 +146,6 @@ public:
     // order-server client's symbol record in the Tag of the combo it resolved and moves the
     // form's quote registration to the matching quote symbol.
     bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
-    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
-                              TComboBox* orderKind);
     bool ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code);
     bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
                              TComboBox* strike);

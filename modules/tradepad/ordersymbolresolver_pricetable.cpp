@@ -102,7 +102,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
             if (form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0) {
                 if (form_.ComboBox102B->ItemIndex() < 0 && form_.ComboBox102B->ItemCount() > 0)
                     form_.ComboBox102B->SetItemIndex(0);
-                if (!ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code, form_.ComboBox105B))
+                if (!form_.ComposeFuturesSymbol(1, code))
                     return;
                 symbol = TagSymbol(form_.ComboBox102B);
                 strategy = form_.ComboBox105B->ItemIndex() > 0 ? 1 : 0;

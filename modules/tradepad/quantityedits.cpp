@@ -239,8 +239,3 @@ void TQuantityEdits::Edit001MouseDown(TComponent*, TMouseButton, TShiftState, in
 }
 
 // ---- per-order caps of the futures and option quantities ----
-
-void TQuantityEdits::Edit102Change(TComponent*)
-{
-    links_.Combos->ForceIocForMarketPrice(links_.FuturesPrice, links_.FuturesCondition);
-}

@@ -47,9 +47,6 @@ struct TQuantityEditLinks {
     TEdit* const& ForeignQuantity;
     // The foreign futures, foreign option and foreign complex up-downs.
     std::array<TUpDown* const*, 3> ForeignUpDowns;
-    // The futures panel shown: its price edit and condition box.
-    TEdit* const& FuturesPrice;
-    TComboBox* const& FuturesCondition;
 };
 
 namespace records {
@@ -77,7 +74,6 @@ public:
     void QuantityMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void QuantityExit(TComponent* sender);
     void Edit001MouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void Edit102Change(TComponent* sender);
 
     // quantityedits_picker.cpp: the quantity picker under an edit (true when it was shown), and
     // the symbol-list buttons the order set-up shows.

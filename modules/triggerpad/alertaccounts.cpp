@@ -5,6 +5,7 @@
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderaccounts.h"
+#include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "modules/triggerpad/alertsymbols.h"
 
@@ -28,9 +30,22 @@
 namespace triggerpad {
 
 TAlertAccounts::TAlertAccounts(TOrderAlertForm& form)
-    : SearchEdit({form.Edit1, form.ComboBoxAccount, [this](const std::string& text) { SearchAccount(text); }},
+    : Notices(AlertFormNoticeSteps()),
+      SearchEdit({form.Edit1, form.ComboBoxAccount, [this](const std::string& text) { return PairOfSearch(text); },
+                  [this] { ComboBoxAccountChange(form_.ComboBoxAccount); },
+                  [this] {
+                      // The stock tabs go on to the trade method.
+                      const std::intptr_t tag =
+                          form_.PageControl1->ActivePage() ? form_.PageControl1->ActivePage()->Tag() : -1;
+                      if (tag == 0 || tag == 6)
+                          form_.ComboBox003->SetFocus();
+                  },
+                  [this](const std::string& text) {
+                      // The typed text is shown as it stands, never used as a format.
+                      form_.FormBox("找不到符合的帳號。(" + text + ")", "下單訊息 - 帳號搜尋", MB_OK);
+                  }},
                  {.EmptyOnExit = false, .FocusAccountsOnExit = true}),
-      ContractBox({form.ComboBox102, [&form]() -> orderpanels::TQuantityCaps& { return *form.QuantityCaps; }, {}, {}}),
+      Tabs(AlertFormTabLinks(form), {.RememberShownTab = true, .SuitsOnlyAtOne = true}),
       form_(form)
 {
 }
@@ -92,7 +107,7 @@ void TAlertAccounts::ComboBoxAccountChange(TComponent* sender)
 void TAlertAccounts::ComboBoxAccountChangeEx(TComponent*)
 {
     if (form_.ChildStatus == 4)
-        ShowTabsOfAccount(nullptr, false, false);
+        Tabs.ShowTabsOfAccount(nullptr, false, false);
     ApplyAccountChoice(nullptr, false);
     if (form_.ComboBoxAccount->ItemIndex() >= 0 && form_.ComboBoxAccount->ItemCount() > 0)
         form_.FStockPanel->FillStockTradeTypes(form_.FStockPanel->SessionAccountPair());
@@ -139,87 +154,43 @@ bool TAlertAccounts::ActivateSelectedAccount(records::SymbolRecord* orderSymbol,
         form_.TabSheet3->TabVisible() && !form_.FSymbols->FuturesSymbolApplied && !keepTab)
         form_.PageControl1->SetActivePage(form_.TabSheet3);
     form_.FSymbols->FuturesSymbolApplied = false;
-    SelectTabForSymbol(pair, orderSymbol, true);
+    Tabs.SelectTabForSymbol(pair, orderSymbol, true);
     return true;
 }
 
-void TAlertAccounts::SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol,
-                                        bool remember)
+TTabSheetes* TAlertAccounts::TabOfSymbolOrKind(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol)
 {
-    if (!pair)
-        return;
-    if (rememberedTab_ && rememberedTab_ != form_.PageControl1->ActivePage())
-        rememberedTab_->SetTabColor(clBtnFace);
-    if (remember)
-        rememberedTab_ = static_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
     const int active = form_.PageControl1->ActivePageIndex();
-    TTabSheetes* chosen = nullptr;
     if (orderSymbol) {
         const records::TSymbolKey& key = orderSymbol->Key;
-        if (key.exc == 1) {
-            chosen = form_.TabSheet1;
-        } else if (key.exc == 2 || key.exc == 12) {
-            if (key.sexc == 2 || key.sexc == 5 || key.sexc == 6 || key.sexc == 7) {
-                chosen = form_.TabSheet2;
-            } else if (key.sexc == 3) {
-                chosen = form_.TabSheet3;
+        if (key.exc == 1)
+            return form_.TabSheet1;
+        if (key.exc == 2 || key.exc == 12) {
+            if (key.sexc == 2 || key.sexc == 5 || key.sexc == 6 || key.sexc == 7)
+                return form_.TabSheet2;
+            if (key.sexc == 3) {
                 form_.RadioButtonSimple->SetChecked(true);
+                return form_.TabSheet3;
             }
-        } else {
-            chosen = form_.TabSheet4;
+            return nullptr;
         }
-    } else {
-        switch (TAcctPair(pair).GetAccountType()) {
-        case 'F':
-            break;
-        case 'S':
-            chosen = form_.TabSheet4;
-            break;
-        case 'M':
-            if (active != 0 && active != 2 && active != 3)
-                chosen = form_.TabSheet1;
-            break;
-        default:
-            chosen = form_.TabSheet1;
-            break;
-        }
+        return form_.TabSheet4;
     }
-    if (chosen)
-        form_.PageControl1->SetActivePage(chosen);
-    if (auto* now = form_.PageControl1->ActivePage())
-        now->SetTabColor(form_.ActiveTabColor);
-    if (rememberedTab_ && rememberedTab_ != form_.PageControl1->ActivePage())
-        rememberedTab_->SetTabColor(clBtnFace);
-}
-
-void TAlertAccounts::RefreshAccountTabs()
-{
-    if (form_.ComboBoxAccount->ItemIndex() < 0 || form_.ComboBoxAccount->ItemCount() == 0) {
-        form_.ComboBoxAccount->SetHint(std::string());
-        form_.ComboBoxAccount->SetTag(0);
-        return;
+    switch (TAcctPair(pair).GetAccountType()) {
+    case 'F':
+        return nullptr;
+    case 'S':
+        return form_.TabSheet4;
+    case 'M':
+        return active != 0 && active != 2 && active != 3 ? form_.TabSheet1 : nullptr;
+    default:
+        return form_.TabSheet1;
     }
-    if (form_.ChildStatus != 4 && !ShowTabsOfAccountList())
-        return;
-    visibleTabs_ = orderpanels::VisibleTabCount(form_.PageControl1);
-    form_.PageControl1Enter(form_.PageControl1);
-    form_.ApplyTabDefaults(true);
-    form_.EnsureConfigCovers();
-    orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
-    form_.BroadcastAccountSync(false);
 }
 
 bool TAlertAccounts::FindAccountForExchange(std::int16_t market, int& index)
 {
-    form_.EnsureBookKeep();
-    for (int i = 0; i < form_.ComboBoxAccount->ItemCount(); ++i) {
-        auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(i));
-        if (pair && form_.BookKeepLink->bCheckAcctPairValid(pair, market) == 1) {
-            index = i;
-            return true;
-        }
-    }
-    return false;
+    return Tabs.FindAccountForExchange(market, index);
 }
 
 void TAlertAccounts::SelectRequestAccount()

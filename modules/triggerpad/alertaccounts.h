@@ -8,7 +8,8 @@
 #pragma once
 
 #include "modules/tradepad/shared/accountsearchedit.h"
-#include "modules/tradepad/shared/quantitycaps.h"
+#include "modules/tradepad/shared/accounttabs.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -43,9 +44,7 @@ public:
     // Activates the selected account (its Tag and Hint) and moves to the tab that fits the order
     // symbol or, without one, the account; false without a selected account.
     bool ActivateSelectedAccount(records::SymbolRecord* orderSymbol, bool keepTab);
-    // The tab of the order symbol's market or, without one, of the pair's account kind, with the
-    // tab colours; remember keeps the active tab as the one to repaint next time.
-    void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol, bool remember);
+    // The first account that may trade the market (the option tab's strategy asks it too).
     bool FindAccountForExchange(std::int16_t market, int& index);
     void SelectRequestAccount();
 
@@ -54,39 +53,42 @@ public:
     // <0, 0, >0 as a's sort key ("%10s%7s%7s%c" of group, branch, account, type) orders before,
     // with or after b's.
     static int CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b);
-    void SwitchToOptionTab();
     void OnReferenceNotice(WPARAM wParam, LPARAM lParam);
-    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
-    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
+    // The order link's account and exchange notices (the steps in alertaccounts_lists.cpp).
+    orderaccounts::TAccountNotices Notices;
     void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
 
-    // The tabs an account trades, the account search and the first futures layout's kinds.
+    // The tab marked and the account that trades on it (the option tab's strategy asks it too),
+    // and the account search.
     void ActivateAccountTab(TTabSheetes* sheet);
-    bool ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select);
-    bool ShowTabsOfAccountList();
-    void ComboBox105Change(TComponent* sender);
-    void SwitchFuturesProductGroup();
-    // The first futures layout's products as ComboBox102 shows them, kept as its single-futures
-    // list (or, with spread, its spread list) while the other list shows.
-    void KeepShownProducts(bool spread);
-    void Edit102Change(TComponent* sender);
-    // The account search edit (leaving it focuses the account box) and the search it runs.
+    // The account search edit (leaving it focuses the account box) and the search it runs: the
+    // first account whose number holds the text, of the chosen group first, else of its own group
+    // chosen.
     orderaccounts::TAccountSearchEdit SearchEdit;
-    // Layout A's futures contract box; the alert-order form keeps a typed quantity.
-    orderpanels::TFuturesContractBox ContractBox;
-    void SearchAccount(const std::string& text);
+    // The account box and the tabs it drives: the tabs an account shows, the tab chosen for an
+    // account or a symbol, the account for a tab or a market and the refresh after a reload
+    // (alertaccounts_tabs.cpp names the steps).
+    orderaccounts::TAccountTabs Tabs;
 
-    // Set while the account lists are rebuilt, and when a container switched the account.
+    // Set while the account lists are rebuilt.
     bool Reloading = false;
-    bool SwitchedByContainer = false;
 
     // Account lists (order accounts, account pairs, groups, leaders).
     std::vector<void*> AccountList, PairList, GroupList, LeaderList;
 
 private:
     void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
-    void RefreshAccountTabs();
-    void ReloadAccountLists();
+    // The shared tabs' links, the tab of an order symbol or an account kind (alertaccounts.cpp) and
+    // the account entry that trades on a sheet (-1: the selection stays).
+    orderaccounts::TAccountTabLinks AlertFormTabLinks(TOrderAlertForm& form);
+    TTabSheetes* TabOfSymbolOrKind(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol);
+    int AccountForSheet(records::AccountPairRecord* selected, TTabSheetes* sheet);
+    // The account pair the search's text names (alertaccounts_tabs.cpp).
+    void* PairOfSearch(const std::string& text);
+    // The four lists read again, the pairs sorted with the batch log-in accounts first, the leader
+    // list filled and the strip rebuilt from it.
+    void FillAccountStrip();
+    orderaccounts::TAccountNoticeSteps AlertFormNoticeSteps();
     void ClearAccountLists();
     void SortAccountPairs(std::vector<void*>& pairs);
     void RefreshAccountEntry(records::AccountRecord* account);

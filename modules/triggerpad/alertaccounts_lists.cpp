@@ -5,8 +5,8 @@
 #include "modules/triggerpad/alertaccounts.h"
 
 #include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -34,11 +34,6 @@ namespace triggerpad {
 namespace {
 
 constexpr LPARAM kNoRecord = -1;
-
-void AppendItem(void* item, void* list)
-{
-    static_cast<std::vector<void*>*>(list)->push_back(item);
-}
 
 std::string SortKey(const records::AccountPairRecord* pair)
 {
@@ -68,62 +63,22 @@ void TAlertAccounts::SortAccountPairs(std::vector<void*>& pairs)
 void TAlertAccounts::RefreshAccounts()
 {
     Reloading = true;
-    ReloadAccountLists();
-    RefreshAccountTabs();
-    form_.FForeignPanel->LoadForeignExchanges();
+    FillAccountStrip();
+    Tabs.RefreshAccountTabs(0);
+    form_.FForeignFuturesTab->LoadForeignExchanges();
     Reloading = false;
-    SwitchToOptionTab();
+    form_.FOptionPanel->SwitchToOptionTab();
     form_.BroadcastAccountSync(false);
     form_.BroadcastTabChange();
 }
 
-void TAlertAccounts::SwitchToOptionTab()
+void TAlertAccounts::FillAccountStrip()
 {
-    if (SwitchedByContainer && form_.PageControl1->ActivePageIndex() != 3) {
-        form_.PageControl1->SetActivePageIndex(3);
-        form_.PageControl1Change(form_.PageControl1);
-    }
-    SwitchedByContainer = false;
-}
-
-void TAlertAccounts::ReloadAccountLists()
-{
-    AccountList.clear();
-    PairList.clear();
-    GroupList.clear();
-    LeaderList.clear();
-    if (brokerlink::ListOrderAccount)
-        brokerlink::ListOrderAccount(&AppendItem, &AccountList);
-    if (brokerlink::ListAccountPair)
-        brokerlink::ListAccountPair(&AppendItem, &PairList);
-    if (brokerlink::ListAccountGroup)
-        brokerlink::ListAccountGroup(&AppendItem, &GroupList);
-    if (brokerlink::ListAccountLeader)
-        brokerlink::ListAccountLeader(&AppendItem, &LeaderList);
+    orderaccounts::ReadAccountLists(AccountList, PairList, GroupList, LeaderList);
     form_.PanelAccountGroup->SetVisible(!LeaderList.empty());
     SortAccountPairs(PairList);
-
-    // The batch log-in accounts lead the pairs in the order the order data store gives them,
-    // the first received one first; the other pairs keep their order.
     form_.EnsureBookKeep();
-    TList batch;
-    form_.BookKeepLink->GetBatchLoginAcctList(&batch);
-    if (batch.Count() > 0) {
-        batch.Insert(0, brokerlink::OrderFirstRecvAccount ? brokerlink::OrderFirstRecvAccount() : nullptr);
-        for (int i = batch.Count() - 1; i >= 0; --i) {
-            void* account = batch.Items(i);
-            if (!account)
-                continue;
-            const auto found = std::find_if(PairList.begin(), PairList.end(), [account](void* pair) {
-                return static_cast<records::AccountPairRecord*>(pair)->OwnAccount == account;
-            });
-            if (found == PairList.end())
-                continue;
-            void* pair = *found;
-            PairList.erase(found);
-            PairList.insert(PairList.begin(), pair);
-        }
-    }
+    orderaccounts::PutBatchLoginAccountsFirst(*form_.BookKeepLink, PairList);
 
     form_.ComboBoxLeader->Clear();
     if (!LeaderList.empty()) {
@@ -179,51 +134,33 @@ void TAlertAccounts::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 25:
     case 26:
-        form_.FForeignPanel->LoadForeignExchanges();
+        form_.FForeignFuturesTab->LoadForeignExchanges();
         break;
     default:
         break;
     }
 }
 
-void TAlertAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
+orderaccounts::TAccountNoticeSteps TAlertAccounts::AlertFormNoticeSteps()
 {
-    switch (static_cast<int>(wParam >> 16 & 0xFFFF)) {
-    case 1:
-        if (lParam == kNoRecord) {
-            RefreshAccounts();
-            // The quote set-up window, when there is one, comes to the front.
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->objectName() == QLatin1String("QSetupForm") && window->isVisible())
-                    window->raise();
-        }
-        break;
-    case 11:
-        RefreshAccounts();
-        break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 9:
-        // A failed log-in clears nothing while the form still has order accounts.
-        if (lParam != 0 && AccountList.empty())
-            ClearAccountLists();
-        break;
-    default:
-        break;
-    }
-}
-
-void TAlertAccounts::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
-{
-    if ((wParam >> 16 & 0xFFFF) != 1 || lParam == 0 || lParam == kNoRecord)
-        return;
-    auto* record = reinterpret_cast<records::ExchangeInfoRecord*>(lParam);
-    const int page = form_.PageControl1->ActivePageIndex();
-    const int kind = record->MarketKind;
-    if (record == form_.CurrentExchange || (kind == 7 && page == 3) || (kind == 8 && page == 2))
-        form_.RebuildExchangeInfo();
+    return {
+        .LoggedIn = {},
+        .ListEnd =
+            [this] {
+                RefreshAccounts();
+                // The quote set-up window, when there is one, comes to the front.
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (window->objectName() == QLatin1String("QSetupForm") && window->isVisible())
+                        window->raise();
+            },
+        .AccountListed = {},
+        .HasAccounts = [this] { return !AccountList.empty(); },
+        .ClearAccounts = [this] { ClearAccountLists(); },
+        .AccountsChanged = [this] { RefreshAccounts(); },
+        .CurrentExchange = [this] { return static_cast<records::ExchangeInfoRecord*>(form_.CurrentExchange); },
+        .ActiveTab = [this] { return form_.PageControl1->ActivePageIndex(); },
+        .ExchangeChanged = [this] { form_.RebuildExchangeInfo(); },
+    };
 }
 
 void TAlertAccounts::OnConnectionNotice(WPARAM wParam, LPARAM)

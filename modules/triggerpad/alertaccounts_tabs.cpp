@@ -6,7 +6,8 @@
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/accounttabs.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -27,11 +28,6 @@
 namespace triggerpad {
 
 namespace {
-
-constexpr const char* kDayTrade = "當沖";
-// The day-trade item's object: its position code.
-const TOpenCloseRow kDayTradeRow = {"Y", "當沖"};
-constexpr const char* kSearchHint = "/* 帳號搜尋(F10)，按 Esc 關閉。*/";
 
 char PairKind(void* item)
 {
@@ -55,48 +51,30 @@ bool KindSuitsTab(char kind, std::intptr_t tag)
     }
 }
 
-int SymbolKind(void* item)
-{
-    return item ? static_cast<const records::SymbolRecord*>(item)->Key.sexc : -1;
-}
-
 } // namespace
 
 void TAlertAccounts::ActivateAccountTab(TTabSheetes* sheet)
 {
-    if (!sheet || form_.ComboBoxAccount->ItemCount() == 0 || form_.ComboBoxAccount->ItemIndex() < 0)
-        return;
-    sheet->SetTabColor(form_.ActiveTabColor);
-    if (rememberedTab_ && rememberedTab_ != sheet)
-        rememberedTab_->SetTabColor(clBtnFace);
+    Tabs.ActivateAccountTab(sheet);
+}
+
+int TAlertAccounts::AccountForSheet(records::AccountPairRecord* selected, TTabSheetes* sheet)
+{
     const std::intptr_t tag = sheet->Tag();
-    if (KindSuitsTab(PairKind(form_.ComboBoxAccount->SelectedObject()), tag))
-        return;
+    if (KindSuitsTab(PairKind(selected), tag))
+        return -1;
     for (int i = 0; i < form_.ComboBoxAccount->ItemCount(); ++i) {
         void* item = form_.ComboBoxAccount->ItemObject(i);
         if (!item)
             continue;
         const char kind = PairKind(item);
+        // An account of another kind ends the walk without a change.
         if (kind != 'T' && kind != 'F' && kind != 'M' && kind != 'S')
-            return;
-        if (!KindSuitsTab(kind, tag))
-            continue;
-        auto* pair = static_cast<records::AccountPairRecord*>(item);
-        const TAcctPair acctPair(pair);
-        records::AccountHeader header{};
-        records::PutField(header.BranchCode, acctPair.GetBranchCode().bytes.c_str());
-        records::PutField(header.AccountNo, acctPair.GetAccountNo().bytes.c_str());
-        header.AccountType = kind;
-        records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&header) : nullptr;
-        form_.ComboBoxAccount->SetItemIndex(i);
-        form_.ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(pair));
-        form_.EnsureBookKeep();
-        char authority[128] = {};
-        form_.BookKeepLink->AccountAuthorityString(account, authority);
-        authority[sizeof authority - 1] = '\0';
-        form_.ComboBoxAccount->SetHint(plat::Cp950ToUtf8(authority));
-        return;
+            return -1;
+        if (KindSuitsTab(kind, tag))
+            return i;
     }
+    return -1;
 }
 
 namespace {
@@ -126,166 +104,58 @@ bool ShowTabsOfKind(TOrderAlertForm& form, char kind, bool options)
     }
 }
 
-void HideAllTabs(TPageControles* pages)
-{
-    for (int i = 0; i < pages->PageCount(); ++i) {
-        pages->Pages(i)->SetTabVisible(false);
-        pages->Pages(i)->SetTabColor(clBtnFace);
-    }
-}
-
 } // namespace
 
-bool TAlertAccounts::ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select)
+orderaccounts::TAccountTabLinks TAlertAccounts::AlertFormTabLinks(TOrderAlertForm& form)
 {
-    if (!form_.ComboBoxAccount->SelectedObject())
-        return false;
-    form_.EnsureConfigCovers();
-    HideAllTabs(form_.PageControl1);
-    if (!ShowTabsOfKind(form_, PairKind(form_.ComboBoxAccount->SelectedObject()), form_.CfgCover->GetCanOrderOption()))
-        return false;
-    orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
-    if (form_.ComboBoxAccount->ItemCount() == 0)
-        return false;
-    const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;
-    auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(index));
-    if (PairKind(pair) == 'T')
-        form_.FHints->StockHints.RefreshStockHint(false);
-    if (select) {
-        SelectTabForSymbol(pair, orderSymbol, true);
-        form_.ShowPagePanel(&form_);
-    }
-    if (notify)
-        form_.FMessages->NotifyOwnerCaption(form_.PageControl1->ActivePageIndex());
-    return true;
+    return {
+        .Accounts = form.ComboBoxAccount,
+        .Pages = form.PageControl1,
+        .Remembered = rememberedTab_,
+        .VisibleTabs = visibleTabs_,
+        .BookKeep =
+            [this] {
+                form_.EnsureBookKeep();
+                return form_.BookKeepLink.get();
+            },
+        .ShowTabsOfKind =
+            [this](char kind, bool) {
+                form_.EnsureConfigCovers();
+                return ShowTabsOfKind(form_, kind, form_.CfgCover->GetCanOrderOption());
+            },
+        .FitTabWidths =
+            [this] {
+                form_.EnsureConfigCovers();
+                orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
+            },
+        .SecuritiesTabsShown = [this] { form_.FHints->StockHints.RefreshStockHint(false); },
+        .ShowPagePanel = [this] { form_.ShowPagePanel(&form_); },
+        .NotifyOwnerCaption = [this] { form_.FMessages->NotifyOwnerCaption(form_.PageControl1->ActivePageIndex()); },
+        .BeforeTabChoice = {},
+        .ChooseTab = [this](records::AccountPairRecord* pair, records::SymbolRecord* symbol,
+                            char) { return TabOfSymbolOrKind(pair, symbol); },
+        .TabChosen = {},
+        .AccountForTab = [this](records::AccountPairRecord* selected,
+                                TTabSheetes* sheet) { return AccountForSheet(selected, sheet); },
+        .AdmitForeign = {},
+        // The embedded window asks nothing here.
+        .RefreshTabsShown = [this](std::int32_t) { return form_.ChildStatus == 4 || Tabs.ShowTabsOfAccountList(); },
+        .TabsRefreshed =
+            [this] {
+                form_.PageControl1Enter(form_.PageControl1);
+                form_.ApplyTabDefaults(true);
+                form_.EnsureConfigCovers();
+                orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
+                form_.BroadcastAccountSync(false);
+            },
+        .AccountChosen = [this] { ComboBoxAccountChange(form_.ComboBoxAccount); },
+        .WalkGroups = {},
+        .PageOfChoice = [](int tab) { return TAlertMessages::TabIndexForKind(tab); },
+        .PageChanged = [this] { form_.PageControl1Change(form_.PageControl1); },
+    };
 }
 
-bool TAlertAccounts::ShowTabsOfAccountList()
-{
-    if (!form_.ComboBoxAccount->SelectedObject())
-        return false;
-    form_.EnsureConfigCovers();
-    HideAllTabs(form_.PageControl1);
-    const bool options = form_.CfgCover->GetCanOrderOption();
-    for (int i = 0; i < form_.ComboBoxAccount->ItemCount(); ++i) {
-        void* item = form_.ComboBoxAccount->ItemObject(i);
-        if (item && !ShowTabsOfKind(form_, PairKind(item), options))
-            return false;
-    }
-    const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;
-    SelectTabForSymbol(static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(index)), nullptr,
-                       true);
-    form_.ShowPagePanel(&form_);
-    return true;
-}
-
-namespace {
-
-void ShowItems(TComboBox* combo, const std::vector<triggerpad::TAlertFuturesPanel::TComboItem>* items)
-{
-    combo->Clear();
-    if (items)
-        for (const auto& item : *items)
-            combo->AddItem(item.Text, item.Object);
-}
-
-void AddDayTrade(TComboBox* positions)
-{
-    if (positions->IndexOf(kDayTrade) < 0)
-        positions->AddItem(kDayTrade, const_cast<TOpenCloseRow*>(&kDayTradeRow));
-}
-
-void RemoveDayTrade(TComboBox* positions)
-{
-    const int index = positions->IndexOf(kDayTrade);
-    if (index >= 0)
-        positions->DeleteItem(index);
-}
-
-} // namespace
-
-void TAlertAccounts::KeepShownProducts(bool spread)
-{
-    std::vector<triggerpad::TAlertFuturesPanel::TComboItem> items;
-    for (int i = 0; i < form_.ComboBox102->ItemCount(); ++i)
-        items.push_back({form_.ComboBox102->ItemText(i), form_.ComboBox102->ItemObject(i)});
-    *(spread ? form_.FFuturesPanel->FutSpreadProducts : form_.FFuturesPanel->FutProducts) = std::move(items);
-}
-
-void TAlertAccounts::ComboBox105Change(TComponent*)
-{
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    form_.EnsureConfigCovers();
-    TComboBox* positions = form_.FutPositionCombo ? form_.FutPositionCombo : form_.ComboBox104A;
-    form_.ComboBox102->SetText(std::string());
-    const auto* kind = form_.ComboBox105->ItemIndex() >= 0
-        ? static_cast<const TOpenCloseRow*>(form_.ComboBox105->SelectedObject())
-        : nullptr;
-    const bool spread = kind && records::FieldString(kind->Code) == "2";
-    form_.Label1->SetCaption(spread ? "差/和" : "價位");
-    const int first = form_.ComboBox102->ItemCount() > 0 ? SymbolKind(form_.ComboBox102->ItemObject(0)) : -1;
-    if (spread) {
-        if (first == 6 || first == 2)
-            KeepShownProducts(false);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutSpreadProducts.get());
-        if (form_.CfgCover->GetFCMPSShowDT())
-            AddDayTrade(positions);
-        else
-            RemoveDayTrade(positions);
-        if (form_.CfgCover->GetUseFutDefaultType()) {
-            const TOpenCloseRow* row = form_.CfgCover->GetDefaultFutStoreType();
-            const int index = row ? positions->IndexOf(records::FieldString(row->Name)) : -1;
-            if (index >= 0)
-                positions->SetItemIndex(index);
-            else if (positions->ItemCount() > 0)
-                positions->SetItemIndex(0);
-        }
-    } else {
-        if (first == 7 || first == 5)
-            KeepShownProducts(true);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutProducts.get());
-        if (form_.CfgCover->TestFutStoreType(3))
-            AddDayTrade(positions);
-    }
-}
-
-void TAlertAccounts::SwitchFuturesProductGroup()
-{
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    TComboBox* positions = form_.FutPositionCombo ? form_.FutPositionCombo : form_.ComboBox104A;
-    form_.ComboBox102->SetText(std::string());
-    const int first = form_.ComboBox102->ItemCount() > 0 ? SymbolKind(form_.ComboBox102->ItemObject(0)) : -1;
-    if (form_.ComboBox105->ItemIndex() < 1) {
-        if (first == 7 || first == 5)
-            KeepShownProducts(true);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutProducts.get());
-    } else {
-        if (first == 6 || first == 2)
-            KeepShownProducts(false);
-        ShowItems(form_.ComboBox102, form_.FFuturesPanel->FutSpreadProducts.get());
-        if (positions->IndexOf(kDayTrade) >= 0)
-            RemoveDayTrade(positions);
-        else
-            AddDayTrade(positions);
-    }
-}
-
-void TAlertAccounts::Edit102Change(TComponent*)
-{
-    if (!form_.FutPriceEdit || !form_.FutConditionCombo || form_.FutPriceEdit->Text().find("市價") == std::string::npos)
-        return;
-    int chosen = -1;
-    for (int i = 0; i < form_.FutConditionCombo->ItemCount() && chosen < 0; ++i)
-        if (const auto* row = static_cast<const TOpenCloseRow*>(form_.FutConditionCombo->ItemObject(i)))
-            if (records::FieldString(row->Code) == "IOC")
-                chosen = i;
-    if (form_.FutConditionCombo->ItemCount() > 0)
-        form_.FutConditionCombo->SetItemIndex(chosen >= 0 ? chosen : 0);
-}
-
-void TAlertAccounts::SearchAccount(const std::string& text)
+void* TAlertAccounts::PairOfSearch(const std::string& text)
 {
     // The account numbers are the order link's text; the typed text is compared in its code page.
     const std::string wanted = plat::Utf8ToCp950(text);
@@ -297,47 +167,27 @@ void TAlertAccounts::SearchAccount(const std::string& text)
         return TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetAccountNo().bytes.find(wanted) !=
             std::string::npos;
     };
+    for (void* item : PairList)
+        if (matches(item) && TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetGroupId().bytes == groupId)
+            return item;
     void* found = nullptr;
     for (void* item : PairList)
-        if (matches(item) && TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetGroupId().bytes == groupId) {
+        if (matches(item)) {
             found = item;
             break;
         }
-    if (!found) {
-        for (void* item : PairList)
-            if (matches(item)) {
-                found = item;
+    if (found) {
+        const std::string id = TAcctPair(static_cast<records::AccountPairRecord*>(found)).GetGroupId().bytes;
+        for (int i = 0; i < form_.ComboBoxGroup->ItemCount(); ++i) {
+            auto* record = static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->ItemObject(i));
+            if (record && TAcctGroup(record).GetGroupId().bytes == id) {
+                form_.ComboBoxGroup->SetItemIndex(i);
+                ComboBoxGroupChange(form_.ComboBoxGroup);
                 break;
-            }
-        if (found) {
-            const std::string id = TAcctPair(static_cast<records::AccountPairRecord*>(found)).GetGroupId().bytes;
-            for (int i = 0; i < form_.ComboBoxGroup->ItemCount(); ++i) {
-                auto* record = static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->ItemObject(i));
-                if (record && TAcctGroup(record).GetGroupId().bytes == id) {
-                    form_.ComboBoxGroup->SetItemIndex(i);
-                    ComboBoxGroupChange(form_.ComboBoxGroup);
-                    break;
-                }
             }
         }
     }
-    const int index = found ? form_.ComboBoxAccount->IndexOfObject(found) : -1;
-    if (index >= 0) {
-        form_.ComboBoxAccount->SetItemIndex(index);
-        ComboBoxAccountChange(form_.ComboBoxAccount);
-        form_.Edit1->SetVisible(false);
-        form_.ComboBoxAccount->SetVisible(true);
-        form_.ComboBoxAccount->SetFocus();
-        const std::intptr_t tag = form_.PageControl1->ActivePage() ? form_.PageControl1->ActivePage()->Tag() : -1;
-        if (tag == 0 || tag == 6)
-            form_.ComboBox003->SetFocus();
-        return;
-    }
-    // The typed text is shown as it stands, never used as a format.
-    form_.FormBox("找不到符合的帳號。(" + text + ")", "下單訊息 - 帳號搜尋", MB_OK);
-    form_.Edit1->SetText(kSearchHint);
-    form_.Edit1->SelectAll();
-    form_.Edit1->SetFocus();
+    return found;
 }
 
 } // namespace triggerpad

@@ -89,7 +89,7 @@ TAlertHints::TAlertHints(TOrderAlertForm& form)
                   .ClerkLogin = [] { return bookkeep::IsClerkAccount && bookkeep::IsClerkAccount(nullptr); }},
                  orderpanels::AlertFormStockHintStyle()),
       StockEntry({form.ComboBox004, form.HintLabel, [this] { return StockHints.ClearStockHints(false); }, {}}),
-      Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return ColorControls(form); }),
+      Colors(&form, form.OrderConfig, form.BookKeepLink, [&form] { return RepaintedControls(form); }),
       form_(form)
 {
 }

@@ -41,7 +41,7 @@ public:
 
     // The eight side-button colour hooks, stock buy, futures buy and buy call pressed.
     void AttachColorHooks();
-    // The order windows' colour table, applied to the form and repainting ColorControls.
+    // The order windows' colour table, applied to the form and repainting the form's panels.
     ordercolors::TFormColors Colors;
 
     // Side-button colour hooks (stock buy and sell, futures buy and sell, the four option sides).
@@ -50,7 +50,8 @@ public:
     std::unique_ptr<TRCOption> RiskOption;
 
 private:
-    static std::vector<QWidget*> ColorControls(TOrderAlertForm& form);
+    // The controls repainted after the colours load.
+    static ordercolors::TColorControls RepaintedControls(TOrderAlertForm& form);
 
     TOrderAlertForm& form_;
     bool riskPromptShown_ = false;

@@ -1,5 +1,5 @@
-// The alert-order form's colours: the eight side-button colour hooks and the order windows'
-// colour table, filled from BookKeep's named colours as the order form fills it.
+// The alert-order form's eight side-button colour hooks and the controls its colour loading
+// repaints.
 #include "modules/triggerpad/alerthints.h"
 
 #include "modules/triggerpad/orderalertform.h"
@@ -25,37 +25,37 @@ void TAlertHints::AttachColorHooks()
     ordercolors::AttachSideButtonHooks(SideButtonHooks.data(), buttons, SideButtonHooks.size(), {0, 2, 4});
 }
 
-std::vector<QWidget*> TAlertHints::ColorControls(TOrderAlertForm& form)
+ordercolors::TColorControls TAlertHints::RepaintedControls(TOrderAlertForm& form)
 {
-    return {form.FutQtyEdit,
-            form.FutPriceEdit,
-            form.Edit303,
-            form.Edit304,
-            form.Edit305,
-            form.Edit306,
-            form.Edit301,
-            form.Edit201,
-            form.Edit202,
-            form.Edit001,
-            form.Edit002,
-            form.Edit501,
-            form.Edit502,
-            form.RadioButtonSimple,
-            form.RadioButtonComplex,
-            form.PanelComplex,
-            form.PanelOrder,
-            form.PanelButton,
-            form.Panel5,
-            form.StopLostBefPanel,
-            form.PanelOptComplex,
-            form.PanelOption,
-            form.PanelIntFut,
-            form.PanelStock,
-            form.FutPanel,
-            form.Panel3,
-            form.PanelTop,
-            form.PageControl1,
-            &form};
+    return ordercolors::TColorControls{.FutQtyEdit = form.FutQtyEdit,
+                                       .FutPriceEdit = form.FutPriceEdit,
+                                       .Edit303 = form.Edit303,
+                                       .Edit304 = form.Edit304,
+                                       .Edit305 = form.Edit305,
+                                       .Edit306 = form.Edit306,
+                                       .Edit301 = form.Edit301,
+                                       .Edit201 = form.Edit201,
+                                       .Edit202 = form.Edit202,
+                                       .Edit001 = form.Edit001,
+                                       .Edit002 = form.Edit002,
+                                       .Edit501 = form.Edit501,
+                                       .Edit502 = form.Edit502,
+                                       .RadioButtonSimple = form.RadioButtonSimple,
+                                       .RadioButtonComplex = form.RadioButtonComplex,
+                                       .PanelComplex = form.PanelComplex,
+                                       .OrderPanel = form.PanelOrder,
+                                       .PanelButton = form.PanelButton,
+                                       .Panel5 = form.Panel5,
+                                       .StopLostBefPanel = form.StopLostBefPanel,
+                                       .PanelOptComplex = form.PanelOptComplex,
+                                       .PanelOption = form.PanelOption,
+                                       .PanelIntFut = form.PanelIntFut,
+                                       .PanelStock = form.PanelStock,
+                                       .FutPanel = form.FutPanel,
+                                       .Panel3 = form.Panel3,
+                                       .TopPanel = form.PanelTop,
+                                       .PageControl1 = form.PageControl1,
+                                       .Form = &form};
 }
 
 } // namespace triggerpad

@@ -4,8 +4,9 @@
 // container, the tab ring of F12, and the wheel, which the form swallows so that a turn never
 // changes a list or a price by accident.
 #include "modules/triggerpad/alertinput.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
@@ -191,7 +192,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
         else if (NameIs(name, {"Edit306", "Edit502"}))
             form_.BtnOrderClick(form_.BtnOrder);
         else if (NameIs(name, {"RadioButtonSimple", "RadioButtonComplex"})) {
-            form_.RadioButtonSimpleClick(sender);
+            form_.FOptionPanel->RadioButtonSimpleClick(sender);
             form_.NextControl(true);
         } else
             form_.NextControl(true);
@@ -233,7 +234,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
                    form_.ComboBox102->ItemCount() > 0) {
             form_.ComboBox102->SetItemIndex(-1);
             form_.ComboBox102->SetItemIndex(0);
-            form_.FAccounts->ContractBox.ComboBox102Change(form_.ComboBox102);
+            form_.FFuturesPanel->ContractBox.ComboBox102Change(form_.ComboBox102);
         }
         return;
     default:

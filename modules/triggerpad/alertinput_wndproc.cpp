@@ -99,7 +99,7 @@ const std::unordered_map<UINT, THandlerFn>& MessageTable()
          }},
         {WM_ORDERFORMSELECTACCOUNT,
          [](TAlertInput&, TOrderAlertForm& f, WPARAM, LPARAM l) -> LRESULT {
-             f.FMessages->SelectAccountFromMessage(l);
+             f.FAccounts->Tabs.SelectAccountFromMessage(reinterpret_cast<const TOrderFormAccountChoice*>(l));
              return 0;
          }},
         {WM_ORDERNOTICE,
@@ -188,7 +188,7 @@ void TAlertInput::HandleSymbolMessage(LPARAM lParam)
     if (!record)
         return;
     if (record->Strategy) {
-        form_.FOptionPanel->ApplyOptionStrategy(record->Strategy);
+        triggerpad::ApplyOptionStrategy(form_, record->Strategy);
         form_.BroadcastSymbol();
         form_.RefreshTab(3);
     } else {
@@ -260,10 +260,10 @@ void TAlertInput::HandleOrderNotice(WPARAM wParam, LPARAM lParam)
         form_.FAccounts->OnReferenceNotice(wParam, lParam);
         break;
     case 9:
-        form_.FAccounts->OnAccountNotice(wParam, lParam);
+        form_.FAccounts->Notices.OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        form_.FAccounts->OnExchangeNotice(wParam, lParam);
+        form_.FAccounts->Notices.OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
         form_.FAccounts->OnConnectionNotice(wParam, lParam);
@@ -322,12 +322,12 @@ void TAlertInput::ReceiveLinkItem(TSyncItem* item)
                 form_.PageControl1->SetActivePageIndex(3);
                 form_.PageControl1Change(form_.PageControl1);
             }
-            form_.FAccounts->SwitchedByContainer = true;
+            form_.FOptionPanel->SwitchToOptionPending = true;
         } else if (what == 5) {
             // The strategy request is read only when the item holds all of it.
             if (item->Size < static_cast<std::int32_t>(sizeof(TLinkedOptionStrategy)))
                 return;
-            form_.FOptionPanel->ApplyOptionStrategy(item->Data);
+            triggerpad::ApplyOptionStrategy(form_, item->Data);
             form_.BroadcastSymbol();
             form_.RefreshTab(3);
         }

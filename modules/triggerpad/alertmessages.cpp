@@ -7,13 +7,12 @@
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/triggerpad/alertforeignpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertsides.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/tradepad/shared/futurestab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -106,20 +105,6 @@ int TAlertMessages::TabIndexForKind(int kind)
     }
 }
 
-void TAlertMessages::SelectAccountFromMessage(LPARAM lParam)
-{
-    const auto* choice = reinterpret_cast<const TOrderFormAccountChoice*>(lParam);
-    if (!choice)
-        return;
-    const int index = choice->Pair ? form_.ComboBoxAccount->IndexOfObject(choice->Pair) : -1;
-    if (index >= 0) {
-        form_.ComboBoxAccount->SetItemIndex(index);
-        form_.FAccounts->ComboBoxAccountChange(form_.ComboBoxAccount);
-    }
-    form_.PageControl1->SetActivePageIndex(TabIndexForKind(choice->TabIndex));
-    form_.PageControl1Change(form_.PageControl1);
-}
-
 bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& record)
 {
     // Only the record's own fields are read: the key, then the side-and-price block.
@@ -146,7 +131,7 @@ bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& recor
         const int typeIndex = form_.ComboBox304->IndexOf(orderType);
         if (typeIndex >= 0) {
             form_.ComboBox304->SetItemIndex(typeIndex);
-            form_.FForeignPanel->ComboBox304Change(form_.ComboBox304);
+            form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
         }
     }
     return true;
@@ -276,7 +261,7 @@ void TAlertMessages::ComboBox105BChange(TComponent*)
                              form_.ComboBox103, true);
     if (form_.ComboBox103->ItemCount() > 0) {
         form_.ComboBox103->SetItemIndex(0);
-        ComboBox103Change(form_.ComboBox103);
+        form_.FFuturesPanel->ComboBox103Change(form_.ComboBox103);
     }
     form_.Label21->SetCaption(form_.ComboBox105B->ItemIndex() <= 0 ? "價位" : "差/和");
 }
@@ -326,44 +311,6 @@ void TAlertMessages::ComboBox105BChangeEx(TComponent*)
         positions->SetItemIndex(chosen);
     else if (positions->ItemCount() > 0)
         positions->SetItemIndex(0);
-}
-
-void TAlertMessages::ComboBox102BChange(TComponent*)
-{
-    if (form_.ComboBox102B->ItemIndex() < 0)
-        return;
-    const std::string kept = form_.ComboBox103->Text();
-    const bool product = form_.ComboBox102B->SelectedObject() != nullptr;
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             form_.ComboBox105B, form_.ComboBox103, form_.ComboBox104B, form_.ComboBox101B, form_.FutQtyEdit,
-             form_.FutPriceEdit, form_.FutUpDown, form_.SBtnRefPriceFB, form_.KVSpeedButton7B, form_.KVSpeedButton8B})
-        if (control)
-            control->setEnabled(product);
-    // The separator between index and stock futures chooses nothing.
-    if (!product)
-        return;
-    form_.FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
-                             form_.ComboBox103, true);
-    const int index = form_.SetupFlags.FirstContract ? -1 : form_.ComboBox103->IndexOf(kept);
-    if (form_.ComboBox103->ItemCount() > 0)
-        form_.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
-    ComboBox103Change(form_.ComboBox103);
-    form_.QuantityCaps->Edit101BChange(form_.Edit101B);
-}
-
-void TAlertMessages::ComboBox103Change(TComponent*)
-{
-    if (form_.ComboBox103->ItemCount() == 0 || form_.ComboBox103->ItemIndex() < 0)
-        return;
-    auto* contract = static_cast<records::SymbolRecord*>(form_.ComboBox103->SelectedObject());
-    if (!contract)
-        return;
-    form_.OrdSym->Attach(contract);
-    const records::TSymbolKey key = form_.OrdSym->GetKey();
-    if (brokerlink::QueryOrderSymbol)
-        brokerlink::QueryOrderSymbol(contract);
-    if (records::TQuoteSymbolRecord* quote = FindQuote(key))
-        form_.RequestSymbol = quote;
 }
 
 void TAlertMessages::SpeedButton1Click(TComponent*)

@@ -29,9 +29,8 @@ public:
     TAlertMessages(const TAlertMessages&) = delete;
     TAlertMessages& operator=(const TAlertMessages&) = delete;
 
-    // Messages of linked windows and hosts.
-    void SelectAccountFromMessage(LPARAM lParam);
-    // The product tab of a host's tab kind.
+    // Messages of linked windows and hosts: the product tab of a host's tab kind (the account and
+    // tab a host chooses are the account tabs').
     static int TabIndexForKind(int kind);
     bool ApplySymbolFromMessage(const TOrderFormSymbolMessage& record);
     // The caption of the account and the tab's symbol, told to the owner form when embedded.
@@ -49,8 +48,6 @@ public:
     void ComboBox105BChangeEx(TComponent* sender);
     // The separator item of the futures product lists, between index and stock futures.
     static constexpr const char* FuturesSeparator = "=股票期貨=";
-    void ComboBox102BChange(TComponent* sender);
-    void ComboBox103Change(TComponent* sender);
     void SpeedButton1Click(TComponent* sender);
     // The complex option product: the legs rebuilt, the caption and the quantity.
     void ComboBox500Change(TComponent* sender);

@@ -1,31 +1,31 @@
-// The alert-order form's simple option tab: its four side buttons, product, strike and price
-// handlers, and an option strategy another window sends (one leg fills this tab, two legs the
-// complex tab).
+// The alert-order form's option tab: the shared tab over this form's controls, its steps and its
+// style, the complex panel with its leg lists, and the option strategy another window sends (one
+// leg fills the simple panel, two legs the complex panel).
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/optionpanel.h"
 #include "modules/triggerpad/alertsymbols.h"
 
-#include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/complexpanel.h"
-#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/optionlegs.h"
-#include "modules/tradepad/shared/ordercolors.h"
+#include "modules/tradepad/shared/optionpanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/quantitycaps.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/forms/bitbtncolorhook.h"
 #include "common/options/optstrategy.h"
 #include "common/orders/orderconfigcover.h"
-#include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -33,18 +33,14 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
-#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 
 namespace {
 
-// The option conditions; an item's object is its row.
-const TOpenCloseRow OptionConditionTable[] = {
-    {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
 constexpr int kOptionPage = 3;
 constexpr int kFuturesMarket = 2;
 // The side buttons' hooks follow the stock and futures pairs in the form's hook array.
@@ -52,6 +48,10 @@ constexpr std::size_t kFirstOptionHook = 4;
 constexpr char kStrategyCaption[] = "下單訊息 - 無法帶價下單";
 constexpr char kNoFuturesAccount[] = "無期貨交易帳號";
 constexpr char kNoComplexOrders[] = "無提供選擇權複式交易方式";
+
+// This form has no foreign option panel and no product group box of the order form's kind.
+TComboBox* const NoComboBox = nullptr;
+TEdit* const NoEdit = nullptr;
 
 bool SelectText(TComboBox* combo, const std::string& text)
 {
@@ -77,16 +77,80 @@ int ProductOfLeg(TComboBox* products, const std::string& legCode)
     return -1;
 }
 
-// The product combo's Tag that Edit202Change saw last: one value for the whole library.
-std::intptr_t RememberedOptionProductTag = 0;
-
 } // namespace
 
 namespace triggerpad {
 
 namespace {
 
-// The single-option tab over its controls.
+// What the complex panel needs of the form (its kind list, option conditions and colours).
+class TAlertComplexServices final : public orderpanels::TComplexOptionServices {
+public:
+    TAlertComplexServices(TOrderAlertForm& form, TOptionTab& tab) : form_(form), tab_(tab) { }
+
+    bool OnLine() const override { return OrderLinkOnLine(); }
+    void FillStrategyNames(TComboBox* box) override { tab_.FillStrategyNames(box); }
+    void FillConditions(TComponent* sender) override { tab_.FillOptionConditions(sender); }
+    void SetupStrategyLegs(TComponent* sender) override { tab_.SetupStrategyLegs(sender); }
+    void EntriesChanged() override { form_.FMessages->NotifyOwnerCaption(3); }
+    TColor SideColor(int side) override { return form_.FSides->GetSideColor(side, false); }
+    TColor ListSideColor(TComboBox* combo) override { return form_.FSides->GetComboSideColor(combo); }
+    bool LegColorsShown() override
+    {
+        return form_.PageControl1->ActivePageIndex() == kOptionPage && !form_.RadioButtonSimple->Checked();
+    }
+    void PaintWindow(TColor secondLeg) override
+    {
+        form_.PanelOptComplex->SetColor(secondLeg);
+        form_.FSides->PaintOrderPanels(secondLeg);
+        form_.PageControl1->update();
+    }
+    // The legs' lists keep their font.
+    void FitLegList(TComboBox*) override { }
+    bool ComposeLegSymbol(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) override
+    {
+        return form_.FPrices->ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
+    }
+    // The product's change is the form's own (ComboBox500Change): the panel's is not run here.
+    void ProductQuantity() override { }
+    void ProductTaken() override { }
+
+private:
+    TOrderAlertForm& form_;
+    TOptionTab& tab_;
+};
+
+orderpanels::TComplexOptionControls ComplexControls(const TOrderAlertForm& f)
+{
+    orderpanels::TComplexOptionControls controls;
+    controls.Product = f.ComboBox500;
+    controls.Kind = f.ComboBox501;
+    controls.Strategy = f.ComboBox504;
+    controls.OpenClose = f.ComboBox502;
+    controls.Condition = f.ComboBox503;
+    controls.FirstLeg = {f.ComboBox512, f.ComboBox514, f.ComboBox513, f.ComboBox511};
+    controls.SecondLeg = {f.ComboBox522, f.ComboBox524, f.ComboBox523, f.ComboBox521};
+    controls.Quantity = f.Edit501;
+    controls.Price = f.Edit502;
+    controls.QuantityStep = f.UpDown501;
+    controls.ListButton = f.SpeedButton3;
+    controls.LegPanel = f.PanelComplex;
+    return controls;
+}
+
+orderpanels::TComplexOptionRules AlertComplexRules(orderpanels::TComplexLegLists* legLists)
+{
+    orderpanels::TComplexOptionRules rules;
+    rules.KindCouplesFromFirstSide = true;
+    rules.LegChangeRefillsLists = true;
+    rules.LegStrategyRunsAsChosen = true;
+    rules.HeadingDisablesLegPanel = true;
+    rules.LegLists = legLists;
+    return rules;
+}
+
+// The single-option panel over its controls: this form's lists are code rows only, and its option
+// price is formatted against the chosen contract.
 orderpanels::TOptionPanel OptionPanel(const TOrderAlertForm& f)
 {
     orderpanels::TOptionControls controls;
@@ -96,77 +160,200 @@ orderpanels::TOptionPanel OptionPanel(const TOrderAlertForm& f)
     controls.Condition = f.ComboBox203;
     controls.Quantity = f.Edit201;
     controls.Price = f.Edit202;
-    // This form's lists are code rows only, and its option price is formatted against the chosen
-    // contract.
     orderpanels::TOptionPanelStyle style;
     style.CodesFromText = false;
     style.PriceSymbol = orderpanels::TOptionPriceSymbol::Contract;
     return orderpanels::TOptionPanel(controls, style);
 }
 
+// The market-price word in a price edit turns its condition box to IOC (its first item without).
+void ForceIoc(TEdit* edit, TComboBox* condition)
+{
+    if (edit->Text().find("市價") == std::string::npos)
+        return;
+    int ioc = 0;
+    for (int i = 0; i < condition->ItemCount(); ++i) {
+        const auto* row = static_cast<const TOpenCloseRow*>(condition->ItemObject(i));
+        if (row && records::FieldString(row->Code) == "IOC") {
+            ioc = i;
+            break;
+        }
+    }
+    if (condition->ItemCount() > 0)
+        condition->SetItemIndex(ioc);
+}
+
+// The option panel painted in the side's colour, or the complex panel by its legs.
+void PaintOptionSide(TOrderAlertForm& form)
+{
+    if (form.RadioButtonSimple->Checked()) {
+        const TColor color = form.FSides->GetSideColor(form.FOptionPanel->Side, true);
+        form.PanelOption->SetColor(color);
+        form.FSides->PaintOrderPanels(color);
+        form.PanelOption->Invalidate();
+        form.PageControl1->update();
+    } else if (form.ComplexPanel()) {
+        form.ComplexPanel()->PaintLegColors();
+    }
+}
+
+// Where this form's option tab differs from the order form's.
+TOptionTabStyle AlertOptionStyle()
+{
+    TOptionTabStyle style;
+    style.ComplexOrders = false;
+    style.ProductEnablesControls = true;
+    style.ClearTakesDefaultMonth = false;
+    style.MonthFallsBackToFirst = true;
+    style.ProductWritesDefaultQuantity = false;
+    style.StrikeChangeSyncsContract = false;
+    style.PriceRuleOnOwnPanel = false;
+    style.SimpleConditionsForBox = false;
+    style.StrategyNamesChooseFirst = true;
+    style.SwitchCarriesSelection = false;
+    style.FitStrikeFont = false;
+    style.DefaultPriceOfContract = false;
+    return style;
+}
+
 } // namespace
 
-void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
+std::unique_ptr<TOptionTab> MakeOptionTab(TOrderAlertForm& form)
 {
-    if (!OrderLinkOnLine() || form_.ComboBox200->ItemIndex() < 0)
-        return;
-    if (sender) {
-        Side = static_cast<int>(sender->Tag());
-        for (std::size_t i = 0; i < 4; ++i)
-            if (CBITBTNCOLORHOOK* hook = form_.FHints->SideButtonHooks[kFirstOptionHook + i].get())
-                hook->SetColor(static_cast<int>(i) == Side ? ordercolors::SelectedSideFace : clBtnFace);
-    }
-    const bool optionsTab = form_.PageControl1->ActivePageIndex() == kOptionPage;
-    const auto paint = [this] {
-        if (form_.RadioButtonSimple->Checked()) {
-            const TColor color = form_.FSides->GetSideColor(Side, true);
-            form_.PanelOption->SetColor(color);
-            form_.FSides->PaintOrderPanels(color);
-            form_.PanelOption->Invalidate();
-            form_.PageControl1->update();
-        } else {
-            if (form_.ComplexPanel())
-                form_.ComplexPanel()->PaintLegColors();
-        }
-    };
-    if (!sender && Side == -1) {
-        Side = 0;
-        if (optionsTab)
-            paint();
-        return;
-    }
-    if (optionsTab)
-        paint();
-    if (form_.ComboBox200->ItemCount() > 0 && form_.ComboBox213->ItemCount() > 0) {
-        form_.FPrices->ShowPriceTable(static_cast<int>(form_.SBtnRefPriceO->Tag()), false, false);
-        const char side = Side == 0 || Side == 1 ? 'B' : 'S';
-        // A price already typed stays.
-        if (form_.Edit202->Text().empty())
-            form_.Edit202->SetText(form_.FPrices->GetDefaultOrderPrice(
-                reinterpret_cast<records::SymbolRecord*>(form_.ComboBox200->Tag()), side));
-    }
+    TOrderAlertForm* const f = &form;
+    TOptionTabLinks links{
+        .Window = f,
+        .CfgCover = form.CfgCover,
+        .CheckDerivativeQuantity = [f](TEdit* edit, char market,
+                                       std::string& text) { return f->CheckContractQuantity(edit, market, text); },
+        .OptionPanel = [f] { return OptionPanel(*f); },
+        .ComplexOptionPanel = {},
+        .ComposeComplexLegs = {},
+        .GetComboSideCode = {},
+        .ShowPagePanel = [f] { f->ShowPagePanel(f); },
+        .FillOptionMonths = [f](records::ProductRecord* product, TComboBox* months,
+                                bool) { f->FillOptionMonths(product, months); },
+        .FillOptionStrikes = [f](records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
+                                 TComboBox*) { f->FillOptionStrikes(product, month, strikes); },
+        .ComboBox212Change = [f](TComponent* sender) { f->ComboBox212Change(sender); },
+        // The kind rows are the ones the set-up gave the kind box.
+        .StrategyRowNamed = [f](const std::string& name) -> void* {
+            for (int i = 0; !name.empty() && i < f->ComboBox501->ItemCount(); ++i) {
+                auto* row = static_cast<TOpenCloseRow*>(f->ComboBox501->ItemObject(i));
+                if (row && name == row->Name)
+                    return row;
+            }
+            return nullptr;
+        },
+        .ComposeOptionSymbol =
+            [f](TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                TComboBox* strike) {
+                return f->FSymbols->ComposeOptionSymbol(product, month, quiet, code, side, strike);
+            },
+        .ComposeOptionLegSymbol =
+            [f](TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                TComboBox* strike) {
+                return f->FPrices->ComposeOptionLegSymbol(product, month, quiet, code, callPut, strike);
+            },
+        .ShowPriceTable = [f](std::intptr_t kind, bool show,
+                              bool pickUp) { f->FPrices->ShowPriceTable(static_cast<int>(kind), show, pickUp); },
+        .ForceIocForMarketPrice = &ForceIoc,
+        .AdvSymbols = {},
+        // This form writes no default quantity on a product or strike change.
+        .KeepQuantityWhileClearing = [] {},
+        .SetDefaultQuantity = {},
+        .CapOptionQuantity = [f] { f->QuantityCaps->Edit201Change(f->Edit201); },
+        .NotifyOwnerCaption = [f](std::int32_t kind) { f->FMessages->NotifyOwnerCaption(kind); },
+        .SyncDepth = {},
+        .BroadcastSymbol = {},
+        .PriceLabel = [](bool complex) { return std::string(complex ? "差/和" : "價位"); },
+        .OptionSideHook =
+            [f](int index) { return f->FHints->SideButtonHooks[kFirstOptionHook + std::size_t(index)].get(); },
+        .PaintOptionSide = [f] { PaintOptionSide(*f); },
+        .DefaultOrderPrice = [f](records::SymbolRecord* symbol,
+                                 char side) { return f->FPrices->GetDefaultOrderPrice(symbol, side); },
+        .OptionsTabActive = [f] { return f->PageControl1->ActivePageIndex() == kOptionPage; },
+        .ShowOptionsTab =
+            [f] {
+                f->PageControl1->SetActivePageIndex(kOptionPage);
+                f->PageControl1Change(f->PageControl1);
+            },
+        // A reset whose change runs as part of the clear is marked so for the handlers it runs.
+        .ClearKit = {.Clearing = [f] { return f->ClearingItems; },
+                     .PutQuantity = [f](TEdit* edit, TUpDown* upDown) { f->PutDefaultQuantity('O', edit, upDown); },
+                     .ResetToFirst =
+                         [f](TComboBox* combo, bool keep) {
+                             if (keep)
+                                 f->ClearingItems = true;
+                             f->SelectComboItem(combo, 0, nullptr);
+                         },
+                     .ResetToRow =
+                         [f](TComboBox* combo, const TOpenCloseRow* row, bool) {
+                             f->SelectNamedItem(combo, row ? std::string(row->Name) : std::string(), nullptr);
+                         },
+                     .Reselect =
+                         [f](TComboBox* combo) {
+                             f->ClearingItems = true;
+                             f->SelectComboItem(combo, combo->ItemIndex(), nullptr);
+                         },
+                     .SelectMiddle = [f](TComboBox* combo) { f->SelectMiddleStrike(combo); }},
+        .ComboBox200 = form.ComboBox200,
+        .ComboBox202 = form.ComboBox202,
+        .ComboBox203 = form.ComboBox203,
+        .ComboBox212 = form.ComboBox212,
+        .ComboBox213 = form.ComboBox213,
+        .ComboBox299 = NoComboBox,
+        .ComboBox500 = form.ComboBox500,
+        .ComboBox501 = form.ComboBox501,
+        .ComboBox502 = form.ComboBox502,
+        .ComboBox503 = form.ComboBox503,
+        .ComboBox504 = form.ComboBox504,
+        .ComboBox511 = form.ComboBox511,
+        .ComboBox512 = form.ComboBox512,
+        .ComboBox513 = form.ComboBox513,
+        .ComboBox514 = form.ComboBox514,
+        .ComboBox521 = form.ComboBox521,
+        .ComboBox522 = form.ComboBox522,
+        .ComboBox523 = form.ComboBox523,
+        .ComboBox524 = form.ComboBox524,
+        .ComboBox599 = form.ComboBox599,
+        .Edit201 = form.Edit201,
+        .Edit202 = form.Edit202,
+        .Edit501 = form.Edit501,
+        .Edit502 = form.Edit502,
+        .Label18 = form.Label18,
+        .Label7 = form.Label7,
+        .Panel3 = form.Panel3,
+        .PanelOptComplex = form.PanelOptComplex,
+        .PanelOption = form.PanelOption,
+        .RadioButtonComplex = form.RadioButtonComplex,
+        .RadioButtonSimple = form.RadioButtonSimple,
+        .SpeedButton16 = form.SpeedButton16,
+        .SpeedButton17 = form.SpeedButton17,
+        .SpeedButton18 = form.SpeedButton18,
+        .SpeedButton19 = form.SpeedButton19,
+        .UpDown201 = form.UpDown201,
+        .UpDown501 = form.UpDown501,
+        .cbx703 = NoComboBox,
+        .edt702 = NoEdit,
+        .SBtnRefPriceO = form.SBtnRefPriceO};
+    auto tab = std::make_unique<TOptionTab>(std::move(links), nullptr, AlertOptionStyle());
+    tab->ComplexServices = std::make_unique<TAlertComplexServices>(form, *tab);
+    return tab;
 }
 
-void TAlertOptionPanel::RefreshOptionStrikes(TComponent* sender, int refresh)
+void MakeComplexOption(TOrderAlertForm& form, TOptionTab& tab)
 {
-    SpeedButton16Click(sender);
-    if (refresh != 1 || form_.ComboBox200->ItemCount() == 0)
-        return;
-    auto* product = form_.ComboBox200->ItemIndex() >= 0
-        ? static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject())
-        : nullptr;
-    form_.FillOptionStrikes(product, std::atoi(form_.ComboBox212->Text().c_str()), form_.ComboBox213);
-    FillOptionConditions(sender);
-    form_.FMessages->NotifyOwnerCaption(3);
+    tab.FComplexLegLists = std::make_unique<orderpanels::TFirstItemLegLists>(ComplexControls(form), tab.ComplexLists,
+                                                                             tab.ComplexServices.get());
+    tab.FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(
+        ComplexControls(form), tab.ComplexLists, tab.ComplexServices.get(),
+        AlertComplexRules(tab.FComplexLegLists.get()));
 }
 
-// The other three side buttons: the strikes of the chosen product and month again.
-void TAlertOptionPanel::SpeedButton17Click(TComponent* sender)
-{
-    RefreshOptionStrikes(sender, 1);
-}
+namespace {
 
-void TAlertOptionPanel::ApplySingleLegStrategy(const TLinkedOptionStrategy& request)
+void ApplySingleLegStrategy(TOrderAlertForm& form_, const TLinkedOptionStrategy& request)
 {
     TStrategyTemplate* legs = request.Strategy->GetTemplate();
     const optionlegs::LegText leg = optionlegs::ReadLeg(legs->Leg1Record);
@@ -175,13 +362,13 @@ void TAlertOptionPanel::ApplySingleLegStrategy(const TLinkedOptionStrategy& requ
     const bool call = legs->Leg1CallPut == kLegCall;
     TBitBtn* button =
         buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
-    RefreshOptionStrikes(button, 0);
-    Side = static_cast<int>(button->Tag());
+    form_.FOptionPanel->RefreshOptionStrikes(button, 0);
+    form_.FOptionPanel->Side = static_cast<int>(button->Tag());
     const int product = ProductOfLeg(form_.ComboBox200, leg.code);
     if (product < 0)
         return;
     form_.ComboBox200->SetItemIndex(product);
-    ComboBox200Change(form_.ComboBox200);
+    form_.FOptionPanel->ComboBox200Change(form_.ComboBox200);
     if (!SelectText(form_.ComboBox212, leg.month))
         return;
     form_.ComboBox212Change(form_.ComboBox212);
@@ -190,61 +377,66 @@ void TAlertOptionPanel::ApplySingleLegStrategy(const TLinkedOptionStrategy& requ
     form_.Edit202->SetText(optionlegs::StrategyPriceText(request.Price, legs->Leg1Record, false));
 }
 
-void TAlertOptionPanel::ComboBox200Change(TComponent*)
+void ApplyComplexStrategy(TOrderAlertForm& form_, const TLinkedOptionStrategy& request)
 {
-    if (!OrderLinkOnLine() || form_.ComboBox200->ItemIndex() < 0)
+    if (!form_.ComplexPanel())
         return;
-    auto* product = static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject());
-    QWidget* const controls[] = {form_.ComboBox212,   form_.ComboBox213,   form_.ComboBox202,   form_.ComboBox203,
-                                 form_.Edit201,       form_.Edit202,       form_.UpDown201,     form_.SBtnRefPriceO,
-                                 form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
-    for (QWidget* control : controls)
-        control->setEnabled(product != nullptr);
-    if (!product)
+    TOptStrategy* strategy = request.Strategy;
+    TStrategyTemplate* legs = strategy->GetTemplate();
+    const int kind = strategy->Family();
+    const int number = strategy->StrategyType();
+    const optionlegs::LegText first = optionlegs::ReadLeg(legs->Leg1Record);
+    const optionlegs::LegText second = optionlegs::ReadLeg(legs->Leg2Record);
+    const int subName = kind == 3 || kind == 4 ? (first.strike == second.strike ? 3 : 4) : kind;
+    if (!SelectText(form_.ComboBox501, strategy->GetSubName(subName)))
         return;
-    const std::string month = form_.ComboBox212->Text();
-    form_.FillOptionMonths(product, form_.ComboBox212);
-    const int index = form_.ComboBox212->IndexOf(month);
-    if (form_.ComboBox212->ItemCount() > 0) {
-        form_.ComboBox212->SetItemIndex(index >= 0 ? index : 0);
-        form_.ComboBox212Change(form_.ComboBox212);
+    form_.ComplexPanel()->KindChanged(nullptr);
+    if (!SelectText(form_.ComboBox504, strategy->GetName(number)))
+        return;
+    form_.ComplexPanel()->StrategyChanged(nullptr);
+    const int product = ProductOfLeg(form_.ComboBox500, first.code);
+    if (product < 0)
+        return;
+    form_.ComboBox500->SetItemIndex(product);
+    form_.ComplexLegLists()->StrategyLists(nullptr);
+    if (form_.ComboBox511->ItemCount() > 0)
+        form_.ComboBox511->SetItemIndex(legs->Leg1Side == kLegBuy ? 0
+                                                                  : std::min(1, form_.ComboBox511->ItemCount() - 1));
+    if (form_.ComboBox521->ItemCount() > 0)
+        form_.ComboBox521->SetItemIndex(legs->Leg2Side == kLegBuy ? 0
+                                                                  : std::min(1, form_.ComboBox521->ItemCount() - 1));
+    if (!SelectText(form_.ComboBox512, first.month))
+        return;
+    form_.ComboBox512->SetTag(0);
+    form_.ComplexLegLists()->MonthChanged(form_.ComboBox512);
+    if (form_.ComboBox522->Visible() && !SelectText(form_.ComboBox522, second.month))
+        return;
+    if (kind == 4 || (kind == 1 && (number == 9 || number == 10))) {
+        if (!SelectText(form_.ComboBox513, first.strike))
+            return;
+        form_.ComplexLegLists()->StrikeChanged(form_.ComboBox513);
+        if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
+            return;
+    } else {
+        if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
+            return;
+        form_.ComplexLegLists()->StrikeChanged(form_.ComboBox523);
+        if (!SelectText(form_.ComboBox513, first.strike))
+            return;
     }
-    form_.QuantityCaps->Edit201Change(form_.Edit201);
+    if (form_.ComboBox514->ItemCount() > 0)
+        form_.ComboBox514->SetItemIndex(
+            legs->Leg1CallPut == kLegCall ? 0 : std::min(1, form_.ComboBox514->ItemCount() - 1));
+    if (form_.ComboBox524->ItemCount() > 0)
+        form_.ComboBox524->SetItemIndex(
+            legs->Leg2CallPut == kLegCall ? 0 : std::min(1, form_.ComboBox524->ItemCount() - 1));
+    form_.Edit501->SetText(std::to_string(request.Quantity));
+    form_.Edit502->SetText(optionlegs::StrategyPriceText(request.Price, legs->Leg1Record, true).substr(0, 19));
 }
 
-void TAlertOptionPanel::ComboBox213Change(TComponent*)
-{
-    if (!OrderLinkOnLine())
-        return;
-    if (!form_.ClearingItems)
-        form_.Edit202->SetText(std::string());
-    form_.FMessages->NotifyOwnerCaption(3);
-}
+} // namespace
 
-void TAlertOptionPanel::Edit202Change(TComponent*)
-{
-    if (!OrderLinkOnLine())
-        return;
-    // Both steps read the simple panel's controls, also when the complex price changed.
-    if (form_.ComboBox200->Tag() != RememberedOptionProductTag) {
-        RememberedOptionProductTag = form_.ComboBox200->Tag();
-        form_.FPrices->ShowPriceTable(static_cast<int>(form_.Edit202->Tag()), false, false);
-    }
-    if (form_.Edit202->Text().find("市價") == std::string::npos)
-        return;
-    int ioc = 0;
-    for (int i = 0; i < form_.ComboBox203->ItemCount(); ++i) {
-        const auto* row = static_cast<const TOpenCloseRow*>(form_.ComboBox203->ItemObject(i));
-        if (row && records::FieldString(row->Code) == "IOC") {
-            ioc = i;
-            break;
-        }
-    }
-    if (form_.ComboBox203->ItemCount() > 0)
-        form_.ComboBox203->SetItemIndex(ioc);
-}
-
-void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
+void ApplyOptionStrategy(TOrderAlertForm& form_, void* strategy)
 {
     // The request and the strategy belong to the sending window: only the fields named here are
     // read, and a strategy whose numbers are outside the tables changes nothing.
@@ -296,16 +488,17 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
         form_.PanelOptComplex->SetVisible(false);
         if (!form_.PanelOption->Visible()) {
             form_.PanelOption->raise();
-            form_.PanelOption->SetColor(form_.FSides->GetSideColor(Side, true));
+            form_.PanelOption->SetColor(form_.FSides->GetSideColor(form_.FOptionPanel->Side, true));
             form_.PanelOption->SetVisible(true);
             form_.FSides->PaintOrderPanels(form_.PanelOption->Color());
             form_.PanelOption->Invalidate();
             form_.PageControl1->update();
             TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18,
                                       form_.SpeedButton19};
-            if (Side >= 0 && Side < 4)
-                RefreshOptionStrikes(sides[Side], Side == 0 ? 0 : 1);
-            ComboBox200Change(form_.ComboBox200);
+            const int side = form_.FOptionPanel->Side;
+            if (side >= 0 && side < 4)
+                form_.FOptionPanel->RefreshOptionStrikes(sides[side], side == 0 ? 0 : 1);
+            form_.FOptionPanel->ComboBox200Change(form_.ComboBox200);
             form_.RadioButtonSimple->SetChecked(true);
             form_.UpdateCurrentExchange();
         }
@@ -326,9 +519,9 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
         }
     }
     if (count == 1)
-        ApplySingleLegStrategy(*request);
+        ApplySingleLegStrategy(form_, *request);
     else
-        ApplyComplexStrategy(*request);
+        ApplyComplexStrategy(form_, *request);
     form_.Panel3->SetVisible(true);
     form_.Panel3->raise();
     if (target != remembered) {
@@ -345,169 +538,6 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
         form_.PanelButton->move(target->x() + target->width(), form_.PanelButton->y());
         target->Invalidate();
     }
-}
-
-void TAlertOptionPanel::ApplyComplexStrategy(const TLinkedOptionStrategy& request)
-{
-    if (!form_.ComplexPanel())
-        return;
-    TOptStrategy* strategy = request.Strategy;
-    TStrategyTemplate* legs = strategy->GetTemplate();
-    const int kind = strategy->Family();
-    const int number = strategy->StrategyType();
-    const optionlegs::LegText first = optionlegs::ReadLeg(legs->Leg1Record);
-    const optionlegs::LegText second = optionlegs::ReadLeg(legs->Leg2Record);
-    const int subName = kind == 3 || kind == 4 ? (first.strike == second.strike ? 3 : 4) : kind;
-    if (!SelectText(form_.ComboBox501, strategy->GetSubName(subName)))
-        return;
-    form_.ComplexPanel()->KindChanged(nullptr);
-    if (!SelectText(form_.ComboBox504, strategy->GetName(number)))
-        return;
-    form_.ComplexPanel()->StrategyChanged(nullptr);
-    const int product = ProductOfLeg(form_.ComboBox500, first.code);
-    if (product < 0)
-        return;
-    form_.ComboBox500->SetItemIndex(product);
-    form_.ComplexTab->ComboBox500ChangeEx2(nullptr);
-    if (form_.ComboBox511->ItemCount() > 0)
-        form_.ComboBox511->SetItemIndex(legs->Leg1Side == kLegBuy ? 0
-                                                                  : std::min(1, form_.ComboBox511->ItemCount() - 1));
-    if (form_.ComboBox521->ItemCount() > 0)
-        form_.ComboBox521->SetItemIndex(legs->Leg2Side == kLegBuy ? 0
-                                                                  : std::min(1, form_.ComboBox521->ItemCount() - 1));
-    if (!SelectText(form_.ComboBox512, first.month))
-        return;
-    form_.ComboBox512->SetTag(0);
-    form_.ComplexLegLists()->MonthChanged(form_.ComboBox512);
-    if (form_.ComboBox522->Visible() && !SelectText(form_.ComboBox522, second.month))
-        return;
-    if (kind == 4 || (kind == 1 && (number == 9 || number == 10))) {
-        if (!SelectText(form_.ComboBox513, first.strike))
-            return;
-        form_.ComplexLegLists()->StrikeChanged(form_.ComboBox513);
-        if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
-            return;
-    } else {
-        if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
-            return;
-        form_.ComplexLegLists()->StrikeChanged(form_.ComboBox523);
-        if (!SelectText(form_.ComboBox513, first.strike))
-            return;
-    }
-    if (form_.ComboBox514->ItemCount() > 0)
-        form_.ComboBox514->SetItemIndex(
-            legs->Leg1CallPut == kLegCall ? 0 : std::min(1, form_.ComboBox514->ItemCount() - 1));
-    if (form_.ComboBox524->ItemCount() > 0)
-        form_.ComboBox524->SetItemIndex(
-            legs->Leg2CallPut == kLegCall ? 0 : std::min(1, form_.ComboBox524->ItemCount() - 1));
-    form_.Edit501->SetText(std::to_string(request.Quantity));
-    form_.Edit502->SetText(optionlegs::StrategyPriceText(request.Price, legs->Leg1Record, true).substr(0, 19));
-}
-
-void TAlertOptionPanel::FillOptionConditions(TComponent* sender)
-{
-    const auto fill = [this](TComboBox* combo, bool complex) {
-        combo->Clear();
-        for (int i = 0; OptionConditionTable[i].Code[0] != '\0'; ++i) {
-            const bool allowed = form_.CfgCover &&
-                (complex ? form_.CfgCover->TestOptComplexOrdCndMode(i) : form_.CfgCover->TestOptOrdConditionMode(i));
-            if (allowed)
-                combo->AddItem(OptionConditionTable[i].Name, const_cast<TOpenCloseRow*>(&OptionConditionTable[i]));
-        }
-        if (combo->ItemCount() > 0)
-            combo->SetItemIndex(0);
-    };
-    fill(form_.ComboBox503, true);
-    if (auto* combo = dynamic_cast<TComboBox*>(sender); combo && combo->Tag() != 0) {
-        form_.Label7->SetCaption("差/和");
-        form_.Edit502->SetText(std::string());
-        return;
-    }
-    if (!sender || form_.ComboBox203->ItemCount() == 0)
-        fill(form_.ComboBox203, false);
-    form_.Label18->SetCaption("價位");
-}
-
-bool TAlertOptionPanel::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
-{
-    TOrderAlertForm& f = form_;
-    orderpanels::TDerivativeOrderInputs inputs;
-    inputs.Side = Side;
-    inputs.ResolveSymbol = [this, &f](std::string& code) {
-        return f.FSymbols->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, false, code, Side, f.ComboBox213);
-    };
-    inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckContractQuantity(f.Edit201, 'O', quantity); };
-    return OptionPanel(f).Order(window, inputs, r);
-}
-
-void TAlertOptionPanel::Clear(TClearCause, int bits)
-{
-    if (form_.RadioButtonComplex->Checked())
-        ClearComplex(bits);
-    else
-        ClearSimple(bits, true);
-}
-
-void TAlertOptionPanel::ClearComplex(int bits)
-{
-    TOrderAlertForm& f = form_;
-    if (bits & 0x01)
-        f.SelectComboItem(f.ComboBox511, 0, nullptr);
-    if (bits & 0x04) {
-        f.SelectComboItem(f.ComboBox500, 0, nullptr);
-        if (f.ComboBox512->ItemCount() > 0)
-            f.SelectDefaultMonth(f.ComboBox512);
-        f.SelectMiddleStrike(f.ComboBox513);
-        if (f.ComboBox522->ItemCount() > 0)
-            f.SelectDefaultMonth(f.ComboBox522);
-        f.SelectMiddleStrike(f.ComboBox523);
-    }
-    if (bits & 0x08)
-        f.PutDefaultQuantity('O', f.Edit501, f.UpDown501);
-    if (bits & 0x10)
-        f.Edit502->SetText(std::string());
-    if (bits & 0x20) {
-        const TOpenCloseRow* row = f.CfgCover ? f.CfgCover->GetDefaultOptCxStoreType() : nullptr;
-        f.SelectNamedItem(f.ComboBox502, row ? std::string(row->Name) : std::string(), nullptr);
-    }
-    if (bits & 0x40)
-        f.SelectComboItem(f.ComboBox503, 0, nullptr);
-    if (bits & 0x02) {
-        // Back to the simple panel, which then takes the same items but the mode.
-        f.RadioButtonSimple->SetChecked(true);
-        f.RadioButtonSimpleClick(f.RadioButtonSimple);
-        ClearSimple(bits, false);
-    }
-}
-
-void TAlertOptionPanel::ClearSimple(int bits, bool withMode)
-{
-    TOrderAlertForm& f = form_;
-    if (bits & 0x01)
-        f.FOptionPanel->SpeedButton16Click(f.SpeedButton16);
-    if (bits & 0x04) {
-        f.ClearingItems = true;
-        f.SelectComboItem(f.ComboBox200, 0, nullptr);
-        f.ClearingItems = true;
-        f.SelectComboItem(f.ComboBox212, f.ComboBox212->ItemIndex(), &TOrderAlertForm::ComboBox212Change);
-        f.ClearingItems = true;
-        f.SelectComboItem(f.ComboBox213, f.ComboBox213->ItemIndex(), nullptr);
-        if (f.ComboBox212->ItemCount() > 0)
-            f.SelectDefaultMonth(f.ComboBox212);
-        f.SelectMiddleStrike(f.ComboBox213);
-    }
-    if (bits & 0x08)
-        f.PutDefaultQuantity('O', f.Edit201, f.UpDown201);
-    if (bits & 0x10)
-        f.Edit202->SetText(std::string());
-    if (bits & 0x20) {
-        const TOpenCloseRow* row = f.CfgCover ? f.CfgCover->GetDefaultOptStoreType() : nullptr;
-        f.SelectNamedItem(f.ComboBox202, row ? std::string(row->Name) : std::string(), nullptr);
-    }
-    if (bits & 0x40)
-        f.SelectComboItem(f.ComboBox203, 0, nullptr);
-    if (withMode && (bits & 0x02))
-        f.RadioButtonSimpleClick(f.RadioButtonSimple);
 }
 
 } // namespace triggerpad

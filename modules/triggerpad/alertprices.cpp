@@ -42,13 +42,8 @@
 namespace {
 
 constexpr char kMarketWord[] = "市價";
-constexpr char kMarketToLimitWord[] = "範圍市價";
 // Order set-up category 10: the largest amount of one stock order.
 constexpr BYTE ItemMaxAmount = 10;
-// Default-price sources of the order set-up (category 2).
-constexpr int kSourceLast = 14;
-constexpr int kSourceBid = 18;
-constexpr int kSourceAsk = 19;
 // Quote fields of the limit-up, reference and limit-down prices, and the current price.
 constexpr int kFieldLimitUp = 43;
 constexpr int kFieldReference = 5;
@@ -106,6 +101,25 @@ records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
 
 namespace triggerpad {
 
+TAlertPrices::TAlertPrices(TOrderAlertForm& form)
+    : orderpanels::TDefaultOrderPrice(
+          [&form] {
+              form.EnsureBookKeep();
+              return form.BookKeepLink.get();
+          },
+          &FindDefaultPriceQuote, {.PositiveOnly = true}),
+      // The word only: the alert order is stored by OK, never sent from here.
+      orderpanels::TMarketToLimitButton({[&form] { return form.PageControl1->ActivePageIndex(); },
+                                         [&form](int tab, const char* word) {
+                                             (tab == 2 ? form.FutPriceEdit : form.Edit202)->SetText(word);
+                                             return true;
+                                         },
+                                         {}}),
+      PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(static_cast<int>(kind), show, false); }),
+      form_(form)
+{
+}
+
 void TAlertPrices::BtnMarketClick(TComponent*)
 {
     switch (form_.PageControl1->ActivePageIndex()) {
@@ -124,21 +138,6 @@ void TAlertPrices::BtnMarketClick(TComponent*)
     }
 }
 
-void TAlertPrices::BtnMktToLmtClick(TComponent*)
-{
-    // The word only: the alert order is stored by OK, never sent from here.
-    switch (form_.PageControl1->ActivePageIndex()) {
-    case 2:
-        form_.FutPriceEdit->SetText(kMarketToLimitWord);
-        break;
-    case 3:
-        form_.Edit202->SetText(kMarketToLimitWord);
-        break;
-    default:
-        break;
-    }
-}
-
 records::TQuoteSymbolRecord* TAlertPrices::FindQuoteForOrderSymbol(records::SymbolRecord* symbol)
 {
     return symbol ? FindQuote(symbol->Key) : nullptr;
@@ -146,54 +145,18 @@ records::TQuoteSymbolRecord* TAlertPrices::FindQuoteForOrderSymbol(records::Symb
 
 // ---- the default price of a side and the amount of one stock order ----
 
-std::string TAlertPrices::GetDefaultOrderPrice(records::SymbolRecord* symbol, char side)
+bool TAlertPrices::FindDefaultPriceQuote(const records::SymbolRecord& symbol, records::TQuoteSymbolRecord*& quote)
 {
-    if (!symbol)
-        return std::string();
-    form_.EnsureBookKeep();
-    const int source = static_cast<int>(
-        StrToIntDef(Trim(form_.BookKeepLink->GetOrderSetupValues(2, std::string(1, side).c_str())), 0));
     // The quote store keeps market-16 symbols under their code with "2" in front.
-    records::TSymbolKey key = symbol->Key;
+    records::TSymbolKey key = symbol.Key;
     if (key.exc == 16) {
-        const std::string code = "2" + records::FieldString(symbol->Key.sno);
+        const std::string code = "2" + records::FieldString(symbol.Key.sno);
         if (code.size() >= sizeof key.sno)
-            return std::string();
+            return false;
         records::PutField(key.sno, code.c_str());
     }
-    records::TQuoteSymbolRecord* quote = FindQuote(key);
-    TSymbol quoteSymbol(quote);
-    const TOrdSym orderSymbol(symbol);
-    double value = 0;
-    switch (source) {
-    case kSourceLast:
-        value = quote ? quoteSymbol.GetValue(fields::LAST) : orderSymbol.GetLastPrice();
-        break;
-    case kSourceBid:
-        value = quote ? quoteSymbol.GetValue(fields::BID) : 0;
-        break;
-    case kSourceAsk:
-        value = quote ? quoteSymbol.GetValue(fields::ASK) : 0;
-        break;
-    default:
-        break;
-    }
-    // NaN (no value) is not above 0 either.
-    if (!(value > 0))
-        return std::string();
-    int decimals = 0;
-    if (quote) {
-        decimals = quoteSymbol.GetDecimalPoint();
-    } else {
-        records::TTickBeatEntry* entry = brokerlink::FindTickBeat
-            ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), orderSymbol.GetTickTableId(),
-                                       static_cast<std::int32_t>(orderSymbol.GetPriceDate()))
-            : nullptr;
-        if (!entry)
-            return std::string();
-        decimals = TTickBeat(entry).GetDecimalPoint();
-    }
-    return Format("%.*f", decimals, value);
+    quote = FindQuote(key);
+    return true;
 }
 
 bool TAlertPrices::CheckOrderAmount(TComboBox* session, TComboBox* symbolCombo, TEdit* price, TEdit* quantity)

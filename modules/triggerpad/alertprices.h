@@ -3,10 +3,12 @@
 // order tickets library's price table or reference-price window), the amount check of a stock
 // order and the quantity edits' selection. The form holds it and binds the handlers straight to
 // it; it reaches the window's controls through the form.
-// Its members: alertprices.cpp the words, default prices and the amount check;
+// Its members: alertprices.cpp the words, the default prices' quotes and the amount check;
 // alertprices_pickup.cpp the price pick-up.
 #pragma once
 
+#include "modules/tradepad/shared/defaultprice.h"
+#include "modules/tradepad/shared/marketwordbutton.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/uitypes.h"
@@ -26,20 +28,18 @@ struct TQuoteSymbolRecord;
 
 namespace triggerpad {
 
-class TAlertPrices {
+// The default order price of a side is the shared one (only a price above 0), its quote looked up
+// as the alert-order form looks up quotes (FindDefaultPriceQuote); the range-market button is the
+// shared one, which only puts its word in.
+class TAlertPrices : public orderpanels::TDefaultOrderPrice, public orderpanels::TMarketToLimitButton {
 public:
-    explicit TAlertPrices(TOrderAlertForm& form)
-        : PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(static_cast<int>(kind), show, false); }),
-          form_(form)
-    {
-    }
+    explicit TAlertPrices(TOrderAlertForm& form);
     TAlertPrices(const TAlertPrices&) = delete;
     TAlertPrices& operator=(const TAlertPrices&) = delete;
 
-    // The market and market-to-limit words into the active tab's price edit (the word only: the
-    // alert order is stored by OK, never sent from here).
+    // The market word into the active tab's price edit (the word only: the alert order is stored
+    // by OK, never sent from here).
     void BtnMarketClick(TComponent* sender);
-    void BtnMktToLmtClick(TComponent* sender);
     // A ROD condition takes no price word: the word goes, a typed number stays.
     void ComboBox101BChange(TComponent* sender);
     void ComboBox203Change(TComponent* sender);
@@ -58,9 +58,6 @@ public:
     // A complex leg's contract code from its product, month, call or put and strike.
     bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
                                 TComboBox* strike);
-    // The default price text of an order symbol for side 'B' or 'S' by the order set-up's price
-    // source; empty when there is none.
-    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
     // The order set-up's largest amount of one regular-session stock order (category 10, "X"),
     // priced from the quote record of the symbol combo's order symbol.
     bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
@@ -73,6 +70,10 @@ public:
     std::uint8_t StrategyCode = 0;
 
 private:
+    // A market-16 symbol's quote is kept under its code with "2" in front (false: too long for a
+    // key); any symbol's under any sub-kind too.
+    static bool FindDefaultPriceQuote(const records::SymbolRecord& symbol, records::TQuoteSymbolRecord*& quote);
+
     TOrderAlertForm& form_;
 };
 

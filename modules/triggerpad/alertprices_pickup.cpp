@@ -9,6 +9,7 @@
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertpanels.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/futurestab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -102,8 +103,7 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         if (form_.FutLayoutB()) {
             if (form_.ComboBox102B->ItemIndex() < 0 && form_.ComboBox102B->ItemCount() > 0)
                 form_.ComboBox102B->SetItemIndex(0);
-            if (!form_.FSymbols->ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code,
-                                                      form_.ComboBox105B))
+            if (!form_.FFuturesPanel->ComposeFuturesSymbol(1, code))
                 return;
             symbol = TagSymbol(form_.ComboBox102B);
         } else {

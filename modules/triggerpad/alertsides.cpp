@@ -4,8 +4,7 @@
 #include "modules/triggerpad/alertsides.h"
 
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertforeignpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/tradepad/shared/optionlegs.h"
@@ -131,10 +130,10 @@ void TAlertSides::ApplySideAndPrice(const std::uint8_t (&block)[16])
     } else if (market != 0) {
         if (side == 1) {
             form_.RadioButton9->SetChecked(true);
-            form_.FForeignPanel->RadioButton9Click(form_.RadioButton9);
+            form_.FForeignFuturesTab->RadioButton9Click(form_.RadioButton9);
         } else if (side == 2) {
             form_.RadioButton10->SetChecked(true);
-            form_.FForeignPanel->RadioButton9Click(form_.RadioButton10);
+            form_.FForeignFuturesTab->RadioButton9Click(form_.RadioButton10);
         }
         price = form_.Edit303;
         fraction = form_.Edit305;

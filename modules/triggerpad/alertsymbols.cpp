@@ -199,47 +199,22 @@ bool TAlertSymbols::ResolveComboSymbol(TComboBox* combo, const std::string& text
     return true;
 }
 
-bool TAlertSymbols::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,
-                                         TComboBox* orderKind)
+void TAlertSymbols::ReportMonthError()
 {
-    form_.EnsureBookKeep();
-    if (orderKind && orderKind->ItemIndex() >= 0 && orderKind->SelectedObject() &&
-        std::string(static_cast<const TOpenCloseRow*>(orderKind->SelectedObject())->Code) == "2")
-        return ResolveSpreadSymbol(product, month, 1, code);
-    const std::string monthText = month ? Trimmed(month->Text()) : std::string();
-    const ordersymbols::MonthText m = ordersymbols::ReadMonth(monthText, true);
-    if (m.value == -1) {
-        if (report == 1)
-            form_.ShowOrderMessage(kMonthError, kMonthCaption);
-        return false;
-    }
-    int week = 0;
-    if (m.weekly) {
-        // The week is the one digit after "W"; anything else is no month of the exchange, told
-        // whatever the report flag, and the order goes no further.
-        if (m.week.empty() || !std::isdigit(static_cast<unsigned char>(m.week[0]))) {
-            form_.FormBox("「" + monthText + "」不是有效的週別月份！", kMonthCaption, MB_OK);
-            return false;
-        }
-        week = m.week[0] - '0';
-    }
-    records::ProductRecord* info = SelectedProduct(product);
-    const records::TSymbolKey productKey = info ? info->Key : records::TSymbolKey{};
-    code = ordersymbols::FuturesCode(CodeOf(productKey), productKey.exc, m, week);
-    records::TSymbolKey key{};
-    const bool fits = MakeKey(productKey.exc, productKey.sexc, code, key);
-    records::SymbolRecord* symbol = fits ? FindOrder(key) : nullptr;
-    records::TQuoteSymbolRecord* quote = fits ? FindQuote(key) : nullptr;
-    if (!symbol && form_.FormBox(kContinueOrChange, "下單訊息(M) - 查無此商品！", MB_OKCANCEL) != IDOK) {
-        FocusFuturesCombo(product);
-        return false;
-    }
-    if (product && product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
-        if (symbol)
-            RegisterQuote(quote);
-        product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-    }
-    return true;
+    form_.ShowOrderMessage(kMonthError, kMonthCaption);
+}
+
+void TAlertSymbols::RefuseWeek(const std::string& month)
+{
+    form_.FormBox("「" + Trimmed(month) + "」不是有效的週別月份！", kMonthCaption, MB_OK);
+}
+
+bool TAlertSymbols::GoOnWithoutContract(TComboBox* product)
+{
+    if (form_.FormBox(kContinueOrChange, "下單訊息(M) - 查無此商品！", MB_OKCANCEL) == IDOK)
+        return true;
+    FocusFuturesCombo(product);
+    return false;
 }
 
 bool TAlertSymbols::ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code)
@@ -295,8 +270,8 @@ bool TAlertSymbols::ComposeOptionContract(TComboBox* product, TComboBox* month, 
         return false;
     }
     const bool put = side == 1 || side == 3;
-    std::vector<void*>* contracts = side == 0 || side == 2 ? form_.FOptionPanel->CallList.get()
-        : put                                              ? form_.FOptionPanel->PutList.get()
+    std::vector<void*>* contracts = side == 0 || side == 2 ? &form_.FOptionPanel->CallContracts
+        : put                                              ? &form_.FOptionPanel->PutContracts
                                                            : nullptr;
     records::SymbolRecord* symbol = nullptr;
     records::TSymbolKey key{};

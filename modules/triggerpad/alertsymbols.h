@@ -31,8 +31,11 @@ public:
     // a refusal or the user's choice to change the contract.
     bool ResolveContractSymbol(TComboBox* combo, std::string& code);
     bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
-    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,
-                              TComboBox* orderKind);
+    // Layout B's composing (the futures tab's) asks these: the month that is none, a weekly month
+    // whose week is no number, a composed contract the order link does not list (true: go on).
+    void ReportMonthError();
+    void RefuseWeek(const std::string& month);
+    bool GoOnWithoutContract(TComboBox* product);
     bool ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code);
     bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
                              TComboBox* strike);

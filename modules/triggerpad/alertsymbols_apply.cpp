@@ -6,7 +6,7 @@
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertaccounts.h"
 
@@ -219,7 +219,7 @@ bool TAlertSymbols::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int ca
     form_.ComboBoxAccount->SetItemIndex(accountIndex);
     form_.ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBoxAccount->SelectedObject()));
     if (form_.ChildStatus == 4)
-        form_.FAccounts->ShowTabsOfAccount(orderSymbol, false, false);
+        form_.FAccounts->Tabs.ShowTabsOfAccount(orderSymbol, false, false);
     form_.FAccounts->ActivateSelectedAccount(orderSymbol, true);
     form_.ShowPagePanel(&form_);
     FillPanelFromQuote(symbol);
@@ -325,17 +325,17 @@ bool TAlertSymbols::FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, re
         if (single) {
             if (form_.ComboBox105->ItemIndex() > 0) {
                 form_.ComboBox105->SetItemIndex(0);
-                form_.FAccounts->ComboBox105Change(form_.ComboBox105);
+                form_.FFuturesPanel->ComboBox105Change(form_.ComboBox105);
             } else {
-                form_.FAccounts->KeepShownProducts(false);
-                form_.FAccounts->SwitchFuturesProductGroup();
+                form_.FFuturesPanel->KeepShownContracts(false);
+                form_.FFuturesPanel->SwitchFuturesProductGroup();
             }
         } else {
             if (form_.ComboBox105->ItemIndex() == 1)
-                form_.FAccounts->KeepShownProducts(true);
+                form_.FFuturesPanel->KeepShownContracts(true);
             else if (form_.ComboBox105->ItemCount() > 1)
                 form_.ComboBox105->SetItemIndex(1);
-            form_.FAccounts->ComboBox105Change(form_.ComboBox105);
+            form_.FFuturesPanel->ComboBox105Change(form_.ComboBox105);
         }
         SelectOrderSymbolIn(form_.ComboBox102, orderSymbol, symbol, text);
         form_.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
@@ -417,14 +417,15 @@ void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, rec
 void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol)
 {
     const int market = symbol->Key.exc;
-    const int exchange = form_.FForeignPanel->FindForeignExchangeIndex(market);
+    const int exchange = form_.FForeignFuturesTab->FindForeignExchangeIndex(market);
     if (form_.ComboBox300->ItemCount() > 0)
         form_.ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
-    form_.FForeignPanel->ComboBox300Change(form_.ComboBox300);
+    form_.FForeignFuturesTab->ComboBox300Change(form_.ComboBox300);
     const int listed = form_.ComboBox303->IndexOfObject(symbol);
     if (listed >= 0) {
         form_.ComboBox303->SetItemIndex(listed);
-    } else if (!form_.FForeignPanel->SelectForeignContract(market, orderSymbol, form_.ComboBox303, form_.ComboBox302)) {
+    } else if (!form_.FForeignFuturesTab->SelectForeignContract(market, orderSymbol, form_.ComboBox303,
+                                                                form_.ComboBox302)) {
         // Back to the symbol shown before: its quantity, prices and contract.
         form_.EnsureBookKeep();
         const int lots = static_cast<int>(StrToIntDef(Trim(form_.BookKeepLink->GetOrderSetupValues(0, "S")), 0));
@@ -444,7 +445,7 @@ void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, re
     RegisterQuote(symbol);
     form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
     form_.Edit304->SetText(std::string());
-    form_.FForeignPanel->Fractions.SetupFractionEdits(orderSymbol, false);
+    form_.FForeignFuturesTab->Fractions.SetupFractionEdits(orderSymbol, false);
     form_.UpdateCurrentExchange();
     if (form_.PanelIntFut->Enabled() && form_.Visible())
         form_.Edit303->SetFocus();

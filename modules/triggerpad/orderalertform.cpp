@@ -7,18 +7,19 @@
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/forms/bitbtncolorhook.h"
@@ -38,23 +39,192 @@
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "platform/ui/updown.h"
 
 #include <QtCore/QTimer>
 
 #include <cstring>
+
+namespace {
+
+// What the futures tab asks of the alert-order form.
+TFuturesTabLinks FuturesTabLinks(TOrderAlertForm& f)
+{
+    return TFuturesTabLinks{
+        .CfgCover = f.CfgCover,
+        .EnsureCovers = [&f] { f.EnsureConfigCovers(); },
+        .FutLayoutB = [&f] { return f.FutLayoutB(); },
+        .LanguageText = {},
+        .ShowOrderBox = [&f](const std::string& text, const std::string& caption, UINT flags,
+                             bool) { return f.FormBox(text, caption, flags); },
+        .CheckDerivativeQuantity = [&f](TEdit* edit, char market,
+                                        std::string& text) { return f.CheckContractQuantity(edit, market, text); },
+        .FuturesPanel =
+            [&f] {
+                const bool layoutB = f.FutLayoutB();
+                orderpanels::TFuturesControls controls;
+                controls.Kind = layoutB ? f.ComboBox105B : f.ComboBox105;
+                controls.Product = layoutB ? f.ComboBox102B : f.ComboBox102;
+                controls.Condition = f.FutConditionCombo;
+                controls.Position = f.FutPositionCombo;
+                controls.Quantity = f.FutQtyEdit;
+                controls.Price = f.FutPriceEdit;
+                return orderpanels::TFuturesPanel(controls, orderpanels::AlertFormFuturesStyle());
+            },
+        .ResolveContractA = [&f](std::string& code) { return f.FSymbols->ResolveContractSymbol(f.ComboBox102, code); },
+        .ResolveSpreadB =
+            [&f](std::string& code) { return f.FSymbols->ResolveSpreadSymbol(f.ComboBox102B, f.ComboBox103, 1, code); },
+        .EnsureBookKeep = [&f] { f.EnsureBookKeep(); },
+        .ReportMonthError = [&f] { f.FSymbols->ReportMonthError(); },
+        .RefuseWeek = [&f](const std::string& month) { f.FSymbols->RefuseWeek(month); },
+        .GoOnWithoutContract = [&f](TComboBox* product) { return f.FSymbols->GoOnWithoutContract(product); },
+        // A spread's order goes out with the form marked.
+        .Composed = [&f](bool spread) { f.SetTag(spread ? 1 : 0); },
+        .ProductContracts = {},
+        // Sorted by last trading date.
+        .FillContractMonths =
+            [&f](records::ProductRecord* product) { f.FillContractMonths(product, f.ComboBox103, true); },
+        .Caps = [&f]() -> orderpanels::TQuantityCaps& { return *f.QuantityCaps; },
+        .DefaultQuantity = {},
+        .FollowQuote = [&f](records::TQuoteSymbolRecord* quote) { f.FSymbols->RegisterQuote(quote); },
+        .ContractTaken = [&f] { f.FHints->StockHints.RefreshStockHint(); },
+        // The month's contract: its quote record becomes the request's.
+        .ContractPicked =
+            [&f](records::SymbolRecord* contract) {
+                f.OrdSym->Attach(contract);
+                const records::TSymbolKey key = f.OrdSym->GetKey();
+                if (records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr)
+                    f.RequestSymbol = quote;
+            },
+        .EnableContractControls =
+            [&f](bool enabled) {
+                for (QWidget* control : std::initializer_list<QWidget*>{
+                         f.ComboBox105B, f.ComboBox103, f.ComboBox104B, f.ComboBox101B, f.FutQtyEdit, f.FutPriceEdit,
+                         f.FutUpDown, f.SBtnRefPriceFB, f.KVSpeedButton7B, f.KVSpeedButton8B})
+                    if (control)
+                        control->setEnabled(enabled);
+            },
+        .FirstMonthFirst = [&f] { return f.SetupFlags.FirstContract; },
+        .NotifyOwnerCaption = [&f](int tab) { f.FMessages->NotifyOwnerCaption(tab); },
+        .SymbolChanged = {},
+        .SendContract = {},
+        .MarkSideButtons = [&f](TBitBtn* button) { f.FSides->PressSideHooks(2, button->Tag()); },
+        .PaintSide =
+            [&f](std::int32_t side) {
+                f.FutPanel->SetColor(f.FSides->GetSideColor(side, false));
+                f.FSides->PaintAroundPanel(f.FutPanel->Color());
+                f.FutPanel->repaint();
+                f.PageControl1->repaint();
+            },
+        .ComposeQuietly =
+            [&f] { f.FPrices->ShowPriceTable(static_cast<int>(f.FutRefPriceButton->Tag()), false, false); },
+        .DefaultPrice = [&f](records::SymbolRecord* symbol,
+                             char side) { return f.FPrices->GetDefaultOrderPrice(symbol, side); },
+        .PutClearQuantity = [&f](TEdit* edit, TUpDown* upDown) { f.PutDefaultQuantity('T', edit, upDown); },
+        .ResetComboToFirst = [&f](TComboBox* combo, bool) { f.SelectComboItem(combo, 0, nullptr); },
+        .ResetComboToRow =
+            [&f](TComboBox* combo, const TOpenCloseRow* row, bool) {
+                f.SelectNamedItem(combo, row ? std::string(row->Name) : std::string(), nullptr);
+            },
+        .FocusAfterClear =
+            [&f](TComboBox* product) {
+                if (product->isVisibleTo(&f) && product->isEnabled())
+                    product->SetFocus();
+            },
+        .FutBuyButton = f.FutBuyButton,
+        .FutSellButton = f.FutSellButton,
+        .FutConditionBox = f.FutConditionCombo,
+        .FutOpenCloseBox = f.FutPositionCombo,
+        .FutPriceEdit = f.FutPriceEdit,
+        .FutQtyEdit = f.FutQtyEdit,
+        .FutQtyUpDown = f.FutUpDown,
+        .ComboBox102 = f.ComboBox102,
+        .ComboBox102B = f.ComboBox102B,
+        .ComboBox103 = f.ComboBox103,
+        .ComboBox105 = f.ComboBox105,
+        .ComboBox105B = f.ComboBox105B,
+        .ComboBox107B = f.ComboBox107B,
+        .Edit101A = f.Edit101A,
+        .Edit101B = f.Edit101B,
+        .Edit102A = f.Edit102A,
+        .Edit102B = f.Edit102B,
+        .Label1 = f.Label1,
+        .Label21 = f.Label21};
+}
+
+} // namespace
 
 TOrderAlertForm::TOrderAlertForm(TComponent* owner)
     : TMDIChild(owner), orderpanels::TOrderWindowLinks(this, [] { return Application; })
 {
     SetName("OrderAlertForm");
     OrdSym = std::make_unique<TOrdSym>();
-    FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
-    FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
+    FForeignFuturesTab = std::make_unique<orderpanels::TForeignFuturesTab>(
+        orderpanels::TForeignFuturesTabLinks{
+            .ComboBox300 = ComboBox300,
+            .ComboBox302 = ComboBox302,
+            .ComboBox303 = ComboBox303,
+            .ComboBox304 = ComboBox304,
+            .ComboBox305 = ComboBox305,
+            .ComboBox306 = ComboBox306,
+            .Edit301 = Edit301,
+            .Edit303 = Edit303,
+            .Edit304 = Edit304,
+            .Edit305 = Edit305,
+            .Edit306 = Edit306,
+            .UpDown301 = UpDown301,
+            .RadioButton9 = RadioButton9,
+            .RadioButton10 = RadioButton10,
+            .Label15 = Label15,
+            .LabelDenominator1 = LabelDenominator1,
+            .LabelDenominator2 = LabelDenominator2,
+            .SBtnRefPriceI301 = SBtnRefPriceI301,
+            .ResolveComboSymbol = [this](TComboBox* combo, const std::string& text,
+                                         std::string& code) { return FSymbols->ResolveComboSymbol(combo, text, code); },
+            .CheckQuantity = [this](TEdit* edit,
+                                    std::string& quantity) { return CheckContractQuantity(edit, 'S', quantity); },
+            .ResetToFirst = [this](TComboBox* combo) { SelectComboItem(combo, 0, nullptr); },
+            .ResetToText = [this](TComboBox* combo, const std::string& text) { SelectNamedItem(combo, text, nullptr); },
+            .PutDefaultQuantity = [this](TEdit* edit, TUpDown* upDown) { PutDefaultQuantity('S', edit, upDown); },
+            .ContractChosen = [this](records::SymbolRecord*) { FMessages->NotifyOwnerCaption(4); },
+            .PaintSide =
+                [this](std::int32_t side) {
+                    EnsureConfigCovers();
+                    PanelIntFut->SetColor(FSides->GetSideColor(side, false));
+                    FSides->PaintOrderPanels(PanelIntFut->Color());
+                    PageControl1->repaint();
+                },
+            .ComposePriceTableSymbol =
+                [this](std::intptr_t kind) { FPrices->ShowPriceTable(static_cast<int>(kind), false, false); },
+            .DefaultOrderPrice = [this](records::SymbolRecord* contract,
+                                        char side) { return FPrices->GetDefaultOrderPrice(contract, side); },
+            .EnsureBookKeep = [this] { EnsureBookKeep(); },
+            .FillContractMonths =
+                [this](void* product, TComboBox* contracts) {
+                    FillContractMonths(static_cast<records::ProductRecord*>(product), contracts, false);
+                },
+            .ChoosesFirstContract = [this] { return SetupFlags.FirstContract; },
+            .ProductChosen =
+                [this] {
+                    SymbolChanged();
+                    FMessages->NotifyOwnerCaption(4);
+                },
+            .SymbolChanged = [this] { SymbolChanged(); },
+            .ExchangeChosen = {},
+            .ExchangeIndexOf =
+                [this](std::int32_t market, records::SymbolRecord*) {
+                    return FForeignFuturesTab->FindForeignExchangeIndex(market);
+                },
+            .ReportNoContract = [this] { ShowOrderMessage("無此交易商品！", "下單訊息(M) - 帶價下單失敗"); },
+            .ExchangesLoaded = {},
+            .ShowMarketButton = {}},
+        orderpanels::AlertFormForeignFuturesTabStyle());
+    FFuturesPanel = std::make_unique<TFuturesTab>(FuturesTabLinks(*this), AlertFormFuturesTabStyle());
     QuantityCaps = std::make_unique<orderpanels::TQuantityCaps>(
         *this,
         orderpanels::TQuantityCapControls{ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201,
                                           Edit501, UpDown101A, UpDown101B, UpDown201, UpDown501});
-    FOptionPanel = std::make_unique<triggerpad::TAlertOptionPanel>(*this);
+    FOptionPanel = triggerpad::MakeOptionTab(*this);
     FSides = std::make_unique<triggerpad::TAlertSides>(*this);
     FPrices = std::make_unique<triggerpad::TAlertPrices>(*this);
     FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);
@@ -105,20 +275,20 @@ LRESULT TOrderAlertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 orderpanels::TComplexOptionPanel* TOrderAlertForm::ComplexPanel() const
 {
-    return ComplexTab ? &ComplexTab->ComplexPanel : nullptr;
+    return FOptionPanel ? FOptionPanel->FComplexOptionPanel.get() : nullptr;
 }
 
 orderpanels::TFirstItemLegLists* TOrderAlertForm::ComplexLegLists() const
 {
-    return ComplexTab ? &ComplexTab->ComplexLegLists : nullptr;
+    return FOptionPanel ? FOptionPanel->FComplexLegLists.get() : nullptr;
 }
 
 void TOrderAlertForm::MDIChildCreate()
 {
     FStockPanel->PaintPriceButtons(true);
     FStockPanel->Edit001Mark = 0;
-    FFuturesPanel->FutProducts = std::make_unique<std::vector<triggerpad::TAlertFuturesPanel::TComboItem>>();
-    FFuturesPanel->FutSpreadProducts = std::make_unique<std::vector<triggerpad::TAlertFuturesPanel::TComboItem>>();
+    FFuturesPanel->FFutSingleItems.clear();
+    FFuturesPanel->FFutSpreadItems.clear();
     SpareCombo = new TComboBox(this);
     SpareCombo->setParent(this);
     SpareCombo->SetVisible(false);
@@ -128,9 +298,7 @@ void TOrderAlertForm::MDIChildCreate()
     SetupCover.reset();
     BookKeepLink.reset();
     TicketKitLink.reset();
-    FOptionPanel->CallList = std::make_unique<std::vector<void*>>();
-    FOptionPanel->PutList = std::make_unique<std::vector<void*>>();
-    ComplexTab = std::make_unique<triggerpad::TAlertComplexPanel>(*this);
+    triggerpad::MakeComplexOption(*this, *FOptionPanel);
     if (!FHints->RiskOption)
         FHints->RiskOption = std::make_unique<TRCOption>();
     EnsureConfigCovers();
@@ -207,9 +375,10 @@ void TOrderAlertForm::MDIChildDestroy()
     if (BookKeepLink)
         BookKeepLink->RemoveMsgBox(0);
     ReleaseResources();
-    ComplexTab.reset();
-    FOptionPanel->CallList.reset();
-    FOptionPanel->PutList.reset();
+    FOptionPanel->FComplexOptionPanel.reset();
+    FOptionPanel->FComplexLegLists.reset();
+    FOptionPanel->CallContracts.clear();
+    FOptionPanel->PutContracts.clear();
 }
 
 void TOrderAlertForm::ReleaseResources()
@@ -226,15 +395,15 @@ void TOrderAlertForm::ReleaseResources()
     FAccounts->LeaderList.clear();
     OrdSym.reset();
     SyncCtrl.reset();
-    FOptionPanel->OptionList.clear();
+    FOptionPanel->FOptionChain.clear();
     TicketKitLink.reset();
     OrderConfig.reset();
     CfgCover.reset();
     LayoutCover.reset();
     SetupCover.reset();
     ReleaseBookKeep();
-    FFuturesPanel->FutProducts.reset();
-    FFuturesPanel->FutSpreadProducts.reset();
+    FFuturesPanel->FFutSingleItems.clear();
+    FFuturesPanel->FFutSpreadItems.clear();
     if (OrderAlertForm == this)
         OrderAlertForm = nullptr;
     FHints->RiskOption.reset();
@@ -259,15 +428,4 @@ void TOrderAlertForm::PlaceClearButton()
 void TOrderAlertForm::PageControl1Enter(TComponent*)
 {
     FInput->TabPosition = orderpanels::VisibleTabPosition(PageControl1);
-}
-
-void TOrderAlertForm::RadioButtonSimpleClick(TComponent* sender)
-{
-    auto* radio = dynamic_cast<TRadioButton*>(sender);
-    if (!radio)
-        return;
-    if ((radio->Tag() == 0 && !PanelOption->Visible()) || (radio->Tag() == 1 && !PanelOptComplex->Visible()))
-        ShowPagePanel(this);
-    if (Panel3->Visible() && radio->Visible() && Visible())
-        radio->setFocus();
 }

@@ -24,10 +24,8 @@
 //                                 buttons and the colour table (triggerpad::TAlertHints)
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
 //   alertsides.cpp                the sides and colours (triggerpad::TAlertSides)
-//   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
-//   alertcomplexpanel*.cpp        the complex option tab (triggerpad::TAlertComplexPanel)
-//   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
-//   alertfuturespanel.cpp         the futures tab (triggerpad::TAlertFuturesPanel)
+//   alertoptionpanel.cpp          the option tab (the shared TOptionTab) over this form, and the
+//                                 option strategies of other windows
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 //   orderalertform_clear.cpp      the clear button: the active tab's items the order set-up names
 //   orderalertform_container.cpp  the order requests of a container that embeds the form
@@ -40,6 +38,7 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/shared/complexpanel.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/tradepad/shared/quantitycaps.h"
@@ -75,6 +74,7 @@ class TBookKeepInterface;
 class TComboBox;
 class TEdit;
 class TLabel;
+class TOptionTab;
 class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
@@ -100,13 +100,11 @@ class TAlertHints;
 class TAlertInput;
 class TAlertMessages;
 class TAlertSymbols;
-class TAlertComplexPanel;
-class TAlertForeignPanel;
-class TAlertOptionPanel;
 class TAlertPrices;
 class TAlertSides;
-class TAlertFuturesPanel;
 } // namespace triggerpad
+
+class TFuturesTab;
 
 class TOrderAlertForm : public TMDIChild, public orderpanels::TOrderWindowLinks {
 public:
@@ -347,7 +345,6 @@ public:
     // Small handlers.
     void RadioButton2MouseDown();
     void PageControl1Enter(TComponent* sender);
-    void RadioButtonSimpleClick(TComponent* sender);
 
     // Order messages and the side and quantity checks before an order is composed. Each check
     // writes its result text into out and answers whether the order may go on.
@@ -416,20 +413,16 @@ public:
     void ShowPagePanel(TComponent* sender);
     void FillOptionProducts();
 
-    // The complex option tab (alertcomplexpanel.cpp, alertcomplexpanel_kinds.cpp): the shared
-    // panel and its leg lists under this form's rules, made with the option lists; while it lives
-    // The complex option tab, made on creation; its shared panel and leg lists are bound by the
-    // control table (their handlers do nothing while there is none), null while it is not made.
-    std::unique_ptr<triggerpad::TAlertComplexPanel> ComplexTab;
+    // The option tab with its complex part (alertoptionpanel.cpp), whose handlers the control
+    // table binds to it. Its complex panel and leg lists are made on creation (their handlers do
+    // nothing while there are none), null while they are not made.
+    std::unique_ptr<TOptionTab> FOptionPanel;
     orderpanels::TComplexOptionPanel* ComplexPanel() const;
     orderpanels::TFirstItemLegLists* ComplexLegLists() const;
-    // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
-    // whose handlers the control table binds to it.
-    std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;
-    // The foreign futures tab (alertforeignpanel.cpp) and the futures tab (alertfuturespanel.cpp),
-    // whose handlers the control table binds to them.
-    std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
-    std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
+    // The foreign futures tab (the shared one) and the futures tab (the order windows'
+    // shared one), whose handlers the control table binds to them.
+    std::unique_ptr<orderpanels::TForeignFuturesTab> FForeignFuturesTab;
+    std::unique_ptr<TFuturesTab> FFuturesPanel;
     // The per-order caps of the futures and option quantities (their edits' change handlers).
     std::unique_ptr<orderpanels::TQuantityCaps> QuantityCaps;
     // The sides and colours of every tab and the side and price of other windows (alertsides.cpp).

@@ -2,9 +2,8 @@
 // names for the tab's product family (item 14, a bit set per family), in a fixed order per tab.
 // The account, the tab and the other panels are never touched.
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alerthints.h"
 
@@ -138,7 +137,7 @@ void TOrderAlertForm::BtnClearClick(TComponent* sender)
         else if (page == 3)
             tab = FOptionPanel.get();
         else if (page == 4)
-            tab = FForeignPanel.get();
+            tab = FForeignFuturesTab.get();
         if (tab)
             tab->Clear(orderpanels::TProductTab::TClearCause::Button, bits);
     }

@@ -3,9 +3,8 @@
 // from here), and the risk-consent gate that keeps an account without a signed consent from
 // defining alert orders.
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alertsymbols.h"
@@ -114,7 +113,7 @@ std::optional<records::TOrderInfoRecord> TOrderAlertForm::ComposeTabOrder(int ki
         tab = FOptionPanel.get();
         break;
     case 4:
-        tab = FForeignPanel.get();
+        tab = FForeignFuturesTab.get();
         break;
     default:
         return std::nullopt;

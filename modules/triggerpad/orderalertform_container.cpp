@@ -8,9 +8,8 @@
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"
@@ -210,7 +209,7 @@ void TOrderAlertForm::SelectAccountForPage(int page)
     void* before = ComboBoxAccount->SelectedObject();
     FAccounts->ActivateAccountTab(dynamic_cast<TTabSheetes*>(PageControl1->Pages(page)));
     if (ChildStatus == 4 && ComboBoxAccount->SelectedObject() != before)
-        FAccounts->ShowTabsOfAccount(nullptr, false, false);
+        FAccounts->Tabs.ShowTabsOfAccount(nullptr, false, false);
 }
 
 void TOrderAlertForm::ActivatePage(int page)
@@ -296,7 +295,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             if (!FutLayoutB()) {
                 if (ComboBox105->ItemCount() > orderKind)
                     ComboBox105->SetItemIndex(orderKind);
-                FAccounts->ComboBox105Change(ComboBox105);
+                FFuturesPanel->ComboBox105Change(ComboBox105);
                 records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
                 if (!SelectObject(ComboBox102, symbol)) {
                     ComboBox102->AddItem(ItemText(symbol, quote), symbol);
@@ -312,7 +311,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
                 records::ProductRecord* product = order.GetAdvSymInfoRecord();
                 if (!product || !SelectObject(ComboBox102B, product))
                     return abort();
-                FMessages->ComboBox102BChange(ComboBox102B);
+                FFuturesPanel->ComboBox102BChange(ComboBox102B);
                 records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
                 if (!SelectObject(ComboBox103, symbol))
                     return abort();
@@ -354,7 +353,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             FMessages->OptionSides.PressOptionSideButton(code.size() >= 2 ? code[code.size() - 2] : 'A', side, false);
             if (!RadioButtonSimple->Checked()) {
                 RadioButtonSimple->SetChecked(true);
-                RadioButtonSimpleClick(RadioButtonSimple);
+                FOptionPanel->RadioButtonSimpleClick(RadioButtonSimple);
             }
             if (!SelectObject(ComboBox200, order.GetAdvSymInfoRecord()))
                 return abort();
@@ -385,19 +384,19 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         if (records::TQuoteSymbolRecord* quote = QuoteOf(symbol, true))
             FSymbols->RegisterQuote(quote);
         if (!SelectObject(ComboBox303, symbol) &&
-            !FForeignPanel->SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
+            !FForeignFuturesTab->SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
             Edit301->SetText("1");
             Edit303->SetText(std::string());
             Edit304->SetText(std::string());
             return abort();
         }
         ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        FForeignPanel->Fractions.SetupFractionEdits(symbol, false);
+        FForeignFuturesTab->Fractions.SetupFractionEdits(symbol, false);
         UpdateCurrentExchange();
-        FForeignPanel->Side = side;
+        FForeignFuturesTab->Side = side;
         TRadioButton* radio = side == 0 ? RadioButton9 : RadioButton10;
         radio->SetChecked(true);
-        FForeignPanel->RadioButton9Click(radio);
+        FForeignFuturesTab->RadioButton9Click(radio);
         if (haveQuantity)
             Edit301->SetText(digits);
         price = Edit303;

@@ -3,9 +3,7 @@
 // handlers its events call. The product panels carry the order form's control names.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/triggerpad/alertinput.h"
@@ -332,7 +330,6 @@ void TOrderAlertForm::CreateControls()
             formbuilder::Handler("Edit101DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("Edit201DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("Edit501DblClick", &orderpanels::PickQuantity),
-            formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick),
             formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
             formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
             formbuilder::Handler("PageControl1Exit", &orderpanels::LeaveTabs),
@@ -356,25 +353,27 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("KVSpeedButton9Click", &orderpanels::TSymbolPickers::KVSpeedButton9Click),
                 formbuilder::Handler("KVSpeedButton20Click", &orderpanels::TSymbolPickers::KVSpeedButton20Click),
                 formbuilder::Handler("KVSpeedButton15Click", &orderpanels::TSymbolPickers::KVSpeedButton15Click)),
-            // The foreign futures tab's lists and sides are its panel's.
+            // The foreign futures tab's lists and sides are the shared tab's.
             formbuilder::PanelHandlers(
-                &F::FForeignPanel,
-                formbuilder::Handler("ComboBox300Change", &triggerpad::TAlertForeignPanel::ComboBox300Change),
-                formbuilder::Handler("ComboBox302Change", &triggerpad::TAlertForeignPanel::ComboBox302Change),
-                formbuilder::Handler("ComboBox304Change", &triggerpad::TAlertForeignPanel::ComboBox304Change),
-                formbuilder::Handler("RadioButton9Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
-                formbuilder::Handler("RadioButton10Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
-                formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
-                formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction)),
+                &F::FForeignFuturesTab, formbuilder::Handler("RadioButton9Exit", &orderpanels::NoAction),
+                formbuilder::Handler("RadioButton10Exit", &orderpanels::NoAction),
+                formbuilder::Handler("RadioButton9Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("RadioButton10Click", &orderpanels::TForeignFuturesTab::RadioButton9Click),
+                formbuilder::Handler("ComboBox300Change", &orderpanels::TForeignFuturesTab::ComboBox300Change),
+                formbuilder::Handler("ComboBox302Change", &orderpanels::TForeignFuturesTab::ComboBox302Change),
+                formbuilder::Handler("ComboBox304Change", &orderpanels::TForeignFuturesTab::ComboBox304Change)),
             formbuilder::PanelHandlers(
-                &F::FForeignPanel, &triggerpad::TAlertForeignPanel::ContractBox,
+                &F::FForeignFuturesTab, &orderpanels::TForeignFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox303Change", &orderpanels::TForeignContractBox::ComboBox303Change)),
-            formbuilder::PanelHandlers(
-                &F::FFuturesPanel,
-                formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit),
-                formbuilder::Handler("KVSpeedButton7Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
-                formbuilder::Handler("KVSpeedButton8Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
-                formbuilder::Handler("Edit102Click", &orderpanels::NoAction)),
+            formbuilder::PanelHandlers(&F::FFuturesPanel,
+                                       formbuilder::Handler("ComboBox105Change", &TFuturesTab::ComboBox105Change),
+                                       formbuilder::Handler("ComboBox102BChange", &TFuturesTab::ComboBox102BChange),
+                                       formbuilder::Handler("ComboBox103Change", &TFuturesTab::ComboBox103Change),
+                                       formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
+                                       formbuilder::Handler("KVSpeedButton7Click", &TFuturesTab::KVSpeedButton7Click),
+                                       formbuilder::Handler("KVSpeedButton8Click", &TFuturesTab::KVSpeedButton7Click),
+                                       formbuilder::Handler("Edit102Change", &TFuturesTab::Edit102Change),
+                                       formbuilder::Handler("Edit102Click", &orderpanels::NoAction)),
             // The price words, the price pick-up and the quantity edits' selection are the prices'.
             formbuilder::PanelHandlers(
                 &F::FPrices, formbuilder::Handler("BtnMarketClick", &triggerpad::TAlertPrices::BtnMarketClick),
@@ -407,29 +406,28 @@ void TOrderAlertForm::CreateControls()
                 &F::FSides, formbuilder::Handler("BuySellCorrect", &triggerpad::TAlertSides::BuySellCorrect)),
             // The simple option tab's sides, product, strike, quantity and price are its panel's.
             formbuilder::PanelHandlers(
-                &F::FOptionPanel,
-                formbuilder::Handler("SpeedButton16Click", &triggerpad::TAlertOptionPanel::SpeedButton16Click),
-                formbuilder::Handler("SpeedButton17Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
-                formbuilder::Handler("ComboBox200Change", &triggerpad::TAlertOptionPanel::ComboBox200Change),
-                formbuilder::Handler("ComboBox213Change", &triggerpad::TAlertOptionPanel::ComboBox213Change),
-                formbuilder::Handler("Edit202Change", &triggerpad::TAlertOptionPanel::Edit202Change),
-                formbuilder::Handler("Edit202Click", &orderpanels::NoAction),
-                formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
-                formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),
+                &F::FOptionPanel, formbuilder::Handler("SpeedButton16Click", &TOptionTab::SpeedButton16Click),
+                formbuilder::Handler("SpeedButton17Click", &TOptionTab::SpeedButton17Click),
+                formbuilder::Handler("ComboBox200Change", &TOptionTab::ComboBox200Change),
+                formbuilder::Handler("ComboBox213Change", &TOptionTab::ComboBox213Change),
+                formbuilder::Handler("Edit202Change", &TOptionTab::Edit202Change),
+                formbuilder::Handler("Edit202Click", &TOptionTab::Edit202Click),
+                formbuilder::Handler("SpeedButton18Click", &TOptionTab::SpeedButton17Click),
+                formbuilder::Handler("SpeedButton19Click", &TOptionTab::SpeedButton17Click),
+                formbuilder::Handler("RadioButtonSimpleClick", &TOptionTab::RadioButtonSimpleClick)),
             // The account strip, the account search and the futures kinds are the accounts'.
             formbuilder::PanelHandlers(
                 &F::FAccounts,
                 formbuilder::Handler("ComboBoxLeaderChange", &triggerpad::TAlertAccounts::ComboBoxLeaderChange),
                 formbuilder::Handler("ComboBoxGroupChange", &triggerpad::TAlertAccounts::ComboBoxGroupChange),
-                formbuilder::Handler("ComboBoxAccountChange", &triggerpad::TAlertAccounts::ComboBoxAccountChange),
-                formbuilder::Handler("ComboBox105Change", &triggerpad::TAlertAccounts::ComboBox105Change),
-                formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change)),
+                formbuilder::Handler("ComboBoxAccountChange", &triggerpad::TAlertAccounts::ComboBoxAccountChange)),
             formbuilder::PanelHandlers(
                 &F::FAccounts, &triggerpad::TAlertAccounts::SearchEdit,
                 formbuilder::Handler("Edit1KeyDown", &orderaccounts::TAccountSearchEdit::Edit1KeyDown),
                 formbuilder::Handler("Edit1Exit", &orderaccounts::TAccountSearchEdit::Edit1Exit)),
+            // Layout A's contract box keeps a typed quantity (the futures tab's style).
             formbuilder::PanelHandlers(
-                &F::FAccounts, &triggerpad::TAlertAccounts::ContractBox,
+                &F::FFuturesPanel, &TFuturesTab::ContractBox,
                 formbuilder::Handler("ComboBox102Change", &orderpanels::TFuturesContractBox::ComboBox102Change)),
             // The panels' keys are the input's.
             formbuilder::PanelHandlers(
@@ -442,8 +440,6 @@ void TOrderAlertForm::CreateControls()
                 &F::FMessages,
                 formbuilder::Handler("ComboBox105BChange", &triggerpad::TAlertMessages::ComboBox105BChange),
                 formbuilder::Handler("ComboBox107BChange", &triggerpad::TAlertMessages::ComboBox107BChange),
-                formbuilder::Handler("ComboBox102BChange", &triggerpad::TAlertMessages::ComboBox102BChange),
-                formbuilder::Handler("ComboBox103Change", &triggerpad::TAlertMessages::ComboBox103Change),
                 formbuilder::Handler("SpeedButton1Click", &triggerpad::TAlertMessages::SpeedButton1Click),
                 formbuilder::Handler("ComboBox500Change", &triggerpad::TAlertMessages::ComboBox500Change),
                 formbuilder::Handler("ComboBox101ADrawItem", &triggerpad::TAlertMessages::PaintRowItem),
@@ -474,13 +470,13 @@ void TOrderAlertForm::CreateControls()
                 formbuilder::Handler("ComboBox004Exit", &orderpanels::TStockTab::ComboBox004Exit)),
             // The complex option tab's kinds, strategies and legs are its panel's.
             formbuilder::PanelHandlers(
-                &F::ComplexTab, &triggerpad::TAlertComplexPanel::ComplexPanel,
+                &F::FOptionPanel, &TOptionTab::FComplexOptionPanel,
                 formbuilder::Handler("ComboBox501Change", &orderpanels::TComplexOptionPanel::KindChanged),
                 formbuilder::Handler("ComboBox504Change", &orderpanels::TComplexOptionPanel::StrategyChanged),
                 formbuilder::Handler("ComboBox511Change", &orderpanels::TComplexOptionPanel::LegChanged),
                 formbuilder::Handler("ComboBox500Exit", &orderpanels::TComplexOptionPanel::ProductTyped)),
             formbuilder::PanelHandlers(
-                &F::ComplexTab, &triggerpad::TAlertComplexPanel::ComplexLegLists,
+                &F::FOptionPanel, &TOptionTab::FComplexLegLists,
                 formbuilder::Handler("ComboBox512Change", &orderpanels::TFirstItemLegLists::MonthChanged),
                 formbuilder::Handler("ComboBox513Change", &orderpanels::TFirstItemLegLists::StrikeChanged))));
     // The stock tab, with the controls its handlers work on.

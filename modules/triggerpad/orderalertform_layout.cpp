@@ -3,8 +3,8 @@
 // set-up values, the places of panels, tabs and buttons, the colours and the account lists.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertaccounts.h"
@@ -239,7 +239,7 @@ void TOrderAlertForm::InitLayout()
             const int kind = std::atoi(row->Code);
             const auto rule = LegRuleTable.find(kind);
             if (rule != LegRuleTable.end())
-                FOptionPanel->LegRules[kind] = rule->second;
+                FOptionPanel->StrategyTypes[kind] = rule->second;
         }
         ComplexPanel()->KindChanged(ComboBox501);
     }

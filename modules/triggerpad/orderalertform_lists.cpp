@@ -4,6 +4,7 @@
 // dates, and the strike list starts on its first strike.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -174,8 +175,8 @@ void TOrderAlertForm::FillOptionStrikes(records::ProductRecord* product, std::in
 {
     if (!product || month == 0 || !combo)
         return;
-    FOptionPanel->CallList->clear();
-    FOptionPanel->PutList->clear();
+    FOptionPanel->CallContracts.clear();
+    FOptionPanel->PutContracts.clear();
     const std::string remembered = combo->Text();
     const std::string monthText = std::to_string(month);
     // A weekly month matches the codes of its own series (the month entry's contract).
@@ -196,9 +197,9 @@ void TOrderAlertForm::FillOptionStrikes(records::ProductRecord* product, std::in
         if (!strike.empty() && std::find(strikes.begin(), strikes.end(), strike) == strikes.end())
             strikes.push_back(strike);
         if (option.GetSide() == 1)
-            FOptionPanel->CallList->push_back(symbol);
+            FOptionPanel->CallContracts.push_back(symbol);
         else if (option.GetSide() == 2)
-            FOptionPanel->PutList->push_back(symbol);
+            FOptionPanel->PutContracts.push_back(symbol);
     }
     // By value; two texts that are not both numbers keep their order (an insertion sort, as that
     // order is no strict ordering).
@@ -301,7 +302,7 @@ void TOrderAlertForm::ReloadProductLists()
             ComboBox102B->SetItemIndex(index);
         } else if (ComboBox102B->ItemCount() > 0) {
             ComboBox102B->SetItemIndex(0);
-            FMessages->ComboBox102BChange(ComboBox102B);
+            FFuturesPanel->ComboBox102BChange(ComboBox102B);
         }
     }
 }

@@ -5,9 +5,8 @@
 // field.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alerthints.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -329,14 +328,14 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
 {
     if (!symbol)
         return;
-    FForeignPanel->Side = 0;
+    FForeignFuturesTab->Side = 0;
     ProductChoice = 0;
     if (Order.Side != 'B' && Order.Side != '\0') {
         RadioButton10->SetChecked(true);
-        FForeignPanel->RadioButton9Click(RadioButton10);
+        FForeignFuturesTab->RadioButton9Click(RadioButton10);
     } else {
         RadioButton9->SetChecked(true);
-        FForeignPanel->RadioButton9Click(RadioButton9);
+        FForeignFuturesTab->RadioButton9Click(RadioButton9);
     }
     const bool prepared = Order.Exchange != 0;
     if (prepared) {
@@ -350,7 +349,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
                 ComboBox304->SetItemIndex(i);
                 break;
             }
-        FForeignPanel->ComboBox304Change(ComboBox304);
+        FForeignFuturesTab->ComboBox304Change(ComboBox304);
         if (ComboBox305->Visible() && ComboBox305->ItemCount() > 0) {
             const std::string number = std::to_string(Order.StopType);
             for (int i = 0; i < ComboBox305->ItemCount(); ++i)
@@ -361,7 +360,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
         }
     }
     records::SymbolRecord* orderSymbol = RequestOrderSymbol(symbol, nullptr);
-    FForeignPanel->Fractions.SetupFractionEdits(orderSymbol, false);
+    FForeignFuturesTab->Fractions.SetupFractionEdits(orderSymbol, false);
 
     std::string whole, fraction;
     if (prepared) {

@@ -5,9 +5,8 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/triggerpad/alertsides.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/ordersync.h"
@@ -206,9 +205,9 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         panel = PanelIntFut;
         PanelIntFut->SetVisible(true);
         TabSheet4->raise();
-        FForeignPanel->RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
-        FForeignPanel->ComboBox304Change(ComboBox304);
-        FForeignPanel->ComboBox300Change(ComboBox300);
+        FForeignFuturesTab->RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
+        FForeignFuturesTab->ComboBox304Change(ComboBox304);
+        FForeignFuturesTab->ComboBox300Change(ComboBox300);
         PanelButton->SetColor(PanelIntFut->Color());
         break;
     default:
@@ -336,7 +335,7 @@ char TOrderAlertForm::ActiveMarketLetter() const
     case 3:
         return 'O';
     case 4:
-        return FForeignPanel->ForeignExchangeIndex >= 0 ? 'S' : 0;
+        return FForeignFuturesTab->ForeignExchangeIndex >= 0 ? 'S' : 0;
     case 6: {
         const char code = StockSessionCode();
         return code ? code : 'D';
@@ -367,10 +366,9 @@ records::ExchangeInfoRecord* TOrderAlertForm::GetExchangeInfo(char letter, recor
             ComboBox302->SetItemIndex(0);
         // The product list runs beside the product box, one category per item.
         const int product = ComboBox302->ItemIndex();
-        if (product >= 0 && FForeignPanel->ForeignProducts &&
-            static_cast<std::size_t>(product) < FForeignPanel->ForeignProducts->size()) {
-            const auto* category =
-                static_cast<const records::TExchCateData*>((*FForeignPanel->ForeignProducts)[product]);
+        const std::vector<void*>& products = FForeignFuturesTab->ForeignProducts;
+        if (product >= 0 && static_cast<std::size_t>(product) < products.size()) {
+            const auto* category = static_cast<const records::TExchCateData*>(products[product]);
             record = CategoryExchange(
                 category, tradeType,
                 category ? TExchCate(const_cast<records::TExchCateData*>(category)).GetCode().bytes : "");

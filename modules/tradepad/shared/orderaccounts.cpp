@@ -3,6 +3,7 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
 #include "common/bindings/orderinterface.h"
+#include "common/contracts/ordernotices.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderacct.h"
 #include "common/records/orderrecords.h"
@@ -12,6 +13,8 @@
 #include "components/controls/pages.h"
 
 #include <QtGui/QFontMetrics>
+
+#include <algorithm>
 
 namespace orderaccounts {
 
@@ -23,6 +26,57 @@ std::string ItemText(const char* text)
         return std::string();
     const auto last = s.find_last_not_of(" \t");
     return s.substr(first, last - first + 1);
+}
+
+namespace {
+
+constexpr LPARAM kNoRecord = -1;
+
+void AppendRecord(void* record, void* list)
+{
+    if (list)
+        static_cast<std::vector<void*>*>(list)->push_back(record);
+}
+
+} // namespace
+
+void ReadAccountLists(std::vector<void*>& accounts, std::vector<void*>& pairs, std::vector<void*>& groups,
+                      std::vector<void*>& leaders)
+{
+    accounts.clear();
+    pairs.clear();
+    groups.clear();
+    leaders.clear();
+    if (brokerlink::ListOrderAccount)
+        brokerlink::ListOrderAccount(&AppendRecord, &accounts);
+    if (brokerlink::ListAccountPair)
+        brokerlink::ListAccountPair(&AppendRecord, &pairs);
+    if (brokerlink::ListAccountGroup)
+        brokerlink::ListAccountGroup(&AppendRecord, &groups);
+    if (brokerlink::ListAccountLeader)
+        brokerlink::ListAccountLeader(&AppendRecord, &leaders);
+}
+
+void PutBatchLoginAccountsFirst(TBookKeepInterface& bookKeep, std::vector<void*>& pairs)
+{
+    TList batch;
+    bookKeep.GetBatchLoginAcctList(&batch);
+    if (batch.Count() == 0)
+        return;
+    batch.Insert(0, brokerlink::OrderFirstRecvAccount ? brokerlink::OrderFirstRecvAccount() : nullptr);
+    for (int i = batch.Count() - 1; i >= 0; --i) {
+        void* account = batch.Items(i);
+        if (!account)
+            continue;
+        const auto found = std::find_if(pairs.begin(), pairs.end(), [account](void* pair) {
+            return TAcctPair(static_cast<records::AccountPairRecord*>(pair)).GetOrderAccountRecord() == account;
+        });
+        if (found == pairs.end())
+            continue;
+        void* pair = *found;
+        pairs.erase(found);
+        pairs.insert(pairs.begin(), pair);
+    }
 }
 
 void SortBySetAccount(TBookKeepInterface& bookKeep, std::vector<void*>& pairs)
@@ -88,6 +142,47 @@ void ShowCertificateSetup(records::AccountPairRecord* pair, WPARAM wParam)
     records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&key) : nullptr;
     if (account && brokerlink::ShowCertFileSetup)
         brokerlink::ShowCertFileSetup(account, wParam != 0 ? 1 : 0);
+}
+
+TAccountNotices::TAccountNotices(TAccountNoticeSteps steps) : steps_(std::move(steps)) { }
+
+void TAccountNotices::OnAccountNotice(WPARAM wParam, LPARAM lParam)
+{
+    switch (NoticeFunction(wParam)) {
+    case 1:
+        if (steps_.LoggedIn)
+            steps_.LoggedIn();
+        if (lParam == kNoRecord)
+            steps_.ListEnd();
+        else if (lParam && steps_.AccountListed)
+            steps_.AccountListed(reinterpret_cast<records::AccountRecord*>(lParam));
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+        // A failed log-in clears nothing while the window still has order accounts.
+        if (lParam != 0 && !steps_.HasAccounts())
+            steps_.ClearAccounts();
+        break;
+    case 11:
+        steps_.AccountsChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void TAccountNotices::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
+{
+    if (NoticeFunction(wParam) != 1 || lParam == 0 || lParam == kNoRecord)
+        return;
+    auto* record = reinterpret_cast<records::ExchangeInfoRecord*>(lParam);
+    const int kind = record->MarketKind;
+    const int tab = steps_.ActiveTab();
+    if (record == steps_.CurrentExchange() || (kind == 7 && tab == 3) || (kind == 8 && tab == 2))
+        steps_.ExchangeChanged();
 }
 
 } // namespace orderaccounts

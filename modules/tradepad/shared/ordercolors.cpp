@@ -189,9 +189,45 @@ TFormColors::TFormColors(TForm* form, const std::unique_ptr<TOrderConfigInterfac
 {
 }
 
+std::vector<QWidget*> ColorControls(const TColorControls& c)
+{
+    return {c.FutQtyEdit,
+            c.FutPriceEdit,
+            c.Edit303,
+            c.Edit304,
+            c.Edit305,
+            c.Edit306,
+            c.Edit301,
+            c.Edit201,
+            c.Edit202,
+            c.Edit001,
+            c.Edit002,
+            c.Edit501,
+            c.Edit502,
+            c.RadioButtonSimple,
+            c.RadioButtonComplex,
+            c.PanelComplex,
+            c.OrderPanel,
+            c.PanelButton,
+            c.Panel5,
+            c.StopLostBefPanel,
+            c.PanelCndOrder,
+            c.PanelOptComplex,
+            c.PanelOption,
+            c.PanelIntFut,
+            c.PanelStock,
+            c.PanelNtcStk,
+            c.FutPanel,
+            c.Panel3,
+            c.TopPanel,
+            c.PageControl1,
+            c.Form,
+            c.SearchEdit};
+}
+
 void TFormColors::Load() const
 {
-    LoadFormColors(form_, config_.get(), bookKeep_.get(), repainted_());
+    LoadFormColors(form_, config_.get(), bookKeep_.get(), ColorControls(repainted_()));
 }
 
 TSideColors::TSideColors(const std::unique_ptr<TOrderConfigInterface>& config, TTexts text, TBox box)

@@ -55,12 +55,54 @@ void AttachSideButtonHooks(const std::unique_ptr<CBITBTNCOLORHOOK>* hooks, TBitB
 void LoadFormColors(TForm* form, TOrderConfigInterface* config, TBookKeepInterface* bookKeep,
                     const std::vector<QWidget*>& repainted);
 
+// The controls a window repaints after its colours load, in the order they are repainted. The
+// order form's and the alert-order form's panels of one place share a field; a control the window
+// lacks stays null and is skipped.
+struct TColorControls {
+    QWidget* FutQtyEdit = nullptr; // the active futures layout's
+    QWidget* FutPriceEdit = nullptr;
+    QWidget* Edit303 = nullptr;
+    QWidget* Edit304 = nullptr;
+    QWidget* Edit305 = nullptr;
+    QWidget* Edit306 = nullptr;
+    QWidget* Edit301 = nullptr;
+    QWidget* Edit201 = nullptr;
+    QWidget* Edit202 = nullptr;
+    QWidget* Edit001 = nullptr;
+    QWidget* Edit002 = nullptr;
+    QWidget* Edit501 = nullptr;
+    QWidget* Edit502 = nullptr;
+    QWidget* RadioButtonSimple = nullptr;
+    QWidget* RadioButtonComplex = nullptr;
+    QWidget* PanelComplex = nullptr;
+    QWidget* OrderPanel = nullptr; // the order form's Panel4, the alert-order form's PanelOrder
+    QWidget* PanelButton = nullptr;
+    QWidget* Panel5 = nullptr;
+    QWidget* StopLostBefPanel = nullptr;
+    QWidget* PanelCndOrder = nullptr; // the order form's only
+    QWidget* PanelOptComplex = nullptr;
+    QWidget* PanelOption = nullptr;
+    QWidget* PanelIntFut = nullptr;
+    QWidget* PanelStock = nullptr;
+    QWidget* PanelNtcStk = nullptr; // the order form's only
+    QWidget* FutPanel = nullptr; // the active futures layout's
+    QWidget* Panel3 = nullptr;
+    QWidget* TopPanel = nullptr; // the order form's PanelAccount, the alert-order form's PanelTop
+    QWidget* PageControl1 = nullptr;
+    QWidget* Form = nullptr;
+    // The order form's account search edit, repainted when it shows.
+    QWidget* SearchEdit = nullptr;
+};
+
+// The controls in their repaint order (nulls left in; LoadFormColors skips them).
+std::vector<QWidget*> ColorControls(const TColorControls& controls);
+
 // A window's colour loading: the form painted from its order configuration's filled colour record
-// (LoadFormColors), then the window's list of controls repainted. The list is asked for on each
-// load, as the window makes its controls after this.
+// (LoadFormColors), then the window's controls repainted. The controls are asked for on each
+// load, as the window makes them after this.
 class TFormColors {
 public:
-    using TControls = std::function<std::vector<QWidget*>()>;
+    using TControls = std::function<TColorControls()>;
     TFormColors(TForm* form, const std::unique_ptr<TOrderConfigInterface>& config,
                 const std::unique_ptr<TBookKeepInterface>& bookKeep, TControls repainted);
     void Load() const;

@@ -551,7 +551,7 @@ TEST_F(TradePadObject, ConstructionStartsTheIndexesAndEnsureBookKeepBindsOnce)
     EXPECT_EQ(fresh->FSideButtons->OwnerCaptionTab, -1);
     EXPECT_EQ(fresh->PendingState.PageIndex, -1);
     EXPECT_EQ(fresh->FLinks->LinkedSymbol.Valid, 0);
-    EXPECT_EQ(fresh->FForeignLists->ExchangeCategories, nullptr);
+    EXPECT_EQ(fresh->FForeignFuturesTab->ExchangeCategories, nullptr);
     EXPECT_EQ(fresh->BookKeepLink, nullptr);
     fresh->Free();
 

@@ -138,7 +138,7 @@ TEST_F(TradePadAccountPanel, SearchFindsTheAccountThatSuitsTheTab)
         form->Edit1->SetVisible(true);
         form->ComboBox1->SetVisible(false);
         MessageBoxRecorder boxes;
-        form->FAccounts->SearchAccount(typed);
+        form->FAccounts->SearchEdit.SearchAccount(typed);
         EXPECT_EQ(0, boxes.Count()) << "'" << typed << "'";
         EXPECT_EQ("G1", form->ComboBox3->Text()) << "'" << typed << "'";
         EXPECT_EQ("2567002", ChosenNumber(form)) << "'" << typed << "'";
@@ -148,7 +148,7 @@ TEST_F(TradePadAccountPanel, SearchFindsTheAccountThatSuitsTheTab)
     // On the stock tab the same text finds the first match: no 'T' or 'M' account matches.
     form->TabSheet1->SetTabVisible(true);
     form->PageControl1->SetActivePage(form->TabSheet1);
-    form->FAccounts->SearchAccount("567");
+    form->FAccounts->SearchEdit.SearchAccount("567");
     EXPECT_EQ("1567001", ChosenNumber(form));
 }
 
@@ -166,7 +166,7 @@ TEST_F(TradePadAccountPanel, SearchRefusesHiddenAndUnknownAccounts)
         const std::string before = ChosenNumber(form);
         MessageBoxRecorder boxes;
         form->Edit1->SetVisible(true);
-        form->FAccounts->SearchAccount(typed);
+        form->FAccounts->SearchEdit.SearchAccount(typed);
         ASSERT_EQ(1, boxes.Count()) << typed;
         EXPECT_EQ(form->LanguageText(30227), boxes.Last().text);
         EXPECT_EQ(form->LanguageText(30228), boxes.Last().caption);

@@ -1,5 +1,6 @@
 // The account search edit over bare controls (no form), in both windows' styles: what Enter, Esc,
-// F10 and leaving the edit do to the edit and the account box.
+// F10 and leaving the edit do to the edit and the account box, and what a search that finds an
+// account, or none, does.
 #include "modules/tradepad/shared/accountsearchedit.h"
 
 #include "platform/ui/combobox.h"
@@ -34,9 +35,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        accounts->AddItem("listed", &listed);
+        accounts->AddItem("other", &other);
+        accounts->SetItemIndex(1);
         search = std::make_unique<TAccountSearchEdit>(
             orderaccounts::TAccountSearchLinks{edit, accounts,
-                                               [this](const std::string& text) { searched.push_back(text); }},
+                                               [this](const std::string& text) -> void* {
+                                                   searched.push_back(text);
+                                                   return named;
+                                               },
+                                               [this] { steps.push_back("chosen " + accounts->Text()); },
+                                               [this] { steps.push_back("found"); },
+                                               [this](const std::string& text) { steps.push_back("message " + text); }},
             GetParam());
         // Opened as F10 opens it: over the account box, with the focus.
         accounts->SetVisible(false);
@@ -56,6 +66,9 @@ protected:
     TEdit* edit = nullptr;
     std::unique_ptr<TAccountSearchEdit> search;
     std::vector<std::string> searched;
+    std::vector<std::string> steps;
+    int listed = 0, other = 0, unlisted = 0;
+    void* named = nullptr; // what the window's rule answers
 };
 
 TEST_P(AccountSearchEdit, EnterSearchesTheTextEscClosesTheEditF10EmptiesIt)
@@ -78,6 +91,43 @@ TEST_P(AccountSearchEdit, EnterSearchesTheTextEscClosesTheEditF10EmptiesIt)
     EXPECT_FALSE(edit->isVisible());
     EXPECT_TRUE(accounts->isVisible());
     EXPECT_EQ(searched.size(), 1u);
+}
+
+TEST_P(AccountSearchEdit, AFoundAccountIsChosenElseTheMessageAndThePromptAgain)
+{
+    struct Case {
+        const char* Name;
+        void* Named;
+        std::vector<std::string> Steps;
+    };
+    const Case cases[] = {
+        {"listed", &listed, {"chosen listed", "found"}},
+        // A pair the account box does not list counts as not found.
+        {"unlisted", &unlisted, {"message 98765"}},
+        {"none", nullptr, {"message 98765"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        accounts->SetItemIndex(1);
+        accounts->SetVisible(false);
+        edit->SetVisible(true);
+        edit->SetText("98765");
+        edit->SetFocus();
+        steps.clear();
+        named = c.Named;
+        Press(VK_RETURN);
+        EXPECT_EQ(steps, c.Steps);
+        const bool found = c.Named == &listed;
+        EXPECT_EQ(accounts->ItemIndex(), found ? 0 : 1);
+        EXPECT_EQ(edit->isVisible(), !found);
+        EXPECT_EQ(accounts->isVisible(), found);
+        EXPECT_EQ(accounts->hasFocus(), found);
+        if (!found) {
+            EXPECT_EQ(edit->Text(), "/* 帳號搜尋(F10)，按 Esc 關閉。*/");
+            EXPECT_EQ(edit->selectedText(), edit->text());
+            EXPECT_TRUE(edit->hasFocus());
+        }
+    }
 }
 
 TEST_P(AccountSearchEdit, LeavingTheEditShowsTheAccountBoxAsTheWindowsStyleSays)

@@ -2,7 +2,7 @@
 // composed order reaches a batch window registered with BookKeep as WM_BOOKKEEPBATCHADD, with the
 // accounts it is meant for; and the combo services of the same Part: the product and condition
 // rows as their open lists paint them, the market-price rule and the selection reset.
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformaccounts.h"

@@ -2,7 +2,7 @@
 // order set-up that BookKeep reads; and the stock hint lines with the risk data the loopback
 // order server sends: the notes, the risk-alarm question and its answers.
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
@@ -218,7 +218,7 @@ TEST_F(TradePadClear, TheClearButtonResetsTheWholeFuturesPanel)
 {
     TTAccountForm* form = OpenPad();
     ShowTab(form, 2);
-    form->FSideButtons->KVSpeedButton7Click(form->FutSellButton);
+    form->FFuturesTab->KVSpeedButton7Click(form->FutSellButton);
     ASSERT_EQ(form->FFuturesTab->Side, 1);
     form->ComboBox102->SetText("TXFH4");
     form->ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));

@@ -585,7 +585,7 @@ TEST_F(TradePadTabsByAccount, TheAccountsKindDecidesTheTabs)
         form->ComboBox1->Clear();
         form->ComboBox1->AddItem("5000001", &pairs_.front());
         form->ComboBox1->SetItemIndex(0);
-        EXPECT_EQ(form->FAccounts->ShowTabsOfAccount(nullptr, false, false), c.Result);
+        EXPECT_EQ(form->FAccounts->Tabs.ShowTabsOfAccount(nullptr, false, false), c.Result);
         std::string tabs;
         for (int i = 0; i < 7; ++i)
             tabs += form->PageControl1->Pages(i)->TabVisible() ? '1' : '0';
@@ -598,7 +598,7 @@ TEST_F(TradePadTabsByAccount, TheAccountsKindDecidesTheTabs)
         form->ComboBox1->Clear();
         form->ComboBox1->AddItem("5000001", &pairs_.front());
         form->ComboBox1->SetItemIndex(0);
-        EXPECT_TRUE(form->FAccounts->ShowTabsOfAccountList());
+        EXPECT_TRUE(form->FAccounts->Tabs.ShowTabsOfAccountList());
         EXPECT_EQ(form->TabSheet7->TabVisible(), oddShown);
     }
 }

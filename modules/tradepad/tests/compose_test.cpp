@@ -4,7 +4,7 @@
 // questions and refusals of each market's checks.
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderproductlists.h"
 

@@ -1,7 +1,7 @@
 // The conditional-order bar against the loopback order server: the bar's layout, the condition
 // symbol typed and left, and the condition batches that BrokerLink sends for a conditional order
 // and for an e-mail notice, as the server's parser reads them.
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderformaccounts.h"

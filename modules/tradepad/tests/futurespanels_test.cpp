@@ -3,7 +3,7 @@
 // separators and underlying search, the day-trade position item, and the option panels'
 // product groups.
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -304,7 +304,7 @@ TEST_F(TradePadFuturesPanels, PanelBsSideButtonPricesTheContractTheBoxesShow)
     const QSignalBlocker quiet(form->ComboBox103);
     form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202404"));
     form->FutPriceEdit->SetText("");
-    form->FSideButtons->KVSpeedButton7Click(form->KVSpeedButton7B);
+    form->FFuturesTab->KVSpeedButton7Click(form->KVSpeedButton7B);
     EXPECT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFI4")));
 }
 

@@ -2,7 +2,7 @@
 // with the stock's download), and the foreign futures order-type box.
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -226,7 +226,7 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
     // Without the product's trust types the touch price hides and the market button stays.
     form->BtnOrderFast->SetVisible(false);
     types->SetItemIndex(2);
-    form->FForeignLists->ComboBox304Change(types);
+    form->FForeignFuturesTab->ComboBox304Change(types);
     EXPECT_FALSE(form->Edit304->Visible());
     EXPECT_FALSE(form->Label15->Visible());
     EXPECT_FALSE(form->BtnOrderFast->Visible());
@@ -241,7 +241,7 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
                           Case{5, true, false, true}, Case{4, false, false, true}}) {
         SCOPED_TRACE(c.row);
         types->SetItemIndex(c.row);
-        form->FForeignLists->ComboBox304Change(types);
+        form->FForeignFuturesTab->ComboBox304Change(types);
         EXPECT_EQ(form->ComboBox305->Visible(), c.stopCombo);
         EXPECT_EQ(form->Edit304->Visible(), c.touch);
         EXPECT_EQ(form->Label15->Visible(), c.touch);
@@ -249,16 +249,16 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
         EXPECT_TRUE(form->BtnOrderFast->Visible());
     }
     types->SetItemIndex(5);
-    form->FForeignLists->ComboBox304Change(types);
+    form->FForeignFuturesTab->ComboBox304Change(types);
     form->Show();
     ASSERT_TRUE(form->PanelIntFut->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-foreign-slo.png"));
     SetTypes(form, noMarket);
-    form->FForeignLists->ComboBox304Change(types);
+    form->FForeignFuturesTab->ComboBox304Change(types);
     EXPECT_FALSE(form->BtnOrderFast->Visible());
     // The foreign options tab keeps its market button whatever the type says.
     ShowTab(form, 5);
     form->BtnOrderFast->SetVisible(true);
-    form->FForeignLists->ComboBox304Change(types);
+    form->FForeignFuturesTab->ComboBox304Change(types);
     EXPECT_TRUE(form->BtnOrderFast->Visible());
 
     // A typed letter picks no order type on line and picks as usual off line.

@@ -93,11 +93,11 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
     ASSERT_NO_FATAL_FAILURE(Serve());
     TTAccountForm* form = OpenForeign();
     plat::test::MessageBoxRecorder boxes;
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     EXPECT_EQ(Items(form->ComboBox300), (std::vector<std::string>{"CME", "EUREX"}));
     EXPECT_EQ(Items(form->cbx620), std::vector<std::string>{"CME選擇權"});
     Choose(form->ComboBox300, "CME");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     EXPECT_EQ(Items(form->ComboBox302), (std::vector<std::string>{"小S&P", "美債", "那斯達克"}));
     EXPECT_EQ(form->ComboBox302->Text(), "小S&P");
     EXPECT_EQ(Items(form->ComboBox303), (std::vector<std::string>{"202403", "202406"}));
@@ -110,23 +110,23 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
 
     // 202406 stays chosen on 美債, which lists it too; the method box follows the product.
     Choose(form->ComboBox303, "202406");
-    form->FForeignLists->ContractBox.ComboBox303Change(form->ComboBox303);
+    form->FForeignFuturesTab->ContractBox.ComboBox303Change(form->ComboBox303);
     Choose(form->ComboBox302, "美債");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_EQ(form->ComboBox303->Text(), "202406");
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ZBM4")));
     EXPECT_EQ(Items(form->ComboBox306), std::vector<std::string>{"新倉"});
     // Back on 小S&P the same text is kept, and 自動 is chosen again.
     Choose(form->ComboBox302, "小S&P");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_EQ(form->ComboBox303->Text(), "202406");
     EXPECT_EQ(form->ComboBox306->Text(), "自動");
 
     // A reload keeps the exchange, product, contract and type.
     Choose(form->ComboBox304, "SLO 停損限價");
-    form->FForeignLists->ComboBox304Change(form->ComboBox304);
+    form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
     ASSERT_NO_FATAL_FAILURE(PushList(2, 25, categories_));
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     EXPECT_EQ(form->ComboBox300->Text(), "CME");
     EXPECT_EQ(form->ComboBox302->Text(), "小S&P");
     EXPECT_EQ(form->ComboBox303->Text(), "202406");
@@ -135,7 +135,7 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
 
     // A product without live contracts: no contract, no resolve, the boxes of its methods and types.
     Choose(form->ComboBox302, "那斯達克");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_EQ(form->ComboBox303->ItemCount(), 0);
     EXPECT_EQ(Items(form->ComboBox306), std::vector<std::string>{"自動"});
     EXPECT_EQ(Items(form->ComboBox304), std::vector<std::string>{"ROD 當日有效"});
@@ -144,10 +144,10 @@ TEST_F(TradePadForeignPanel, TheBoxesFollowTheCategoriesAndAReloadKeepsTheChoice
     // Back from no contract the first month is chosen. An exchange without products empties the
     // product box and resolves the contract still chosen.
     Choose(form->ComboBox302, "小S&P");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_EQ(form->ComboBox303->Text(), "202403");
     Choose(form->ComboBox300, "EUREX");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     EXPECT_EQ(form->ComboBox302->ItemCount(), 0);
     EXPECT_EQ(form->ComboBox303->Text(), "202403");
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESH4")));
@@ -158,17 +158,17 @@ TEST_F(TradePadForeignPanel, OffLineOrWhileClearingTheProductBoxLeavesTheRestAlo
 {
     ASSERT_NO_FATAL_FAILURE(Serve());
     TTAccountForm* form = OpenForeign();
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox303, "202406");
-    form->FForeignLists->ContractBox.ComboBox303Change(form->ComboBox303);
+    form->FForeignFuturesTab->ContractBox.ComboBox303Change(form->ComboBox303);
 
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
     Choose(form->ComboBox302, "美債");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     brokerlink::OnLine = online;
     EXPECT_EQ(Items(form->ComboBox306), (std::vector<std::string>{"新倉", "自動"}));
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESM4")));
@@ -176,7 +176,7 @@ TEST_F(TradePadForeignPanel, OffLineOrWhileClearingTheProductBoxLeavesTheRestAlo
     // A clear in progress wrote its quantity; the product change keeps it.
     form->Edit301->SetText("7");
     form->FPanelClear->FClearing = true;
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     form->FPanelClear->FClearing = false;
     EXPECT_EQ(form->Edit301->Text(), "7");
     EXPECT_EQ(Items(form->ComboBox306), std::vector<std::string>{"新倉"});
@@ -196,11 +196,11 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     es->TickBeat = &thirtySeconds;
 
     TTAccountForm* form = OpenForeign();
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox302, "美債");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_TRUE(form->Edit305->Visible());
     EXPECT_TRUE(form->LabelDenominator1->Visible());
     EXPECT_EQ(form->LabelDenominator1->Caption(), "/32");
@@ -209,11 +209,11 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     // With the touch price of MIT the second pair shows; another fraction product empties the four
     // price edits once.
     Choose(form->ComboBox302, "小S&P");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     for (TEdit* edit : {form->Edit303, form->Edit304, form->Edit305, form->Edit306})
         edit->SetText("1");
     Choose(form->ComboBox304, "MIT 觸價轉市價");
-    form->FForeignLists->ComboBox304Change(form->ComboBox304);
+    form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
     EXPECT_TRUE(form->Edit304->Visible());
     EXPECT_TRUE(form->Edit306->Visible());
     EXPECT_EQ(form->LabelDenominator2->Caption(), "/32");
@@ -221,7 +221,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     EXPECT_EQ(form->Edit306->Text(), "");
     for (TEdit* edit : {form->Edit303, form->Edit304})
         edit->SetText("2");
-    form->FForeignLists->ComboBox304Change(form->ComboBox304);
+    form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
     EXPECT_EQ(form->Edit303->Text(), "2") << "emptied once for the product";
     form->Show();
     ASSERT_TRUE(form->PanelIntFut->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-foreign-32nds.png"));
@@ -231,11 +231,11 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     padtest::EnablePanels(second);
     second->PageControl1->Pages(4)->SetTabVisible(true);
     second->PageControl1->SetActivePageIndex(4);
-    second->FForeignLists->LoadForeignExchanges();
+    second->FForeignFuturesTab->LoadForeignExchanges();
     Choose(second->ComboBox300, "CME");
-    second->FForeignLists->ComboBox300Change(second->ComboBox300);
+    second->FForeignFuturesTab->ComboBox300Change(second->ComboBox300);
     Choose(second->ComboBox303, "202406");
-    second->FForeignLists->ContractBox.ComboBox303Change(second->ComboBox303);
+    second->FForeignFuturesTab->ContractBox.ComboBox303Change(second->ComboBox303);
     EXPECT_TRUE(second->Edit305->Visible());
     EXPECT_EQ(second->LabelDenominator1->Caption(), "/32");
     second->Free();
@@ -243,7 +243,7 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     // A decimal contract hides them.
     zb->TickBeat = zbTick;
     Choose(form->ComboBox302, "美債");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     EXPECT_FALSE(form->Edit305->Visible());
     EXPECT_FALSE(form->LabelDenominator1->Visible());
     es->TickBeat = esTick;
@@ -255,13 +255,13 @@ TEST_F(TradePadForeignPanel, TheSideButtonResolvesTheContractTheBoxShows)
 {
     ASSERT_NO_FATAL_FAILURE(Serve());
     TTAccountForm* form = OpenForeign();
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     Choose(form->ComboBox302, "小S&P");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     Choose(form->ComboBox303, "202403");
-    form->FForeignLists->ContractBox.ComboBox303Change(form->ComboBox303);
+    form->FForeignFuturesTab->ContractBox.ComboBox303Change(form->ComboBox303);
     ASSERT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESH4")));
     {
         // The month moves on without its change handler, as a restored month does.
@@ -269,7 +269,7 @@ TEST_F(TradePadForeignPanel, TheSideButtonResolvesTheContractTheBoxShows)
         Choose(form->ComboBox303, "202406");
     }
     form->Edit303->SetText("");
-    form->FSideButtons->RadioButton9Click(form->RadioButton9);
+    form->FForeignFuturesTab->RadioButton9Click(form->RadioButton9);
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESM4")));
     EXPECT_TRUE(form->RadioButton9->Checked());
 }
@@ -287,9 +287,9 @@ TEST_F(TradePadForeignPanel, ThePriceTableOfThePriceAndTheTouchPrice)
     records::TTickBeatEntry* const esTick = es->TickBeat;
     es->TickBeat = &thirtySeconds;
     TTAccountForm* form = OpenForeign();
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     Choose(form->ComboBox300, "CME");
-    form->FForeignLists->ComboBox300Change(form->ComboBox300);
+    form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
     form->EnsureTicketKit();
     auto* const table = ticketkit::CreatePriceTable;
     ticketkit::CreatePriceTable = [](TComponent*, records::TPriceTableRequest* request) {
@@ -317,7 +317,7 @@ TEST_F(TradePadForeignPanel, ThePriceTableOfThePriceAndTheTouchPrice)
     // No contract: nothing.
     Tables = 0;
     Choose(form->ComboBox302, "那斯達克");
-    form->FForeignLists->ComboBox302Change(form->ComboBox302);
+    form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
     form->ComboBox303->SetTag(0);
     form->FSymbolResolver->PriceTables.SBtnRefPriceClick(form->SBtnRefPriceI301);
     EXPECT_EQ(Tables, 0);

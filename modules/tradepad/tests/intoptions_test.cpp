@@ -82,7 +82,7 @@ TEST_F(TradePadIntOptions, AProductsStrikesAreCentredAndFollowTheSide)
 {
     ASSERT_NO_FATAL_FAILURE(Serve());
     TTAccountForm* form = OpenIntOptions();
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     EXPECT_EQ(Items(form->cbx620), std::vector<std::string>{"CME選擇權"});
     EXPECT_EQ(Items(form->cbx600), std::vector<std::string>{"小S&P選"});
     form->FForeignOptionTab->Side = 0;

@@ -5,7 +5,7 @@
 // them; the side and price of a request; the order data store letting go of a closed form.
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderformlinks.h"
@@ -224,12 +224,12 @@ TEST_F(TradePadLinked, AForeignMarketAdmitsAFuturesAccountOnlyWithAdmitInt)
     int index = -7;
     Store("Property", "AdmitInt", "0");
     Form->ReadOrderSetup();
-    EXPECT_FALSE(Form->FLinks->FindAccountForExchange(5, index));
+    EXPECT_FALSE(Form->FAccounts->Tabs.FindAccountForExchange(5, index));
     EXPECT_EQ(-7, index) << "not written";
     Store("Property", "AdmitInt", "1");
-    EXPECT_TRUE(Form->FLinks->FindAccountForExchange(5, index));
+    EXPECT_TRUE(Form->FAccounts->Tabs.FindAccountForExchange(5, index));
     EXPECT_EQ(1, index);
-    EXPECT_TRUE(Form->FLinks->FindAccountForExchange(1, index));
+    EXPECT_TRUE(Form->FAccounts->Tabs.FindAccountForExchange(1, index));
     EXPECT_EQ(0, index);
     Store("Property", "AdmitInt", "0");
 }
@@ -393,10 +393,11 @@ TEST_F(TradePadLinked, AForeignContractNotListedIsRefusedOnceAcrossForms)
     records::SymbolRecord* txf = OrderSymbol(2, "TXFH4");
     bool otherSelected = true;
     MessageBoxRecorder boxes([&](const plat::MessageBoxInfo&) {
-        otherSelected = other->FLinks->SelectForeignContract(2, txf, other->ComboBox303, other->ComboBox302);
+        otherSelected =
+            other->FForeignFuturesTab->SelectForeignContract(2, txf, other->ComboBox303, other->ComboBox302);
         return IDOK;
     });
-    EXPECT_FALSE(Form->FLinks->SelectForeignContract(2, txf, Form->ComboBox303, Form->ComboBox302));
+    EXPECT_FALSE(Form->FForeignFuturesTab->SelectForeignContract(2, txf, Form->ComboBox303, Form->ComboBox302));
     EXPECT_FALSE(otherSelected);
     ASSERT_EQ(1, boxes.Count());
     EXPECT_EQ("T30222", boxes.Last().text);

@@ -3,7 +3,7 @@
 // server; orders that pass reach the server, whose parser reads them.
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderformkeys.h"
@@ -541,7 +541,7 @@ TEST_F(TradePadOrderButton, OptionSideButtons)
     form->FOptionTab->Side = -1; // as created, before any panel set it
     form->ComboBox200->Clear();
     form->ComboBox200->SetItemIndex(form->ComboBox200->AddItem("TXO"));
-    form->FSideButtons->SpeedButton16Click(nullptr);
+    form->FOptionTab->SpeedButton16Click(nullptr);
     EXPECT_EQ(0, form->FOptionTab->Side);
 
     form->SpeedButton18->Click();

@@ -7,7 +7,7 @@
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -537,7 +537,7 @@ TEST_F(TradePadForeignOrderTable, ForeignFuturesOrders)
 {
     TTAccountForm* form = OpenOrderForm();
     PickTab(form, 4, "1111111");
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     auto foreign = [](const char* type, const char* lots, const char* price, const char* stop) {
         return [=](TTAccountForm* f) {
             ChooseText(f->ComboBox300, "CME");
@@ -545,7 +545,7 @@ TEST_F(TradePadForeignOrderTable, ForeignFuturesOrders)
             ChooseText(f->ComboBox303, "202406");
             ChooseText(f->ComboBox304, type);
             ChooseText(f->ComboBox306, "新倉");
-            f->FSideButtons->RadioButton9Click(f->RadioButton9);
+            f->FForeignFuturesTab->RadioButton9Click(f->RadioButton9);
             f->Edit301->SetText(lots);
             f->Edit303->SetText(price);
             f->Edit304->SetText(stop);
@@ -593,7 +593,7 @@ TEST_F(TradePadForeignOrderTable, ForeignOptionOrders)
 {
     TTAccountForm* form = OpenOrderForm();
     PickTab(form, 5, "1111111");
-    form->FForeignLists->LoadForeignExchanges();
+    form->FForeignFuturesTab->LoadForeignExchanges();
     auto option = [](TBitBtn* TTAccountForm::*side, const char* lots, const char* price) {
         return [=](TTAccountForm* f) {
             ChooseText(f->cbx600, "小S&P選");

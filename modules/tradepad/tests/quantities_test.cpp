@@ -2,7 +2,7 @@
 // the keep-once rule of a clear, the quantity edits' select-once clicks, the up-down click, the
 // per-product caps of futures and option lots, the default month and the IOC of a market price.
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/padhost.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/quantityedits.h"
@@ -282,10 +282,10 @@ TEST_F(TradePadQuantities, AMarketPriceInTheFuturesPriceTurnsTheConditionToIoc)
     ASSERT_GT(form->FutConditionBox->ItemCount(), 1);
     form->FutConditionBox->SetItemIndex(0);
     form->FutPriceEdit->SetText("22800");
-    form->FQuantities->Edit102Change(form->FutPriceEdit);
+    form->FFuturesTab->Edit102Change(form->FutPriceEdit);
     EXPECT_EQ(form->FutConditionBox->ItemIndex(), 0);
     form->FutPriceEdit->SetText("市價");
-    form->FQuantities->Edit102Change(form->FutPriceEdit);
+    form->FFuturesTab->Edit102Change(form->FutPriceEdit);
     const auto* row = static_cast<const TCodeRow*>(form->FutConditionBox->SelectedObject());
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(row->Code, "IOC");

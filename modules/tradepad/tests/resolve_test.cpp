@@ -3,6 +3,8 @@
 // records that BrokerLink received from the loopback test order server.
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/ordersymbolresolver.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "common/records/quoterecords.h"
 #include "platform/ui/combobox.h"
@@ -60,8 +62,7 @@ TEST_F(TradePadResolve, FuturesCodesByExchangeMonthAndWeek)
         MessageBoxRecorder boxes(IDOK);
         std::string code;
         const bool found = std::string(c.code) == "TXFH4";
-        EXPECT_TRUE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code,
-                                                                form->ComboBox105B));
+        EXPECT_TRUE(form->FFuturesTab->ComposeFuturesSymbol(1, code));
         EXPECT_EQ(code, c.code);
         // A contract the order server does not list is asked about once; OK goes on without one.
         EXPECT_EQ(boxes.Count(), found ? 0 : 1);
@@ -78,11 +79,9 @@ TEST_F(TradePadResolve, FuturesCodesByExchangeMonthAndWeek)
     {
         MessageBoxRecorder boxes(IDCANCEL);
         std::string code;
-        EXPECT_FALSE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code,
-                                                                 form->ComboBox105B));
+        EXPECT_FALSE(form->FFuturesTab->ComposeFuturesSymbol(1, code));
         Choose(form->ComboBox103, "近月");
-        EXPECT_FALSE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code,
-                                                                 form->ComboBox105B));
+        EXPECT_FALSE(form->FFuturesTab->ComposeFuturesSymbol(1, code));
         ASSERT_EQ(boxes.Count(), 2);
         EXPECT_EQ(boxes.Last().text, "T30188");
         EXPECT_EQ(boxes.Last().caption, "T30189");

@@ -3,7 +3,7 @@
 // button's road (TierFill instead of the order server) and TierFill's notices from a thread of its
 // own.
 #include "modules/tradepad/tests/accounthost.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/orderformaccounts.h"

@@ -2,7 +2,7 @@
 // ShortCutEvent entry point (focused control, key, shift, hosting and settings → focus, result,
 // messages to the owner), the form's own keys, and the wheel it swallows.
 #include "modules/tradepad/tests/padhost.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderformkeys.h"
 

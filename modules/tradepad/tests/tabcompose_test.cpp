@@ -1,9 +1,13 @@
-// The shared product tabs compose their orders without a form: the tab's controls are plain
-// widgets, the window is a double that records every box it is asked to show, and the order data
-// store's answers (the price request, the exchange, a new listing's warning) are stand-ins. Each
-// table runs under both windows' styles, the order form's and the alert-order form's.
+// The shared product tabs compose their orders without a form (and the option tab runs its side
+// buttons and strike change so): the tab's controls are plain widgets, the window is a double that
+// records every box it is asked to show, and the order data store's answers (the price request,
+// the exchange, a new listing's warning) are stand-ins. Each table runs under both windows'
+// styles, the order form's and the alert-order form's.
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/tradepad/shared/stockpanel.h"
@@ -18,13 +22,20 @@
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/updown.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/updown.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -88,6 +99,7 @@ private:
 // The order data store's answers the tabs ask for, set per case and put back after.
 struct TStoreAnswers {
     records::ExchangeInfoRecord Exchange{};
+    records::SymbolRecord* PricedSymbol = nullptr; // the symbol a derivative price was asked for
     bool NewListing = false;
     bool WarningAccepted = true;
     // The stock the order link knows (code 2330 on every exchange), and the market letters the
@@ -111,8 +123,9 @@ protected:
             request->LimitKeywords = limitKeywords != 0;
             return true;
         };
-        bookkeep::DerivativePriceRequest = [](records::SymbolRecord*, BYTE market, std::int32_t skipChecks,
+        bookkeep::DerivativePriceRequest = [](records::SymbolRecord* symbol, BYTE market, std::int32_t skipChecks,
                                               orders::TPriceRequest* request) {
+            store->PricedSymbol = symbol;
             request->Market = static_cast<char>(market);
             request->SkipChecks = skipChecks != 0;
             return true;
@@ -616,6 +629,339 @@ TEST_F(TabComposeStore, TheFuturesTabsOrderIsOneRoadForBothWindows)
         }
 }
 
+// The whole futures tab over plain widgets: both layouts' boxes, the side buttons and what it asks
+// of its window recorded. Each window's tab is made as that window makes it: its tab style, its
+// panel style, and the alert-order form marks what it sends.
+struct TFuturesTabWidgets {
+    TComboBox kindA, contractA, kindB, groupB, productB, monthB, condition, position;
+    TEdit quantityA, priceA, quantityB, priceB;
+    TBitBtn buy, sell;
+    TUpDown upDown;
+    TLabel labelA, labelB;
+    TOpenCloseRow kinds[2] = {{"1", "單式"}, {"2", "時間價差"}};
+    TOpenCloseRow conditions[2] = {{"ROD", "ROD"}, {"IOC", "IOC"}};
+    TOpenCloseRow positions[1] = {{"9", "自動"}};
+
+    std::unique_ptr<COrderCfgTypeCover> cover;
+    bool layoutB = false;
+    TStyle style = TStyle::OrderForm;
+    // What the tab asked for.
+    std::vector<std::string> calls;
+    std::vector<bool> marks;
+    std::vector<TBox> boxes;
+    int answer = IDOK;
+    bool resolves = true;
+    bool quantityTaken = true;
+    records::SymbolRecord contract{};
+
+    // The controls as the window's members the links refer to.
+    TBitBtn* buyButton = &buy;
+    TBitBtn* sellButton = &sell;
+    TComboBox *conditionBox = &condition, *positionBox = &position;
+    TComboBox *box102 = &contractA, *box102B = &productB, *box103 = &monthB, *box105 = &kindA, *box105B = &kindB,
+              *box107B = &groupB;
+    TEdit *edit101A = &quantityA, *edit101B = &quantityB, *edit102A = &priceA, *edit102B = &priceB;
+    TEdit* quantity = &quantityA;
+    TEdit* price = &priceA;
+    TUpDown* upDownShown = &upDown;
+    TLabel *label1 = &labelA, *label21 = &labelB;
+
+    TFuturesTabWidgets()
+    {
+        for (TComboBox* box : {&kindA, &kindB})
+            for (TOpenCloseRow& row : kinds)
+                box->AddItem(row.Name, &row);
+        for (TOpenCloseRow& row : conditions)
+            condition.AddItem(row.Name, &row);
+        position.AddItem(positions[0].Name, &positions[0]);
+        position.SetItemIndex(0);
+        condition.SetItemIndex(0);
+        std::strcpy(contract.Key.sno, "TXFA7");
+        for (const char* group : {"指數", "股票"})
+            groupB.AddItem(group);
+        buy.SetTag(0);
+        sell.SetTag(1);
+    }
+    void ShowLayoutB()
+    {
+        layoutB = true;
+        quantity = &quantityB;
+        price = &priceB;
+    }
+    std::unique_ptr<TFuturesTab> Tab()
+    {
+        TFuturesTabLinks links{
+            .CfgCover = cover,
+            .EnsureCovers = {},
+            .FutLayoutB = [this] { return layoutB; },
+            .LanguageText = [](std::int32_t number) { return "#" + std::to_string(number); },
+            .ShowOrderBox =
+                [this](const std::string& text, const std::string& caption, UINT flags, bool quiet) {
+                    boxes.push_back({text, caption, flags, quiet, false});
+                    return answer;
+                },
+            .CheckDerivativeQuantity =
+                [this](TEdit* edit, char market, std::string& text) {
+                    calls.push_back(std::string("quantity ") + market + " " + edit->Text());
+                    text = edit->Text();
+                    return quantityTaken;
+                },
+            .FuturesPanel =
+                [this] {
+                    orderpanels::TFuturesControls c;
+                    c.Kind = layoutB ? &kindB : &kindA;
+                    c.Product = layoutB ? &productB : &contractA;
+                    c.Condition = &condition;
+                    c.Position = &position;
+                    c.Quantity = quantity;
+                    c.Price = price;
+                    return orderpanels::TFuturesPanel(c,
+                                                      style == TStyle::AlertForm ? orderpanels::AlertFormFuturesStyle()
+                                                                                 : orderpanels::TFuturesPanelStyle{});
+                },
+            .ResolveContractA =
+                [this](std::string& code) {
+                    calls.push_back("resolve A");
+                    if (resolves)
+                        contractA.SetTag(reinterpret_cast<std::intptr_t>(&contract));
+                    code = "TXFA7";
+                    return resolves;
+                },
+            .ResolveSpreadB =
+                [this](std::string& code) {
+                    calls.push_back("spread B");
+                    productB.SetTag(reinterpret_cast<std::intptr_t>(&contract));
+                    code = "TXFA7";
+                    return true;
+                },
+            .EnsureBookKeep = [] {},
+            .ReportMonthError = {},
+            .RefuseWeek = {},
+            .GoOnWithoutContract =
+                [this](TComboBox*) {
+                    calls.push_back("ask");
+                    return false;
+                },
+            .Composed = style == TStyle::AlertForm
+                ? std::function<void(bool)>([this](bool spread) { marks.push_back(spread); })
+                : std::function<void(bool)>(),
+            .ProductContracts = {},
+            .FillContractMonths = {},
+            .Caps = {},
+            .DefaultQuantity = {},
+            .FollowQuote = {},
+            .ContractTaken = [this] { calls.push_back("taken"); },
+            .ContractPicked = {},
+            .EnableContractControls = {},
+            .FirstMonthFirst = {},
+            .NotifyOwnerCaption = {},
+            .SymbolChanged = {},
+            .SendContract = {},
+            .MarkSideButtons = {},
+            .PaintSide = {},
+            .ComposeQuietly = {},
+            .DefaultPrice = {},
+            .PutClearQuantity = [this](TEdit* edit, TUpDown*) { edit->SetText("1"); },
+            .ResetComboToFirst = [](TComboBox* combo, bool) { combo->SetItemIndex(combo->ItemCount() > 0 ? 0 : -1); },
+            .ResetComboToRow = [](TComboBox* combo, const TOpenCloseRow*, bool) { combo->SetItemIndex(0); },
+            .FocusAfterClear = style == TStyle::AlertForm ? std::function<void(TComboBox*)>([this](TComboBox* product) {
+                calls.push_back(product == &productB ? "focus B" : "focus A");
+            })
+                                                          : std::function<void(TComboBox*)>(),
+            .FutBuyButton = buyButton,
+            .FutSellButton = sellButton,
+            .FutConditionBox = conditionBox,
+            .FutOpenCloseBox = positionBox,
+            .FutPriceEdit = price,
+            .FutQtyEdit = quantity,
+            .FutQtyUpDown = upDownShown,
+            .ComboBox102 = box102,
+            .ComboBox102B = box102B,
+            .ComboBox103 = box103,
+            .ComboBox105 = box105,
+            .ComboBox105B = box105B,
+            .ComboBox107B = box107B,
+            .Edit101A = edit101A,
+            .Edit101B = edit101B,
+            .Edit102A = edit102A,
+            .Edit102B = edit102B,
+            .Label1 = label1,
+            .Label21 = label21};
+        return std::make_unique<TFuturesTab>(
+            std::move(links), style == TStyle::AlertForm ? AlertFormFuturesTabStyle() : TFuturesTabStyle{});
+    }
+};
+
+struct TFuturesTabCase {
+    const char* name;
+    bool layoutB;
+    int kind; // -1 none, 0 single, 1 time spread
+    bool resolves;
+    bool quantityTaken;
+    bool composed;
+    // The first thing the tab asks: layout A's resolve, layout B's spread resolve, the order
+    // link's look-up of a composed code, the question for a code it does not list, the quantity.
+    const char* orderFormFirst;
+    const char* alertFormFirst;
+};
+
+std::vector<std::string>* lookups = nullptr;
+records::SymbolRecord* listedContract = nullptr;
+
+records::SymbolRecord* FindListed(const records::TSymbolKey* key)
+{
+    const std::string code = records::FieldString(key->sno);
+    lookups->push_back("look up " + code);
+    return code == "TXFH4" ? listedContract : nullptr;
+}
+
+// The tab composes through the layout shown: layout A resolves its typed contract; layout B takes
+// the contract its month item carries (the order form) or composes the code from the product and
+// the month's text (the alert-order form), a spread resolved by its month; an unresolved contract,
+// a composed one the order link does not list and the user does not take, or a refused quantity
+// sends nothing. The alert-order form is told whether a spread went out.
+TEST_F(TabComposeStore, TheFuturesTabComposesThroughTheLayoutShown)
+{
+    const TFuturesTabCase cases[] = {
+        {"layout A single", false, 0, true, true, true, "resolve A", "resolve A"},
+        {"layout A spread", false, 1, true, true, true, "resolve A", "resolve A"},
+        {"layout B single", true, 0, true, true, true, "quantity T 2", "look up TXFH4"},
+        {"layout B spread", true, 1, true, true, true, "spread B", "spread B"},
+        {"layout B without a kind", true, -1, true, true, true, "quantity T 2", "look up TXFH4"},
+        {"unresolved contract", false, 0, false, true, false, "resolve A", "resolve A"},
+        {"unlisted contract", true, 0, false, true, false, "look up TXFH4", "look up TXFH4"},
+        {"refused quantity", true, 0, true, false, false, "quantity T 2", "look up TXFH4"},
+    };
+    const auto savedFind = brokerlink::FindOrderSymbol;
+    brokerlink::FindOrderSymbol = &FindListed;
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (const TFuturesTabCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (style == TStyle::AlertForm ? " (alert form)" : " (order form)"));
+            TFuturesTabWidgets w;
+            w.style = style;
+            lookups = &w.calls;
+            listedContract = c.resolves ? &w.contract : nullptr;
+            records::ProductRecord txf{};
+            txf.Key.exc = 2;
+            txf.Key.sexc = 2;
+            std::strcpy(txf.Key.sno, "TXF");
+            if (c.layoutB) {
+                w.ShowLayoutB();
+                w.productB.AddItem("臺股期貨", &txf);
+                w.productB.SetItemIndex(0);
+                // A served month carries its contract; an unlisted one carries none.
+                w.monthB.AddItem("202403", c.resolves ? &w.contract : nullptr);
+                w.monthB.SetItemIndex(0);
+            }
+            w.resolves = c.resolves;
+            w.quantityTaken = c.quantityTaken;
+            (c.layoutB ? w.kindB : w.kindA).SetItemIndex(c.kind);
+            w.quantity->SetText("2");
+            w.price->SetText("35");
+            std::unique_ptr<TFuturesTab> tab = w.Tab();
+            tab->Side = 1;
+            TRecordingWindow window;
+            MessageBoxRecorder ruleBoxes(IDOK);
+            records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+            EXPECT_EQ(tab->Compose(window, r), c.composed);
+            EXPECT_TRUE(window.Boxes.empty());
+            EXPECT_EQ(ruleBoxes.Count(), 0);
+            ASSERT_FALSE(w.calls.empty());
+            EXPECT_EQ(w.calls[0], style == TStyle::AlertForm ? c.alertFormFirst : c.orderFormFirst);
+            if (c.resolves) {
+                EXPECT_EQ(w.calls.back(), "quantity T 2");
+            } else if (c.layoutB) {
+                EXPECT_EQ(w.calls.back(), "ask");
+            }
+            if (!c.composed) {
+                EXPECT_TRUE(w.marks.empty());
+                continue;
+            }
+            EXPECT_EQ(r.OrderSymbol, &w.contract);
+            EXPECT_EQ(records::FieldString(r.Side), "S");
+            EXPECT_EQ(records::FieldString(r.CombinationCode), c.kind == 1 ? "01" : "00");
+            EXPECT_EQ(w.marks, style == TStyle::AlertForm ? std::vector<bool>{c.kind == 1} : std::vector<bool>{});
+            // Without a kind the alert-order form's attribute carries a blank in the kind's place.
+            if (c.kind < 0) {
+                EXPECT_EQ(records::FieldString(r.Attribute), style == TStyle::AlertForm ? "IN0  9 001" : "IN0  9001");
+            }
+        }
+    brokerlink::FindOrderSymbol = savedFind;
+    lookups = nullptr;
+}
+
+// A typed text that names no contract asks each window's question: the order form's from its
+// language texts, the alert-order form's own top-most box. Cancel empties the box; OK keeps the
+// text and goes on as for a contract taken (the alert-order form's stock hint).
+TEST(FuturesTabStyles, AnUnknownContractAsksEachWindowsQuestion)
+{
+    struct TCase {
+        TStyle style;
+        int answer;
+        const char* text;
+        const char* caption;
+        UINT flags;
+        const char* left; // the box's text after the question
+        bool taken;
+    };
+    const TCase cases[] = {
+        {TStyle::OrderForm, IDOK, "#30182", "#32450", MB_OKCANCEL | MB_ICONQUESTION, "ZZZ9", true},
+        {TStyle::OrderForm, IDCANCEL, "#30182", "#32450", MB_OKCANCEL | MB_ICONQUESTION, "", false},
+        {TStyle::AlertForm, IDOK, "按\"確定\"繼續下單\n按\"取消\"更換商品", "下單訊息(M) - 查無此商品！",
+         MB_OKCANCEL | MB_TOPMOST, "ZZZ9", true},
+        {TStyle::AlertForm, IDCANCEL, "按\"確定\"繼續下單\n按\"取消\"更換商品", "下單訊息(M) - 查無此商品！",
+         MB_OKCANCEL | MB_TOPMOST, "", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.style == TStyle::AlertForm ? "alert form" : "order form") +
+                     (c.answer == IDOK ? " OK" : " Cancel"));
+        TFuturesTabWidgets w;
+        w.style = c.style;
+        w.answer = c.answer;
+        std::unique_ptr<TFuturesTab> tab = w.Tab();
+        w.contractA.SetText("ZZZ9");
+        tab->ComboBox102Exit(&w.contractA);
+        ASSERT_EQ(w.boxes.size(), 1u);
+        EXPECT_EQ(w.boxes[0].text, c.text);
+        EXPECT_EQ(w.boxes[0].caption, c.caption);
+        EXPECT_EQ(w.boxes[0].flags, c.flags);
+        EXPECT_EQ(w.contractA.Text(), c.left);
+        EXPECT_EQ(std::find(w.calls.begin(), w.calls.end(), "taken") != w.calls.end(), c.taken);
+    }
+}
+
+// The clear button's bits: the order form puts layout B's product group back (bit 0x04), the
+// alert-order form leaves it and focuses the product box of the layout shown; the contract,
+// quantity and price bits are the same in both.
+TEST(FuturesTabStyles, TheClearButtonClearsEachWindowsItems)
+{
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm}) {
+        SCOPED_TRACE(style == TStyle::AlertForm ? "alert form" : "order form");
+        TFuturesTabWidgets w;
+        w.style = style;
+        w.ShowLayoutB();
+        std::unique_ptr<TFuturesTab> tab = w.Tab();
+        w.groupB.SetItemIndex(1);
+        w.kindA.SetItemIndex(1);
+        w.kindB.SetItemIndex(1);
+        w.contractA.SetText("TXFA7");
+        w.contractA.SetTag(reinterpret_cast<std::intptr_t>(&w.contract));
+        w.priceA.SetText("35");
+        w.priceB.SetText("36");
+        w.quantityB.SetText("9");
+        tab->Clear(orderpanels::TProductTab::TClearCause::Button, 0xFF);
+        EXPECT_EQ(w.groupB.ItemIndex(), style == TStyle::AlertForm ? 1 : 0);
+        EXPECT_EQ(w.kindA.ItemIndex(), 0);
+        EXPECT_EQ(w.kindB.ItemIndex(), 0);
+        EXPECT_EQ(w.contractA.Text(), "");
+        EXPECT_EQ(w.contractA.Tag(), 0);
+        EXPECT_EQ(w.priceA.Text(), "");
+        EXPECT_EQ(w.priceB.Text(), "");
+        EXPECT_EQ(w.quantityB.Text(), "1");
+        EXPECT_EQ(std::find(w.calls.begin(), w.calls.end(), "focus B") != w.calls.end(), style == TStyle::AlertForm);
+    }
+}
+
 // The foreign futures tab: a stop-limit order's price type is the stop price's on the order form
 // and the price's on the alert form; both need a stop kind.
 TEST_F(TabComposeStore, TheForeignStopLimitOrderUnderEachWindowsStyle)
@@ -682,6 +1028,542 @@ TEST_F(TabComposeStore, TheForeignStopLimitOrderUnderEachWindowsStyle)
             // A market price over a limit stop: the order form sends the stop's type.
             EXPECT_EQ(records::FieldString(r.PriceType), style == TStyle::AlertForm ? "MKT" : "LMT");
         }
+}
+
+// The foreign futures tab's controls as plain widgets, and the window's members that point at
+// them (the tab's links refer to the members).
+struct TForeignWidgets {
+    TComboBox exchange, product, contract, orderType, stopType, method;
+    TEdit quantity, price, stopPrice, numerator, stopNumerator;
+    TComboBox* ComboBox300 = &exchange;
+    TComboBox* ComboBox302 = &product;
+    TComboBox* ComboBox303 = &contract;
+    TComboBox* ComboBox304 = &orderType;
+    TComboBox* ComboBox305 = &stopType;
+    TComboBox* ComboBox306 = &method;
+    TEdit* Edit301 = &quantity;
+    TEdit* Edit303 = &price;
+    TEdit* Edit304 = &stopPrice;
+    TEdit* Edit305 = &numerator;
+    TEdit* Edit306 = &stopNumerator;
+    TUpDown* UpDown301 = nullptr;
+    TRadioButton* RadioButton9 = nullptr;
+    TRadioButton* RadioButton10 = nullptr;
+    TLabel* Label15 = nullptr;
+    TLabel* LabelDenominator1 = nullptr;
+    TLabel* LabelDenominator2 = nullptr;
+    TSpeedButton* SBtnRefPriceI301 = nullptr;
+};
+
+struct TForeignTabCase {
+    const char* name;
+    int exchange; // the tab's chosen exchange, -1 none
+    int orderType; // 0 LMT, -1 none
+    const char* product; // the product box's text
+    const char* method; // the method's code
+    bool composed;
+    const char* attribute = "";
+};
+
+// The shared foreign futures tab composes from its window's boxes under either window's style:
+// nothing before an exchange and an order type are chosen, no contract asked for with an empty
+// product box (a blank one is a product), the window's quantity rule, and a day trade's attribute.
+TEST_F(TabComposeStore, TheSharedForeignFuturesTabComposesUnderEachWindowsStyle)
+{
+    const TForeignTabCase cases[] = {
+        {"no exchange chosen yet", -1, 0, "CL", "0", false}, {"no order type chosen", 0, -1, "CL", "0", false},
+        {"an empty product box", 0, 0, "", "0", false},      {"a blank product box", 0, 0, " ", "0", true, "IN"},
+        {"a new position", 0, 0, "CL", "0", true, "IN"},     {"a day trade", 0, 0, "CL", "2", true, "IY"},
+    };
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (const TForeignTabCase& c : cases) {
+            SCOPED_TRACE(std::string(style == TStyle::AlertForm ? "alert form: " : "order form: ") + c.name);
+            TOpenCloseRow orderTypes[] = {{"LMT", "LMT"}};
+            TOpenCloseRow methods[] = {{"", ""}};
+            std::strncpy(methods[0].Code, c.method, sizeof methods[0].Code - 1);
+            TForeignWidgets w;
+            w.orderType.AddItem(orderTypes[0].Name, &orderTypes[0]);
+            w.orderType.SetItemIndex(c.orderType);
+            w.method.AddItem("method", &methods[0]);
+            w.method.SetItemIndex(0);
+            w.product.SetText(c.product);
+            w.contract.AddItem("202701", nullptr);
+            w.contract.SetItemIndex(0);
+            records::SymbolRecord symbol{};
+            w.contract.SetTag(reinterpret_cast<std::intptr_t>(&symbol));
+            w.price.SetText("市價");
+            w.numerator.hide();
+            w.stopNumerator.hide();
+            std::vector<std::string> asked;
+            orderpanels::TForeignFuturesTabLinks links{
+                .ComboBox300 = w.ComboBox300,
+                .ComboBox302 = w.ComboBox302,
+                .ComboBox303 = w.ComboBox303,
+                .ComboBox304 = w.ComboBox304,
+                .ComboBox305 = w.ComboBox305,
+                .ComboBox306 = w.ComboBox306,
+                .Edit301 = w.Edit301,
+                .Edit303 = w.Edit303,
+                .Edit304 = w.Edit304,
+                .Edit305 = w.Edit305,
+                .Edit306 = w.Edit306,
+                .UpDown301 = w.UpDown301,
+                .RadioButton9 = w.RadioButton9,
+                .RadioButton10 = w.RadioButton10,
+                .Label15 = w.Label15,
+                .LabelDenominator1 = w.LabelDenominator1,
+                .LabelDenominator2 = w.LabelDenominator2,
+                .SBtnRefPriceI301 = w.SBtnRefPriceI301,
+                .ResolveComboSymbol =
+                    [&](TComboBox* combo, const std::string& text, std::string& code) {
+                        EXPECT_EQ(combo, &w.contract);
+                        asked.push_back(text);
+                        code = "CLF7";
+                        return true;
+                    },
+                .CheckQuantity =
+                    [&](TEdit* edit, std::string& lots) {
+                        EXPECT_EQ(edit, &w.quantity);
+                        lots = "3";
+                        return true;
+                    },
+                // Composing neither clears, takes a side nor changes a list.
+                .ResetToFirst = {},
+                .ResetToText = {},
+                .PutDefaultQuantity = {},
+                .ContractChosen = {},
+                .PaintSide = {},
+                .ComposePriceTableSymbol = {},
+                .DefaultOrderPrice = {},
+                .EnsureBookKeep = {},
+                .FillContractMonths = {},
+                .ChoosesFirstContract = {},
+                .ProductChosen = {},
+                .SymbolChanged = {},
+                .ExchangeChosen = {},
+                .ExchangeIndexOf = {},
+                .ReportNoContract = {},
+                .ExchangesLoaded = {},
+                .ShowMarketButton = {},
+            };
+            orderpanels::TForeignFuturesTab tab(links,
+                                                style == TStyle::AlertForm
+                                                    ? orderpanels::AlertFormForeignFuturesTabStyle()
+                                                    : orderpanels::TForeignFuturesTabStyle{});
+            tab.ForeignExchangeIndex = c.exchange;
+            tab.Side = 0;
+            TRecordingWindow window;
+            MessageBoxRecorder ruleBoxes(IDOK);
+            records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+            EXPECT_EQ(tab.Compose(window, r), c.composed);
+            EXPECT_TRUE(window.Boxes.empty());
+            const bool reachedContract = c.exchange >= 0 && c.orderType >= 0 && *c.product;
+            EXPECT_EQ(asked, reachedContract ? std::vector<std::string>{"202701"} : std::vector<std::string>{});
+            if (!c.composed)
+                continue;
+            EXPECT_EQ(records::FieldString(r.Side), "B");
+            EXPECT_EQ(records::FieldString(r.SymbolCode), "CLF7");
+            EXPECT_EQ(records::FieldString(r.Quantity), "3");
+            EXPECT_EQ(records::FieldString(r.QuantityCopy), "3");
+            EXPECT_EQ(records::FieldString(r.TradeType), c.method);
+            EXPECT_EQ(records::FieldString(r.TimeInForce), "LMT");
+            EXPECT_EQ(records::FieldString(r.PriceType), "MKT");
+            EXPECT_EQ(records::FieldString(r.ProductClass), "S");
+            EXPECT_EQ(records::FieldString(r.Attribute), c.attribute);
+            EXPECT_EQ(r.OrderSymbol, &symbol);
+        }
+}
+
+// The option tab's controls as plain widgets, and the links of a window that answers the tab's
+// steps from the case: the contract its symbol composing chooses, the quantity it lets through.
+struct TOptionWidgets {
+    TComboBox product, position, condition, month, strike;
+    TEdit quantity, price;
+    TRadioButton simple, complex;
+    TComboBox box[16];
+    TEdit edit[3];
+    TLabel label[2];
+    TPanel panel[3];
+    TBitBtn side[4];
+    TUpDown step[2];
+    TSpeedButton priceButton;
+    records::ProductRecord productRecord{};
+    records::SymbolRecord productSymbol{}, contract{};
+    TOpenCloseRow positionRow{"9", "自動"};
+    TOpenCloseRow conditionRows[3] = {
+        {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}};
+
+    // The controls as the window's members, which the links read when used.
+    TComboBox *Product = &product, *Position = &position, *Condition = &condition, *Month = &month, *Strike = &strike;
+    TEdit *Quantity = &quantity, *Price = &price;
+    TRadioButton *Simple = &simple, *Complex = &complex;
+    TComboBox* Boxes[16];
+    TEdit* Edits[3];
+    TLabel* Labels[2];
+    TPanel* Panels[3];
+    TBitBtn* Sides[4];
+    TUpDown* Steps[2];
+    TSpeedButton* PriceButton = &priceButton;
+    std::unique_ptr<COrderCfgTypeCover> CfgCover;
+
+    bool QuantityAllowed = true;
+    int ComplexOrdersAsked = 0;
+
+    TOptionWidgets()
+    {
+        for (int i = 0; i < 16; ++i)
+            Boxes[i] = &box[i];
+        for (int i = 0; i < 3; ++i) {
+            Edits[i] = &edit[i];
+            Panels[i] = &panel[i];
+        }
+        for (int i = 0; i < 2; ++i) {
+            Labels[i] = &label[i];
+            Steps[i] = &step[i];
+        }
+        for (int i = 0; i < 4; ++i)
+            Sides[i] = &side[i];
+        std::strcpy(productSymbol.Key.sno, "TXO");
+        std::strcpy(contract.Key.sno, "TXO22000A7");
+        product.AddItem("台指", &productRecord);
+        product.SetItemIndex(0);
+        product.SetTag(reinterpret_cast<std::intptr_t>(&productSymbol));
+        position.AddItem(positionRow.Name, &positionRow);
+        position.SetItemIndex(0);
+        for (TOpenCloseRow& row : conditionRows)
+            condition.AddItem(row.Name, &row);
+        simple.SetChecked(true);
+        quantity.SetText("2");
+    }
+
+    TOptionTabLinks Links(orderpanels::TOptionPanelStyle panelStyle)
+    {
+        return TOptionTabLinks{.Window = nullptr,
+                               .CfgCover = CfgCover,
+                               .CheckDerivativeQuantity =
+                                   [this](TEdit* edit, char market, std::string& text) {
+                                       EXPECT_EQ(edit, &quantity);
+                                       EXPECT_EQ(market, 'O');
+                                       text = edit->Text();
+                                       return QuantityAllowed;
+                                   },
+                               .OptionPanel =
+                                   [this, panelStyle] {
+                                       orderpanels::TOptionControls c;
+                                       c.Product = &product;
+                                       c.Month = &month;
+                                       c.Position = &position;
+                                       c.Condition = &condition;
+                                       c.Quantity = &quantity;
+                                       c.Price = &price;
+                                       return orderpanels::TOptionPanel(c, panelStyle);
+                                   },
+                               .ComplexOptionPanel =
+                                   [this] {
+                                       ++ComplexOrdersAsked;
+                                       return orderpanels::TComplexOptionPanel(orderpanels::TComplexOptionControls{});
+                                   },
+                               .ComposeComplexLegs = {},
+                               .GetComboSideCode = {},
+                               .ShowPagePanel = {},
+                               .FillOptionMonths = {},
+                               .FillOptionStrikes = {},
+                               .ComboBox212Change = {},
+                               .StrategyRowNamed = {},
+                               .ComposeOptionSymbol =
+                                   [this](TComboBox* products, TComboBox* months, bool quiet, std::string& code,
+                                          std::int32_t, TComboBox* strikes) {
+                                       EXPECT_EQ(products, &product);
+                                       EXPECT_EQ(strikes, &strike);
+                                       EXPECT_FALSE(quiet);
+                                       months->SetTag(reinterpret_cast<std::intptr_t>(&contract));
+                                       code = "TXO22000A7";
+                                       return true;
+                                   },
+                               .ComposeOptionLegSymbol = {},
+                               .ShowPriceTable = {},
+                               .ForceIocForMarketPrice = {},
+                               .AdvSymbols = {},
+                               .KeepQuantityWhileClearing = {},
+                               .SetDefaultQuantity = {},
+                               .CapOptionQuantity = {},
+                               .NotifyOwnerCaption = {},
+                               .SyncDepth = {},
+                               .BroadcastSymbol = {},
+                               .PriceLabel = {},
+                               .OptionSideHook = {},
+                               .PaintOptionSide = {},
+                               .DefaultOrderPrice = {},
+                               .OptionsTabActive = {},
+                               .ShowOptionsTab = {},
+                               .ClearKit = {},
+                               .ComboBox200 = Product,
+                               .ComboBox202 = Position,
+                               .ComboBox203 = Condition,
+                               .ComboBox212 = Month,
+                               .ComboBox213 = Strike,
+                               .ComboBox299 = Boxes[0],
+                               .ComboBox500 = Boxes[1],
+                               .ComboBox501 = Boxes[2],
+                               .ComboBox502 = Boxes[3],
+                               .ComboBox503 = Boxes[4],
+                               .ComboBox504 = Boxes[5],
+                               .ComboBox511 = Boxes[6],
+                               .ComboBox512 = Boxes[7],
+                               .ComboBox513 = Boxes[8],
+                               .ComboBox514 = Boxes[9],
+                               .ComboBox521 = Boxes[10],
+                               .ComboBox522 = Boxes[11],
+                               .ComboBox523 = Boxes[12],
+                               .ComboBox524 = Boxes[13],
+                               .ComboBox599 = Boxes[14],
+                               .Edit201 = Quantity,
+                               .Edit202 = Price,
+                               .Edit501 = Edits[0],
+                               .Edit502 = Edits[1],
+                               .Label18 = Labels[0],
+                               .Label7 = Labels[1],
+                               .Panel3 = Panels[0],
+                               .PanelOptComplex = Panels[1],
+                               .PanelOption = Panels[2],
+                               .RadioButtonComplex = Complex,
+                               .RadioButtonSimple = Simple,
+                               .SpeedButton16 = Sides[0],
+                               .SpeedButton17 = Sides[1],
+                               .SpeedButton18 = Sides[2],
+                               .SpeedButton19 = Sides[3],
+                               .UpDown201 = Steps[0],
+                               .UpDown501 = Steps[1],
+                               .cbx703 = Boxes[15],
+                               .edt702 = Edits[2],
+                               .SBtnRefPriceO = PriceButton};
+    }
+};
+
+struct TOptionCase {
+    const char* name;
+    std::int32_t side;
+    int condition; // 0 ROD, 1 IOC, 2 FOK
+    const char* price;
+    bool complexChosen;
+    bool quantityAllowed;
+    bool composed; // under the order form's style; the alert form's differs only with the complex panel chosen
+    const char* refusal = nullptr; // the one box shown
+    const char* orderSide = "";
+    const char* timeInForce = "";
+};
+
+// The option tab composes from its simple panel through the window's steps; the order form asks
+// the complex panel while it is chosen, the alert-order form composes the single option order
+// whichever panel shows, and prices it against the chosen contract rather than the product.
+TEST_F(TabComposeStore, TheOptionTabsOrderUnderEachWindowsStyle)
+{
+    const TOptionCase cases[] = {
+        {"buy put at a limit", 1, 0, "120", false, true, true, nullptr, "B", "ROD"},
+        {"sell call at a limit, FOK", 2, 2, "85.5", false, true, true, nullptr, "S", "FOK"},
+        {"market IOC", 3, 1, "市價", false, true, true, nullptr, "S", "IOC"},
+        {"market ROD", 0, 0, "市價", false, true, false, "#158"},
+        {"no side", -1, 0, "120", false, true, false, "#30176"},
+        {"quantity refused", 0, 0, "120", false, false, false},
+        {"complex chosen", 0, 0, "120", true, true, false, nullptr, "B", "ROD"},
+    };
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (const TOptionCase& c : cases) {
+            const bool alert = style == TStyle::AlertForm;
+            SCOPED_TRACE(std::string(c.name) + (alert ? " (alert form)" : " (order form)"));
+            TOptionWidgets w;
+            w.condition.SetItemIndex(c.condition);
+            w.price.SetText(c.price);
+            w.QuantityAllowed = c.quantityAllowed;
+            if (c.complexChosen) {
+                w.simple.SetChecked(false);
+                w.complex.SetChecked(true);
+            }
+            TOptionTabStyle tabStyle;
+            orderpanels::TOptionPanelStyle panelStyle;
+            if (alert) {
+                tabStyle.ComplexOrders = false;
+                panelStyle.CodesFromText = false;
+                panelStyle.PriceSymbol = orderpanels::TOptionPriceSymbol::Contract;
+            }
+            TOptionTab tab(w.Links(panelStyle), nullptr, tabStyle);
+            tab.Side = c.side;
+            TRecordingWindow window;
+            MessageBoxRecorder ruleBoxes(IDOK);
+            records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+            const bool composed = c.composed || (alert && c.complexChosen);
+            EXPECT_EQ(tab.Compose(window, r), composed);
+            EXPECT_EQ(ruleBoxes.Count(), 0) << ruleBoxes.Last().text;
+            EXPECT_EQ(w.ComplexOrdersAsked, c.complexChosen && !alert ? 1 : 0);
+            if (c.refusal) {
+                ASSERT_EQ(window.Boxes.size(), 1u);
+                EXPECT_EQ(window.Boxes[0].text, c.refusal);
+            } else {
+                EXPECT_TRUE(window.Boxes.empty());
+            }
+            if (!composed)
+                continue;
+            EXPECT_EQ(store->PricedSymbol, alert ? &w.contract : &w.productSymbol);
+            EXPECT_EQ(r.OrderSymbol, &w.contract);
+            EXPECT_EQ(records::FieldString(r.SymbolCode), "TXO22000A7");
+            EXPECT_EQ(records::FieldString(r.Side), c.orderSide);
+            EXPECT_EQ(records::FieldString(r.Quantity), "2");
+            EXPECT_EQ(records::FieldString(r.ProductClass), "O");
+            EXPECT_EQ(records::FieldString(r.TradeType), "9");
+            EXPECT_EQ(records::FieldString(r.TimeInForce), c.timeInForce);
+            EXPECT_EQ(records::FieldString(r.Attribute).substr(0, 7), "IN0  9 ");
+        }
+}
+
+// What the window's steps saw of the option tab's side buttons and strike change.
+struct TOptionSteps {
+    std::vector<std::string> Calls;
+    records::SymbolRecord* PricedSymbol = nullptr;
+    char PricedSide = 0;
+};
+
+bool LinkOnLine()
+{
+    return true;
+}
+
+// The side buttons and the strike change run one road under both windows' styles: the side and
+// its default price (the order form's of the chosen contract, the alert-order form's of the
+// product's option symbol), a typed price kept; a strike change syncs the contract and writes the
+// default quantity on the order form, and empties the price (not during a clear) on the alert form.
+TEST(OptionTabHandlers, TheSideButtonsAndTheStrikeChangeUnderEachWindowsStyle)
+{
+    const auto savedOnLine = brokerlink::OnLine;
+    brokerlink::OnLine = &LinkOnLine;
+    struct TCase {
+        const char* name;
+        TStyle style;
+        std::int32_t sideBefore;
+        int pressed; // 0 to 3 a side button, -1 none
+        const char* typed;
+        std::int32_t side;
+        const char* price;
+        const char* pricedWith; // "contract", "product" or "" (no default asked)
+        char pricedSide;
+    };
+    const TCase cases[] = {
+        {"sell call, order form", TStyle::OrderForm, 0, 2, "", 2, "88", "contract", 'S'},
+        {"sell call, alert form", TStyle::AlertForm, 0, 2, "", 2, "88", "product", 'S'},
+        {"buy put keeps a typed price", TStyle::OrderForm, 0, 1, "5", 1, "5", "", 0},
+        {"buy put keeps a typed price (alert)", TStyle::AlertForm, 0, 1, "5", 1, "5", "", 0},
+        {"a fresh tab's refresh starts on buy call", TStyle::OrderForm, -1, -1, "", 0, "", "", 0},
+        {"a fresh tab's refresh starts on buy call (alert)", TStyle::AlertForm, -1, -1, "", 0, "", "", 0},
+        {"a refresh with a side applies it", TStyle::AlertForm, 3, -1, "", 3, "88", "product", 'S'},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool alert = c.style == TStyle::AlertForm;
+        TOptionWidgets w;
+        w.strike.AddItem("22000");
+        w.strike.SetItemIndex(0);
+        w.strike.SetTag(reinterpret_cast<std::intptr_t>(&w.contract));
+        w.price.SetText(c.typed);
+        TOptionSteps seen;
+        TOptionTabLinks links = w.Links({});
+        links.ShowPriceTable = [&seen](std::intptr_t, bool, bool) { seen.Calls.push_back("price table"); };
+        links.OptionSideHook = [](int) -> CBITBTNCOLORHOOK* { return nullptr; };
+        links.PaintOptionSide = [&seen] { seen.Calls.push_back("paint"); };
+        links.OptionsTabActive = [] { return true; };
+        links.DefaultOrderPrice = [&seen](records::SymbolRecord* symbol, char side) {
+            seen.PricedSymbol = symbol;
+            seen.PricedSide = side;
+            return std::string("88");
+        };
+        TOptionTabStyle style;
+        style.DefaultPriceOfContract = !alert;
+        TOptionTab tab(std::move(links), nullptr, style);
+        tab.Side = c.sideBefore;
+        for (int i = 0; i < 4; ++i)
+            w.side[i].SetTag(i);
+        tab.SpeedButton16Click(c.pressed >= 0 ? &w.side[c.pressed] : nullptr);
+        EXPECT_EQ(tab.Side, c.side);
+        EXPECT_EQ(w.price.Text(), c.price);
+        const std::string pricedWith = !seen.PricedSymbol ? ""
+            : seen.PricedSymbol == &w.contract            ? "contract"
+            : seen.PricedSymbol == &w.productSymbol       ? "product"
+                                                          : "other";
+        EXPECT_EQ(pricedWith, c.pricedWith);
+        EXPECT_EQ(seen.PricedSide, c.pricedSide);
+        EXPECT_FALSE(seen.Calls.empty()) << "the panels are painted";
+    }
+
+    // The three other side buttons refill the strikes of the chosen month, then the conditions and
+    // the caption.
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm}) {
+        SCOPED_TRACE(style == TStyle::AlertForm ? "refill, alert form" : "refill, order form");
+        TOptionWidgets w;
+        w.month.AddItem("202701W2");
+        w.month.SetItemIndex(0);
+        TOptionSteps seen;
+        TOptionTabLinks links = w.Links({});
+        links.ShowPriceTable = [](std::intptr_t, bool, bool) {};
+        links.OptionSideHook = [](int) -> CBITBTNCOLORHOOK* { return nullptr; };
+        links.PaintOptionSide = [] {};
+        links.OptionsTabActive = [] { return false; };
+        links.DefaultOrderPrice = [](records::SymbolRecord*, char) { return std::string(); };
+        links.FillOptionStrikes = [&seen, &w](records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
+                                              TComboBox*) {
+            EXPECT_EQ(product, &w.productRecord);
+            EXPECT_EQ(strikes, &w.strike);
+            seen.Calls.push_back("strikes " + std::to_string(month));
+        };
+        links.PriceLabel = [&seen](bool complex) {
+            seen.Calls.push_back(complex ? "complex label" : "simple label");
+            return std::string();
+        };
+        links.NotifyOwnerCaption = [&seen](std::int32_t tab) {
+            seen.Calls.push_back("caption " + std::to_string(tab));
+        };
+        TOptionTabStyle tabStyle;
+        tabStyle.FitStrikeFont = style == TStyle::OrderForm;
+        TOptionTab tab(std::move(links), nullptr, tabStyle);
+        for (int i = 0; i < 4; ++i)
+            w.side[i].SetTag(i);
+        tab.SpeedButton17Click(&w.side[3]);
+        EXPECT_EQ(tab.Side, 3);
+        EXPECT_EQ(seen.Calls, (std::vector<std::string>{"strikes 202701", "simple label", "caption 3"}));
+        seen.Calls.clear();
+        tab.RefreshOptionStrikes(&w.side[1], 0);
+        EXPECT_EQ(tab.Side, 1);
+        EXPECT_TRUE(seen.Calls.empty()) << "a side alone refills nothing";
+    }
+
+    // The strike change.
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (const bool clearing : {false, true}) {
+            const bool alert = style == TStyle::AlertForm;
+            SCOPED_TRACE(std::string(alert ? "alert form" : "order form") + (clearing ? ", clearing" : ""));
+            TOptionWidgets w;
+            w.price.SetText("120");
+            TOptionSteps seen;
+            TOptionTabLinks links = w.Links({});
+            links.NotifyOwnerCaption = [&seen](std::int32_t tab) {
+                seen.Calls.push_back("caption " + std::to_string(tab));
+            };
+            links.KeepQuantityWhileClearing = [&seen] { seen.Calls.push_back("keep"); };
+            links.SetDefaultQuantity = [&seen, &w](TEdit* edit) {
+                EXPECT_EQ(edit, &w.quantity);
+                seen.Calls.push_back("default quantity");
+            };
+            links.ClearKit.Clearing = [clearing] { return clearing; };
+            TOptionTabStyle tabStyle;
+            tabStyle.StrikeChangeSyncsContract = !alert;
+            TOptionTab tab(std::move(links), nullptr, tabStyle);
+            tab.ComboBox213Change(&w.strike);
+            if (alert) {
+                EXPECT_EQ(seen.Calls, std::vector<std::string>{"caption 3"});
+                EXPECT_EQ(w.price.Text(), clearing ? "120" : "");
+            } else {
+                EXPECT_EQ(seen.Calls, (std::vector<std::string>{"caption 3", "keep", "default quantity"}));
+                EXPECT_EQ(w.price.Text(), "120");
+            }
+        }
+    brokerlink::OnLine = savedOnLine;
 }
 
 } // namespace

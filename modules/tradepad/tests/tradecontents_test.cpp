@@ -6,7 +6,7 @@
 // its caption reaching the hosting owner; what the user chose kept through a dropped link, a
 // principal's account until the principal has logged in again.
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/ordersidebuttons.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/vkeys.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetrics>
@@ -168,7 +168,7 @@ TEST_F(AlertFormAccountStrip, TheTabOfTheAccountOrTheOrderSymbol)
             symbol.Key.exc = c.exchange;
             symbol.Key.sexc = c.kind;
             form->PageControl1->SetActivePage(c.from);
-            form->FAccounts->SelectTabForSymbol(stock, &symbol, true);
+            form->FAccounts->Tabs.SelectTabForSymbol(stock, &symbol, true);
             EXPECT_EQ(c.to, form->PageControl1->ActivePage());
             EXPECT_EQ(TOrderAlertForm::ActiveTabColor, c.to->TabColor());
         }
@@ -210,22 +210,22 @@ TEST_F(AlertFormAccountStrip, TabsAnAccountMayTrade)
             SCOPED_TRACE(records::FieldString(c.pair->AccountNo) + (c.options ? "" : " without options"));
             Store("Property", "CanOrderOption", c.options ? "1" : "0");
             form->ComboBoxAccount->SetItemIndex(form->ComboBoxAccount->IndexOfObject(c.pair));
-            EXPECT_TRUE(form->FAccounts->ShowTabsOfAccount(nullptr, false, true));
+            EXPECT_TRUE(form->FAccounts->Tabs.ShowTabsOfAccount(nullptr, false, true));
             EXPECT_EQ(c.tabs, VisibleTabs(form));
         }
         // The whole list shows every kind's tabs; a pair of another kind ends the walk.
         Store("Property", "CanOrderOption", "1");
-        EXPECT_TRUE(form->FAccounts->ShowTabsOfAccountList());
+        EXPECT_TRUE(form->FAccounts->Tabs.ShowTabsOfAccountList());
         EXPECT_EQ((std::vector<std::string>{"證券", "期貨", "選擇權", "外期", "零股"}), VisibleTabs(form));
         Load(form, {Group("")}, {other, stock});
         form->ComboBoxAccount->SetItemIndex(1);
-        EXPECT_FALSE(form->FAccounts->ShowTabsOfAccountList());
+        EXPECT_FALSE(form->FAccounts->Tabs.ShowTabsOfAccountList());
         EXPECT_TRUE(VisibleTabs(form).empty());
 
         // The strip narrows to its captions only in the compact style.
         form->ComboBoxAccount->SetItemIndex(0);
         Load(form, {Group("")}, {stock});
-        ASSERT_TRUE(form->FAccounts->ShowTabsOfAccount(nullptr, false, false));
+        ASSERT_TRUE(form->FAccounts->Tabs.ShowTabsOfAccount(nullptr, false, false));
         const int laidOut = form->PageControl1->width();
         orderaccounts::FitTabWidths(form->CfgCover.get(), form->PageControl1, form->ComboBoxAccount);
         EXPECT_EQ(laidOut, form->PageControl1->width());
@@ -292,7 +292,7 @@ TEST_F(AlertFormAccountStrip, SearchFindsTheAccountInAnotherGroup)
 
         // No match: the message, and the edit stays open with its hint selected.
         form->Edit1->SetVisible(true);
-        form->FAccounts->SearchAccount("999");
+        form->FAccounts->SearchEdit.SearchAccount("999");
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("找不到符合的帳號。(999)", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 帳號搜尋", boxes.Last().caption);
@@ -322,25 +322,25 @@ TEST_F(AlertFormAccountStrip, SingleAndSpreadProductsComeBack)
         spread.Key.sexc = 5;
         form->ComboBox102->AddItem("TXF", &single);
         form->ComboBox102->AddItem("CDF", &stockFutures);
-        form->FFuturesPanel->FutSpreadProducts->push_back({"TXF 03/04", &spread});
+        form->FFuturesPanel->FFutSpreadItems.emplace_back("TXF 03/04", &spread);
 
         form->ComboBox105->SetItemIndex(1);
-        form->FAccounts->ComboBox105Change(form->ComboBox105);
+        form->FFuturesPanel->ComboBox105Change(form->ComboBox105);
         EXPECT_EQ("差/和", form->Label1->Caption());
         EXPECT_EQ((std::vector<std::string>{"TXF 03/04"}), Items(form->ComboBox102));
         form->ComboBox105->SetItemIndex(0);
-        form->FAccounts->ComboBox105Change(form->ComboBox105);
+        form->FFuturesPanel->ComboBox105Change(form->ComboBox105);
         EXPECT_EQ("價位", form->Label1->Caption());
         EXPECT_EQ((std::vector<std::string>{"TXF", "CDF"}), Items(form->ComboBox102));
         EXPECT_EQ(&stockFutures, form->ComboBox102->ItemObject(1));
         form->ComboBox105->SetItemIndex(1);
-        form->FAccounts->SwitchFuturesProductGroup();
+        form->FFuturesPanel->SwitchFuturesProductGroup();
         EXPECT_EQ((std::vector<std::string>{"TXF 03/04"}), Items(form->ComboBox102));
 
         // A market price turns the condition to IOC.
         form->RefreshTab(2);
         form->Edit102A->SetText("市價");
-        form->FAccounts->Edit102Change(form->Edit102A);
+        form->FFuturesPanel->Edit102Change(form->Edit102A);
         EXPECT_EQ("IOC立刻成交否則取消", form->ComboBox101A->Text());
     });
 }

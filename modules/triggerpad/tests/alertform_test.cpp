@@ -111,7 +111,7 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         // DefaultFutStoreType 4 names the third row.
         EXPECT_EQ("自動", form->ComboBox104A->Text());
         EXPECT_EQ("ROD當盤有效", form->ComboBox101A->Text());
-        EXPECT_EQ((std::vector<std::int32_t>{7, 8, 9, 10}), form->FOptionPanel->LegRules[1]);
+        EXPECT_EQ((std::vector<std::int32_t>{7, 8, 9, 10}), form->FOptionPanel->StrategyTypes[1]);
         SavePicture(form, "triggerpad-layout-a.png");
 
         // The tab keys' place: "證券", "期貨" and "選擇權" shown, as for an account of kind 'M'

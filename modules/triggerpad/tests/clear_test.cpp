@@ -3,10 +3,9 @@
 // in their order, the hidden tabs' families, the messages off line and without a setting.
 // Picture: triggerpad-clear-stock.png.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/futurestab.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -218,7 +217,7 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
         // Foreign futures: 0x04 empties the four price edits.
         for (TEdit* edit : {form->Edit303, form->Edit304, form->Edit305, form->Edit306})
             edit->SetText("1");
-        form->FForeignPanel->Clear(orderpanels::TProductTab::TClearCause::Button, 0x04);
+        form->FForeignFuturesTab->Clear(orderpanels::TProductTab::TClearCause::Button, 0x04);
         for (TEdit* edit : {form->Edit303, form->Edit304, form->Edit305, form->Edit306})
             EXPECT_EQ("", edit->Text());
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;

@@ -4,7 +4,6 @@
 // picture of the complex panel in "跨式組合" goes beside the test program
 // (triggerpad-complex-straddle.png).
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertinput.h"
 
@@ -250,7 +249,7 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
     WithOptions([&](TOrderAlertForm* form) {
         ChooseKind(form, "時間價差");
         ChooseProduct(form);
-        ASSERT_EQ(18u, form->FOptionPanel->OptionList.size()) << "ATXO18000C4 holds TXO elsewhere than at its start";
+        ASSERT_EQ(18u, form->FOptionPanel->FOptionChain.size()) << "ATXO18000C4 holds TXO elsewhere than at its start";
         EXPECT_EQ((std::vector<std::string>{"202403", "202404"}), Items(form->ComboBox512));
         EXPECT_EQ("202403", form->ComboBox512->Text());
         EXPECT_TRUE(form->ComboBox522->Visible());
@@ -267,7 +266,7 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
 
         // A rebuild without a sender leaves the strikes as they are.
         Fill(form->ComboBox513, {"kept"});
-        EXPECT_TRUE(form->ComplexTab->ComboBox500ChangeEx2(nullptr));
+        form->ComplexLegLists()->StrategyLists(nullptr);
         EXPECT_EQ((std::vector<std::string>{"kept"}), Items(form->ComboBox513));
 
         // A product whose code is a prefix of TXO lists TXO's contracts too; one without
@@ -281,12 +280,12 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
         form->ComboBox500->AddItem("TX", &tx);
         form->ComboBox500->AddItem("ZZO", &none);
         ChooseText(form->ComboBox500, "TX");
-        form->ComplexTab->ComboBox500ChangeEx2(form);
-        EXPECT_GT(form->FOptionPanel->OptionList.size(), 18u) << "TXO's contracts and the other TX ones";
+        form->ComplexLegLists()->StrategyLists(form);
+        EXPECT_GT(form->FOptionPanel->FOptionChain.size(), 18u) << "TXO's contracts and the other TX ones";
         const std::vector<std::string> months = Items(form->ComboBox512);
         ChooseText(form->ComboBox500, "ZZO");
-        form->ComplexTab->ComboBox500ChangeEx2(form);
-        EXPECT_TRUE(form->FOptionPanel->OptionList.empty());
+        form->ComplexLegLists()->StrategyLists(form);
+        EXPECT_TRUE(form->FOptionPanel->FOptionChain.empty());
         EXPECT_EQ(months, Items(form->ComboBox512));
         EXPECT_TRUE(form->ComplexLegLists()->EnableByProduct());
         EXPECT_EQ(0, form->ComboBox512->ItemCount());

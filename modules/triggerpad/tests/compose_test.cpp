@@ -2,6 +2,7 @@
 // risk-consent gate, on the real window at the test order server through the real BookKeep.
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/triggerpad/alertsymbols.h"
+#include "modules/tradepad/shared/futurestab.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -80,7 +81,7 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
             Choose(form->ComboBox103, nullptr, f.month);
             code.clear();
             // Not served: the user chooses to go on with the composed code.
-            EXPECT_TRUE(form->FSymbols->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, nullptr));
+            EXPECT_TRUE(form->FFuturesPanel->ComposeFuturesSymbol(1, code));
             EXPECT_EQ(f.code, code);
             form->ComboBox102B->Clear();
         }
@@ -89,14 +90,14 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
         Choose(form->ComboBox102B, &tx, "TX");
         Choose(form->ComboBox103, nullptr, "2024/3");
         boxes.Clear();
-        EXPECT_FALSE(form->FSymbols->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, nullptr));
+        EXPECT_FALSE(form->FFuturesPanel->ComposeFuturesSymbol(1, code));
         EXPECT_EQ("交易月份錯誤！", boxes.Last().text);
         boxes.Clear();
-        EXPECT_FALSE(form->FSymbols->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 0, code, nullptr));
+        EXPECT_FALSE(form->FFuturesPanel->ComposeFuturesSymbol(0, code));
         EXPECT_EQ(0, boxes.Count());
         // A weekly month whose week is no digit is refused with a message, never thrown.
         Choose(form->ComboBox103, nullptr, "202403WX");
-        EXPECT_FALSE(form->FSymbols->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 0, code, nullptr));
+        EXPECT_FALSE(form->FFuturesPanel->ComposeFuturesSymbol(0, code));
         EXPECT_EQ(1, boxes.Count());
         form->ComboBox102B->Clear();
 

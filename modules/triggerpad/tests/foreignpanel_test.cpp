@@ -7,9 +7,9 @@
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/triggerpad/alertforeignpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/quotes/symbol.h"
 #include "common/records/tradeinforecords.h"
@@ -114,19 +114,19 @@ protected:
 TEST_F(AlertFormForeign, ExchangesProductsAndReload)
 {
     WithForeign([&](TOrderAlertForm* form) {
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         EXPECT_EQ((std::vector<std::string>{"CME", "ICE"}), Items(form->ComboBox300));
         EXPECT_EQ("CME", form->ComboBox300->Text());
         EXPECT_EQ((std::vector<std::string>{"小S&P", "美債"}), Items(form->ComboBox302))
             << "那斯達克 has no relative information";
-        EXPECT_EQ(0, form->FForeignPanel->FindForeignExchangeIndex(16 + 0x10000)) << "compared as 16 bits";
-        EXPECT_EQ(-1, form->FForeignPanel->FindForeignExchangeIndex(17));
+        EXPECT_EQ(0, form->FForeignFuturesTab->FindForeignExchangeIndex(16 + 0x10000)) << "compared as 16 bits";
+        EXPECT_EQ(-1, form->FForeignFuturesTab->FindForeignExchangeIndex(17));
 
         ChooseText(form->ComboBox300, "ICE");
-        form->FForeignPanel->ComboBox300Change(form->ComboBox300);
+        form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
         EXPECT_EQ((std::vector<std::string>{"棉花"}), Items(form->ComboBox302));
         ASSERT_NO_FATAL_FAILURE(PushList(2, 25, categories_));
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         EXPECT_EQ("ICE", form->ComboBox300->Text());
         EXPECT_EQ("棉花", form->ComboBox302->Text());
 
@@ -135,32 +135,32 @@ TEST_F(AlertFormForeign, ExchangesProductsAndReload)
         std::vector<Pairs> withoutIce = categories_;
         withoutIce.erase(withoutIce.begin() + 4, withoutIce.begin() + 6);
         ASSERT_NO_FATAL_FAILURE(PushList(2, 25, withoutIce));
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         EXPECT_EQ((std::vector<std::string>{"CME"}), Items(form->ComboBox300));
         EXPECT_EQ("CME", form->ComboBox300->Text());
     });
 }
 
 // Order types from the enabled trust types: each linked field refills the conditions, so the later
-// one's entries show; methods from the enabled order types.
+// one's entries show; methods from the enabled order types, the automatic one chosen.
 TEST_F(AlertFormForeign, OrderTypesConditionsAndMethods)
 {
     WithForeign([&](TOrderAlertForm* form) {
-        form->FForeignPanel->LoadForeignExchanges();
-        ASSERT_TRUE(form->FForeignPanel->ForeignProducts && !form->FForeignPanel->ForeignProducts->empty());
-        void* es = form->FForeignPanel->ForeignProducts->front();
-        form->FForeignPanel->FillForeignOrderTypes(es);
+        form->FForeignFuturesTab->LoadForeignExchanges();
+        ASSERT_FALSE(form->FForeignFuturesTab->ForeignProducts.empty());
+        void* es = form->FForeignFuturesTab->ForeignProducts.front();
+        form->FForeignFuturesTab->FillForeignOrderTypes(static_cast<records::TExchCateData*>(es));
         EXPECT_EQ((std::vector<std::string>{"ROD 當日有效", "SLO 停損限價", "MIT 觸價轉市價"}),
                   Items(form->ComboBox304));
         EXPECT_EQ((std::vector<std::string>{"觸價"}), Items(form->ComboBox305)) << "MIT's field, the later link";
         EXPECT_EQ("ROD", std::string(static_cast<const char*>(form->ComboBox304->SelectedObject())));
         // The chosen type stays chosen on a refill.
         ChooseText(form->ComboBox304, "SLO 停損限價");
-        form->FForeignPanel->FillForeignOrderTypes(es);
+        form->FForeignFuturesTab->FillForeignOrderTypes(static_cast<records::TExchCateData*>(es));
         EXPECT_EQ("SLO 停損限價", form->ComboBox304->Text());
-        form->FForeignPanel->FillForeignOrderMethods(es);
+        form->FForeignFuturesTab->FillForeignOrderMethods(static_cast<records::TExchCateData*>(es));
         EXPECT_EQ((std::vector<std::string>{"新倉", "自動"}), Items(form->ComboBox306));
-        EXPECT_EQ(0, form->ComboBox306->ItemIndex());
+        EXPECT_EQ("自動", form->ComboBox306->Text());
     });
 }
 
@@ -284,16 +284,16 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
 TEST_F(AlertFormForeign, ForeignContractOfASymbol)
 {
     WithForeign([&](TOrderAlertForm* form) {
-        form->FForeignPanel->LoadForeignExchanges();
+        form->FForeignFuturesTab->LoadForeignExchanges();
         ChooseText(form->ComboBox300, "ICE");
-        form->FForeignPanel->ComboBox300Change(form->ComboBox300);
+        form->FForeignFuturesTab->ComboBox300Change(form->ComboBox300);
         // The contract list the product handler leaves.
         form->ComboBox303->Clear();
         form->ComboBox303->AddItem("202406");
         plat::test::MessageBoxRecorder boxes;
         records::SymbolRecord* zb = OrderSymbol(16, "ZBM4");
         ASSERT_NE(nullptr, zb);
-        EXPECT_TRUE(form->FForeignPanel->SelectForeignContract(16, zb, form->ComboBox303, form->ComboBox302));
+        EXPECT_TRUE(form->FForeignFuturesTab->SelectForeignContract(16, zb, form->ComboBox303, form->ComboBox302));
         EXPECT_EQ("CME", form->ComboBox300->Text());
         EXPECT_EQ("美債", form->ComboBox302->Text());
         EXPECT_EQ("202406", form->ComboBox303->Text());
@@ -319,12 +319,12 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         // the symbol's month misses it.
         TComboBox contracts(form);
         contracts.AddItem("202409");
-        EXPECT_FALSE(form->FForeignPanel->SelectForeignContract(16, zb, &contracts, form->ComboBox302));
+        EXPECT_FALSE(form->FForeignFuturesTab->SelectForeignContract(16, zb, &contracts, form->ComboBox302));
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("無此交易商品！", boxes.Last().text);
         EXPECT_EQ("下單訊息(M) - 帶價下單失敗", boxes.Last().caption);
         records::SymbolRecord* tx = OrderSymbol(2, "TXFC4");
-        EXPECT_FALSE(form->FForeignPanel->SelectForeignContract(16, tx, form->ComboBox303, form->ComboBox302));
+        EXPECT_FALSE(form->FForeignFuturesTab->SelectForeignContract(16, tx, form->ComboBox303, form->ComboBox302));
         EXPECT_EQ(2, boxes.Count());
     });
 }
@@ -342,7 +342,7 @@ TEST_F(AlertFormForeign, FractionEditsShowForAContractQuotedInFractions)
     records::TTickBeatEntry shownInDecimals = thirtySeconds;
     shownInDecimals.DisplayDP = 2;
     WithForeign([&](TOrderAlertForm* form) {
-        orderpanels::TFractionEdits& fractions = form->FForeignPanel->Fractions;
+        orderpanels::TFractionEdits& fractions = form->FForeignFuturesTab->Fractions;
         zb->TickBeat = &thirtySeconds;
         fractions.SetupFractionEdits(zb, false);
         EXPECT_FALSE(form->Edit305->isHidden());
@@ -354,6 +354,84 @@ TEST_F(AlertFormForeign, FractionEditsShowForAContractQuotedInFractions)
         fractions.SetupFractionEdits(zb, true);
         EXPECT_TRUE(form->Edit305->isHidden());
         EXPECT_TRUE(form->LabelDenominator1->isHidden());
+        zb->TickBeat = zbTick;
+    });
+    zb->TickBeat = zbTick;
+}
+
+// An order type that needs a stop price shows the stop price's fraction edit with it for the same
+// contract, as the order form's does: the order type's change sets the fraction edits up anew.
+TEST_F(AlertFormForeign, AStopPriceOfAFractionContractShowsItsFraction)
+{
+    records::SymbolRecord* es = OrderSymbol(16, "ESH4");
+    ASSERT_NE(nullptr, es);
+    records::TTickBeatEntry* const esTick = es->TickBeat;
+    records::TTickBeatEntry thirtySeconds{};
+    thirtySeconds.Denominator = 32;
+    es->TickBeat = &thirtySeconds;
+    WithForeign([&](TOrderAlertForm* form) {
+        form->FForeignFuturesTab->LoadForeignExchanges();
+        ChooseText(form->ComboBox302, "小S&P");
+        form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
+        ASSERT_EQ(es, form->ComboBox303->SelectedObject());
+        ChooseText(form->ComboBox304, "ROD 當日有效");
+        form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
+        EXPECT_TRUE(form->Edit304->isHidden());
+        EXPECT_TRUE(form->Edit306->isHidden());
+        EXPECT_FALSE(form->Edit305->isHidden());
+
+        ChooseText(form->ComboBox304, "MIT 觸價轉市價");
+        form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
+        EXPECT_FALSE(form->Edit304->isHidden());
+        EXPECT_FALSE(form->Edit306->isHidden());
+        EXPECT_FALSE(form->LabelDenominator2->isHidden());
+        EXPECT_EQ("/32", form->LabelDenominator2->Caption());
+
+        ChooseText(form->ComboBox304, "ROD 當日有效");
+        form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
+        EXPECT_TRUE(form->Edit304->isHidden());
+        EXPECT_TRUE(form->Edit306->isHidden());
+    });
+    es->TickBeat = esTick;
+}
+
+// A side button keeps a typed price as it stands, as the order form's does: only an empty price is
+// given the contract's default price, split into its whole part and fraction.
+TEST_F(AlertFormForeign, ASideButtonKeepsATypedPrice)
+{
+    records::SymbolRecord* zb = OrderSymbol(16, "ZBM4");
+    ASSERT_NE(nullptr, zb);
+    records::TTickBeatEntry* const zbTick = zb->TickBeat;
+    records::TTickBeatEntry thirtySeconds{};
+    thirtySeconds.Denominator = 32;
+    WithForeign([&](TOrderAlertForm* form) {
+        form->FForeignFuturesTab->LoadForeignExchanges();
+        ChooseText(form->ComboBox302, "美債");
+        form->FForeignFuturesTab->ComboBox302Change(form->ComboBox302);
+        ASSERT_EQ("美債", form->ComboBox302->Text());
+        ChooseText(form->ComboBox303, "202406");
+        form->ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(zb));
+        zb->TickBeat = &thirtySeconds;
+        // The typed price is one BookKeep would split.
+        form->EnsureBookKeep();
+        std::string whole, numerator;
+        ASSERT_TRUE(bookkeep::TransformOrderFraction &&
+                    bookkeep::TransformOrderFraction(zb, 112.5, &whole, &numerator));
+        ASSERT_NE("112.5", whole);
+
+        form->TabSheet4->SetTabVisible(true);
+        form->PageControl1->SetActivePageIndex(4);
+        form->ShowPagePanel(form);
+        form->Edit303->SetText("112.5");
+        form->Edit305->SetText("");
+        form->RadioButton10->click();
+        EXPECT_EQ(1, form->FForeignFuturesTab->Side);
+        EXPECT_TRUE(form->RadioButton10->Checked());
+        EXPECT_EQ("112.5", form->Edit303->Text());
+        EXPECT_EQ("", form->Edit305->Text());
+        form->RadioButton9->click();
+        EXPECT_EQ(0, form->FForeignFuturesTab->Side);
+        EXPECT_EQ("112.5", form->Edit303->Text());
         zb->TickBeat = zbTick;
     });
     zb->TickBeat = zbTick;

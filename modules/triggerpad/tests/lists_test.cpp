@@ -1,7 +1,7 @@
 // The alert-order form's product, month and strike lists from the products and contracts the test
 // order server serves, and OK on the futures and option tabs composing the contract the lists chose.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "components/controls/pages.h"
@@ -93,8 +93,8 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         EXPECT_EQ((std::vector<std::string>{"9500", "9750", "10000"}), Texts(form->ComboBox213));
         // The strike chosen in the weekly series is still listed: it stays chosen.
         EXPECT_EQ("10000", form->ComboBox213->Text());
-        EXPECT_EQ(3u, form->FOptionPanel->CallList->size());
-        EXPECT_EQ(1u, form->FOptionPanel->PutList->size());
+        EXPECT_EQ(3u, form->FOptionPanel->CallContracts.size());
+        EXPECT_EQ(1u, form->FOptionPanel->PutContracts.size());
 
         // A refresh keeps the month and strike the user chose; a reload keeps the product.
         form->ComboBox213->SetItemIndex(1);

@@ -4,7 +4,7 @@
 // TriggerListExecute, confirmed on the real ticket with F12, which the market fills.
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -584,7 +584,7 @@ TEST_F(TriggerPadLocalMarket, AnOptionDefinedOnBothOptionPanelsIsFilled)
         form->ComboBox500->SetItemIndex(0);
         form->RadioButtonComplex->SetVisible(true);
         form->RadioButtonComplex->SetChecked(true);
-        form->RadioButtonSimpleClick(form->RadioButtonComplex);
+        form->FOptionPanel->RadioButtonSimpleClick(form->RadioButtonComplex);
         EXPECT_TRUE(form->PanelOptComplex->isVisible());
         form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf("跨式組合"));
         if (form->ComboBox501->ItemIndex() >= 0) {
@@ -600,7 +600,7 @@ TEST_F(TriggerPadLocalMarket, AnOptionDefinedOnBothOptionPanelsIsFilled)
         }
 
         form->RadioButtonSimple->SetChecked(true);
-        form->RadioButtonSimpleClick(form->RadioButtonSimple);
+        form->FOptionPanel->RadioButtonSimpleClick(form->RadioButtonSimple);
         form->Edit201->SetText("1");
         form->Edit202->SetText("1");
         form->BtnOrder->Click();

@@ -6,8 +6,8 @@
 // market's last price as the default sell price. The screenshots show the futures tab on sell
 // and the stock tab in the fixed-price session.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/futurestab.h"
 
 #include "testsupport/localmarket/localmarket.h"
 #include "testsupport/localmarketlogin.h"
@@ -184,6 +184,10 @@ TEST_F(TriggerPadMarketSymbols, TheNearTxfOpensTheFuturesTabAndATypedStockTakesT
         EXPECT_EQ(Txf, form->FSymbols->CurrentSymbol);
         EXPECT_NE(std::string::npos, form->ComboBoxAccount->Text().find("0098765"));
 
+        // The form follows the contract's quote; its prices come from the market on their own time,
+        // and the sell button's default price is one of them.
+        ASSERT_TRUE(PumpUntil(
+            [&] { return TSymbol(Txf).GetValue(fields::BID) > 0 && TSymbol(Txf).GetValue(fields::ASK) > 0; }));
         QTest::mouseClick(form->FutSellButton, Qt::LeftButton);
         EXPECT_EQ(1, form->FFuturesPanel->Side);
         EXPECT_EQ(SellColor(), form->FutPanel->Color());

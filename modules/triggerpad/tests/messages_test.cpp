@@ -4,6 +4,7 @@
 // futures layout's separator and order kinds, the owner-drawn items and the stock hint lines.
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
@@ -145,14 +146,14 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
         // The container's switch: to the options page once, the flag cleared either way.
         form->TabSheet3->SetTabVisible(true);
         form->PageControl1->SetActivePage(form->TabSheet2);
-        form->FAccounts->SwitchedByContainer = true;
-        form->FAccounts->SwitchToOptionTab();
+        form->FOptionPanel->SwitchToOptionPending = true;
+        form->FOptionPanel->SwitchToOptionTab();
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
-        EXPECT_FALSE(form->FAccounts->SwitchedByContainer);
-        form->FAccounts->SwitchedByContainer = true;
-        form->FAccounts->SwitchToOptionTab();
+        EXPECT_FALSE(form->FOptionPanel->SwitchToOptionPending);
+        form->FOptionPanel->SwitchToOptionPending = true;
+        form->FOptionPanel->SwitchToOptionTab();
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
-        EXPECT_FALSE(form->FAccounts->SwitchedByContainer);
+        EXPECT_FALSE(form->FOptionPanel->SwitchToOptionPending);
     });
 }
 
@@ -214,13 +215,13 @@ TEST_F(AlertFormSecondFuturesLayout, TheStockFuturesSeparatorAndTheSpreadPriceLa
 
         form->Edit101B->SetText("7");
         form->ComboBox102B->SetItemIndex(1);
-        form->FMessages->ComboBox102BChange(form->ComboBox102B);
+        form->FFuturesPanel->ComboBox102BChange(form->ComboBox102B);
         for (QWidget* control : std::initializer_list<QWidget*>{
                  form->ComboBox105B, form->ComboBox103, form->ComboBox104B, form->ComboBox101B, form->Edit101B,
                  form->Edit102B, form->KVSpeedButton7B, form->KVSpeedButton8B})
             EXPECT_FALSE(control->isEnabledTo(control->parentWidget())) << control->objectName().toStdString();
         form->ComboBox102B->SetItemIndex(2);
-        form->FMessages->ComboBox102BChange(form->ComboBox102B);
+        form->FFuturesPanel->ComboBox102BChange(form->ComboBox102B);
         EXPECT_TRUE(form->ComboBox103->isEnabledTo(form->PanelFutureB));
         EXPECT_TRUE(form->KVSpeedButton8B->isEnabledTo(form->PanelFutureB));
 

@@ -3,12 +3,11 @@
 // clear's kept entries, the stock symbol entry and its recent list, the option price word and
 // the foreign order types.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderconfiginterface.h"
@@ -91,7 +90,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         EXPECT_EQ(SideColor(1), form->FutPanel->Color());
         EXPECT_EQ(kPressed, form->FHints->SideButtonHooks[3]->Color());
         form->RadioButton10->OnClick(form->RadioButton10);
-        EXPECT_EQ(1, form->FForeignPanel->Side);
+        EXPECT_EQ(1, form->FForeignFuturesTab->Side);
         EXPECT_TRUE(form->RadioButton10->Checked());
         EXPECT_EQ(SideColor(1), form->PanelIntFut->Color());
 
@@ -215,7 +214,7 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
         for (const TCase& c : {TCase{0, false, false}, TCase{1, true, true}, TCase{2, true, false}}) {
             SCOPED_TRACE(c.index);
             form->ComboBox304->SetItemIndex(c.index);
-            form->FForeignPanel->ComboBox304Change(form->ComboBox304);
+            form->FForeignFuturesTab->ComboBox304Change(form->ComboBox304);
             EXPECT_EQ(c.reference, form->SBtnRefPriceI301->Enabled());
             EXPECT_EQ(c.stop, form->ComboBox305->isVisibleTo(form->PanelIntFut));
         }

@@ -3,7 +3,6 @@
 // futures price types and day trade, the option side from the contract code, the foreign price
 // words and the foreign price that closes the form.
 #include "modules/triggerpad/tests/triggerpadhost.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "components/controls/pages.h"
@@ -217,7 +216,7 @@ TEST_F(RequestOrderForeign, PriceWordsAndTheSide)
             EXPECT_EQ("2", form->Edit301->Text());
             EXPECT_TRUE(form->RadioButton10->Checked());
             // The sell button's click takes its Tag as the foreign side.
-            EXPECT_EQ(1, form->FForeignPanel->Side);
+            EXPECT_EQ(1, form->FForeignFuturesTab->Side);
         });
         // This server lists no foreign exchange categories, so the foreign panel has no product
         // for the contract: the symbol's application says so once, and the order still stands.

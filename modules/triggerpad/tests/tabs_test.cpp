@@ -16,7 +16,6 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
-#include "modules/triggerpad/alertforeignpanel.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
@@ -178,7 +177,7 @@ TEST_F(AlertFormTabs, AForeignExchangeWithoutItsOwnInformationTakesAll)
         // The tab's panel runs the exchange box's change: the exchange is chosen, the letter
         // is 'S', and the exchange without its own information takes that of "ALL".
         ClickTab(form, 4);
-        EXPECT_GE(form->FForeignPanel->ForeignExchangeIndex, 0);
+        EXPECT_GE(form->FForeignFuturesTab->ForeignExchangeIndex, 0);
         EXPECT_EQ('S', form->ActiveMarketLetter());
         auto* record = form->GetExchangeInfo('S', nullptr);
         ASSERT_NE(nullptr, record);
@@ -189,10 +188,10 @@ TEST_F(AlertFormTabs, AForeignExchangeWithoutItsOwnInformationTakesAll)
         // A notice that the current exchange record changed looks the information up again.
         form->CurrentExchange = nullptr;
         records::ExchangeInfoRecord other{};
-        form->FAccounts->OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
+        form->FAccounts->Notices.OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
         EXPECT_EQ(nullptr, form->CurrentExchange) << "another market's record changes nothing";
         form->CurrentExchange = &other;
-        form->FAccounts->OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
+        form->FAccounts->Notices.OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
         EXPECT_EQ(record, form->CurrentExchange);
         form->ComboBox300->Clear();
     });

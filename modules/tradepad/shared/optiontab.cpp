@@ -1,34 +1,25 @@
 // The single option tab's handlers: product, month and strike, the option price edits the complex
 // and foreign option panels share, and both option panels' product groups.
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
-#include "modules/tradepad/ordersymbolresolver.h"
-
-#include "modules/tradepad/coderow.h"
-#include "platform/ui/form.h"
-#include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/shared/ordercolors.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/forms/bitbtncolorhook.h"
 #include "common/forms/moduleroutines.h"
-#include "common/forms/synclist.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
-#include "platform/ui/updown.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
-#include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/orderformsync.h"
-#include "modules/tradepad/savedstate.h"
+#include "platform/ui/form.h"
+#include "platform/ui/updown.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
@@ -52,13 +43,20 @@ bool OrderLinkOnLine()
     return brokerlink::OnLine && brokerlink::OnLine();
 }
 
+// The first character of the selected code row's code, empty without one (a saved-state value).
+std::string FirstCharOfCode(const TComboBox* combo)
+{
+    return orderpanels::SelectedListCode(combo, false).substr(0, 1);
+}
+
 constexpr std::uint16_t FuturesMarket = 2;
 constexpr std::uint16_t NightMarket = 12;
 
 } // namespace
 
-TOptionTab::TOptionTab(TOptionTabLinks links, std::unique_ptr<orderpanels::TComplexOptionServices> services)
-    : ComplexServices(std::move(services)), form_(std::move(links))
+TOptionTab::TOptionTab(TOptionTabLinks links, std::unique_ptr<orderpanels::TComplexOptionServices> services,
+                       TOptionTabStyle style)
+    : ComplexServices(std::move(services)), form_(std::move(links)), style_(style)
 {
 }
 
@@ -89,6 +87,17 @@ void TOptionTab::ComboBox200Change(TComponent* sender)
 {
     TOptionTabLinks& f = form_;
     auto* product = static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject());
+    if (style_.ProductEnablesControls) {
+        if (!OrderLinkOnLine() || f.ComboBox200->ItemIndex() < 0)
+            return;
+        QWidget* const controls[] = {f.ComboBox212,   f.ComboBox213,   f.ComboBox202,   f.ComboBox203,
+                                     f.Edit201,       f.Edit202,       f.UpDown201,     f.SBtnRefPriceO,
+                                     f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
+        for (QWidget* control : controls)
+            control->setEnabled(product != nullptr);
+        if (!product)
+            return;
+    }
     if (OrderLinkOnLine() && f.ComboBox200->ItemCount() > 0 && product) {
         const std::string month = f.ComboBox212->ItemIndex() >= 0 ? f.ComboBox212->Text() : std::string();
         f.FillOptionMonths(product, f.ComboBox212, false);
@@ -96,19 +105,24 @@ void TOptionTab::ComboBox200Change(TComponent* sender)
             // A clear starts again on the default month; otherwise the month stays where the new
             // product lists it. The month's own handlers write the default quantity, which a clear
             // keeps: each is told so before it runs.
-            const int kept = f.FPanelClear->FClearing ? -1 : f.ComboBox212->IndexOf(month);
-            f.FQuantities->KeepQuantityWhileClearing();
+            const int kept =
+                style_.ClearTakesDefaultMonth && f.ClearKit.Clearing() ? -1 : f.ComboBox212->IndexOf(month);
+            f.KeepQuantityWhileClearing();
             if (kept >= 0)
                 f.ComboBox212->SetItemIndex(kept);
+            else if (style_.MonthFallsBackToFirst)
+                f.ComboBox212->SetItemIndex(0);
             else
                 orderpanels::SelectDefaultMonth(f.ComboBox212);
-            f.FQuantities->KeepQuantityWhileClearing();
-            f.ComboBox212Change(sender);
+            f.KeepQuantityWhileClearing();
+            f.ComboBox212Change(style_.MonthFallsBackToFirst ? f.ComboBox212 : sender);
         }
     }
-    f.FQuantities->KeepQuantityWhileClearing();
-    f.FQuantities->SetDefaultQuantity(f.Edit201);
-    f.FQuantities->Caps.Edit201Change(f.Window);
+    if (style_.ProductWritesDefaultQuantity) {
+        f.KeepQuantityWhileClearing();
+        f.SetDefaultQuantity(f.Edit201);
+    }
+    f.CapOptionQuantity();
 }
 
 void TOptionTab::ComboBox213Change(TComponent*)
@@ -116,22 +130,26 @@ void TOptionTab::ComboBox213Change(TComponent*)
     TOptionTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
-    f.FSideButtons->NotifyOwnerCaption(3);
+    if (!style_.StrikeChangeSyncsContract) {
+        // A price typed for another strike goes, but not the one a clear leaves.
+        if (!f.ClearKit.Clearing())
+            f.Edit202->SetText(std::string());
+        f.NotifyOwnerCaption(3);
+        return;
+    }
+    f.NotifyOwnerCaption(3);
     // Linked windows hear of the contract the user chose, not of one a tab change or a symbol
     // from another window put there.
-    if (f.CfgCover && f.CfgCover->GetSync() && f.FSync->SyncDepth == 0) {
+    if (f.CfgCover && f.CfgCover->GetSync() && f.SyncDepth() == 0) {
         std::string code;
-        if (f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, Side, f.ComboBox213)) {
+        if (f.ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, Side, f.ComboBox213)) {
             auto* symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox212->Tag());
-            if (symbol && f.FSync->SyncOut) {
-                f.FSync->SyncOut->ClearData();
-                f.FSync->SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
-                f.FSync->SyncOut->Broadcast();
-            }
+            if (symbol)
+                f.BroadcastSymbol(symbol->Key);
         }
     }
-    f.FQuantities->KeepQuantityWhileClearing();
-    f.FQuantities->SetDefaultQuantity(f.Edit201);
+    f.KeepQuantityWhileClearing();
+    f.SetDefaultQuantity(f.Edit201);
 }
 
 void TOptionTab::Edit202Change(TComponent* sender)
@@ -141,16 +159,18 @@ void TOptionTab::Edit202Change(TComponent* sender)
         return;
     if (f.ComboBox200->Tag() != LastPricedProduct) {
         LastPricedProduct = f.ComboBox200->Tag();
-        f.FSymbolResolver->ShowPriceTable(f.Edit202->Tag(), false, false);
+        f.ShowPriceTable(f.Edit202->Tag(), false, false);
     }
     // The rule acts on the edit that changed and its own panel's condition box: a market word
     // typed into a complex price must not turn the simple panel's condition.
-    if (sender == f.Edit502)
-        f.FCombos->ForceIocForMarketPrice(f.Edit502, f.ComboBox503);
-    else if (sender == f.edt702)
-        f.FCombos->ForceIocForMarketPrice(f.edt702, f.cbx703);
+    if (!style_.PriceRuleOnOwnPanel)
+        f.ForceIocForMarketPrice(f.Edit202, f.ComboBox203);
+    else if (sender == f.Edit502)
+        f.ForceIocForMarketPrice(f.Edit502, f.ComboBox503);
+    else if (f.edt702 && sender == f.edt702)
+        f.ForceIocForMarketPrice(f.edt702, f.cbx703);
     else
-        f.FCombos->ForceIocForMarketPrice(f.Edit202, f.ComboBox203);
+        f.ForceIocForMarketPrice(f.Edit202, f.ComboBox203);
 }
 
 // A click in a price edit changes nothing: the reference prices open from the arrow keys and
@@ -163,9 +183,71 @@ void TOptionTab::RefreshOptionStrikes(records::ProductRecord* product, bool)
     const std::string month = f.ComboBox212->Text();
     const std::int32_t number = month.size() >= 6 ? std::atoi(month.substr(0, 6).c_str()) : 0;
     f.FillOptionStrikes(product, number, f.ComboBox213, f.ComboBox212);
-    FitStrikeBoxFont(f.ComboBox213);
+    if (style_.FitStrikeFont)
+        FitStrikeBoxFont(f.ComboBox213);
     // The conditions an option order may carry: the simple panel's box keeps a choice it has.
     FillOptionConditions(nullptr);
+}
+
+void TOptionTab::SpeedButton16Click(TComponent* sender)
+{
+    TOptionTabLinks& f = form_;
+    if (!OrderLinkOnLine() || f.ComboBox200->ItemIndex() < 0)
+        return;
+    const bool onOptions = f.OptionsTabActive();
+    if (sender) {
+        Side = static_cast<std::int32_t>(sender->Tag());
+        for (int i = 0; i < 4; ++i)
+            if (CBITBTNCOLORHOOK* hook = f.OptionSideHook(i))
+                hook->SetColor(i == Side ? ordercolors::SelectedSideFace : clBtnFace);
+    } else if (Side == -1) {
+        // A refresh on a fresh tab starts on buy call.
+        Side = 0;
+        if (onOptions)
+            f.PaintOptionSide();
+        return;
+    }
+    if (onOptions)
+        f.PaintOptionSide();
+    if (f.ComboBox200->ItemCount() > 0 && f.ComboBox213->ItemCount() > 0) {
+        f.ShowPriceTable(f.SBtnRefPriceO->Tag(), false, false);
+        // A price the user typed stays.
+        if (f.Edit202->Text().empty()) {
+            TComboBox* holder = style_.DefaultPriceOfContract ? f.ComboBox213 : f.ComboBox200;
+            f.Edit202->SetText(f.DefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(holder->Tag()),
+                                                   Side == 0 || Side == 1 ? 'B' : 'S'));
+        }
+    }
+}
+
+void TOptionTab::RefreshOptionStrikes(TComponent* sender, int refresh)
+{
+    TOptionTabLinks& f = form_;
+    SpeedButton16Click(sender);
+    if (refresh != 1 || f.ComboBox200->ItemCount() == 0)
+        return;
+    const std::string month = f.ComboBox212->Text();
+    const std::int32_t number = month.size() >= 6 ? std::atoi(month.substr(0, 6).c_str()) : std::atoi(month.c_str());
+    f.FillOptionStrikes(static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject()), number, f.ComboBox213,
+                        f.ComboBox212);
+    if (style_.FitStrikeFont)
+        FitStrikeBoxFont(f.ComboBox213);
+    FillOptionConditions(sender);
+    f.NotifyOwnerCaption(3);
+}
+
+void TOptionTab::SpeedButton17Click(TComponent* sender)
+{
+    RefreshOptionStrikes(sender, 1);
+}
+
+void TOptionTab::SwitchToOptionTab()
+{
+    if (!SwitchToOptionPending)
+        return;
+    SwitchToOptionPending = false;
+    if (!form_.OptionsTabActive())
+        form_.ShowOptionsTab();
 }
 
 // ---- option product groups ----
@@ -173,13 +255,14 @@ void TOptionTab::RefreshOptionStrikes(records::ProductRecord* product, bool)
 void TOptionTab::FillOptionProductGroups()
 {
     TOptionTabLinks& f = form_;
-    if (f.FFuturesTab->AdvSymbols.empty() && brokerlink::ListAdvSym)
-        brokerlink::ListAdvSym(&AddItem, &f.FFuturesTab->AdvSymbols);
+    TItemList& products = f.AdvSymbols();
+    if (products.empty() && brokerlink::ListAdvSym)
+        brokerlink::ListAdvSym(&AddItem, &products);
     f.ComboBox200->Clear();
     f.ComboBox500->Clear();
     const int simpleGroup = f.ComboBox299->ItemIndex();
     const int complexGroup = f.ComboBox599->ItemIndex();
-    for (void* item : f.FFuturesTab->AdvSymbols) {
+    for (void* item : products) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
         if (info.GetVariant() == 0 || info.GetTableDate() == 0 || product->Key.sexc != 3)
@@ -207,11 +290,11 @@ void TOptionTab::FillOptionProductGroups()
 bool TOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
     TOptionTabLinks& f = form_;
-    if (f.RadioButtonSimple && !f.RadioButtonSimple->Checked()) {
+    if (style_.ComplexOrders && f.RadioButtonSimple && !f.RadioButtonSimple->Checked()) {
         orderpanels::TComplexOrderInputs inputs;
         inputs.SideCode = [&f](TComboBox* sides, std::string& code) { return f.GetComboSideCode(sides, code); };
         inputs.LegSymbol = [&f](TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) {
-            return f.FSymbolResolver->ComposeOptionLegSymbol(f.ComboBox500, month, false, code, callPut, strike);
+            return f.ComposeOptionLegSymbol(f.ComboBox500, month, false, code, callPut, strike);
         };
         inputs.CheckQuantity = [&f](std::string& quantity) {
             return f.CheckDerivativeQuantity(f.Edit501, 'O', quantity);
@@ -221,7 +304,7 @@ bool TOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInf
     orderpanels::TDerivativeOrderInputs inputs;
     inputs.Side = Side;
     inputs.ResolveSymbol = [this, &f](std::string& code) {
-        return f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, false, code, Side, f.ComboBox213);
+        return f.ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, false, code, Side, f.ComboBox213);
     };
     inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckDerivativeQuantity(f.Edit201, 'O', quantity); };
     return f.OptionPanel().Order(window, inputs, r);
@@ -230,37 +313,33 @@ bool TOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInf
 void TOptionTab::Clear(TClearCause cause, int mask)
 {
     TOptionTabLinks& f = form_;
-    TPanelClear& kit = *f.FPanelClear;
+    TOptionClearKit& kit = f.ClearKit;
     if (cause == TClearCause::AfterOrder) {
         if (f.RadioButtonComplex->Checked()) {
             if (mask & 1)
-                kit.ResetComboToFirst(f.ComboBox500, true);
+                kit.ResetToFirst(f.ComboBox500, true);
             if (mask & 2)
-                kit.PutClearQuantity(f.Edit501, f.UpDown501, "O");
+                kit.PutQuantity(f.Edit501, f.UpDown501);
             if (mask & 4)
                 f.Edit502->SetText(std::string());
             if (mask & 8)
-                kit.ResetComboToText(
-                    f.ComboBox502, f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultOptCxStoreType()) : nullptr,
-                    true);
+                kit.ResetToRow(f.ComboBox502, f.CfgCover ? f.CfgCover->GetDefaultOptCxStoreType() : nullptr, true);
             if (mask & 16)
-                kit.ResetComboToFirst(f.ComboBox503, true);
+                kit.ResetToFirst(f.ComboBox503, true);
         } else {
             if (mask & 1) {
-                kit.ResetComboToFirst(f.ComboBox200, true);
-                kit.ReselectCombo(f.ComboBox212);
-                kit.ReselectCombo(f.ComboBox213);
+                kit.ResetToFirst(f.ComboBox200, true);
+                kit.Reselect(f.ComboBox212);
+                kit.Reselect(f.ComboBox213);
             }
             if (mask & 2)
-                kit.PutClearQuantity(f.Edit201, f.UpDown201, "O");
+                kit.PutQuantity(f.Edit201, f.UpDown201);
             if (mask & 4)
                 f.Edit202->SetText(std::string());
             if (mask & 8)
-                kit.ResetComboToText(f.ComboBox202,
-                                     f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultOptStoreType()) : nullptr,
-                                     true);
+                kit.ResetToRow(f.ComboBox202, f.CfgCover ? f.CfgCover->GetDefaultOptStoreType() : nullptr, true);
             if (mask & 16)
-                kit.ResetComboToFirst(f.ComboBox203, true);
+                kit.ResetToFirst(f.ComboBox203, true);
         }
         return;
     }
@@ -280,52 +359,50 @@ void TOptionTab::Clear(TClearCause cause, int mask)
 void TOptionTab::ClearComplex(int mask)
 {
     TOptionTabLinks& f = form_;
-    TPanelClear& kit = *f.FPanelClear;
+    TOptionClearKit& kit = f.ClearKit;
     if (mask & 1)
-        kit.ResetComboToFirst(f.ComboBox511, false);
+        kit.ResetToFirst(f.ComboBox511, false);
     if (mask & 4) {
-        kit.ResetComboToFirst(f.ComboBox500, true);
+        kit.ResetToFirst(f.ComboBox500, true);
         for (auto [months, strikes] :
              {std::pair{f.ComboBox512, f.ComboBox513}, std::pair{f.ComboBox522, f.ComboBox523}}) {
             if (months->ItemCount() > 0)
                 orderpanels::SelectDefaultMonth(months);
-            TPanelClear::SelectMiddleEntry(strikes);
+            kit.SelectMiddle(strikes);
         }
     }
     if (mask & 8)
-        kit.PutClearQuantity(f.Edit501, f.UpDown501, "O");
+        kit.PutQuantity(f.Edit501, f.UpDown501);
     if (mask & 16)
         f.Edit502->SetText(std::string());
     if (mask & 32)
-        kit.ResetComboToText(f.ComboBox502,
-                             f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultOptCxStoreType()) : nullptr, true);
+        kit.ResetToRow(f.ComboBox502, f.CfgCover ? f.CfgCover->GetDefaultOptCxStoreType() : nullptr, true);
     if (mask & 64)
-        kit.ResetComboToFirst(f.ComboBox503, true);
+        kit.ResetToFirst(f.ComboBox503, true);
 }
 
 void TOptionTab::ClearSimple(int mask)
 {
     TOptionTabLinks& f = form_;
-    TPanelClear& kit = *f.FPanelClear;
+    TOptionClearKit& kit = f.ClearKit;
     if (mask & 1)
-        f.FSideButtons->SpeedButton16Click(f.SpeedButton16);
+        SpeedButton16Click(f.SpeedButton16);
     if (mask & 4) {
-        kit.ResetComboToFirst(f.ComboBox200, true);
-        kit.ReselectCombo(f.ComboBox212);
-        kit.ReselectCombo(f.ComboBox213);
+        kit.ResetToFirst(f.ComboBox200, true);
+        kit.Reselect(f.ComboBox212);
+        kit.Reselect(f.ComboBox213);
         if (f.ComboBox212->ItemCount() > 0)
             orderpanels::SelectDefaultMonth(f.ComboBox212);
-        TPanelClear::SelectMiddleEntry(f.ComboBox213);
+        kit.SelectMiddle(f.ComboBox213);
     }
     if (mask & 8)
-        kit.PutClearQuantity(f.Edit201, f.UpDown201, "O");
+        kit.PutQuantity(f.Edit201, f.UpDown201);
     if (mask & 16)
         f.Edit202->SetText(std::string());
     if (mask & 32)
-        kit.ResetComboToText(f.ComboBox202,
-                             f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultOptStoreType()) : nullptr, true);
+        kit.ResetToRow(f.ComboBox202, f.CfgCover ? f.CfgCover->GetDefaultOptStoreType() : nullptr, true);
     if (mask & 64)
-        kit.ResetComboToFirst(f.ComboBox203, true);
+        kit.ResetToFirst(f.ComboBox203, true);
     if (mask & 2) {
         f.RadioButtonSimple->SetChecked(true);
         RadioButtonSimpleClick(f.RadioButtonSimple);
@@ -343,12 +420,12 @@ bool TOptionTab::WriteState(std::vector<std::string>& lines, records::SymbolReco
         if (!f.ComboBox200->SelectedObject() && f.ComboBox200->ItemCount() > 0)
             f.ComboBox200->SetItemIndex(0);
         std::string code;
-        if (!f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, Side, f.ComboBox213))
+        if (!f.ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, Side, f.ComboBox213))
             return true;
         symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox213->Tag());
         lines.push_back("BSTYPE=" + std::to_string(Side));
-        lines.push_back("OptOpenClose=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox202)));
-        lines.push_back("Fordt=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox203)));
+        lines.push_back("OptOpenClose=" + FirstCharOfCode(f.ComboBox202));
+        lines.push_back("Fordt=" + FirstCharOfCode(f.ComboBox203));
         lines.push_back("Count=" + f.Edit201->Text());
         lines.push_back("Price=" + f.Edit202->Text());
         return true;
@@ -356,16 +433,16 @@ bool TOptionTab::WriteState(std::vector<std::string>& lines, records::SymbolReco
     // Complex: a strategy type with its strategy number, or a strategy of its own code.
     if (f.ComboBox501->SelectedObject()) {
         lines.push_back("Regulator=0");
-        lines.push_back("OptCombineOrd=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox501)));
+        lines.push_back("OptCombineOrd=" + FirstCharOfCode(f.ComboBox501));
         lines.push_back("OptionStrategy=" +
                         std::to_string(reinterpret_cast<std::intptr_t>(f.ComboBox504->SelectedObject())));
     } else {
         lines.push_back("Regulator=1");
-        lines.push_back("OptCombineOrd=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox504)));
+        lines.push_back("OptCombineOrd=" + FirstCharOfCode(f.ComboBox504));
         lines.push_back("OptionStrategy=");
     }
-    lines.push_back("Fordt=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox503)));
-    lines.push_back("OptOpenClose=" + savedstate::FirstCharText(savedstate::SelectedCode(f.ComboBox502)));
+    lines.push_back("Fordt=" + FirstCharOfCode(f.ComboBox503));
+    lines.push_back("OptOpenClose=" + FirstCharOfCode(f.ComboBox502));
     lines.push_back("BSTYPE=" + std::to_string(f.ComboBox511->ItemIndex()));
     lines.push_back("BSTYPE2=" + std::to_string(f.ComboBox521->ItemIndex()));
     lines.push_back("Count=" + f.Edit501->Text());
@@ -375,12 +452,12 @@ bool TOptionTab::WriteState(std::vector<std::string>& lines, records::SymbolReco
     std::string composed;
     f.ComposeComplexLegs(leg1, leg2, composed);
     if (leg1) {
-        lines.push_back("Symbol=" + savedstate::SymbolCode(leg1->Key));
+        lines.push_back("Symbol=" + records::FieldString(leg1->Key.sno));
         lines.push_back("MExch=" + std::to_string(leg1->Key.exc));
         lines.push_back("SExch=" + std::to_string(leg1->Key.sexc));
     }
     // The second leg's code, or the last code the composition wrote when it has no symbol.
-    lines.push_back("Symbol2=" + (leg2 ? savedstate::SymbolCode(leg2->Key) : composed));
+    lines.push_back("Symbol2=" + (leg2 ? records::FieldString(leg2->Key.sno) : composed));
     return false;
 }
 
@@ -402,7 +479,7 @@ TOptionTab::ApplyLinkedSide(std::int16_t side, char, const records::TSymbolKey& 
     else if (Side == 2 || Side == 3)
         button = f.SpeedButton18;
     if (button)
-        f.FSideButtons->SpeedButton17Click(button);
+        SpeedButton17Click(button);
     const int index = f.ComboBox213->IndexOf(plat::Cp950ToUtf8(strike));
     if (index >= 0)
         f.ComboBox213->SetItemIndex(index);

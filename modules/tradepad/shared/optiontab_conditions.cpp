@@ -1,11 +1,7 @@
 // The option panels' order conditions, the switch between the simple and the complex panel, the
 // strategy names of a strategy box and the legs of the chosen strategy.
-#include "modules/tradepad/optiontab.h"
-
-#include "modules/tradepad/coderow.h"
-#include "platform/ui/form.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/orderformtexts.h"
 
 #include "common/options/optstrategy.h"
 #include "common/orders/orderconfigcover.h"
@@ -15,30 +11,41 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/form.h"
 #include "platform/ui/panel.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 
 namespace {
 
 // The order conditions an option order may carry, row i admitted by bit i of the panel's filter.
-const TCodeRow OptionConditionTable[] = {
+const TOpenCloseRow OptionConditionTable[] = {
     {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
 // The legs' side and call/put words.
-const TCodeRow LegSideTable[] = {{"B", "買"}, {"S", "賣"}, {"", ""}};
-const TCodeRow LegCallPutTable[] = {{"C", "CALL"}, {"P", "PUT"}, {"", ""}};
+const TOpenCloseRow LegSideTable[] = {{"B", "買"}, {"S", "賣"}, {"", ""}};
+const TOpenCloseRow LegCallPutTable[] = {{"C", "CALL"}, {"P", "PUT"}, {"", ""}};
 
-void* RowObject(const TCodeRow* row)
+void* RowObject(const TOpenCloseRow* row)
 {
-    return const_cast<TCodeRow*>(row);
+    return const_cast<TOpenCloseRow*>(row);
+}
+
+// The box refilled with the table's rows the filter admits, each row the object of its item.
+void FillFromTable(TComboBox* box, const TOpenCloseRow* table, const std::function<bool(int row)>& filter)
+{
+    box->Clear();
+    for (int i = 0; table[i].Code[0] != '\0'; ++i)
+        if (filter(i))
+            box->AddItem(table[i].Name, RowObject(&table[i]));
 }
 
 // Adds a table row's word to the box unless the box lists it already.
-void AddWordOnce(TComboBox* box, const TCodeRow& row)
+void AddWordOnce(TComboBox* box, const TOpenCloseRow& row)
 {
     if (box->IndexOf(row.Name) < 0)
         box->AddItem(row.Name, RowObject(&row));
@@ -73,31 +80,41 @@ void SetLabelText(TLabel* label, const std::string& text)
         label->SetCaption(text);
 }
 
+// The switch's radio button takes the focus where the user can see it.
+void FocusSwitch(const TOptionTabLinks& f, TComponent* sender)
+{
+    auto* button = dynamic_cast<TRadioButton*>(sender);
+    if (button && f.Panel3->Visible() && button->Visible() && f.Window->isVisible())
+        button->SetFocus();
+}
+
 } // namespace
 
 void TOptionTab::FillOptionConditions(TComponent* sender)
 {
     TOptionTabLinks& f = form_;
     f.ComboBox503->Clear();
-    f.FillFromTable(f.ComboBox503, OptionConditionTable,
-                    [&f](int row) { return f.CfgCover->TestOptComplexOrdCndMode(row); });
+    FillFromTable(f.ComboBox503, OptionConditionTable,
+                  [&f](int row) { return f.CfgCover && f.CfgCover->TestOptComplexOrdCndMode(row); });
     if (f.ComboBox503->ItemCount() > 0)
         f.ComboBox503->SetItemIndex(0);
     auto* box = dynamic_cast<TComboBox*>(sender);
     // The complex type box asks for the complex panel alone.
     if (box && box->Tag() != 0) {
-        SetLabelText(f.Label7, f.FTexts->KeptText(30223));
+        SetLabelText(f.Label7, f.PriceLabel(true));
         f.Edit502->Clear();
         return;
     }
-    // A button, or no sender, fills the simple box only while it is empty.
-    if (box || f.ComboBox203->ItemCount() == 0) {
-        f.FillFromTable(f.ComboBox203, OptionConditionTable,
-                        [&f](int row) { return f.CfgCover->TestOptOrdConditionMode(row); });
+    // By the window's rule, a box (or no sender) refills the simple box; any other sender fills it
+    // only while it is empty.
+    const bool refill = style_.SimpleConditionsForBox ? box != nullptr : sender == nullptr;
+    if (refill || f.ComboBox203->ItemCount() == 0) {
+        FillFromTable(f.ComboBox203, OptionConditionTable,
+                      [&f](int row) { return f.CfgCover && f.CfgCover->TestOptOrdConditionMode(row); });
         if (f.ComboBox203->ItemCount() > 0)
             f.ComboBox203->SetItemIndex(0);
     }
-    SetLabelText(f.Label18, f.FTexts->KeptText(3733));
+    SetLabelText(f.Label18, f.PriceLabel(false));
 }
 
 void TOptionTab::RadioButtonSimpleClick(TComponent* sender)
@@ -112,6 +129,10 @@ void TOptionTab::RadioButtonSimpleClick(TComponent* sender)
     TPanel* target = complex ? f.PanelOptComplex : f.PanelOption;
     if (!target->Visible())
         f.ShowPagePanel();
+    if (!style_.SwitchCarriesSelection) {
+        FocusSwitch(f, sender);
+        return;
+    }
     // The month and strike go into the panel shown now; its month handler refills the strikes.
     if (complex) {
         if (SelectText(f.ComboBox512, month))
@@ -121,9 +142,7 @@ void TOptionTab::RadioButtonSimpleClick(TComponent* sender)
             f.ComboBox212Change(f.Window);
     }
     RestoreOptionSelection(complex ? 1 : 0, month, strike);
-    auto* button = dynamic_cast<TRadioButton*>(sender);
-    if (button && f.Panel3->Visible() && button->Visible() && f.Window->isVisible())
-        button->SetFocus();
+    FocusSwitch(f, sender);
 }
 
 void TOptionTab::RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike)
@@ -154,17 +173,15 @@ void TOptionTab::FillStrategyNames(TComboBox* box)
     TOptionTabLinks& f = form_;
     if (!box)
         return;
-    const TCodeRow* table = f.OptionStrategyRows();
     TOptStrategy strategy(0);
     // Sub-names 1 to 5: the first and the last (the general item) never name a strategy here.
     for (int index = 1; index <= TOptStrategy::kFamilyNameCount - 2; ++index) {
         const std::string name = strategy.GetSubName(index);
-        for (int row = 0; table[row].Code[0] != '\0'; ++row)
-            if (name == table[row].Name) {
-                box->AddItem(name, RowObject(&table[row]));
-                break;
-            }
+        if (void* row = f.StrategyRowNamed(name))
+            box->AddItem(name, row);
     }
+    if (style_.StrategyNamesChooseFirst && box->ItemCount() > 0)
+        box->SetItemIndex(0);
 }
 
 void TOptionTab::SetupStrategyLegs(TComponent* sender)
@@ -172,7 +189,7 @@ void TOptionTab::SetupStrategyLegs(TComponent* sender)
     TOptionTabLinks& f = form_;
     if (!sender)
         return;
-    const auto* row = static_cast<const TCodeRow*>(f.ComboBox504->SelectedObject());
+    const auto* row = static_cast<const TOpenCloseRow*>(f.ComboBox504->SelectedObject());
     if (!row)
         return;
     const std::int32_t id = std::atoi(records::FieldString(row->Code).c_str());
@@ -187,10 +204,10 @@ void TOptionTab::SetupStrategyLegs(TComponent* sender)
         StrategyCode = type;
         TStrategyTemplate legs{};
         FillStrategyTemplate(static_cast<std::uint8_t>(type), &legs);
-        const TCodeRow& side1 = legs.Leg1Side == kLegBuy ? LegSideTable[0] : LegSideTable[1];
-        const TCodeRow& side2 = legs.Leg2Side == kLegBuy ? LegSideTable[0] : LegSideTable[1];
-        const TCodeRow& kind1 = legs.Leg1CallPut == kLegCall ? LegCallPutTable[0] : LegCallPutTable[1];
-        const TCodeRow& kind2 = legs.Leg2CallPut == kLegCall ? LegCallPutTable[0] : LegCallPutTable[1];
+        const TOpenCloseRow& side1 = legs.Leg1Side == kLegBuy ? LegSideTable[0] : LegSideTable[1];
+        const TOpenCloseRow& side2 = legs.Leg2Side == kLegBuy ? LegSideTable[0] : LegSideTable[1];
+        const TOpenCloseRow& kind1 = legs.Leg1CallPut == kLegCall ? LegCallPutTable[0] : LegCallPutTable[1];
+        const TOpenCloseRow& kind2 = legs.Leg2CallPut == kLegCall ? LegCallPutTable[0] : LegCallPutTable[1];
         // Both legs may take either leg's words: leg 1's first, then leg 2's.
         for (TComboBox* box : {f.ComboBox511, f.ComboBox521}) {
             AddWordOnce(box, side1);

@@ -1,21 +1,12 @@
 // The futures tab's handlers and product lists: panel A (kind, a typed or picked contract) and
-// panel B (kind, group, product and contract month).
-#include "modules/tradepad/futurestab.h"
+// panel B (kind, group, product and contract month), the side buttons, composing and clearing.
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/panelclear.h"
-#include "modules/tradepad/shared/futurespanel.h"
-#include "modules/tradepad/ordersymbolresolver.h"
+#include "modules/tradepad/shared/ordersymbols.h"
 
-#include "modules/tradepad/coderow.h"
-#include "modules/tradepad/shared/futurespanel.h"
-#include "modules/tradepad/orderformsync.h"
-#include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/quantityedits.h"
-
-#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
-#include "common/forms/synclist.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/quotes/symbol.h"
@@ -24,18 +15,15 @@
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/sysutils.h"
-#include "platform/ui/updown.h"
-#include "platform/ui/checkbox.h"
-#include "platform/ui/buttons.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
-#include "platform/ui/messagebox.h"
-#include "modules/tradepad/savedstate.h"
 
 #include <QtWidgets/QLineEdit>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -43,7 +31,7 @@
 namespace {
 
 // Used only when the position combo never held the day-trade row (its set-up leaves it out).
-const TCodeRow FallbackDayTradeRow = {"Y", "當沖"};
+const TOpenCloseRow FallbackDayTradeRow = {"Y", "當沖"};
 
 constexpr std::uint16_t FuturesMarket = 2;
 constexpr std::uint16_t NightMarket = 12;
@@ -55,7 +43,7 @@ bool OrderLinkOnLine()
 
 bool IsSpreadRow(const TComboBox* kinds)
 {
-    const auto* row = kinds ? static_cast<const TCodeRow*>(kinds->SelectedObject()) : nullptr;
+    const auto* row = kinds ? static_cast<const TOpenCloseRow*>(kinds->SelectedObject()) : nullptr;
     return row && records::FieldString(row->Code) == "2";
 }
 
@@ -117,6 +105,19 @@ void MatchChild(void* entry, void* data)
         search->found = true;
 }
 
+// The first letter of the selected code row's code (the saved state's one-letter codes).
+std::string FirstCodeLetter(const TComboBox* combo)
+{
+    const auto* row = combo ? static_cast<const TOpenCloseRow*>(combo->SelectedObject()) : nullptr;
+    const std::string code = row ? records::FieldString(row->Code) : std::string();
+    return code.substr(0, code.empty() ? 0 : 1);
+}
+
+records::SymbolRecord* TagSymbol(const TComboBox* combo)
+{
+    return reinterpret_cast<records::SymbolRecord*>(combo->Tag());
+}
+
 std::string TextOrDefault(const std::string& text, const char* fallback)
 {
     return text.empty() ? std::string(fallback) : text;
@@ -124,14 +125,33 @@ std::string TextOrDefault(const std::string& text, const char* fallback)
 
 } // namespace
 
-TFuturesTab::TFuturesTab(TFuturesTabLinks links)
-    : ContractBox({links.ComboBox102, [this]() -> orderpanels::TQuantityCaps& { return form_.FQuantities->Caps; },
-                   [this] {
-                       form_.FQuantities->KeepQuantityWhileClearing();
-                       form_.FQuantities->SetDefaultQuantity(form_.Edit101A);
-                   },
-                   [this] { form_.FSync->SymbolChanged(); }}),
-      form_(std::move(links))
+TFuturesTabStyle AlertFormFuturesTabStyle()
+{
+    TFuturesTabStyle style;
+    style.UnknownContractText = "按\"確定\"繼續下單\n按\"取消\"更換商品";
+    style.UnknownContractCaption = "下單訊息(M) - 查無此商品！";
+    style.UnknownContractFlags = MB_OKCANCEL | MB_TOPMOST;
+    style.SelectListedContract = false;
+    style.FocusWhenShown = false;
+    style.ClearResetsGroup = false;
+    style.ServedMonths = false;
+    style.OneCharacterWeek = true;
+    style.PickedContractTellsWindow = false;
+    style.SeparatorDisablesContract = true;
+    style.PriceLabel = "價位";
+    style.SpreadPriceLabel = "差/和";
+    return style;
+}
+
+TFuturesTab::TFuturesTab(TFuturesTabLinks links, TFuturesTabStyle style)
+    : ContractBox({links.ComboBox102, [this]() -> orderpanels::TQuantityCaps& { return form_.Caps(); },
+                   style.PickedContractTellsWindow
+                       ? std::function<void()>([this] { form_.DefaultQuantity(form_.Edit101A); })
+                       : std::function<void()>(),
+                   style.PickedContractTellsWindow ? std::function<void()>([this] { form_.SymbolChanged(); })
+                                                   : std::function<void()>()}),
+      form_(std::move(links)),
+      style_(std::move(style))
 {
 }
 
@@ -171,12 +191,12 @@ std::string TFuturesTab::ContractDisplayText(records::TQuoteSymbolRecord* quote,
 
 // ---- the day-trade item of the position combo ----
 
-const TCodeRow* TFuturesTab::FuturesDayTradeRow()
+const TOpenCloseRow* TFuturesTab::FuturesDayTradeRow()
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     if (!dayTradeRow_ && f.FutOpenCloseBox)
         for (int i = 0; i < f.FutOpenCloseBox->ItemCount(); ++i) {
-            const auto* row = static_cast<const TCodeRow*>(f.FutOpenCloseBox->ItemObject(i));
+            const auto* row = static_cast<const TOpenCloseRow*>(f.FutOpenCloseBox->ItemObject(i));
             if (row && records::FieldString(row->Code) == "Y")
                 dayTradeRow_ = row;
         }
@@ -185,17 +205,17 @@ const TCodeRow* TFuturesTab::FuturesDayTradeRow()
 
 int TFuturesTab::DayTradeItemIndex()
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     return f.FutOpenCloseBox ? f.FutOpenCloseBox->IndexOf(records::FieldString(FuturesDayTradeRow()->Name)) : -1;
 }
 
 void TFuturesTab::ShowDayTradeItem(bool shown)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     const int index = DayTradeItemIndex();
     if (shown && index < 0) {
-        const TCodeRow* row = FuturesDayTradeRow();
-        f.FutOpenCloseBox->AddItem(records::FieldString(row->Name), const_cast<TCodeRow*>(row));
+        const TOpenCloseRow* row = FuturesDayTradeRow();
+        f.FutOpenCloseBox->AddItem(records::FieldString(row->Name), const_cast<TOpenCloseRow*>(row));
     } else if (!shown && index >= 0) {
         f.FutOpenCloseBox->DeleteItem(index);
     }
@@ -203,7 +223,7 @@ void TFuturesTab::ShowDayTradeItem(bool shown)
 
 void TFuturesTab::SelectDefaultPosition()
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     const TOpenCloseRow* row = f.CfgCover->GetDefaultFutStoreType();
     const int index = row ? f.FutOpenCloseBox->IndexOf(records::FieldString(row->Name)) : -1;
     if (index >= 0)
@@ -214,19 +234,39 @@ void TFuturesTab::SelectDefaultPosition()
 
 void TFuturesTab::SetPriceLabel(TLabel* label, bool spread)
 {
-    TFuturesTabLinks& f = form_;
-    const std::string text = f.LanguageText(spread ? 30223 : 3733);
+    const TFuturesTabLinks& f = form_;
+    const std::string& own = spread ? style_.SpreadPriceLabel : style_.PriceLabel;
+    const std::string text = own.empty() ? f.LanguageText(spread ? 30223 : 3733) : own;
     if (!text.empty())
         label->SetCaption(text);
+}
+
+void TFuturesTab::Edit102Change(TComponent*)
+{
+    const TFuturesTabLinks& f = form_;
+    TComboBox* conditions = f.FutConditionBox;
+    if (!f.FutPriceEdit || !conditions || f.FutPriceEdit->Text().find("市價") == std::string::npos)
+        return;
+    // The item is found by its text, or by its row's code where the language names the row
+    // otherwise; setting the index from code fires no change event.
+    int index = conditions->IndexOf("IOC立刻成交否則取消");
+    for (int i = 0; index < 0 && i < conditions->ItemCount(); ++i) {
+        const auto* row = static_cast<const TOpenCloseRow*>(conditions->ItemObject(i));
+        if (row && records::FieldString(row->Code) == "IOC")
+            index = i;
+    }
+    conditions->SetItemIndex(index >= 0 ? index : 0);
 }
 
 // ---- panel A ----
 
 void TFuturesTab::ComboBox105Change(TComponent*)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
+    if (f.EnsureCovers)
+        f.EnsureCovers();
     FuturesDayTradeRow();
     const bool spread = IsSpreadRow(f.ComboBox105);
     f.ComboBox102->SetText(std::string());
@@ -255,19 +295,34 @@ void TFuturesTab::ComboBox105Change(TComponent*)
 
 void TFuturesTab::SwitchFuturesProductGroup()
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
+    FuturesDayTradeRow();
     f.ComboBox102->SetText(std::string());
     records::SymbolRecord* first = FirstContract(f.ComboBox102);
-    if (first && (first->Key.sexc == 7 || first->Key.sexc == 5))
-        SaveItems(f.ComboBox102, FFutSpreadItems);
-    ShowItems(f.ComboBox102, FFutSingleItems);
+    const std::uint16_t firstKind = first ? first->Key.sexc : 0;
+    if (f.ComboBox105->ItemIndex() < 1) {
+        if (first && (firstKind == 7 || firstKind == 5))
+            SaveItems(f.ComboBox102, FFutSpreadItems);
+        ShowItems(f.ComboBox102, FFutSingleItems);
+        return;
+    }
+    // With spreads chosen the spreads come back and the day-trade item turns over.
+    if (first && (firstKind == 6 || firstKind == 2))
+        SaveItems(f.ComboBox102, FFutSingleItems);
+    ShowItems(f.ComboBox102, FFutSpreadItems);
+    ShowDayTradeItem(DayTradeItemIndex() < 0);
+}
+
+void TFuturesTab::KeepShownContracts(bool spread)
+{
+    SaveItems(form_.ComboBox102, spread ? FFutSpreadItems : FFutSingleItems);
 }
 
 std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool spread)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     // Up to three contracts, the nearest first, of the futures product with this code.
     constexpr std::size_t kShown = 3;
     for (void* item : ListProducts()) {
@@ -295,7 +350,7 @@ std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool sp
 
 void TFuturesTab::ComboBox102Exit(TComponent*)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     const std::string typed = f.ComboBox102->Text();
     if (typed.empty())
         return;
@@ -322,23 +377,34 @@ void TFuturesTab::ComboBox102Exit(TComponent*)
             if (f.ComboBox102->Text() == ContractDisplayText(currentQuote, current))
                 return;
         }
-        // A product code ("TXF") names no contract: the box names the contracts to type instead.
-        const std::string contracts = fits ? ContractsOfProductCode(code, IsSpreadRow(f.ComboBox105)) : std::string();
-        const int answer = contracts.empty()
-            ? f.ShowOrderBox(f.LanguageText(30182), f.LanguageText(32450), MB_OKCANCEL | MB_ICONQUESTION, false)
-            : f.ShowOrderBox("「" + Utf8(code) + "」是商品代碼，請輸入契約代碼：" + contracts + "。",
-                             TextOrDefault(f.LanguageText(30183), "商品代碼錯誤"), MB_OKCANCEL | MB_ICONQUESTION,
-                             false);
+        int answer = IDOK;
+        if (!style_.UnknownContractText.empty()) {
+            answer = f.ShowOrderBox(style_.UnknownContractText, style_.UnknownContractCaption,
+                                    style_.UnknownContractFlags, false);
+        } else {
+            // A product code ("TXF") names no contract: the box names the contracts to type instead.
+            const std::string contracts =
+                fits ? ContractsOfProductCode(code, IsSpreadRow(f.ComboBox105)) : std::string();
+            answer = contracts.empty()
+                ? f.ShowOrderBox(f.LanguageText(30182), f.LanguageText(32450), style_.UnknownContractFlags, false)
+                : f.ShowOrderBox("「" + Utf8(code) + "」是商品代碼，請輸入契約代碼：" + contracts + "。",
+                                 TextOrDefault(f.LanguageText(30183), "商品代碼錯誤"), style_.UnknownContractFlags,
+                                 false);
+        }
         if (answer == IDCANCEL)
             f.ComboBox102->SetText(std::string());
-        if (f.ComboBox102->isVisible() && f.ComboBox102->isEnabled())
+        if (!style_.FocusWhenShown || (f.ComboBox102->isVisible() && f.ComboBox102->isEnabled()))
             f.ComboBox102->SetFocus();
+        if (answer != IDCANCEL && f.ContractTaken)
+            f.ContractTaken();
         return;
     }
     int index = f.ComboBox102->IndexOfObject(contract);
+    if (index >= 0 && !style_.SelectListedContract)
+        return;
     if (index < 0) {
-        if (quote && bookkeep::ActivateSymbol)
-            bookkeep::ActivateSymbol(&f.CurrentQuoteSymbol, quote, 0);
+        if (quote)
+            f.FollowQuote(quote);
         const std::string text = ContractDisplayText(quote, contract);
         if (text.empty())
             return;
@@ -346,14 +412,44 @@ void TFuturesTab::ComboBox102Exit(TComponent*)
     }
     f.ComboBox102->SetItemIndex(index);
     f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(contract));
-    f.FSideButtons->NotifyOwnerCaption(2);
+    f.NotifyOwnerCaption(2);
+    if (f.ContractTaken)
+        f.ContractTaken();
+}
+
+// ---- the side buttons ----
+
+void TFuturesTab::KVSpeedButton7Click(TComponent* sender)
+{
+    const TFuturesTabLinks& f = form_;
+    if (!OrderLinkOnLine())
+        return;
+    if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
+        f.MarkSideButtons(button);
+        Side = static_cast<std::int32_t>(button->Tag());
+    }
+    f.PaintSide(Side);
+    // The price box of the layout in use takes the default price of its contract when empty.
+    TComboBox* contract = f.ComboBox102;
+    if (f.FutLayoutB()) {
+        if (f.ComboBox102B->ItemCount() == 0 || f.ComboBox103->ItemCount() == 0)
+            return;
+        // The product and month boxes name the contract: it is composed (and tagged) quietly,
+        // so that the default price is that of the contract the boxes show.
+        f.ComposeQuietly();
+        contract = f.ComboBox102B;
+    } else if (f.ComboBox102->ItemCount() == 0) {
+        return;
+    }
+    if (f.FutPriceEdit->Text().empty())
+        f.FutPriceEdit->SetText(f.DefaultPrice(TagSymbol(contract), Side != 0 ? 'S' : 'B'));
 }
 
 // ---- panel B ----
 
 void TFuturesTab::ComboBox105BChange(TComponent* sender)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     if (!OrderLinkOnLine())
         return;
     if (sender == f.ComboBox105B) {
@@ -370,7 +466,7 @@ void TFuturesTab::ComboBox105BChange(TComponent* sender)
 
 void TFuturesTab::ComboBox105BChangeEx()
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     FuturesDayTradeRow();
     const bool spread = IsSpreadRow(f.ComboBox105B);
     const std::uint16_t wanted = spread ? 5 : 2;
@@ -417,7 +513,7 @@ void TFuturesTab::ReloadAdvancedSymbols()
 
 void TFuturesTab::FillFuturesProductsByGroup()
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     // The products the order link has even when its notice that they are in is still on its
     // way: a panel shown in between would otherwise lose the list it has just been given.
     if (AdvSymbols.empty())
@@ -459,41 +555,49 @@ void TFuturesTab::FillFuturesProductsByGroup()
 
 void TFuturesTab::ComboBox107BChange(TComponent*)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     FillFuturesProductsByGroup();
     // An underlying stock code may be typed in the stock and night groups.
     const bool index = f.ComboBox107B->ItemIndex() == 0;
     f.ComboBox102B->SetStyle(index ? csOwnerDrawFixed : csDropDown);
-    f.FQuantities->KeepQuantityWhileClearing();
-    f.FQuantities->SetDefaultQuantity(f.Edit101B);
-    f.FQuantities->Caps.Edit101BChange(f.Edit101B);
+    f.DefaultQuantity(f.Edit101B);
+    f.Caps().Edit101BChange(f.Edit101B);
 }
 
 void TFuturesTab::ComboBox102BChange(TComponent*)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     if (f.ComboBox102B->ItemCount() > 0) {
         const std::string remembered = f.ComboBox103->Text();
         if (f.ComboBox102B->ItemIndex() < 0)
             return;
-        if (auto* product = static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject())) {
-            f.FillContractMonths(product, f.ComboBox103, false);
+        auto* product = static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject());
+        if (style_.SeparatorDisablesContract) {
+            f.EnableContractControls(product != nullptr);
+            // The separator between index and stock futures chooses nothing.
+            if (!product)
+                return;
+        }
+        if (product) {
+            f.FillContractMonths(product);
             if (f.ComboBox103->ItemCount() > 0) {
-                const int index = f.ComboBox103->IndexOf(remembered);
+                const int index = f.FirstMonthFirst && f.FirstMonthFirst() ? -1 : f.ComboBox103->IndexOf(remembered);
                 f.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
                 ComboBox103Change(f.ComboBox103);
-            } else {
-                f.FSideButtons->NotifyOwnerCaption(2);
+            } else if (style_.PickedContractTellsWindow) {
+                f.NotifyOwnerCaption(2);
             }
         }
     }
-    f.FQuantities->KeepQuantityWhileClearing();
-    f.FQuantities->SetDefaultQuantity(f.Edit101B);
+    if (style_.PickedContractTellsWindow)
+        f.DefaultQuantity(f.Edit101B);
+    else if (f.ComboBox102B->ItemIndex() >= 0)
+        f.Caps().Edit101BChange(f.Edit101B);
 }
 
 void TFuturesTab::ComboBox102BExit(TComponent*)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     const std::string typed = f.ComboBox102B->Text();
     if (typed == f.LanguageText(176) || f.ComboBox107B->ItemIndex() == 0 || f.ComboBox102B->ItemIndex() >= 0 ||
         AdvSymbols.empty())
@@ -530,101 +634,170 @@ void TFuturesTab::ComboBox102BExit(TComponent*)
 
 void TFuturesTab::ComboBox103Change(TComponent*)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     if (f.ComboBox103->ItemCount() > 0) {
         auto* contract = static_cast<records::SymbolRecord*>(f.ComboBox103->SelectedObject());
-        f.ComboBox103->SetTag(reinterpret_cast<std::intptr_t>(contract));
-        // The order road reads the contract in use from the product combo.
-        f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(contract));
-        if (contract && f.CfgCover->GetSync() && f.FSync->SyncDepth == 0 && f.FSync->SyncOut) {
-            f.FSync->SyncOut->ClearData();
-            f.FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
-            f.FSync->SyncOut->Broadcast();
+        if (style_.PickedContractTellsWindow) {
+            f.ComboBox103->SetTag(reinterpret_cast<std::intptr_t>(contract));
+            // The order road reads the contract in use from the product combo.
+            f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(contract));
+            if (contract && f.CfgCover->GetSync())
+                f.SendContract(contract);
         }
         if (contract && brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(contract);
+        if (contract && f.ContractPicked)
+            f.ContractPicked(contract);
     }
-    f.FQuantities->KeepQuantityWhileClearing();
-    f.FQuantities->SetDefaultQuantity(f.Edit101B);
-    f.FSideButtons->NotifyOwnerCaption(2);
-    f.FSync->SymbolChanged();
+    if (!style_.PickedContractTellsWindow)
+        return;
+    f.DefaultQuantity(f.Edit101B);
+    f.NotifyOwnerCaption(2);
+    f.SymbolChanged();
+}
+
+bool TFuturesTab::ComposeFuturesSymbol(int report, std::string& code)
+{
+    const TFuturesTabLinks& f = form_;
+    TComboBox* product = f.ComboBox102B;
+    TComboBox* month = f.ComboBox103;
+    f.EnsureBookKeep();
+    if (IsSpreadRow(f.ComboBox105B))
+        return f.ResolveSpreadB(code);
+    // A month item the order link filled carries its own contract: its code is the exchange's,
+    // whatever month letters that exchange uses. Composing from the month's text is only for a
+    // month no served contract stands behind.
+    auto* served = style_.ServedMonths && month->ItemIndex() >= 0
+        ? static_cast<records::SymbolRecord*>(month->SelectedObject())
+        : nullptr;
+    if (served) {
+        if (product->Tag() != reinterpret_cast<std::intptr_t>(served)) {
+            if (records::TQuoteSymbolRecord* quote =
+                    pricelink::FindSymbol ? pricelink::FindSymbol(&served->Key) : nullptr)
+                f.FollowQuote(quote);
+            product->SetTag(reinterpret_cast<std::intptr_t>(served));
+        }
+        code = records::FieldText(served->Key.sno).bytes;
+        return true;
+    }
+    const std::string monthText = month->Text();
+    const ordersymbols::MonthText m = ordersymbols::ReadMonth(monthText, true);
+    if (m.value == -1) {
+        if (report == 1)
+            f.ReportMonthError();
+        return false;
+    }
+    if (m.weekly && f.RefuseWeek && (m.week.empty() || !std::isdigit(static_cast<unsigned char>(m.week[0])))) {
+        f.RefuseWeek(monthText);
+        return false;
+    }
+    const auto* info = static_cast<records::ProductRecord*>(product->SelectedObject());
+    records::TSymbolKey key{};
+    if (info) {
+        key = info->Key;
+        const std::string week = style_.OneCharacterWeek ? m.week.substr(0, 1) : m.week;
+        code = ordersymbols::FuturesCode(records::FieldText(info->Key.sno).bytes, info->Key.exc, m,
+                                         static_cast<int>(std::strtol(week.c_str(), nullptr, 10)));
+    }
+    std::memset(key.sno, 0, sizeof key.sno);
+    records::SymbolRecord* symbol = nullptr;
+    records::TQuoteSymbolRecord* quote = nullptr;
+    if (code.size() <= ordersymbols::MaxCodeLength) {
+        std::memcpy(key.sno, code.data(), code.size());
+        symbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+        quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    }
+    if (!symbol) {
+        // Without messages (the saved state written as the window closes) an unknown contract
+        // is no contract: no question that would hold up the close.
+        if (report != 1 || !f.GoOnWithoutContract(product))
+            return false;
+    }
+    if (product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
+        if (symbol && quote)
+            f.FollowQuote(quote);
+        product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    }
+    return true;
 }
 
 bool TFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     orderpanels::TDerivativeOrderInputs inputs;
     inputs.Side = Side;
-    inputs.ResolveSymbol = [&f](std::string& code) {
-        return f.FutLayoutB()
-            ? f.FSymbolResolver->ComposeFuturesSymbol(f.ComboBox102B, f.ComboBox103, 1, code, f.ComboBox105B)
-            : f.FSymbolResolver->ResolveFuturesProduct(f.ComboBox102, code);
+    inputs.ResolveSymbol = [this, &f](std::string& code) {
+        return f.FutLayoutB() ? ComposeFuturesSymbol(1, code) : f.ResolveContractA(code);
     };
     inputs.CheckQuantity = [&f](std::string& quantity) {
         return f.CheckDerivativeQuantity(f.FutQtyEdit, 'T', quantity);
     };
-    return f.FuturesPanel().Order(window, inputs, r);
+    const orderpanels::TFuturesPanel panel = f.FuturesPanel();
+    if (!panel.Order(window, inputs, r))
+        return false;
+    if (f.Composed)
+        f.Composed(panel.Draft().Spread());
+    return true;
 }
 
 void TFuturesTab::Clear(TClearCause cause, int mask)
 {
-    TFuturesTabLinks& f = form_;
-    TPanelClear& kit = *f.FPanelClear;
+    const TFuturesTabLinks& f = form_;
     if (cause == TClearCause::AfterOrder) {
         ClearRows(mask);
         return;
     }
     if (mask & 1)
-        f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
+        KVSpeedButton7Click(f.FutBuyButton);
     if (mask & 2) {
-        kit.ResetComboToFirst(f.ComboBox105B, false);
-        kit.ResetComboToFirst(f.ComboBox105, false);
+        f.ResetComboToFirst(f.ComboBox105B, false);
+        f.ResetComboToFirst(f.ComboBox105, false);
     }
-    if (mask & 4)
-        kit.ResetComboToFirst(f.ComboBox107B, false);
+    if ((mask & 4) && style_.ClearResetsGroup)
+        f.ResetComboToFirst(f.ComboBox107B, false);
     // The button's next five rows are the order's five.
     ClearRows(mask >> 3);
+    if (f.FocusAfterClear)
+        f.FocusAfterClear(f.FutLayoutB() ? f.ComboBox102B : f.ComboBox102);
 }
 
 void TFuturesTab::ClearRows(int rows)
 {
-    TFuturesTabLinks& f = form_;
-    TPanelClear& kit = *f.FPanelClear;
+    const TFuturesTabLinks& f = form_;
     if (rows & 1) {
         f.ComboBox102->SetText(std::string());
         f.ComboBox102->SetTag(0);
-        kit.ResetComboToFirst(f.ComboBox102B, true);
-        kit.ResetComboToFirst(f.ComboBox103, true);
+        f.ResetComboToFirst(f.ComboBox102B, true);
+        f.ResetComboToFirst(f.ComboBox103, true);
     }
     if (rows & 2)
-        kit.PutClearQuantity(f.FutQtyEdit, f.FutQtyUpDown, "T");
+        f.PutClearQuantity(f.FutQtyEdit, f.FutQtyUpDown);
     if (rows & 4) {
         f.Edit102A->SetText(std::string());
         f.Edit102B->SetText(std::string());
     }
     if (rows & 8)
-        kit.ResetComboToText(f.FutOpenCloseBox,
-                             f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultFutStoreType()) : nullptr, true);
+        f.ResetComboToRow(f.FutOpenCloseBox, f.CfgCover ? f.CfgCover->GetDefaultFutStoreType() : nullptr, true);
     if (rows & 16)
-        kit.ResetComboToFirst(f.FutConditionBox, true);
+        f.ResetComboToFirst(f.FutConditionBox, true);
 }
 
 bool TFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     TComboBox* orderKind = f.FutLayoutB() ? f.ComboBox105B : f.ComboBox105;
     if (f.FutLayoutB()) {
         std::string code;
-        if (!f.FSymbolResolver->ComposeFuturesSymbol(f.ComboBox102B, f.ComboBox103, 0, code, f.ComboBox105B))
+        if (!ComposeFuturesSymbol(0, code))
             return false;
         symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox102B->Tag());
     } else {
         symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox102->Tag());
     }
     lines.push_back("BSTYPE=" + std::to_string(Side));
-    lines.push_back("FutCombineOrd=" + savedstate::FirstCharText(savedstate::SelectedCode(orderKind)));
-    lines.push_back("OrdType=" + savedstate::FirstCharText(savedstate::SelectedCode(f.FutOpenCloseBox)));
-    lines.push_back("FutOrdCondition=" + savedstate::FirstCharText(savedstate::SelectedCode(f.FutConditionBox)));
+    lines.push_back("FutCombineOrd=" + FirstCodeLetter(orderKind));
+    lines.push_back("OrdType=" + FirstCodeLetter(f.FutOpenCloseBox));
+    lines.push_back("FutOrdCondition=" + FirstCodeLetter(f.FutConditionBox));
     lines.push_back("Count=" + f.FutQtyEdit->Text());
     lines.push_back("Price=" + f.FutPriceEdit->Text());
     return true;
@@ -633,10 +806,10 @@ bool TFuturesTab::WriteState(std::vector<std::string>& lines, records::SymbolRec
 orderpanels::TProductTab::TLinkedPriceEntry TFuturesTab::ApplyLinkedSide(std::int16_t side, char,
                                                                          const records::TSymbolKey&, const std::string&)
 {
-    TFuturesTabLinks& f = form_;
+    const TFuturesTabLinks& f = form_;
     if (side == 1)
-        f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
+        KVSpeedButton7Click(f.FutBuyButton);
     else if (side == 2)
-        f.FSideButtons->KVSpeedButton8Click(f.FutSellButton);
+        KVSpeedButton7Click(f.FutSellButton);
     return {f.FutPriceEdit};
 }

@@ -1,0 +1,240 @@
+// The futures tab of both order windows: its handlers and its product and contract lists, panel A
+// (kind, a typed or picked contract) and panel B (kind, group, product and contract month), the
+// side buttons, the position box's day-trade item and the price labels, composing, clearing and
+// the tab's saved-state lines. Each window hands it its controls, what it asks of the window's
+// other parts as function objects, and where the windows differ, a style.
+#pragma once
+
+#include "common/forms/moduleroutines.h"
+#include "modules/tradepad/shared/producttab.h"
+#include "modules/tradepad/shared/quantitycaps.h"
+
+#include "platform/core/wintypes.h"
+#include "platform/ui/messagebox.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class COrderCfgTypeCover;
+class TBitBtn;
+class TComboBox;
+class TComponent;
+class TEdit;
+class TLabel;
+class TUpDown;
+struct TOpenCloseRow;
+
+namespace records {
+struct ProductRecord;
+struct SymbolRecord;
+struct TQuoteSymbolRecord;
+} // namespace records
+
+namespace orderpanels {
+class TFuturesPanel;
+} // namespace orderpanels
+
+// What the futures tab reaches of its window. The controls are the window's members, read when
+// used (the window makes its controls after the tab).
+struct TFuturesTabLinks {
+    std::unique_ptr<COrderCfgTypeCover>& CfgCover;
+    // Makes the order set-up's covers when the window has none yet (none: they are there).
+    std::function<void()> EnsureCovers;
+    std::function<bool()> FutLayoutB;
+    std::function<std::string(std::int32_t number)> LanguageText;
+    // The window's order box (the box a typed contract that names none asks).
+    std::function<int(const std::string& text, const std::string& caption, UINT flags, bool quiet)> ShowOrderBox;
+    std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
+    // The shared panel over the controls of the layout shown.
+    std::function<orderpanels::TFuturesPanel()> FuturesPanel;
+    // Layout A's typed contract resolved; layout B's time spread resolved from its month box.
+    std::function<bool(std::string& code)> ResolveContractA;
+    std::function<bool(std::string& code)> ResolveSpreadB;
+    // Layout B's composing: the order link's data at hand, the month that is none told, a weekly
+    // month whose week is no number refused (none: it is read as a number), and a composed code
+    // the order link does not list asked about (true: go on without a contract; the window gives
+    // the product box the focus back otherwise).
+    std::function<void()> EnsureBookKeep;
+    std::function<void()> ReportMonthError;
+    std::function<void(const std::string& month)> RefuseWeek;
+    std::function<bool(TComboBox* product)> GoOnWithoutContract;
+    // A spread or a single contract composed (the window marks what it sends).
+    std::function<void(bool spread)> Composed;
+    // The product lists' contracts of a product and its contract months.
+    std::function<std::vector<records::SymbolRecord*>(records::ProductRecord* product)> ProductContracts;
+    // Layout B's contract months of a product picked, as the window lists them.
+    std::function<void(records::ProductRecord* product)> FillContractMonths;
+    // The quantity caps, and the default quantity written into a quantity edit.
+    std::function<orderpanels::TQuantityCaps&()> Caps;
+    std::function<void(TEdit* edit)> DefaultQuantity;
+    // The quote record of a contract typed into layout A, followed for quote notices.
+    std::function<void(records::TQuoteSymbolRecord* quote)> FollowQuote;
+    // After layout A's typed contract was taken (or kept unknown).
+    std::function<void()> ContractTaken;
+    // Layout B's month picked: its contract (none: the window does nothing more).
+    std::function<void(records::SymbolRecord* contract)> ContractPicked;
+    // Layout B's contract controls turned on or off by the product chosen.
+    std::function<void(bool enabled)> EnableContractControls;
+    // Layout B's first month chosen for a new product (else the month shown before, when listed).
+    std::function<bool()> FirstMonthFirst;
+    std::function<void(int tab)> NotifyOwnerCaption;
+    std::function<void()> SymbolChanged;
+    // Layout B's chosen contract sent to linked windows, when the window links them.
+    std::function<void(records::SymbolRecord* contract)> SendContract;
+    // The side buttons: the pressed button's faces, the side's colours, layout B's contract
+    // composed quietly (so that its default price is that of the boxes), the default price.
+    std::function<void(TBitBtn* button)> MarkSideButtons;
+    std::function<void(std::int32_t side)> PaintSide;
+    std::function<void()> ComposeQuietly;
+    std::function<std::string(records::SymbolRecord* symbol, char side)> DefaultPrice;
+    // The clears' routines: a default quantity, a combo back to its first item or to an item's
+    // text (keep: spare the next default quantity).
+    std::function<void(TEdit* edit, TUpDown* upDown)> PutClearQuantity;
+    std::function<void(TComboBox* combo, bool keep)> ResetComboToFirst;
+    std::function<void(TComboBox* combo, const TOpenCloseRow* row, bool keep)> ResetComboToRow;
+    // After the clear button, the product box of the layout shown (none: the focus stays).
+    std::function<void(TComboBox* product)> FocusAfterClear;
+
+    // The futures panel of the chosen layout.
+    TBitBtn* const& FutBuyButton;
+    TBitBtn* const& FutSellButton;
+    TComboBox* const& FutConditionBox;
+    TComboBox* const& FutOpenCloseBox;
+    TEdit* const& FutPriceEdit;
+    TEdit* const& FutQtyEdit;
+    TUpDown* const& FutQtyUpDown;
+
+    TComboBox* const& ComboBox102;
+    TComboBox* const& ComboBox102B;
+    TComboBox* const& ComboBox103;
+    TComboBox* const& ComboBox105;
+    TComboBox* const& ComboBox105B;
+    TComboBox* const& ComboBox107B;
+    TEdit* const& Edit101A;
+    TEdit* const& Edit101B;
+    TEdit* const& Edit102A;
+    TEdit* const& Edit102B;
+    TLabel* const& Label1;
+    TLabel* const& Label21;
+};
+
+// Where the two windows' futures tabs differ.
+struct TFuturesTabStyle {
+    // The box for a typed text that names no contract: without a text of its own, the window's
+    // language texts, and for a product code the contracts to type instead.
+    std::string UnknownContractText;
+    std::string UnknownContractCaption;
+    UINT UnknownContractFlags = MB_OKCANCEL | MB_ICONQUESTION;
+    // A typed contract the box already lists is chosen again (else the box stays as it is).
+    bool SelectListedContract = true;
+    // The box takes the focus back after the question only while it can.
+    bool FocusWhenShown = true;
+    // The clear button's bit 0x04 puts layout B's product group back.
+    bool ClearResetsGroup = true;
+    // Layout B's month item that carries a served contract is that contract (else the code is
+    // composed from the month's text).
+    bool ServedMonths = true;
+    // A weekly month's week is the one character after its "W" (else all the digits there).
+    bool OneCharacterWeek = false;
+    // A contract picked (layout A's contract, layout B's month) is kept in the boxes' Tags, writes
+    // the default quantity and tells the owner's caption and linked windows.
+    bool PickedContractTellsWindow = true;
+    // Layout B's separator item (no product) turns the contract's controls off until a product
+    // is chosen again (else it picks nothing).
+    bool SeparatorDisablesContract = false;
+    // The price labels' captions for single contracts and spreads (empty: the language texts).
+    std::string PriceLabel;
+    std::string SpreadPriceLabel;
+};
+
+// The alert-order form's style: its own box for an unknown contract, a listed contract left as
+// it stands, no group reset, a picked contract that changes nothing else, fixed price captions.
+TFuturesTabStyle AlertFormFuturesTabStyle();
+
+class TFuturesTab final : public orderpanels::TProductTab {
+public:
+    explicit TFuturesTab(TFuturesTabLinks links, TFuturesTabStyle style = {});
+
+    // The futures order of the layout shown, a spread's second leg with it.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int mask) override;
+    // Layout B's contract (ComboBox102B, ComboBox103 and the kind of ComboBox105B) into code, kept
+    // in the product box's Tag; report 1 tells what fails, else an unknown contract is none.
+    bool ComposeFuturesSymbol(int report, std::string& code);
+    // A linked window's side, and where its price goes (orderpanels::TProductTab).
+    TLinkedPriceEntry ApplyLinkedSide(std::int16_t side, char session, const records::TSymbolKey& key,
+                                      const std::string& strike) override;
+    // The tab's lines of the form's saved state (orderpanels::TProductTab).
+    bool WriteState(std::vector<std::string>& lines, records::SymbolRecord*& symbol) override;
+
+    // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
+    // case, the two bytes of a double-byte character as they stand.
+    static std::string FuturesLookupCode(const std::string& cp950);
+    // A contract as its combo lists it: the name alone for a settlement month "0", else code and
+    // name (from the quote record when there is one).
+    static std::string ContractDisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* contract);
+
+    // The side buttons of both layouts: the pressed one the sender; the side's colour and,
+    // without a price, the side's default price.
+    void KVSpeedButton7Click(TComponent* sender);
+
+    // The price typed: a market price trades at once or not at all (the condition's IOC item).
+    void Edit102Change(TComponent* sender);
+
+    // ---- panel A ----
+    // The kind changed (single contracts or spreads): the contracts of that kind, the day-trade
+    // item and the price label.
+    void ComboBox105Change(TComponent* sender);
+    // The contract list again after the product lists were rebuilt: the single contracts, or with
+    // spreads chosen the spreads and the day-trade item turned over.
+    void SwitchFuturesProductGroup();
+    // The contracts the box shows kept as the single contracts' or the spreads' list.
+    void KeepShownContracts(bool spread);
+    // The typed contract resolved and listed; a product code is answered with its contracts.
+    void ComboBox102Exit(TComponent* sender);
+    // ---- panel B ----
+    void ComboBox105BChange(TComponent* sender);
+    // The products of the kind chosen (single or spread), the remembered one chosen again.
+    void ComboBox105BChangeEx();
+    // The products again from the order link, by group.
+    void ReloadAdvancedSymbols();
+    void FillFuturesProductsByGroup();
+    void ComboBox107BChange(TComponent* sender);
+    void ComboBox102BChange(TComponent* sender);
+    // A typed underlying stock code lists the stock futures on it.
+    void ComboBox102BExit(TComponent* sender);
+    void ComboBox103Change(TComponent* sender);
+
+    // Panel A's contract items of the kind not shown (single contracts, spreads).
+    std::vector<std::pair<std::string, void*>> FFutSingleItems;
+    std::vector<std::pair<std::string, void*>> FFutSpreadItems;
+    records::ProductRecord* LastFuturesProduct = nullptr;
+
+    TItemList AdvSymbols;
+
+    // Layout A's contract box: the default quantity first, linked windows told after.
+    orderpanels::TFuturesContractBox ContractBox;
+
+private:
+    // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).
+    void ClearRows(int rows);
+    // The contract codes to type for a futures product code, or empty when it is none.
+    std::string ContractsOfProductCode(const std::string& code, bool spread);
+    // The day-trade row ("Y") of the position combo, its item's index (-1 absent), shown or not.
+    const TOpenCloseRow* FuturesDayTradeRow();
+    int DayTradeItemIndex();
+    void ShowDayTradeItem(bool shown);
+    // Selects the position item DefaultFutStoreType names, else item 0.
+    void SelectDefaultPosition();
+    void SetPriceLabel(TLabel* label, bool spread);
+
+    TFuturesTabLinks form_;
+    TFuturesTabStyle style_;
+    // The position combo's day-trade row, once found.
+    const TOpenCloseRow* dayTradeRow_ = nullptr;
+};
