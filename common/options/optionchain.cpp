@@ -1,7 +1,6 @@
 #include "common/options/optionchain.h"
 
 #include "common/options/option.h"
-#include "common/quotes/fixedtext.h"
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/prefetch.h"
@@ -405,25 +404,6 @@ double TOptionChain::LookUpValue(records::TQuoteSymbolRecord* record, int id)
     const Entry& e = EntryOf(record);
     Price(e);
     return ValueOf(e, id);
-}
-
-bool TOptionChain::ShownFigureText(records::TQuoteSymbolRecord* record, int id, std::string& text)
-{
-    const unsigned figure = static_cast<unsigned>(id - kFieldBlackScholes);
-    if (figure > unsigned(kFieldRho - kFieldBlackScholes) || depth_ == 0)
-        return false;
-    if (!(cursor_ < shown_.size() && shown_[cursor_].record == record)) {
-        if (!(cursor_ + 1 < shown_.size() && shown_[cursor_ + 1].record == record))
-            return false;
-        ++cursor_;
-    }
-    const Shown& s = shown_[cursor_];
-    const double value = s.figures[figure];
-    // The empty text is the general path's.
-    if (!s.priced || value == 0.0 || IsNoNumber(value))
-        return false;
-    PrintFixed(text, value, id == kFieldBlackScholes ? s.decimals : 4, false);
-    return true;
 }
 
 records::CodePageText TOptionChain::GetText(records::TQuoteSymbolRecord* record, int id, bool trimZeros)

@@ -56,9 +56,24 @@ public:
     }
     // The same field as TOption::GetText gives it (trimZeros as TSymbol::SetTrimZeros).
     records::CodePageText GetText(records::TQuoteSymbolRecord* record, int id, bool trimZeros = false);
-    // The premium or a Greek of the open refresh's option asked in its order, as GetText gives it
-    // untrimmed, printed straight into text (ASCII): false, and text untouched, for any other.
-    bool ShownFigureText(records::TQuoteSymbolRecord* record, int id, std::string& text);
+    // The premium or a Greek of the open refresh's option asked in its order, with the decimals
+    // GetText prints it with untrimmed (FixedText prints it so): false for any other, and for a
+    // figure whose text is GetText's empty one. Inline: a board asks it for every such cell.
+    bool ShownFigure(records::TQuoteSymbolRecord* record, int id, double& value, int& decimals)
+    {
+        const unsigned figure = static_cast<unsigned>(id - 481);
+        if (figure >= 6 || depth_ == 0)
+            return false;
+        if (!(cursor_ < shown_.size() && shown_[cursor_].record == record)) {
+            if (!(cursor_ + 1 < shown_.size() && shown_[cursor_ + 1].record == record))
+                return false;
+            ++cursor_;
+        }
+        const Shown& s = shown_[cursor_];
+        value = s.figures[figure];
+        decimals = figure == 0 ? s.decimals : 4;
+        return s.priced && value != 0.0 && !IsNoNumber(value);
+    }
 
     // Options resolved so far (each once, and again when its record changed).
     std::size_t Resolved() const { return resolutions_; }

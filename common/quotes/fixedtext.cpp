@@ -1,6 +1,7 @@
 #include "common/quotes/fixedtext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -97,7 +98,74 @@ bool PrintFixedFast(double value, int decimals, bool trimZeros, bool plusSign, s
     return true;
 }
 
+// The four digits of c (below 10000), the first in the lowest byte.
+std::uint32_t FourDigits(std::uint32_t c)
+{
+    const std::uint32_t hundreds = (c * 5243) >> 19; // c / 100 for every c below 43699
+    std::uint16_t high, low;
+    std::memcpy(&high, kPairs + 2 * hundreds, 2);
+    std::memcpy(&low, kPairs + 2 * (c - hundreds * 100), 2);
+    return high | std::uint32_t(low) << 16;
+}
+
+constexpr std::uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// value printed as PrintFixed prints it untrimmed and unsigned into p (16 bytes of room; what
+// follows the text is left as it is) for a figure of at most 8 digits and 7 decimals, the boards'
+// common case: its length, or -1 when the general way must print it. The digits are gathered in
+// a register and stored in a few pieces, never copied after they were written (a load of bytes
+// just stored in smaller pieces waits for them), and their count is worked out beside them.
+int PrintShortFixed(char* p, double value, int decimals)
+{
+    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    if (static_cast<unsigned>(decimals) > 7)
+        return -1;
+    const double scaled = std::fabs(value) * kScale[decimals];
+    if (!(scaled < 1e8))
+        return -1;
+    // Rounded half up; exact but for a scaled value within its doubt of halfway, which the
+    // general way prints.
+    const auto units = static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled + 0.5));
+    const double fraction = scaled - static_cast<double>(static_cast<std::int32_t>(scaled));
+    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52 + 0x1p-1074 || units >= 100000000)
+        return -1;
+    const std::uint32_t high = units / 10000;
+    const std::uint64_t digits = FourDigits(high) | std::uint64_t(FourDigits(units - high * 10000)) << 32;
+    const int guess = (std::bit_width(units | 1) * 1233) >> 12; // log10 from log2, at most one short
+    const int count = guess + (units >= kPowersOfTen[guess]);
+    const int before = std::max(count - decimals, 1);
+    const int sign = std::signbit(value) ? 1 : 0;
+    p[0] = '-';
+    p += sign;
+    const std::uint64_t head = digits >> (8 * (8 - decimals - before));
+    std::memcpy(p, &head, 8);
+    if (decimals == 0)
+        return sign + before;
+    p[before] = '.';
+    const std::uint64_t tail = digits >> (8 * (8 - decimals));
+    if (decimals <= 4) {
+        const auto four = static_cast<std::uint32_t>(tail);
+        std::memcpy(p + before + 1, &four, 4);
+    } else {
+        std::memcpy(p + before + 1, &tail, 8);
+    }
+    return sign + before + 1 + decimals;
+}
+
 } // namespace
+
+std::string FixedText(double value, int decimals)
+{
+    // One string, made in the caller's place: a board makes thousands of these a refresh.
+    std::string text;
+    text.resize(15);
+    const int length = PrintShortFixed(text.data(), value, decimals);
+    if (length >= 0)
+        text.resize(static_cast<std::size_t>(length));
+    else
+        PrintFixed(text, value, decimals);
+    return text;
+}
 
 void PrintFixed(std::string& out, double value, int decimals, bool trimZeros, bool plusSign)
 {

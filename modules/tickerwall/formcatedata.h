@@ -573,6 +573,8 @@ public:
 
     // ---- cells ----
     std::string GetCellText(records::TQuoteSymbolRecord* record, int fieldId);
+    // GetCellText of any cell but a figure of the option chain's open refresh.
+    std::string QuoteCellText(records::TQuoteSymbolRecord* record, int fieldId);
     void GetCellColors(TAdvStringGrid* grid, int blockStart, records::TQuoteSymbolRecord* record, TCellFont& font,
                        TCellBrush& brush, int column, int row);
     std::string FormatAmountText(records::TQuoteSymbolRecord* record, double value);
