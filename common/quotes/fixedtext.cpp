@@ -98,14 +98,12 @@ bool PrintFixedFast(double value, int decimals, bool trimZeros, bool plusSign, s
     return true;
 }
 
-// The four digits of c (below 10000), the first in the lowest byte.
-std::uint32_t FourDigits(std::uint32_t c)
+// The two digits of i (below 100), the first in the lower byte.
+std::uint64_t Pair(std::uint32_t i)
 {
-    const std::uint32_t hundreds = (c * 5243) >> 19; // c / 100 for every c below 43699
-    std::uint16_t high, low;
-    std::memcpy(&high, kPairs + 2 * hundreds, 2);
-    std::memcpy(&low, kPairs + 2 * (c - hundreds * 100), 2);
-    return high | std::uint32_t(low) << 16;
+    std::uint16_t pair;
+    std::memcpy(&pair, kPairs + 2 * i, 2);
+    return pair;
 }
 
 constexpr std::uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
@@ -123,14 +121,17 @@ int PrintShortFixed(char* p, double value, int decimals)
     const double scaled = std::fabs(value) * kScale[decimals];
     if (!(scaled < 1e8))
         return -1;
-    // Rounded half up; exact but for a scaled value within its doubt of halfway, which the
-    // general way prints.
+    // Rounded half up, which is the exact rounding but for a scaled value within its doubt of
+    // halfway: below 10^8 that is scaled * 2^-52 at most, well under 2^-25, and such a value the
+    // general way prints. The difference is exact (the two are within a factor of two).
     const auto units = static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled + 0.5));
-    const double fraction = scaled - static_cast<double>(static_cast<std::int32_t>(scaled));
-    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52 + 0x1p-1074 || units >= 100000000)
+    if (!(std::fabs(scaled - static_cast<double>(static_cast<std::int32_t>(units))) < 0.5 - 0x1p-25) ||
+        units >= 100000000)
         return -1;
-    const std::uint32_t high = units / 10000;
-    const std::uint64_t digits = FourDigits(high) | std::uint64_t(FourDigits(units - high * 10000)) << 32;
+    // Each pair of digits found from units itself, not from the pair before it.
+    const std::uint32_t millions = units / 1000000, tenThousands = units / 10000, hundreds = units / 100;
+    const std::uint64_t digits = Pair(millions) | Pair(tenThousands - millions * 100) << 16 |
+        Pair(hundreds - tenThousands * 100) << 32 | Pair(units - hundreds * 100) << 48;
     const int guess = (std::bit_width(units | 1) * 1233) >> 12; // log10 from log2, at most one short
     const int count = guess + (units >= kPowersOfTen[guess]);
     const int before = std::max(count - decimals, 1);
