@@ -194,15 +194,32 @@ void TOptionChain::Begin(records::TQuoteSymbolRecord* const* records, std::size_
     };
     for (std::size_t i = 0; i < std::min(count, kAhead); ++i)
         ahead(i);
+    // The rows to price are gathered first and priced together.
+    order_.clear();
+    toPrice_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count)
             ahead(i + kAhead);
         if (!records[i])
             continue;
         const Entry& e = EntryOf(records[i]);
-        Price(e);
+        if (Reprices(e))
+            toPrice_.push_back(e.pair);
+        order_.push_back(static_cast<std::int32_t>(&e - entries_.data()));
+    }
+    inputs_.resize(toPrice_.size());
+    for (std::size_t i = 0; i < toPrice_.size(); ++i) {
+        const Pair& p = pairs_[std::size_t(toPrice_[i])];
+        inputs_[i] = {p.S, p.K, p.T, p.r, p.q, p.sigma};
+    }
+    priced_.resize(toPrice_.size());
+    BlackScholesCallPuts(inputs_.data(), priced_.data(), inputs_.size());
+    for (std::size_t i = 0; i < toPrice_.size(); ++i)
+        pairs_[std::size_t(toPrice_[i])].figures = priced_[i];
+    for (const std::int32_t at : order_) {
+        const Entry& e = entries_[std::size_t(at)];
         Shown& s = shown_.emplace_back();
-        s.record = records[i];
+        s.record = e.record;
         FiguresOf(e, s.figures);
         s.priced = e.pair >= 0 && pairs_[std::size_t(e.pair)].priced;
         s.decimals = e.decimals;
@@ -330,22 +347,29 @@ double TOptionChain::PriceOfUnderlying(const Entry& entry)
     return u.price;
 }
 
-void TOptionChain::Price(const Entry& entry)
+bool TOptionChain::Reprices(const Entry& entry)
 {
     if (entry.pair < 0)
-        return;
+        return false;
     Pair& p = pairs_[std::size_t(entry.pair)];
     if (p.moment == moment_)
-        return;
+        return false;
     const double S = PriceOfUnderlying(entry);
     p.moment = moment_;
     // The same inputs give the same bits: a row whose underlying did not move keeps its figures.
     if (p.priced && SameBits(p.S, S))
-        return;
+        return false;
     p.S = S;
     p.priced = !IsUnset(S);
-    if (p.priced)
-        p.figures = BlackScholesCallPut(S, p.K, p.T, p.r, p.q, p.sigma);
+    return p.priced;
+}
+
+void TOptionChain::Price(const Entry& entry)
+{
+    if (Reprices(entry)) {
+        Pair& p = pairs_[std::size_t(entry.pair)];
+        p.figures = BlackScholesCallPut(p.S, p.K, p.T, p.r, p.q, p.sigma);
+    }
 }
 
 void TOptionChain::FiguresOf(const Entry& e, double (&figures)[6]) const

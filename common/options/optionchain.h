@@ -96,6 +96,9 @@ private:
     std::int32_t PairOf(std::int32_t underlying, double K, double T, double r, double q, double sigma);
     // The price the option model prices the entry's option at this moment (0: none).
     double PriceOfUnderlying(const Entry& entry);
+    // Takes the entry's row to this moment's underlying price: true when its figures are to be
+    // priced at it (Pair::S).
+    bool Reprices(const Entry& entry);
     // Prices the entry's row at this moment unless it is priced already.
     void Price(const Entry& entry);
     // The entry's premium and Greeks at this moment (zeros: nothing priced).
@@ -115,6 +118,12 @@ private:
         std::uint16_t decimals; // the premium's
     };
     std::vector<Shown> shown_;
+    // A refresh's work lists: its options' entries in order, the rows it prices, their inputs
+    // and figures (kept to keep their room).
+    std::vector<std::int32_t> order_;
+    std::vector<std::int32_t> toPrice_;
+    std::vector<TBlackScholesInputs> inputs_;
+    std::vector<TBlackScholesCallPut> priced_;
     std::size_t cursor_ = 0;
     std::vector<Entry> entries_;
     std::vector<Source> sources_; // each entry's, apart: only a refresh's first look reads them
