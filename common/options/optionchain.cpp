@@ -178,6 +178,13 @@ void TOptionChain::Begin(records::TQuoteSymbolRecord* const* records, std::size_
     }
     cursor_ = shown_.size();
     shown_.reserve(shown_.size() + count);
+    // A board asks for the same options in the same order refresh after refresh: each place's
+    // entry of the refresh before is tried before the slots.
+    lastOrder_.resize(std::max(lastOrder_.size(), count), -1);
+    auto hinted = [&](std::size_t i) -> std::int32_t {
+        const std::int32_t at = lastOrder_[i];
+        return at >= 0 && std::size_t(at) < entries_.size() && entries_[std::size_t(at)].record == records[i] ? at : -1;
+    };
     // A chain's records lie far apart, and each is compared with what its option was resolved
     // from: the lines that holds are asked for a few options ahead, and the option's slot.
     constexpr std::size_t kAhead = 4;
@@ -189,7 +196,9 @@ void TOptionChain::Begin(records::TQuoteSymbolRecord* const* records, std::size_
              {offsetof(records::TQuoteSymbolRecord, PDATE), offsetof(records::TQuoteSymbolRecord, eprc),
               offsetof(records::TQuoteSymbolRecord, Relation)})
             plat::PrefetchRead(r + offset);
-        if (!slots_.empty())
+        if (const std::int32_t at = hinted(i); at >= 0)
+            plat::PrefetchRead(&sources_[std::size_t(at)]);
+        else if (!slots_.empty())
             plat::PrefetchRead(&slots_[SlotHash(records[i]) & (slots_.size() - 1)]);
     };
     for (std::size_t i = 0; i < std::min(count, kAhead); ++i)
@@ -200,12 +209,16 @@ void TOptionChain::Begin(records::TQuoteSymbolRecord* const* records, std::size_
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count)
             ahead(i + kAhead);
-        if (!records[i])
+        if (!records[i]) {
+            lastOrder_[i] = -1;
             continue;
-        const Entry& e = EntryOf(records[i]);
+        }
+        const Entry& e = EntryOf(records[i], hinted(i));
+        const auto at = static_cast<std::int32_t>(&e - entries_.data());
         if (Reprices(e))
             toPrice_.push_back(e.pair);
-        order_.push_back(static_cast<std::int32_t>(&e - entries_.data()));
+        order_.push_back(at);
+        lastOrder_[i] = at;
     }
     inputs_.resize(toPrice_.size());
     for (std::size_t i = 0; i < toPrice_.size(); ++i) {
@@ -238,10 +251,12 @@ void TOptionChain::NextMomentUnlessRefreshing()
         moment_ = 1;
 }
 
-TOptionChain::Entry& TOptionChain::EntryOf(records::TQuoteSymbolRecord* record)
+TOptionChain::Entry& TOptionChain::EntryOf(records::TQuoteSymbolRecord* record, std::int32_t hint)
 {
     std::int32_t at = -1;
-    if (lastEntry_ >= 0 && entries_[std::size_t(lastEntry_)].record == record) {
+    if (hint >= 0) {
+        at = lastEntry_ = hint;
+    } else if (lastEntry_ >= 0 && entries_[std::size_t(lastEntry_)].record == record) {
         at = lastEntry_;
     } else {
         if (!slots_.empty()) {

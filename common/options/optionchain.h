@@ -90,7 +90,8 @@ private:
     void End();
     // The option's entry, resolved when new or when its record no longer says what it was
     // resolved from.
-    Entry& EntryOf(records::TQuoteSymbolRecord* record);
+    // hint: the record's entry when the caller knows it (-1: looked up).
+    Entry& EntryOf(records::TQuoteSymbolRecord* record, std::int32_t hint = -1);
     void Resolve(Entry& entry);
     std::int32_t UnderlyingOf(records::TQuoteSymbolRecord* record);
     std::int32_t PairOf(std::int32_t underlying, double K, double T, double r, double q, double sigma);
@@ -121,6 +122,7 @@ private:
     // A refresh's work lists: its options' entries in order, the rows it prices, their inputs
     // and figures (kept to keep their room).
     std::vector<std::int32_t> order_;
+    std::vector<std::int32_t> lastOrder_; // the entry at each place of the last refresh (-1: none)
     std::vector<std::int32_t> toPrice_;
     std::vector<TBlackScholesInputs> inputs_;
     std::vector<TBlackScholesCallPut> priced_;
