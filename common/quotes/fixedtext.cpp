@@ -121,12 +121,15 @@ int PrintShortFixed(char* p, double value, int decimals)
     const double scaled = std::fabs(value) * kScale[decimals];
     if (!(scaled < 1e8))
         return -1;
-    // Rounded half up, which is the exact rounding but for a scaled value within its doubt of
-    // halfway: below 10^8 that is scaled * 2^-52 at most, well under 2^-25, and such a value the
-    // general way prints. The difference is exact (the two are within a factor of two).
-    const auto units = static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled + 0.5));
-    if (!(std::fabs(scaled - static_cast<double>(static_cast<std::int32_t>(units))) < 0.5 - 0x1p-25) ||
-        units >= 100000000)
+    // Rounded to a whole number by adding 2^52, which leaves no fraction bits, and read from the
+    // sum's low bits (sooner than a conversion). That is the exact rounding but for a scaled
+    // value within its doubt of halfway: below 10^8 that is scaled * 2^-52 at most, well under
+    // 2^-25, and such a value the general way prints. The differences are exact.
+    const double whole = scaled + 0x1p52;
+    std::uint64_t bits;
+    std::memcpy(&bits, &whole, sizeof bits);
+    const auto units = static_cast<std::uint32_t>(bits);
+    if (!(std::fabs(scaled - (whole - 0x1p52)) < 0.5 - 0x1p-25) || units >= 100000000)
         return -1;
     // Each pair of digits found from units itself, not from the pair before it.
     const std::uint32_t millions = units / 1000000, tenThousands = units / 10000, hundreds = units / 100;
