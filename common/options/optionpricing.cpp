@@ -231,7 +231,10 @@ TBlackScholesCallPut BlackScholesCallPut(double S, double K, double T, double r,
     return {FiguresOf(1, c, k, S, K, T, r, q, sigma), FiguresOf(2, c, k, S, K, T, r, q, sigma)};
 }
 
-void BlackScholesCallPuts(const TBlackScholesInputs* inputs, TBlackScholesCallPut* out, std::size_t count)
+// Every helper of its steps inlined (flatten), so that each step is one loop the compiler
+// schedules across strikes.
+__attribute__((flatten)) void BlackScholesCallPuts(const TBlackScholesInputs* inputs, TBlackScholesCallPut* out,
+                                                   std::size_t count)
 {
     // A block of strikes a step at a time: each step's calls and divisions of one strike do not
     // wait for those of the strike before.
