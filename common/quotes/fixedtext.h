@@ -7,5 +7,3 @@
 // value with the given decimals as "%.*f" prints it ("%+.*f" when plusSign), and, when trimZeros
 // and there are decimals, without the zeros after the point nor a point left last; into out.
 void PrintFixed(std::string& out, double value, int decimals, bool trimZeros = false, bool plusSign = false);
-// value with the given decimals as "%.*f" prints it, as a new string.
-std::string FixedText(double value, int decimals);

@@ -4,7 +4,7 @@
 
 #include "modules/tickerwall/boardcolumn.h"
 
-#include "common/quotes/fixedtext.h"
+#include "common/quotes/fixedfigure.h"
 #include "common/quotes/msgsplitter.h"
 #include "common/options/option.h"
 #include "common/options/optionchain.h"

@@ -2,7 +2,7 @@
 // TrimTrailingZeros trims, for every number of decimals a board shows and the cases near halfway
 // between two last digits, exact halves, the tiny, the huge, the negative and negative zero, and a
 // sweep of figures of every size.
-#include "common/quotes/fixedtext.h"
+#include "common/quotes/fixedfigure.h"
 
 #include "common/base/fractionstring.h"
 
