@@ -251,46 +251,15 @@ void TOptionChain::NextMomentUnlessRefreshing()
         moment_ = 1;
 }
 
-TOptionChain::Entry& TOptionChain::EntryOf(records::TQuoteSymbolRecord* record, std::int32_t hint)
+inline TOptionChain::Entry& TOptionChain::EntryOf(records::TQuoteSymbolRecord* record, std::int32_t hint)
 {
     std::int32_t at = -1;
-    if (hint >= 0) {
+    if (hint >= 0)
         at = lastEntry_ = hint;
-    } else if (lastEntry_ >= 0 && entries_[std::size_t(lastEntry_)].record == record) {
+    else if (lastEntry_ >= 0 && entries_[std::size_t(lastEntry_)].record == record)
         at = lastEntry_;
-    } else {
-        if (!slots_.empty()) {
-            const std::size_t mask = slots_.size() - 1;
-            for (std::size_t i = SlotHash(record) & mask; slots_[i]; i = (i + 1) & mask)
-                if (entries_[std::size_t(slots_[i] - 1)].record == record) {
-                    at = slots_[i] - 1;
-                    break;
-                }
-        }
-        if (at < 0) {
-            if ((entries_.size() + 1) * 2 > slots_.size()) {
-                slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
-                const std::size_t mask = slots_.size() - 1;
-                for (std::size_t e = 0; e < entries_.size(); ++e) {
-                    std::size_t i = SlotHash(entries_[e].record) & mask;
-                    while (slots_[i])
-                        i = (i + 1) & mask;
-                    slots_[i] = static_cast<std::int32_t>(e + 1);
-                }
-            }
-            entries_.emplace_back();
-            sources_.emplace_back();
-            entries_.back().record = record;
-            at = static_cast<std::int32_t>(entries_.size() - 1);
-            const std::size_t mask = slots_.size() - 1;
-            std::size_t i = SlotHash(record) & mask;
-            while (slots_[i])
-                i = (i + 1) & mask;
-            slots_[i] = at + 1;
-            Resolve(entries_.back());
-        }
-        lastEntry_ = at;
-    }
+    else
+        at = lastEntry_ = LookUpEntry(record);
     Entry& entry = entries_[std::size_t(at)];
     if (entry.checked != moment_) {
         if (!sources_[std::size_t(at)].Matches(*record))
@@ -298,6 +267,42 @@ TOptionChain::Entry& TOptionChain::EntryOf(records::TQuoteSymbolRecord* record, 
         entry.checked = moment_;
     }
     return entry;
+}
+
+std::int32_t TOptionChain::LookUpEntry(records::TQuoteSymbolRecord* record)
+{
+    std::int32_t at = -1;
+    if (!slots_.empty()) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = SlotHash(record) & mask; slots_[i]; i = (i + 1) & mask)
+            if (entries_[std::size_t(slots_[i] - 1)].record == record) {
+                at = slots_[i] - 1;
+                break;
+            }
+    }
+    if (at < 0) {
+        if ((entries_.size() + 1) * 2 > slots_.size()) {
+            slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t e = 0; e < entries_.size(); ++e) {
+                std::size_t i = SlotHash(entries_[e].record) & mask;
+                while (slots_[i])
+                    i = (i + 1) & mask;
+                slots_[i] = static_cast<std::int32_t>(e + 1);
+            }
+        }
+        entries_.emplace_back();
+        sources_.emplace_back();
+        entries_.back().record = record;
+        at = static_cast<std::int32_t>(entries_.size() - 1);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = SlotHash(record) & mask;
+        while (slots_[i])
+            i = (i + 1) & mask;
+        slots_[i] = at + 1;
+        Resolve(entries_.back());
+    }
+    return at;
 }
 
 void TOptionChain::Resolve(Entry& entry)
@@ -362,7 +367,7 @@ double TOptionChain::PriceOfUnderlying(const Entry& entry)
     return u.price;
 }
 
-bool TOptionChain::Reprices(const Entry& entry)
+inline bool TOptionChain::Reprices(const Entry& entry)
 {
     if (entry.pair < 0)
         return false;
@@ -387,7 +392,7 @@ void TOptionChain::Price(const Entry& entry)
     }
 }
 
-void TOptionChain::FiguresOf(const Entry& e, double (&figures)[6]) const
+inline void TOptionChain::FiguresOf(const Entry& e, double (&figures)[6]) const
 {
     const Pair* p = e.pair >= 0 ? &pairs_[std::size_t(e.pair)] : nullptr;
     if (!p || !p->priced) {

@@ -92,6 +92,8 @@ private:
     // resolved from.
     // hint: the record's entry when the caller knows it (-1: looked up).
     Entry& EntryOf(records::TQuoteSymbolRecord* record, std::int32_t hint = -1);
+    // The record's entry found in the slots, or made and resolved.
+    std::int32_t LookUpEntry(records::TQuoteSymbolRecord* record);
     void Resolve(Entry& entry);
     std::int32_t UnderlyingOf(records::TQuoteSymbolRecord* record);
     std::int32_t PairOf(std::int32_t underlying, double K, double T, double r, double q, double sigma);
