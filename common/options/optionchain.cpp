@@ -187,16 +187,19 @@ void TOptionChain::Begin(records::TQuoteSymbolRecord* const* records, std::size_
     };
     // A chain's records lie far apart, and each is compared with what its option was resolved
     // from: the lines that holds are asked for a few options ahead, and the option's slot.
+    // Each place's hint is worked out when its lines are asked for and kept until its turn.
     constexpr std::size_t kAhead = 4;
+    std::int32_t hints[kAhead];
     auto ahead = [&](std::size_t i) {
         const auto* r = reinterpret_cast<const char*>(records[i]);
+        const std::int32_t at = hints[i % kAhead] = r ? hinted(i) : -1;
         if (!r)
             return;
         for (std::size_t offset :
              {offsetof(records::TQuoteSymbolRecord, PDATE), offsetof(records::TQuoteSymbolRecord, eprc),
               offsetof(records::TQuoteSymbolRecord, Relation)})
             plat::PrefetchRead(r + offset);
-        if (const std::int32_t at = hinted(i); at >= 0)
+        if (at >= 0)
             plat::PrefetchRead(&sources_[std::size_t(at)]);
         else if (!slots_.empty())
             plat::PrefetchRead(&slots_[SlotHash(records[i]) & (slots_.size() - 1)]);
@@ -207,13 +210,14 @@ void TOptionChain::Begin(records::TQuoteSymbolRecord* const* records, std::size_
     order_.clear();
     toPrice_.clear();
     for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t hint = hints[i % kAhead];
         if (i + kAhead < count)
             ahead(i + kAhead);
         if (!records[i]) {
             lastOrder_[i] = -1;
             continue;
         }
-        const Entry& e = EntryOf(records[i], hinted(i));
+        const Entry& e = EntryOf(records[i], hint);
         const auto at = static_cast<std::int32_t>(&e - entries_.data());
         if (Reprices(e))
             toPrice_.push_back(e.pair);
@@ -221,14 +225,13 @@ void TOptionChain::Begin(records::TQuoteSymbolRecord* const* records, std::size_
         lastOrder_[i] = at;
     }
     inputs_.resize(toPrice_.size());
-    for (std::size_t i = 0; i < toPrice_.size(); ++i) {
-        const Pair& p = pairs_[std::size_t(toPrice_[i])];
-        inputs_[i] = {p.S, p.K, p.T, p.r, p.q, p.sigma};
-    }
     priced_.resize(toPrice_.size());
+    for (std::size_t i = 0; i < toPrice_.size(); ++i) {
+        Pair& p = pairs_[std::size_t(toPrice_[i])];
+        inputs_[i] = {p.S, p.K, p.T, p.r, p.q, p.sigma};
+        priced_[i] = &p.figures;
+    }
     BlackScholesCallPuts(inputs_.data(), priced_.data(), inputs_.size());
-    for (std::size_t i = 0; i < toPrice_.size(); ++i)
-        pairs_[std::size_t(toPrice_[i])].figures = priced_[i];
     for (const std::int32_t at : order_) {
         const Entry& e = entries_[std::size_t(at)];
         Shown& s = shown_.emplace_back();

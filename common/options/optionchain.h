@@ -122,12 +122,12 @@ private:
     };
     std::vector<Shown> shown_;
     // A refresh's work lists: its options' entries in order, the rows it prices, their inputs
-    // and figures (kept to keep their room).
+    // and where their figures go (kept to keep their room).
     std::vector<std::int32_t> order_;
     std::vector<std::int32_t> lastOrder_; // the entry at each place of the last refresh (-1: none)
     std::vector<std::int32_t> toPrice_;
     std::vector<TBlackScholesInputs> inputs_;
-    std::vector<TBlackScholesCallPut> priced_;
+    std::vector<TBlackScholesCallPut*> priced_;
     std::size_t cursor_ = 0;
     std::vector<Entry> entries_;
     std::vector<Source> sources_; // each entry's, apart: only a refresh's first look reads them

@@ -233,7 +233,7 @@ TBlackScholesCallPut BlackScholesCallPut(double S, double K, double T, double r,
 
 // Every helper of its steps inlined (flatten), so that each step is one loop the compiler
 // schedules across strikes.
-__attribute__((flatten)) void BlackScholesCallPuts(const TBlackScholesInputs* inputs, TBlackScholesCallPut* out,
+__attribute__((flatten)) void BlackScholesCallPuts(const TBlackScholesInputs* inputs, TBlackScholesCallPut* const* out,
                                                    std::size_t count)
 {
     // A block of strikes a step at a time: each step's calls and divisions of one strike do not
@@ -255,8 +255,8 @@ __attribute__((flatten)) void BlackScholesCallPuts(const TBlackScholesInputs* in
             rate[i] = RateTermsOf(carry[i], in[i].K, in[i].T, in[i].r, in[i].q);
         for (std::size_t i = 0; i < n; ++i) {
             const TBlackScholesInputs& x = in[i];
-            out[start + i] = {FiguresOf(1, carry[i], rate[i], x.S, x.K, x.T, x.r, x.q, x.sigma),
-                              FiguresOf(2, carry[i], rate[i], x.S, x.K, x.T, x.r, x.q, x.sigma)};
+            *out[start + i] = {FiguresOf(1, carry[i], rate[i], x.S, x.K, x.T, x.r, x.q, x.sigma),
+                               FiguresOf(2, carry[i], rate[i], x.S, x.K, x.T, x.r, x.q, x.sigma)};
         }
     }
 }

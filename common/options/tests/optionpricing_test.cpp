@@ -363,7 +363,10 @@ TEST(BlackScholesFigures, AChainPricedTogetherIsEachStrikeBitForBit)
                                                                            {42, 40, kNaN, 0.1, 0.1, 0.2}})
         chain.push_back(odd);
     std::vector<TBlackScholesCallPut> together(chain.size());
-    BlackScholesCallPuts(chain.data(), together.data(), chain.size());
+    std::vector<TBlackScholesCallPut*> into;
+    for (TBlackScholesCallPut& figures : together)
+        into.push_back(&figures);
+    BlackScholesCallPuts(chain.data(), into.data(), chain.size());
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const TBlackScholesInputs& x = chain[i];
         const TBlackScholesCallPut alone = BlackScholesCallPut(x.S, x.K, x.T, x.r, x.q, x.sigma);
