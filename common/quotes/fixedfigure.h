@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace fixedfigure_detail {
 
@@ -28,17 +29,12 @@ inline std::uint64_t Pair(std::uint32_t i)
 inline constexpr std::uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                                  100000, 1000000, 10000000, 100000000, 1000000000};
 
-} // namespace fixedfigure_detail
-
-// value printed as PrintFixed prints it untrimmed and unsigned into p (16 bytes of room; what
-// follows the text is left as it is) for a figure of at most 8 digits and 7 decimals, the boards'
-// common case: its length, or -1 when the general way must print it. The digits are gathered in
-// a register and stored in a few pieces, never copied after they were written (a load of bytes
-// just stored in smaller pieces waits for them), and their count is worked out beside them.
-// Always inlined: FixedText then keeps the figure in registers with no frame of its own.
-__attribute__((always_inline)) inline int PrintShortFixed(char* p, double value, int decimals)
+// PrintShortFixed (below) for decimals given as an int or as a constant (std::integral_constant).
+template <typename Decimals>
+__attribute__((always_inline)) inline int PrintShort(char* p, double value, Decimals decimalsGiven)
 {
     static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const int decimals = decimalsGiven;
     if (static_cast<unsigned>(decimals) > 7)
         return -1;
     const double scaled = std::fabs(value) * kScale[decimals];
@@ -56,12 +52,10 @@ __attribute__((always_inline)) inline int PrintShortFixed(char* p, double value,
         return -1;
     // Each pair of digits found from units itself, not from the pair before it.
     const std::uint32_t millions = units / 1000000, tenThousands = units / 10000, hundreds = units / 100;
-    const std::uint64_t digits = fixedfigure_detail::Pair(millions) |
-        fixedfigure_detail::Pair(tenThousands - millions * 100) << 16 |
-        fixedfigure_detail::Pair(hundreds - tenThousands * 100) << 32 |
-        fixedfigure_detail::Pair(units - hundreds * 100) << 48;
+    const std::uint64_t digits = Pair(millions) | Pair(tenThousands - millions * 100) << 16 |
+        Pair(hundreds - tenThousands * 100) << 32 | Pair(units - hundreds * 100) << 48;
     const int guess = (std::bit_width(units | 1) * 1233) >> 12; // log10 from log2, at most one short
-    const int count = guess + (units >= fixedfigure_detail::kPowersOfTen[guess]);
+    const int count = guess + (units >= kPowersOfTen[guess]);
     const int before = std::max(count - decimals, 1);
     const int sign = std::signbit(value) ? 1 : 0;
     p[0] = '-';
@@ -79,6 +73,21 @@ __attribute__((always_inline)) inline int PrintShortFixed(char* p, double value,
         std::memcpy(p + before + 1, &tail, 8);
     }
     return sign + before + 1 + decimals;
+}
+
+} // namespace fixedfigure_detail
+
+// value printed as PrintFixed prints it untrimmed and unsigned into p (16 bytes of room; what
+// follows the text is left as it is) for a figure of at most 8 digits and 7 decimals, the boards'
+// common case: its length, or -1 when the general way must print it. The digits are gathered in
+// a register and stored in a few pieces, never copied after they were written (a load of bytes
+// just stored in smaller pieces waits for them), and their count is worked out beside them.
+// Always inlined: FixedText then keeps the figure in registers with no frame of its own.
+__attribute__((always_inline)) inline int PrintShortFixed(char* p, double value, int decimals)
+{
+    // The Greeks' four decimals, the most of a board's figures, with every shift fixed.
+    return decimals == 4 ? fixedfigure_detail::PrintShort(p, value, std::integral_constant<int, 4>())
+                         : fixedfigure_detail::PrintShort(p, value, decimals);
 }
 
 // value with the given decimals as "%.*f" prints it, as a new string (PrintFixed's text): made in
