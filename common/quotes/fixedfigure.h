@@ -54,9 +54,16 @@ __attribute__((always_inline)) inline int PrintShort(char* p, double value, Deci
     const std::uint32_t millions = units / 1000000, tenThousands = units / 10000, hundreds = units / 100;
     const std::uint64_t digits = Pair(millions) | Pair(tenThousands - millions * 100) << 16 |
         Pair(hundreds - tenThousands * 100) << 32 | Pair(units - hundreds * 100) << 48;
-    const int guess = (std::bit_width(units | 1) * 1233) >> 12; // log10 from log2, at most one short
-    const int count = guess + (units >= kPowersOfTen[guess]);
-    const int before = std::max(count - decimals, 1);
+    // The digits before the point: with fixed decimals a few comparisons side by side, else the
+    // count from log2 (at most one short of log10).
+    int before = 1;
+    if constexpr (std::is_same_v<Decimals, int>) {
+        const int guess = (std::bit_width(units | 1) * 1233) >> 12;
+        before = std::max(guess + (units >= kPowersOfTen[guess]) - decimals, 1);
+    } else {
+        for (int k = decimals + 1; k < 8; ++k)
+            before += units >= kPowersOfTen[k] ? 1 : 0;
+    }
     const int sign = std::signbit(value) ? 1 : 0;
     p[0] = '-';
     p += sign;
