@@ -1,7 +1,6 @@
 #include "common/options/optionchain.h"
 
 #include "common/options/option.h"
-#include "common/quotes/fixedtext.h"
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/prefetch.h"
@@ -179,31 +178,64 @@ void TOptionChain::Begin(records::TQuoteSymbolRecord* const* records, std::size_
     }
     cursor_ = shown_.size();
     shown_.reserve(shown_.size() + count);
+    // A board asks for the same options in the same order refresh after refresh: each place's
+    // entry of the refresh before is tried before the slots.
+    lastOrder_.resize(std::max(lastOrder_.size(), count), -1);
+    auto hinted = [&](std::size_t i) -> std::int32_t {
+        const std::int32_t at = lastOrder_[i];
+        return at >= 0 && std::size_t(at) < entries_.size() && entries_[std::size_t(at)].record == records[i] ? at : -1;
+    };
     // A chain's records lie far apart, and each is compared with what its option was resolved
     // from: the lines that holds are asked for a few options ahead, and the option's slot.
+    // Each place's hint is worked out when its lines are asked for and kept until its turn.
     constexpr std::size_t kAhead = 4;
+    std::int32_t hints[kAhead];
     auto ahead = [&](std::size_t i) {
         const auto* r = reinterpret_cast<const char*>(records[i]);
+        const std::int32_t at = hints[i % kAhead] = r ? hinted(i) : -1;
         if (!r)
             return;
         for (std::size_t offset :
              {offsetof(records::TQuoteSymbolRecord, PDATE), offsetof(records::TQuoteSymbolRecord, eprc),
               offsetof(records::TQuoteSymbolRecord, Relation)})
             plat::PrefetchRead(r + offset);
-        if (!slots_.empty())
+        if (at >= 0)
+            plat::PrefetchRead(&sources_[std::size_t(at)]);
+        else if (!slots_.empty())
             plat::PrefetchRead(&slots_[SlotHash(records[i]) & (slots_.size() - 1)]);
     };
     for (std::size_t i = 0; i < std::min(count, kAhead); ++i)
         ahead(i);
+    // The rows to price are gathered first and priced together.
+    order_.clear();
+    toPrice_.clear();
     for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t hint = hints[i % kAhead];
         if (i + kAhead < count)
             ahead(i + kAhead);
-        if (!records[i])
+        if (!records[i]) {
+            lastOrder_[i] = -1;
             continue;
-        const Entry& e = EntryOf(records[i]);
-        Price(e);
+        }
+        const Entry& e = EntryOf(records[i], hint);
+        const auto at = static_cast<std::int32_t>(&e - entries_.data());
+        if (Reprices(e))
+            toPrice_.push_back(e.pair);
+        order_.push_back(at);
+        lastOrder_[i] = at;
+    }
+    inputs_.resize(toPrice_.size());
+    priced_.resize(toPrice_.size());
+    for (std::size_t i = 0; i < toPrice_.size(); ++i) {
+        Pair& p = pairs_[std::size_t(toPrice_[i])];
+        inputs_[i] = {p.S, p.K, p.T, p.r, p.q, p.sigma};
+        priced_[i] = &p.figures;
+    }
+    BlackScholesCallPuts(inputs_.data(), priced_.data(), inputs_.size());
+    for (const std::int32_t at : order_) {
+        const Entry& e = entries_[std::size_t(at)];
         Shown& s = shown_.emplace_back();
-        s.record = records[i];
+        s.record = e.record;
         FiguresOf(e, s.figures);
         s.priced = e.pair >= 0 && pairs_[std::size_t(e.pair)].priced;
         s.decimals = e.decimals;
@@ -222,44 +254,15 @@ void TOptionChain::NextMomentUnlessRefreshing()
         moment_ = 1;
 }
 
-TOptionChain::Entry& TOptionChain::EntryOf(records::TQuoteSymbolRecord* record)
+inline TOptionChain::Entry& TOptionChain::EntryOf(records::TQuoteSymbolRecord* record, std::int32_t hint)
 {
     std::int32_t at = -1;
-    if (lastEntry_ >= 0 && entries_[std::size_t(lastEntry_)].record == record) {
+    if (hint >= 0)
+        at = lastEntry_ = hint;
+    else if (lastEntry_ >= 0 && entries_[std::size_t(lastEntry_)].record == record)
         at = lastEntry_;
-    } else {
-        if (!slots_.empty()) {
-            const std::size_t mask = slots_.size() - 1;
-            for (std::size_t i = SlotHash(record) & mask; slots_[i]; i = (i + 1) & mask)
-                if (entries_[std::size_t(slots_[i] - 1)].record == record) {
-                    at = slots_[i] - 1;
-                    break;
-                }
-        }
-        if (at < 0) {
-            if ((entries_.size() + 1) * 2 > slots_.size()) {
-                slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
-                const std::size_t mask = slots_.size() - 1;
-                for (std::size_t e = 0; e < entries_.size(); ++e) {
-                    std::size_t i = SlotHash(entries_[e].record) & mask;
-                    while (slots_[i])
-                        i = (i + 1) & mask;
-                    slots_[i] = static_cast<std::int32_t>(e + 1);
-                }
-            }
-            entries_.emplace_back();
-            sources_.emplace_back();
-            entries_.back().record = record;
-            at = static_cast<std::int32_t>(entries_.size() - 1);
-            const std::size_t mask = slots_.size() - 1;
-            std::size_t i = SlotHash(record) & mask;
-            while (slots_[i])
-                i = (i + 1) & mask;
-            slots_[i] = at + 1;
-            Resolve(entries_.back());
-        }
-        lastEntry_ = at;
-    }
+    else
+        at = lastEntry_ = LookUpEntry(record);
     Entry& entry = entries_[std::size_t(at)];
     if (entry.checked != moment_) {
         if (!sources_[std::size_t(at)].Matches(*record))
@@ -267,6 +270,42 @@ TOptionChain::Entry& TOptionChain::EntryOf(records::TQuoteSymbolRecord* record)
         entry.checked = moment_;
     }
     return entry;
+}
+
+std::int32_t TOptionChain::LookUpEntry(records::TQuoteSymbolRecord* record)
+{
+    std::int32_t at = -1;
+    if (!slots_.empty()) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = SlotHash(record) & mask; slots_[i]; i = (i + 1) & mask)
+            if (entries_[std::size_t(slots_[i] - 1)].record == record) {
+                at = slots_[i] - 1;
+                break;
+            }
+    }
+    if (at < 0) {
+        if ((entries_.size() + 1) * 2 > slots_.size()) {
+            slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t e = 0; e < entries_.size(); ++e) {
+                std::size_t i = SlotHash(entries_[e].record) & mask;
+                while (slots_[i])
+                    i = (i + 1) & mask;
+                slots_[i] = static_cast<std::int32_t>(e + 1);
+            }
+        }
+        entries_.emplace_back();
+        sources_.emplace_back();
+        entries_.back().record = record;
+        at = static_cast<std::int32_t>(entries_.size() - 1);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = SlotHash(record) & mask;
+        while (slots_[i])
+            i = (i + 1) & mask;
+        slots_[i] = at + 1;
+        Resolve(entries_.back());
+    }
+    return at;
 }
 
 void TOptionChain::Resolve(Entry& entry)
@@ -331,25 +370,32 @@ double TOptionChain::PriceOfUnderlying(const Entry& entry)
     return u.price;
 }
 
-void TOptionChain::Price(const Entry& entry)
+inline bool TOptionChain::Reprices(const Entry& entry)
 {
     if (entry.pair < 0)
-        return;
+        return false;
     Pair& p = pairs_[std::size_t(entry.pair)];
     if (p.moment == moment_)
-        return;
+        return false;
     const double S = PriceOfUnderlying(entry);
     p.moment = moment_;
     // The same inputs give the same bits: a row whose underlying did not move keeps its figures.
     if (p.priced && SameBits(p.S, S))
-        return;
+        return false;
     p.S = S;
     p.priced = !IsUnset(S);
-    if (p.priced)
-        p.figures = BlackScholesCallPut(S, p.K, p.T, p.r, p.q, p.sigma);
+    return p.priced;
 }
 
-void TOptionChain::FiguresOf(const Entry& e, double (&figures)[6]) const
+void TOptionChain::Price(const Entry& entry)
+{
+    if (Reprices(entry)) {
+        Pair& p = pairs_[std::size_t(entry.pair)];
+        p.figures = BlackScholesCallPut(p.S, p.K, p.T, p.r, p.q, p.sigma);
+    }
+}
+
+inline void TOptionChain::FiguresOf(const Entry& e, double (&figures)[6]) const
 {
     const Pair* p = e.pair >= 0 ? &pairs_[std::size_t(e.pair)] : nullptr;
     if (!p || !p->priced) {
@@ -405,25 +451,6 @@ double TOptionChain::LookUpValue(records::TQuoteSymbolRecord* record, int id)
     const Entry& e = EntryOf(record);
     Price(e);
     return ValueOf(e, id);
-}
-
-bool TOptionChain::ShownFigureText(records::TQuoteSymbolRecord* record, int id, std::string& text)
-{
-    const unsigned figure = static_cast<unsigned>(id - kFieldBlackScholes);
-    if (figure > unsigned(kFieldRho - kFieldBlackScholes) || depth_ == 0)
-        return false;
-    if (!(cursor_ < shown_.size() && shown_[cursor_].record == record)) {
-        if (!(cursor_ + 1 < shown_.size() && shown_[cursor_ + 1].record == record))
-            return false;
-        ++cursor_;
-    }
-    const Shown& s = shown_[cursor_];
-    const double value = s.figures[figure];
-    // The empty text is the general path's.
-    if (!s.priced || value == 0.0 || IsNoNumber(value))
-        return false;
-    PrintFixed(text, value, id == kFieldBlackScholes ? s.decimals : 4, false);
-    return true;
 }
 
 records::CodePageText TOptionChain::GetText(records::TQuoteSymbolRecord* record, int id, bool trimZeros)

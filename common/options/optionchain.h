@@ -56,9 +56,24 @@ public:
     }
     // The same field as TOption::GetText gives it (trimZeros as TSymbol::SetTrimZeros).
     records::CodePageText GetText(records::TQuoteSymbolRecord* record, int id, bool trimZeros = false);
-    // The premium or a Greek of the open refresh's option asked in its order, as GetText gives it
-    // untrimmed, printed straight into text (ASCII): false, and text untouched, for any other.
-    bool ShownFigureText(records::TQuoteSymbolRecord* record, int id, std::string& text);
+    // The premium or a Greek of the open refresh's option asked in its order, with the decimals
+    // GetText prints it with untrimmed (FixedText prints it so): false for any other, and for a
+    // figure whose text is GetText's empty one. Inline: a board asks it for every such cell.
+    bool ShownFigure(records::TQuoteSymbolRecord* record, int id, double& value, int& decimals)
+    {
+        const unsigned figure = static_cast<unsigned>(id - 481);
+        if (figure >= 6 || depth_ == 0)
+            return false;
+        if (!(cursor_ < shown_.size() && shown_[cursor_].record == record)) {
+            if (!(cursor_ + 1 < shown_.size() && shown_[cursor_ + 1].record == record))
+                return false;
+            ++cursor_;
+        }
+        const Shown& s = shown_[cursor_];
+        value = s.figures[figure];
+        decimals = figure == 0 ? s.decimals : 4;
+        return s.priced && value != 0.0 && !IsNoNumber(value);
+    }
 
     // Options resolved so far (each once, and again when its record changed).
     std::size_t Resolved() const { return resolutions_; }
@@ -75,12 +90,18 @@ private:
     void End();
     // The option's entry, resolved when new or when its record no longer says what it was
     // resolved from.
-    Entry& EntryOf(records::TQuoteSymbolRecord* record);
+    // hint: the record's entry when the caller knows it (-1: looked up).
+    Entry& EntryOf(records::TQuoteSymbolRecord* record, std::int32_t hint = -1);
+    // The record's entry found in the slots, or made and resolved.
+    std::int32_t LookUpEntry(records::TQuoteSymbolRecord* record);
     void Resolve(Entry& entry);
     std::int32_t UnderlyingOf(records::TQuoteSymbolRecord* record);
     std::int32_t PairOf(std::int32_t underlying, double K, double T, double r, double q, double sigma);
     // The price the option model prices the entry's option at this moment (0: none).
     double PriceOfUnderlying(const Entry& entry);
+    // Takes the entry's row to this moment's underlying price: true when its figures are to be
+    // priced at it (Pair::S).
+    bool Reprices(const Entry& entry);
     // Prices the entry's row at this moment unless it is priced already.
     void Price(const Entry& entry);
     // The entry's premium and Greeks at this moment (zeros: nothing priced).
@@ -100,6 +121,13 @@ private:
         std::uint16_t decimals; // the premium's
     };
     std::vector<Shown> shown_;
+    // A refresh's work lists: its options' entries in order, the rows it prices, their inputs
+    // and where their figures go (kept to keep their room).
+    std::vector<std::int32_t> order_;
+    std::vector<std::int32_t> lastOrder_; // the entry at each place of the last refresh (-1: none)
+    std::vector<std::int32_t> toPrice_;
+    std::vector<TBlackScholesInputs> inputs_;
+    std::vector<TBlackScholesCallPut*> priced_;
     std::size_t cursor_ = 0;
     std::vector<Entry> entries_;
     std::vector<Source> sources_; // each entry's, apart: only a refresh's first look reads them

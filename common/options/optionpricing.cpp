@@ -74,16 +74,23 @@ const ExpiryTerms& ExpiryTermsOf(double T, double r, double q)
     return last;
 }
 
-CarryTerms CarryTermsOf(double S, double K, double T, double r, double q, double sigma)
+// The carry terms but n1, from logMoneyness = log(S / K).
+CarryTerms CarryTermsFrom(double logMoneyness, double S, double T, double r, double q, double sigma)
 {
     const ExpiryTerms& e = ExpiryTermsOf(T, r, q);
     CarryTerms t;
     t.rootT = e.rootT;
     const double volRootT = sigma * t.rootT;
-    t.d1 = (std::log(S / K) + (r - q + sigma * sigma / 2.0) * T) / volRootT;
+    t.d1 = (logMoneyness + (r - q + sigma * sigma / 2.0) * T) / volRootT;
     t.d2 = t.d1 - volRootT;
     t.dividend = e.dividend;
     t.carry = S * t.dividend;
+    return t;
+}
+
+CarryTerms CarryTermsOf(double S, double K, double T, double r, double q, double sigma)
+{
+    CarryTerms t = CarryTermsFrom(std::log(S / K), S, T, r, q, sigma);
     t.n1 = NormalTermsOf(t.d1);
     return t;
 }
@@ -222,6 +229,36 @@ TBlackScholesCallPut BlackScholesCallPut(double S, double K, double T, double r,
     const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
     const RateTerms k = RateTermsOf(c, K, T, r, q);
     return {FiguresOf(1, c, k, S, K, T, r, q, sigma), FiguresOf(2, c, k, S, K, T, r, q, sigma)};
+}
+
+// Every helper of its steps inlined (flatten), so that each step is one loop the compiler
+// schedules across strikes.
+__attribute__((flatten)) void BlackScholesCallPuts(const TBlackScholesInputs* inputs, TBlackScholesCallPut* const* out,
+                                                   std::size_t count)
+{
+    // A block of strikes a step at a time: each step's calls and divisions of one strike do not
+    // wait for those of the strike before.
+    constexpr std::size_t kBlock = 16;
+    double logs[kBlock];
+    CarryTerms carry[kBlock];
+    RateTerms rate[kBlock];
+    for (std::size_t start = 0; start < count; start += kBlock) {
+        const TBlackScholesInputs* in = inputs + start;
+        const std::size_t n = count - start < kBlock ? count - start : kBlock;
+        for (std::size_t i = 0; i < n; ++i)
+            logs[i] = std::log(in[i].S / in[i].K);
+        for (std::size_t i = 0; i < n; ++i)
+            carry[i] = CarryTermsFrom(logs[i], in[i].S, in[i].T, in[i].r, in[i].q, in[i].sigma);
+        for (std::size_t i = 0; i < n; ++i)
+            carry[i].n1 = NormalTermsOf(carry[i].d1);
+        for (std::size_t i = 0; i < n; ++i)
+            rate[i] = RateTermsOf(carry[i], in[i].K, in[i].T, in[i].r, in[i].q);
+        for (std::size_t i = 0; i < n; ++i) {
+            const TBlackScholesInputs& x = in[i];
+            *out[start + i] = {FiguresOf(1, carry[i], rate[i], x.S, x.K, x.T, x.r, x.q, x.sigma),
+                               FiguresOf(2, carry[i], rate[i], x.S, x.K, x.T, x.r, x.q, x.sigma)};
+        }
+    }
 }
 
 double ImpliedVolatility(unsigned char callFlag, double S, double K, double T, double r, double q, double marketPrice)

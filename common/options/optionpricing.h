@@ -7,6 +7,8 @@
 // call, any other value a put; T in years, r, q and sigma as fractions per year. Gamma and
 // vega take no call flag. Pure functions: any thread may call them.
 
+#include <cstddef>
+
 namespace optionpricing_detail {
 // Written with the 15 digits the quote boards have always used, so figures match theirs.
 inline constexpr double kInvSqrt2Pi = 0.398942280401432;
@@ -57,6 +59,13 @@ struct TBlackScholesCallPut {
     TBlackScholesFigures put;
 };
 TBlackScholesCallPut BlackScholesCallPut(double S, double K, double T, double r, double q, double sigma);
+// BlackScholesCallPut of each of count strikes, bit for bit as it gives it, *out[i] of inputs[i]:
+// a chain priced a step at a time over many strikes (their logarithms, then their distributions,
+// and so on), so that the processor works on several strikes at once.
+struct TBlackScholesInputs {
+    double S, K, T, r, q, sigma;
+};
+void BlackScholesCallPuts(const TBlackScholesInputs* inputs, TBlackScholesCallPut* const* out, std::size_t count);
 
 // Volatility (fraction) at which the model price comes within 0.1 price point of the market
 // price, found by bisection over (0, 10); 0 when no volatility fits.

@@ -1,5 +1,7 @@
 #include "common/quotes/fixedtext.h"
 
+#include "common/quotes/fixedfigure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,9 +10,7 @@
 
 namespace {
 
-constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                          "8081828384858687888990919293949596979899";
+using fixedfigure_detail::kPairs;
 
 // The digits of units before p, shown of them after a point: a 32-bit figure (the common case)
 // divides faster than a 64-bit one.

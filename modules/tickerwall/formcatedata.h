@@ -904,6 +904,8 @@ public:
     static std::function<bool(const std::string& file)>& WorkbookOpener();
 
 protected:
+    // GetCellText of any cell but a figure of the option chain's open refresh.
+    std::string QuoteCellText(records::TQuoteSymbolRecord* record, int fieldId);
     // The category table below a box, calling back pick of this board.
     void OpenBoardTable(TComboBox* below, void (TFormCateData::*pick)(TBoardTableItem*, TBoardTableItem*));
     // The shared category table forgets this board (it goes).

@@ -4,6 +4,7 @@
 
 #include "modules/tickerwall/boardcolumn.h"
 
+#include "common/quotes/fixedfigure.h"
 #include "common/quotes/msgsplitter.h"
 #include "common/options/option.h"
 #include "common/options/optionchain.h"
@@ -63,14 +64,10 @@ bool ChainField(int id)
     return (id >= 481 && id <= 491) || (id >= 493 && id <= 495) || id == 497;
 }
 
-// A field of the option model: one text made and handed back without a copy, as a board reads
-// thousands a refresh.
+// A field of the option model whose text is not a figure of the open refresh.
 std::string ChainText(TOptionChain& chain, records::TQuoteSymbolRecord* record, int fieldId)
 {
-    std::string text;
-    if (!chain.ShownFigureText(record, fieldId, text))
-        text = QuoteDisplay(chain.GetText(record, fieldId));
-    return text;
+    return QuoteDisplay(chain.GetText(record, fieldId));
 }
 
 // The digits of a non-negative whole number with a comma every three.
@@ -179,6 +176,17 @@ std::string TFormCateData::FormatAmountText(records::TQuoteSymbolRecord* record,
 }
 
 std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int fieldId)
+{
+    // The premium and the Greeks of a refresh's options, the most of a T board's cells, printed
+    // before anything else is set up for a cell.
+    double figure;
+    int decimals;
+    if (record && OptionChain->ShownFigure(record, fieldId, figure, decimals))
+        return FixedText(figure, decimals);
+    return QuoteCellText(record, fieldId);
+}
+
+std::string TFormCateData::QuoteCellText(records::TQuoteSymbolRecord* record, int fieldId)
 {
     if (!record)
         return "--";

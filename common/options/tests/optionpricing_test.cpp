@@ -346,4 +346,39 @@ TEST(BlackScholesFigures, AreTheSingleFunctionsBitForBit)
     }
 }
 
+// A chain priced together gives each strike's figures bit for bit as it alone: blocks of strikes
+// and their last part, expiries changing along it, and the unpriceable and undefined rows.
+TEST(BlackScholesFigures, AChainPricedTogetherIsEachStrikeBitForBit)
+{
+    std::vector<TBlackScholesInputs> chain;
+    for (double T : {7 / 365.0, 30 / 365.0, 7 / 365.0})
+        for (int i = 0; i < 23; ++i)
+            chain.push_back({17000, 15000.0 + 200 * i, T, 0.015, 0, 0.3});
+    for (const TBlackScholesInputs& odd : std::vector<TBlackScholesInputs>{{105, 100, 0.5, 0.1, 0.1, 0.36},
+                                                                           {0, 40, 0.5, 0.1, 0, 0.2},
+                                                                           {42, 40, 0, 0.1, 0.1, 0.2},
+                                                                           {42, 40, -0.1, 0.1, 0, 0.2},
+                                                                           {kNaN, 40, 0.5, 0.1, 0, 0.2},
+                                                                           {42, 40, 0.5, 0.1, 0, kNaN},
+                                                                           {42, 40, kNaN, 0.1, 0.1, 0.2}})
+        chain.push_back(odd);
+    std::vector<TBlackScholesCallPut> together(chain.size());
+    std::vector<TBlackScholesCallPut*> into;
+    for (TBlackScholesCallPut& figures : together)
+        into.push_back(&figures);
+    BlackScholesCallPuts(chain.data(), into.data(), chain.size());
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const TBlackScholesInputs& x = chain[i];
+        const TBlackScholesCallPut alone = BlackScholesCallPut(x.S, x.K, x.T, x.r, x.q, x.sigma);
+        for (const auto& [a, b] :
+             {std::pair(&alone.call, &together[i].call), std::pair(&alone.put, &together[i].put)}) {
+            const double one[6] = {a->price, a->delta, a->gamma, a->theta, a->vega, a->rho};
+            const double all[6] = {b->price, b->delta, b->gamma, b->theta, b->vega, b->rho};
+            for (int f = 0; f < 6; ++f)
+                EXPECT_TRUE(SameBits(one[f], all[f]))
+                    << "strike " << i << " figure " << f << ": " << one[f] << " vs " << all[f];
+        }
+    }
+}
+
 } // namespace optionpricing_test

@@ -1,8 +1,8 @@
-// PrintFixed prints what printf prints: "%.*f" and "%+.*f", trimmed as TrimTrailingZeros trims,
-// for every number of decimals a board shows and the cases near halfway between two last digits,
-// exact halves, the tiny, the huge, the negative and negative zero, and a sweep of figures of
-// every size.
-#include "common/quotes/fixedtext.h"
+// PrintFixed and FixedText print what printf prints: "%.*f" and "%+.*f", trimmed as
+// TrimTrailingZeros trims, for every number of decimals a board shows and the cases near halfway
+// between two last digits, exact halves, the tiny, the huge, the negative and negative zero, and a
+// sweep of figures of every size.
+#include "common/quotes/fixedfigure.h"
 
 #include "common/base/fractionstring.h"
 
@@ -17,13 +17,17 @@
 
 namespace fixedtext_test {
 
-TEST(PrintFixed, PrintsWhatPrintfPrints)
+std::string Printf(double v, int decimals, bool trim, bool plus)
 {
-    auto printf = [](double v, int decimals, bool trim, bool plus) {
-        char text[512];
-        std::snprintf(text, sizeof text, plus ? "%+.*f" : "%.*f", decimals, v);
-        return trim && decimals > 0 ? TrimTrailingZeros(text) : std::string(text);
-    };
+    char text[512];
+    std::snprintf(text, sizeof text, plus ? "%+.*f" : "%.*f", decimals, v);
+    return trim && decimals > 0 ? TrimTrailingZeros(text) : std::string(text);
+}
+
+// Figures near halfway between two last digits, exact halves, the tiny, the huge, the negative,
+// those whose rounding adds a digit or crosses eight digits, and a sweep of every size.
+std::vector<double> Figures()
+{
     const double tricky[] = {0.0,
                              -0.0,
                              0.03125,
@@ -53,7 +57,21 @@ TEST(PrintFixed, PrintsWhatPrintfPrints)
                              100.5,
                              std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::quiet_NaN()};
+                             std::numeric_limits<double>::quiet_NaN(),
+                             9999.99995,
+                             9999.99994,
+                             -999.99996,
+                             99999999.0,
+                             99999999.5,
+                             99999999.7,
+                             9999.99997,
+                             12345678.9,
+                             1234567.89,
+                             10000000.0,
+                             0.00005,
+                             0.000049,
+                             1e-7,
+                             -0.0004};
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
     std::vector<double> values(std::begin(tricky), std::end(tricky));
     for (int i = 0; i < 5000; ++i) {
@@ -62,16 +80,29 @@ TEST(PrintFixed, PrintsWhatPrintfPrints)
         const int exponent = static_cast<int>((state >> 3) % 30) - 15;
         values.push_back((state & 1 ? -1 : 1) * mantissa * std::pow(10.0, exponent));
     }
+    return values;
+}
+
+TEST(PrintFixed, PrintsWhatPrintfPrints)
+{
     std::string text = "left over from before";
-    for (double v : values)
+    for (double v : Figures())
         for (int decimals = -1; decimals <= 10; ++decimals)
             for (bool trim : {false, true})
                 for (bool plus : {false, true}) {
                     PrintFixed(text, v, decimals, trim, plus);
-                    ASSERT_EQ(text, printf(v, decimals, trim, plus))
+                    ASSERT_EQ(text, Printf(v, decimals, trim, plus))
                         << std::hexfloat << v << std::defaultfloat << " with " << decimals << " decimals, trim " << trim
                         << ", plus " << plus;
                 }
+}
+
+TEST(PrintFixed, FixedTextIsTheUntrimmedUnsignedPrint)
+{
+    for (double v : Figures())
+        for (int decimals = -1; decimals <= 10; ++decimals)
+            ASSERT_EQ(FixedText(v, decimals), Printf(v, decimals, false, false))
+                << std::hexfloat << v << std::defaultfloat << " with " << decimals << " decimals";
 }
 
 } // namespace fixedtext_test
