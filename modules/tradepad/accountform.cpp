@@ -17,6 +17,7 @@
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/tabpages.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformcombos.h"
@@ -64,10 +65,11 @@ TTAccountForm::TTAccountForm(TComponent* owner)
     FKeys = std::make_unique<TOrderFormKeys>(OrderFormKeyLinks());
     FLinks = std::make_unique<TOrderFormLinks>(OrderFormLinksForm());
     FMessages = std::make_unique<TOrderFormMessages>(OrderFormMessageLinks());
-    FSync = std::make_unique<TOrderFormSync>(TOrderFormSyncLinks{
-        this, ChildStatus, ComboBox1, ComboBox2, ComboBox002, CurrentExchange, CurrentOrdSym,
-        [this] { return ActivePageNumber(); }, [this] { UpdateCurrentExchange(); }, [this] { EnsureBookKeep(); },
-        [this] { return FAccounts->AccountsReloading; }, [this] { return FAccounts->SingleAcctApplying; }});
+    FSync = std::make_unique<TOrderFormSync>(
+        TOrderFormSyncLinks{this, ChildStatus, ComboBox1, ComboBox2, ComboBox002, CurrentExchange, CurrentOrdSym,
+                            [this] { return ActivePageNumber(); }, [this] { FTabPages->UpdateCurrentExchange(); },
+                            [this] { EnsureBookKeep(); }, [this] { return FAccounts->AccountsReloading; },
+                            [this] { return FAccounts->SingleAcctApplying; }});
     FScaleOrderBar = std::make_unique<TScaleOrderBar>(TScaleOrderBarLinks{
         this,
         PanelScaleOrder,

@@ -117,6 +117,8 @@ class TPanelClear;
 class TFuturesTab;
 namespace orderpanels {
 class TStockTab;
+class TTabPages;
+struct TTabPagesLinks;
 struct TStockTabControls;
 struct TStockTabLinks;
 } // namespace orderpanels
@@ -546,7 +548,9 @@ public:
     std::unique_ptr<TForeignOrderLists> FForeignLists;
     // The host's key record, handed to the keyboard (FKeys).
     void ShortCutEvent(TWMKey* key, bool* handled);
-    void PageControl1Change(TComponent* sender);
+    // The tab change, the panel of the active tab and its exchange, shared with the alert-order
+    // form; the table binds its change handler (accountform_tabs.cpp makes its links).
+    std::unique_ptr<orderpanels::TTabPages> FTabPages;
     // The stock tab (both stock pages), shared with the alert-order form; the table binds its
     // handlers.
     std::unique_ptr<orderpanels::TStockTab> FStockTab;
@@ -631,15 +635,13 @@ public:
                              records::SymbolRecord* secondLeg, const std::string& code);
     int RestoredQuantity(const char* lotKey, int fallback);
     bool ComposeComplexLegs(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code);
-    void UpdateCurrentExchange();
-    // The current exchange of the active tab (UpdateCurrentExchange).
+    // The current exchange of the active tab (FTabPages).
     records::ExchangeInfoRecord* CurrentExchange = nullptr;
     // ==== end of order execution, window messages, notices and account lists ====
 
     // ---- product tabs, window-sync records, side buttons and side colours ----
-    // accountform_tabs.cpp: the tab change and the panel of the active tab.
-    void PageControl1ChangeEx(TComponent* sender);
-    void ShowPagePanel(TTAccountForm* form);
+    // accountform_tabs.cpp: the steps of the tab change and of the panel of the active tab.
+    orderpanels::TTabPagesLinks TabPagesLinks();
     // The exchange-information record of a market letter and an order symbol on the active tab,
     // or null.
     records::ExchangeInfoRecord* ExchangeForLetter(char letter, records::SymbolRecord* symbol);
@@ -748,8 +750,6 @@ private:
     std::shared_ptr<TTongueBoxInterface> languageLink_;
     // The form gave the conditional-order bar's room back (once a form).
     bool conditionBarShrunk_ = false;
-    // Set while a refused tab change puts the previous tab back.
-    bool restoringTab_ = false;
     bool controlsBuilt_ = false;
     // The foreign option panel's four side buttons, by their Tag.
     std::array<TBitBtn*, 4> foreignOptionSides_{};

@@ -16,6 +16,7 @@
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/tabpages.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformcombos.h"
@@ -586,6 +587,9 @@ void TTAccountForm::BindHandlers()
         std::make_unique<orderpanels::TStockTab>(StockTabControls(), orderpanels::TStockTabStyle{}, StockTabLinks());
     FStockTab->SetHintClearer([this](bool force) { return FTexts->StockHints.ClearStockHints(force); });
     FEmergingTab = std::make_unique<TEmergingTab>(EmergingTabLinks());
+    orderpanels::TTabPagesStyle tabPagesStyle;
+    tabPagesStyle.IntradayOddLotAfterSession = [this] { return CfgCover->GetStkTradeMode() != 1; };
+    FTabPages = std::make_unique<orderpanels::TTabPages>(TabPagesLinks(), std::move(tabPagesStyle));
     formbuilder::BindEvents(
         this, "TAccountForm", ControlRows,
         formbuilder::Handlers(
@@ -674,7 +678,8 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("cbx620Change", &FO::ExchangeChanged),
                                        formbuilder::Handler("edt602Change", &FO::PriceChanged),
                                        formbuilder::Handler("spbtnBCClick", &FO::SideClicked)),
-            formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
+            formbuilder::PanelHandlers(
+                &F::FTabPages, formbuilder::Handler("PageControl1Change", &orderpanels::TTabPages::PageControl1Change)),
             formbuilder::PanelHandlers(
                 &F::FKeys, formbuilder::Handler("PageControl1Enter", &TOrderFormKeys::PageControl1Enter),
                 // Leaving the tabs: a tab the next-tab key coloured keeps the colour only while it

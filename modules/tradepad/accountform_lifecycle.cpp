@@ -31,6 +31,7 @@
 #include "platform/ui/panel.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/tabpages.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/orderformsync.h"
@@ -69,7 +70,7 @@ void TTAccountForm::MDIChildCreate()
     FForeignFuturesTab->LoadForeignExchanges();
     FLinks->FocusMovesOn = true;
     // The panel of the first tab, whether or not the order link is up yet.
-    ShowPagePanel(this);
+    FTabPages->ShowPagePanel();
     FTexts->ApplyTabCaptions();
 }
 

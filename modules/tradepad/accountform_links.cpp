@@ -24,6 +24,7 @@
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/tabpages.h"
 
 #include "common/forms/synclist.h"
 #include "common/orders/orderconfigcover.h"
@@ -120,7 +121,7 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .ActivePageNumber = [this] { return ActivePageNumber(); },
         .ExchangeForLetter = [this](char letter,
                                     records::SymbolRecord* symbol) { return ExchangeForLetter(letter, symbol); },
-        .PageControl1Change = [this](TComponent* sender) { PageControl1Change(sender); },
+        .PageControl1Change = [this](TComponent* sender) { FTabPages->PageControl1Change(sender); },
         .ChildStatus = ChildStatus,
         .CurrentQuoteSymbol = CurrentQuoteSymbol,
         .PreviousSheet = PreviousSheet,
@@ -511,12 +512,12 @@ TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()
                                bool quiet) { return ShowOrderBox(text, caption, flags, quiet); },
         .ActivePageNumber = [this] { return ActivePageNumber(); },
         .ChildStatus = ChildStatus,
-        .PageControl1Change = [this](TComponent* sender) { PageControl1Change(sender); },
-        .ShowPagePanel = [this] { ShowPagePanel(this); },
+        .PageControl1Change = [this](TComponent* sender) { FTabPages->PageControl1Change(sender); },
+        .ShowPagePanel = [this] { FTabPages->ShowPagePanel(); },
         .ApplyPanelDefaults = [this](bool full) { ApplyPanelDefaults(this, full); },
         .FindAccountForActiveTab = [this](records::AccountPairRecord* pair) { return FindAccountForActiveTab(pair); },
         .RestoreTradeContents = [this] { RestoreTradeContents(); },
-        .UpdateCurrentExchange = [this] { UpdateCurrentExchange(); },
+        .UpdateCurrentExchange = [this] { FTabPages->UpdateCurrentExchange(); },
         .AppendToListCallback = &TTAccountForm::AppendToListCallback,
         .BringSetupWindowToFront = &TTAccountForm::BringSetupWindowToFront,
         .FutPanel = FutPanel,
@@ -681,7 +682,7 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
         .ComposeComplexLegs = [this](records::SymbolRecord*& first, records::SymbolRecord*& second,
                                      std::string& code) { return ComposeComplexLegs(first, second, code); },
         .GetComboSideCode = [this](TComboBox* combo, std::string& text) { return GetComboSideCode(combo, text); },
-        .ShowPagePanel = [this] { ShowPagePanel(this); },
+        .ShowPagePanel = [this] { FTabPages->ShowPagePanel(); },
         .FillOptionMonths = [this](records::ProductRecord* product, TComboBox* months,
                                    bool force) { FProductLists->FillOptionMonths(product, months, force); },
         .FillOptionStrikes =
@@ -736,7 +737,7 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
                 for (int i = 0; i < PageControl1->PageCount(); ++i)
                     if (PageControl1->Pages(i)->Tag() == 3) {
                         PageControl1->SetActivePage(PageControl1->Pages(i));
-                        PageControl1Change(PageControl1);
+                        FTabPages->PageControl1Change(PageControl1);
                         break;
                     }
             },
@@ -1072,7 +1073,7 @@ TEmergingTabLinks TTAccountForm::EmergingTabLinks()
         .PreviousSheet = PreviousSheet,
         .EmergingPanel = [this] { return EmergingPanel(); },
         .PaintPanelsBySide = [this](TPanel* panel, std::int32_t side) { PaintPanelsBySide(panel, side); },
-        .PageControl1Change = [this](TComponent* sender) { PageControl1Change(sender); },
+        .PageControl1Change = [this](TComponent* sender) { FTabPages->PageControl1Change(sender); },
         .FPanelClear = FPanelClear,
         .FQuantities = FQuantities,
         .FSideButtons = FSideButtons,
@@ -1110,10 +1111,10 @@ TOrderFormLinksForm TTAccountForm::OrderFormLinksForm()
         .ChildStatus = ChildStatus,
         .OrderSetup = OrderSetup,
         .CurrentQuoteSymbol = CurrentQuoteSymbol,
-        .UpdateCurrentExchange = [this] { UpdateCurrentExchange(); },
-        .PageControl1Change = [this](TComponent* sender) { PageControl1Change(sender); },
-        .PageControl1ChangeEx = [this](TComponent* sender) { PageControl1ChangeEx(sender); },
-        .ShowPagePanel = [this] { ShowPagePanel(this); },
+        .UpdateCurrentExchange = [this] { FTabPages->UpdateCurrentExchange(); },
+        .PageControl1Change = [this](TComponent* sender) { FTabPages->PageControl1Change(sender); },
+        .PageControl1ChangeEx = [this](TComponent* sender) { FTabPages->PageControl1ChangeEx(sender); },
+        .ShowPagePanel = [this] { FTabPages->ShowPagePanel(); },
         .ApplyPanelDefaults = [this](bool full) { ApplyPanelDefaults(this, full); },
         .SelectAccountForCategory = [this](records::AccountPairRecord* pair,
                                            std::int16_t category) { return SelectAccountForCategory(pair, category); },
@@ -1279,7 +1280,7 @@ orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
         .ChoosesFirstContract = {},
         .ProductChosen =
             [this] {
-                UpdateCurrentExchange();
+                FTabPages->UpdateCurrentExchange();
                 FSync->SymbolChanged();
                 FSideButtons->NotifyOwnerCaption(4);
                 // A clear in progress wrote the quantity it wants; the product change must not

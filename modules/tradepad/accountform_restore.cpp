@@ -8,6 +8,7 @@
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/tabpages.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
@@ -113,7 +114,7 @@ int TTAccountForm::RestoredQuantity(const char* lotKey, int fallback)
 void TTAccountForm::RestoreTradeContents()
 {
     if (PendingState.PageIndex == -1) {
-        ShowPagePanel(this);
+        FTabPages->ShowPagePanel();
         return;
     }
     const TPendingTradeContents saved = PendingState;
@@ -161,7 +162,7 @@ void TTAccountForm::RestoreTradeContents()
                 PageControl1->SetActivePageIndex(i);
                 break;
             }
-        PageControl1Change(PageControl1);
+        FTabPages->PageControl1Change(PageControl1);
     }
     records::SymbolRecord* secondLeg = nullptr;
     if (complex) {

@@ -1,4 +1,4 @@
-// The product tabs and their input panels, and the exchange record of the active tab.
+// The steps of the tab change and of the active tab's panel, and the exchange record of a tab.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/emergingtab.h"
@@ -30,10 +30,13 @@
 #include "platform/ui/panel.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/tabpages.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,85 +89,8 @@ std::string CategoryCode(records::TExchCateData* category)
 
 } // namespace
 
-void TTAccountForm::PageControl1Change(TComponent*)
+orderpanels::TTabPagesLinks TTAccountForm::TabPagesLinks()
 {
-    if (restoringTab_)
-        return;
-    FSideButtons->PlaceSideButtons();
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    const int tab = ActivePageNumber();
-    if (CfgCover->GetB2BNoSwitchAcct() && SyncAccountWithTab(tab)) {
-        TCustomTabSheetes* page = PageControl1->ActivePage();
-        const std::string caption = page ? page->Caption() : std::string();
-        ShowOrderBox("此帳號無\"" + caption + "\"交易權限!", LanguageText(3078), MB_OK, false);
-        if (PreviousSheet) {
-            restoringTab_ = true;
-            PageControl1->SetActivePage(PreviousSheet);
-            restoringTab_ = false;
-        }
-        return;
-    }
-    if (tab == 5)
-        Panel3->SetVisible(false);
-    const std::string legMonth = ComboBox512->Text();
-    const std::string legStrike = ComboBox513->Text();
-    PageControl1ChangeEx(PageControl1);
-    if (tab == 3) {
-        const int month = ComboBox512->IndexOf(legMonth);
-        ComboBox512->SetItemIndex(month >= 0 ? month : 0);
-        const int strike = ComboBox513->IndexOf(legStrike);
-        ComboBox513->SetItemIndex(strike >= 0 ? strike : ComboBox513->ItemCount() / 2);
-    }
-    FSync->BroadcastOrderData(false);
-    FSync->BroadcastOrderState();
-    if (tab == 0 || tab == 6)
-        FTexts->StockHints.RefreshStockHint(FStockTab->StockHintFlag);
-    else if (tab == 1)
-        FTexts->RefreshEmergingHint(FStockTab->StockHintFlag);
-    FStockTab->ComboBox002ChangeEx(PanelStock);
-}
-
-void TTAccountForm::PageControl1ChangeEx(TComponent*)
-{
-    const TSyncDepthGuard depth(FSync->SyncDepth);
-    FAccounts->Tabs.ActivateAccountTab();
-    ShowPagePanel(this);
-    ApplyPanelDefaults(this, false);
-    // The stock panel serves the stock and odd-lot tabs with one symbol: its unit is the tab's
-    // (lots of shares on the one, single shares on the other).
-    const int tab = ActivePageNumber();
-    if (tab == 0 || tab == 1 || tab == 6)
-        FStockTab->ShowTradeUnit();
-}
-
-void TTAccountForm::ShowPagePanel(TTAccountForm*)
-{
-    TPanel* const previous = ActivePanel;
-    PanelButton->SetVisible(true);
-    for (QWidget* hidden : std::initializer_list<QWidget*>{
-             Panel3, PanelOption, pnlINTOPT, PanelOptComplex, pnlINTOPTComplex, FutPanel, PanelStock, PanelIntFut,
-             PanelNtcStk, RiskLabel, PanelScaleOrder, LabelTradeUnit, PanelMargin})
-        if (hidden)
-            hidden->setVisible(false);
-    BtnBatchAdvOption->SetVisible(BatchChipOn() && FBatch->BatchOptionAllowed() && SetupCover &&
-                                  SetupCover->GetTabSheetShow(3));
-
-    const bool marketPrice = CfgCover->GetMarketPrice();
-    const bool marketToLimit = CfgCover->GetEnabledMarketToLimit();
-    const bool marginQuery = CfgCover->GetEnabledMarginQuery();
-    const bool condition = ChildStatus == 4 && CfgCover->GetConditionEnabled();
-    const auto hideCondition = [this] {
-        CheckBoxCond->SetVisible(false);
-        PanelCndOrder->SetVisible(false);
-        CheckBoxCond->SetChecked(false);
-    };
-    const auto conditionBox = [this, condition] {
-        CheckBoxCond->SetVisible(condition);
-        if (!CheckBoxCond->Checked() && PanelCndOrder->Visible())
-            PanelCndOrder->SetVisible(false);
-    };
-
     // The step of each tab: it shows its panel and its buttons and names the panel.
     struct TPageStep {
         int Tab;
@@ -266,102 +192,161 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              return f.pnlINTOPT;
          }},
     };
-    const auto stockStep = [&]() {
-        PanelStock->SetVisible(true);
-        // Only the regular session (row 0 of the stock tab's list) has the market button; the
-        // odd-lot tab's first row is an odd-lot session.
-        const auto* session = static_cast<const TCodeRow*>(ComboBox002->SelectedObject());
-        const bool regular = ComboBox002->ItemIndex() == 0 && (!session || session->Code[0] == 'C');
-        BtnOrderFast->SetVisible(regular && CfgCover->GetEnableStockFunction20200323() &&
-                                 !CfgCover->GetCeilFloorButton());
-        BtnMktToLmt->SetVisible(false);
-        FStockTab->KVSpeedButton3Click(FStockTab->Side != 0 ? KVSpeedButton4 : KVSpeedButton3);
-        PanelButton->SetColor(PanelStock->Color());
-        hideCondition();
-        LabelTradeUnit->SetVisible(true);
-        if (RiskLabel && RiskLabel->Tag() == 1)
-            RiskLabel->SetVisible(true);
-        return PanelStock;
+
+    return {
+        .Pages = PageControl1,
+        .Panel3 = Panel3,
+        .OrderRow = Panel4,
+        .CurrentPanel = ActivePanel,
+        .ActiveTab = [this] { return ActivePageNumber(); },
+        .Previous = [this] { return PreviousSheet; },
+        .Picked = [this] { FSideButtons->PlaceSideButtons(); },
+        .Refused =
+            [this](int tab) {
+                if (!CfgCover->GetB2BNoSwitchAcct() || !SyncAccountWithTab(tab))
+                    return false;
+                TCustomTabSheetes* page = PageControl1->ActivePage();
+                const std::string caption = page ? page->Caption() : std::string();
+                ShowOrderBox("此帳號無\"" + caption + "\"交易權限!", LanguageText(3078), MB_OK, false);
+                return true;
+            },
+        // The complex panel's first leg keeps its month and strike over the switch to the
+        // options tab; the foreign option tab shows no option mode.
+        .Switching = [this](int tab) -> std::function<void()> {
+            if (tab == 5)
+                Panel3->SetVisible(false);
+            if (tab != 3)
+                return nullptr;
+            return [this, legMonth = ComboBox512->Text(), legStrike = ComboBox513->Text()] {
+                const int month = ComboBox512->IndexOf(legMonth);
+                ComboBox512->SetItemIndex(month >= 0 ? month : 0);
+                const int strike = ComboBox513->IndexOf(legStrike);
+                ComboBox513->SetItemIndex(strike >= 0 ? strike : ComboBox513->ItemCount() / 2);
+            };
+        },
+        .Switched =
+            [this](int tab) {
+                FSync->BroadcastOrderData(false);
+                FSync->BroadcastOrderState();
+                if (tab == 0 || tab == 6)
+                    FTexts->StockHints.RefreshStockHint(FStockTab->StockHintFlag);
+                else if (tab == 1)
+                    FTexts->RefreshEmergingHint(FStockTab->StockHintFlag);
+                FStockTab->ComboBox002ChangeEx(PanelStock);
+            },
+        .ChangeDepth = [this] { return &FSync->SyncDepth; },
+        .ActivateAccountTab = [this] { FAccounts->Tabs.ActivateAccountTab(); },
+        .ApplyDefaults =
+            [this] {
+                ApplyPanelDefaults(this, false);
+                // The stock panel serves the stock and odd-lot tabs with one symbol: its unit is
+                // the tab's (lots of shares on the one, single shares on the other).
+                const int tab = ActivePageNumber();
+                if (tab == 0 || tab == 1 || tab == 6)
+                    FStockTab->ShowTradeUnit();
+            },
+        .Hidden =
+            [this] {
+                return std::vector<QWidget*>{
+                    Panel3,      PanelOption, pnlINTOPT, PanelOptComplex, pnlINTOPTComplex, FutPanel,   PanelStock,
+                    PanelIntFut, PanelNtcStk, RiskLabel, PanelScaleOrder, LabelTradeUnit,   PanelMargin};
+            },
+        .ShowTab = [this](int tab) -> TPanel* {
+            PanelButton->SetVisible(true);
+            BtnBatchAdvOption->SetVisible(BatchChipOn() && FBatch->BatchOptionAllowed() && SetupCover &&
+                                          SetupCover->GetTabSheetShow(3));
+            const bool marketPrice = CfgCover->GetMarketPrice();
+            const bool marketToLimit = CfgCover->GetEnabledMarketToLimit();
+            const bool marginQuery = CfgCover->GetEnabledMarginQuery();
+            const bool condition = ChildStatus == 4 && CfgCover->GetConditionEnabled();
+            const auto hideCondition = [this] {
+                CheckBoxCond->SetVisible(false);
+                PanelCndOrder->SetVisible(false);
+                CheckBoxCond->SetChecked(false);
+            };
+            const auto conditionBox = [this, condition] {
+                CheckBoxCond->SetVisible(condition);
+                if (!CheckBoxCond->Checked() && PanelCndOrder->Visible())
+                    PanelCndOrder->SetVisible(false);
+            };
+            if (tab == 0 || tab == 6) {
+                PanelStock->SetVisible(true);
+                // Only the regular session (row 0 of the stock tab's list) has the market button;
+                // the odd-lot tab's first row is an odd-lot session.
+                const auto* session = static_cast<const TCodeRow*>(ComboBox002->SelectedObject());
+                const bool regular = ComboBox002->ItemIndex() == 0 && (!session || session->Code[0] == 'C');
+                BtnOrderFast->SetVisible(regular && CfgCover->GetEnableStockFunction20200323() &&
+                                         !CfgCover->GetCeilFloorButton());
+                BtnMktToLmt->SetVisible(false);
+                FStockTab->KVSpeedButton3Click(FStockTab->Side != 0 ? KVSpeedButton4 : KVSpeedButton3);
+                PanelButton->SetColor(PanelStock->Color());
+                hideCondition();
+                LabelTradeUnit->SetVisible(true);
+                if (RiskLabel && RiskLabel->Tag() == 1)
+                    RiskLabel->SetVisible(true);
+                return PanelStock;
+            }
+            for (const TPageStep& step : steps)
+                if (step.Tab == tab)
+                    return step.Step(*this, marketPrice, marketToLimit, marginQuery, conditionBox, hideCondition);
+            return nullptr;
+        },
+        // One row: the margin box after the panel and the order buttons after both, so that no
+        // panel lies over the buttons.
+        .PlaceButtons =
+            [this](TPanel* panel) {
+                PanelScaleOrder->SetVisible(FScaleOrderBar->ScaleOrderApplicable());
+                int buttonsLeft = panel->Left() + panel->Width();
+                if (PanelMargin->Visible()) {
+                    PanelMargin->SetTop(panel->Top());
+                    PanelMargin->SetLeft(buttonsLeft);
+                    LabelMargin->SetCaption("--");
+                    buttonsLeft += PanelMargin->Width();
+                }
+                PanelButton->SetLeft(buttonsLeft);
+                setMinimumWidth(buttonsLeft + OrderButtonsExtent);
+                PanelButton->SetWidth(std::max(OrderButtonsExtent, width() - buttonsLeft));
+            },
+        .MarketLetter = [this](int tab) -> char {
+            switch (tab) {
+            case 0:
+            case 6:
+                return StockSessionLetter(ComboBox002);
+            case 2:
+                return 'T';
+            case 3:
+                return 'O';
+            case 4:
+                return FForeignFuturesTab->ForeignProductIndex < 0 ? 0 : 'S';
+            case 5:
+                return 'S';
+            default:
+                return 0;
+            }
+        },
+        .TabContract = [this](int tab) -> records::SymbolRecord* {
+            if (tab == 2) {
+                if (PanelFutureA->Visible())
+                    return TagSymbol(ComboBox102);
+                if (PanelFutureB->Visible())
+                    return TagSymbol(ComboBox103);
+            } else if (tab == 3) {
+                if (PanelOption->Visible())
+                    return TagSymbol(ComboBox212);
+                if (PanelOptComplex->Visible())
+                    return TagSymbol(ComboBox512);
+            }
+            return nullptr;
+        },
+        .Exchange = [this](char letter,
+                           records::SymbolRecord* contract) { return ExchangeForLetter(letter, contract); },
+        .KeepExchange =
+            [this](records::SymbolRecord* contract, records::ExchangeInfoRecord* exchange) {
+                if (CurrentOrdSym)
+                    CurrentOrdSym->Attach(contract);
+                CurrentExchange = exchange;
+            },
     };
-
-    const int tab = ActivePageNumber();
-    TPanel* panel = nullptr;
-    if (tab == 0 || tab == 6) {
-        panel = stockStep();
-    } else {
-        for (const TPageStep& step : steps)
-            if (step.Tab == tab)
-                panel = step.Step(*this, marketPrice, marketToLimit, marginQuery, conditionBox, hideCondition);
-    }
-    if (!panel)
-        return;
-
-    if (previous && previous != panel)
-        previous->SetEnabled(false);
-    panel->SetEnabled(true);
-    panel->raise();
-    PanelScaleOrder->SetVisible(FScaleOrderBar->ScaleOrderApplicable());
-    ActivePanel = panel;
-
-    // One row: the panel after Panel3 (where it shows), the margin box after the panel and the
-    // order buttons after both, so that no panel lies over the buttons.
-    panel->SetLeft(Panel3->Visible() ? Panel3->Left() + Panel3->Width() : Panel3->Left());
-    int buttonsLeft = panel->Left() + panel->Width();
-    if (PanelMargin->Visible()) {
-        PanelMargin->SetTop(panel->Top());
-        PanelMargin->SetLeft(buttonsLeft);
-        LabelMargin->SetCaption("--");
-        buttonsLeft += PanelMargin->Width();
-    }
-    PanelButton->SetLeft(buttonsLeft);
-    setMinimumWidth(buttonsLeft + OrderButtonsExtent);
-    PanelButton->SetWidth(std::max(OrderButtonsExtent, width() - buttonsLeft));
-    panel->Repaint();
-    Panel4->SetEnabled(true);
-
-    UpdateCurrentExchange();
-}
-
-void TTAccountForm::UpdateCurrentExchange()
-{
-    const int tab = ActivePageNumber();
-    char letter = 0;
-    records::SymbolRecord* symbol = nullptr;
-    switch (tab) {
-    case 0:
-    case 6:
-        letter = StockSessionLetter(ComboBox002);
-        break;
-    case 2:
-        letter = 'T';
-        if (PanelFutureA->Visible())
-            symbol = TagSymbol(ComboBox102);
-        else if (PanelFutureB->Visible())
-            symbol = TagSymbol(ComboBox103);
-        break;
-    case 3:
-        letter = 'O';
-        if (PanelOption->Visible())
-            symbol = TagSymbol(ComboBox212);
-        else if (PanelOptComplex->Visible())
-            symbol = TagSymbol(ComboBox512);
-        break;
-    case 4:
-        letter = FForeignFuturesTab->ForeignProductIndex < 0 ? 0 : 'S';
-        break;
-    case 5:
-        letter = 'S';
-        break;
-    default:
-        break;
-    }
-    if (CurrentOrdSym)
-        CurrentOrdSym->Attach(symbol);
-    CurrentExchange = ExchangeForLetter(letter, symbol);
-    // After the after-hours odd-lot session the intraday odd-lot record answers.
-    if (tab == 6 && CfgCover->GetStkTradeMode() != 1 && (!CurrentExchange || CurrentExchange->SessionState != 1))
-        if (records::ExchangeInfoRecord* intraday = ExchangeForLetter('L', symbol))
-            CurrentExchange = intraday;
 }
 
 records::ExchangeInfoRecord* TTAccountForm::ExchangeForLetter(char letter, records::SymbolRecord* symbol)

@@ -120,7 +120,7 @@ void TAlertAccounts::ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool
             form_.HintLabel->SetVisible(false);
         return;
     }
-    form_.ShowPagePanel(&form_);
+    form_.FTabPages->ShowPagePanel();
     form_.ApplyTabDefaults(true);
 }
 

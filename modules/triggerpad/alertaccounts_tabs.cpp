@@ -129,7 +129,7 @@ orderaccounts::TAccountTabLinks TAlertAccounts::AlertFormTabLinks(TOrderAlertFor
                 orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);
             },
         .SecuritiesTabsShown = [this] { form_.FHints->StockHints.RefreshStockHint(false); },
-        .ShowPagePanel = [this] { form_.ShowPagePanel(&form_); },
+        .ShowPagePanel = [this] { form_.FTabPages->ShowPagePanel(); },
         .NotifyOwnerCaption = [this] { form_.FMessages->NotifyOwnerCaption(form_.PageControl1->ActivePageIndex()); },
         .BeforeTabChoice = {},
         .ChooseTab = [this](records::AccountPairRecord* pair, records::SymbolRecord* symbol,
@@ -151,7 +151,7 @@ orderaccounts::TAccountTabLinks TAlertAccounts::AlertFormTabLinks(TOrderAlertFor
         .AccountChosen = [this] { ComboBoxAccountChange(form_.ComboBoxAccount); },
         .WalkGroups = {},
         .PageOfChoice = [](int tab) { return TAlertMessages::TabIndexForKind(tab); },
-        .PageChanged = [this] { form_.PageControl1Change(form_.PageControl1); },
+        .PageChanged = [this] { form_.FTabPages->PageControl1Change(form_.PageControl1); },
     };
 }
 

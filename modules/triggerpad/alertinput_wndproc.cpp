@@ -320,7 +320,7 @@ void TAlertInput::ReceiveLinkItem(TSyncItem* item)
         if (what == 1) {
             if (form_.PageControl1->ActivePageIndex() != 3) {
                 form_.PageControl1->SetActivePageIndex(3);
-                form_.PageControl1Change(form_.PageControl1);
+                form_.FTabPages->PageControl1Change(form_.PageControl1);
             }
             form_.FOptionPanel->SwitchToOptionPending = true;
         } else if (what == 5) {

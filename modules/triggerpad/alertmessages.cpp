@@ -46,7 +46,7 @@
 namespace triggerpad {
 
 TAlertMessages::TAlertMessages(TOrderAlertForm& form)
-    : TabWalk({form.PageControl1, previousTab_, [&form] { form.PageControl1Change(form.PageControl1); }},
+    : TabWalk({form.PageControl1, previousTab_, [&form] { form.FTabPages->PageControl1Change(form.PageControl1); }},
               {{&form.TabSheet1, &form.TabSheet2, &form.TabSheet3, &form.TabSheet4, &form.TabSheet7}}),
       OptionSides({form.SpeedButton16, form.SpeedButton17, form.SpeedButton18, form.SpeedButton19,
                    [&form](std::int32_t side) { form.FOptionPanel->Side = static_cast<int>(side); },

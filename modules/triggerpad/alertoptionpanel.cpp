@@ -230,7 +230,7 @@ std::unique_ptr<TOptionTab> MakeOptionTab(TOrderAlertForm& form)
         .ComplexOptionPanel = {},
         .ComposeComplexLegs = {},
         .GetComboSideCode = {},
-        .ShowPagePanel = [f] { f->ShowPagePanel(f); },
+        .ShowPagePanel = [f] { f->FTabPages->ShowPagePanel(); },
         .FillOptionMonths = [f](records::ProductRecord* product, TComboBox* months,
                                 bool) { f->FillOptionMonths(product, months); },
         .FillOptionStrikes = [f](records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
@@ -276,7 +276,7 @@ std::unique_ptr<TOptionTab> MakeOptionTab(TOrderAlertForm& form)
         .ShowOptionsTab =
             [f] {
                 f->PageControl1->SetActivePageIndex(kOptionPage);
-                f->PageControl1Change(f->PageControl1);
+                f->FTabPages->PageControl1Change(f->PageControl1);
             },
         // A reset whose change runs as part of the clear is marked so for the handlers it runs.
         .ClearKit = {.Clearing = [f] { return f->ClearingItems; },
@@ -500,7 +500,7 @@ void ApplyOptionStrategy(TOrderAlertForm& form_, void* strategy)
                 form_.FOptionPanel->RefreshOptionStrikes(sides[side], side == 0 ? 0 : 1);
             form_.FOptionPanel->ComboBox200Change(form_.ComboBox200);
             form_.RadioButtonSimple->SetChecked(true);
-            form_.UpdateCurrentExchange();
+            form_.FTabPages->UpdateCurrentExchange();
         }
     } else {
         if (!form_.FAccounts->FindAccountForExchange(kFuturesMarket, account)) {
@@ -515,7 +515,7 @@ void ApplyOptionStrategy(TOrderAlertForm& form_, void* strategy)
             form_.PanelOptComplex->raise();
             form_.PanelOptComplex->SetVisible(true);
             form_.RadioButtonComplex->SetChecked(true);
-            form_.UpdateCurrentExchange();
+            form_.FTabPages->UpdateCurrentExchange();
         }
     }
     if (count == 1)

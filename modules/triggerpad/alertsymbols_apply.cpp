@@ -221,7 +221,7 @@ bool TAlertSymbols::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int ca
     if (form_.ChildStatus == 4)
         form_.FAccounts->Tabs.ShowTabsOfAccount(orderSymbol, false, false);
     form_.FAccounts->ActivateSelectedAccount(orderSymbol, true);
-    form_.ShowPagePanel(&form_);
+    form_.FTabPages->ShowPagePanel();
     FillPanelFromQuote(symbol);
     return true;
 }
@@ -446,7 +446,7 @@ void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, re
     form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
     form_.Edit304->SetText(std::string());
     form_.FForeignFuturesTab->Fractions.SetupFractionEdits(orderSymbol, false);
-    form_.UpdateCurrentExchange();
+    form_.FTabPages->UpdateCurrentExchange();
     if (form_.PanelIntFut->Enabled() && form_.Visible())
         form_.Edit303->SetFocus();
     form_.FMessages->NotifyOwnerCaption(4);

@@ -43,6 +43,7 @@
 #include "modules/tradepad/shared/orderwindowlinks.h"
 #include "modules/tradepad/shared/quantitycaps.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/tabpages.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
 
@@ -410,7 +411,6 @@ public:
     void ReloadProductLists();
     void RefreshMonthLists();
     void RebuildExchangeInfo();
-    void ShowPagePanel(TComponent* sender);
     void FillOptionProducts();
 
     // The option tab with its complex part (alertoptionpanel.cpp), whose handlers the control
@@ -432,7 +432,6 @@ public:
     void BtnClearClick(TComponent* sender);
     void BtnOrderClick(TComponent* sender);
     void ComboBox212Change(TComponent* sender);
-    void PageControl1Change(TComponent* sender);
     void PanelStockResize(TComponent* sender);
 
     // The keys, the short cuts and the window procedure (alertinput.h).
@@ -498,7 +497,10 @@ public:
 
     // Product tabs and window links (orderalertform_tabs.cpp) and the application of a quote
     // symbol (alertsymbols.h).
-    void PageControl1ChangeEx(TComponent* sender);
+    // The tab change, the panel of the active tab and its exchange, shared with the order form;
+    // the table binds its change handler.
+    std::unique_ptr<orderpanels::TTabPages> FTabPages;
+    orderpanels::TTabPagesLinks TabPagesLinks();
     // Default quantities of every panel; full: also the session lists, the focus and, once per
     // form, the first entries of the lists (the mark is PageControl1's Tag).
     void ApplyTabDefaults(bool full);
@@ -508,7 +510,6 @@ public:
     char StockSessionCode() const;
     // The market letter of the active tab ('C' 'F' 'L' 'D' 'T' 'O' 'S', 0 for none).
     char ActiveMarketLetter() const;
-    void UpdateCurrentExchange();
     records::ExchangeInfoRecord* GetExchangeInfo(char letter, records::SymbolRecord* symbol);
     void BroadcastTabChange();
     void BroadcastAccountSync(bool afterSymbolChange);

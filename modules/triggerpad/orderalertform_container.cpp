@@ -218,7 +218,7 @@ void TOrderAlertForm::ActivatePage(int page)
     if (PageControl1->ActivePageIndex() == page)
         return;
     PageControl1->SetActivePageIndex(page);
-    ShowPagePanel(this);
+    FTabPages->ShowPagePanel();
     ApplyTabDefaults(true);
 }
 
@@ -344,7 +344,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             SelectAccountForPage(3);
             if (PageControl1->ActivePageIndex() != 3) {
                 PageControl1->SetActivePageIndex(3);
-                PageControl1ChangeEx(PageControl1);
+                FTabPages->PageControl1ChangeEx(PageControl1);
             }
             BroadcastAccountSync(true);
             PanelOption->update();
@@ -392,7 +392,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         }
         ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(symbol));
         FForeignFuturesTab->Fractions.SetupFractionEdits(symbol, false);
-        UpdateCurrentExchange();
+        FTabPages->UpdateCurrentExchange();
         FForeignFuturesTab->Side = side;
         TRadioButton* radio = side == 0 ? RadioButton9 : RadioButton10;
         radio->SetChecked(true);
@@ -476,7 +476,7 @@ void TOrderAlertForm::ApplyContainerOptionPosition(const tagSyncOrderData& block
     SelectAccountForPage(3);
     if (PageControl1->ActivePageIndex() != 3) {
         PageControl1->SetActivePageIndex(3);
-        ShowPagePanel(this);
+        FTabPages->ShowPagePanel();
         ApplyTabDefaults(true);
         EnsureBookKeep();
         const std::string preset = BookKeepLink ? BookKeepLink->GetOrderSetupValues(0, "O") : std::string();

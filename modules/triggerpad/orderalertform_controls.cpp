@@ -321,6 +321,7 @@ const TAlertControlRow ControlRows[] = {
 void TOrderAlertForm::CreateControls()
 {
     using F = TOrderAlertForm;
+    FTabPages = std::make_unique<orderpanels::TTabPages>(TabPagesLinks(), orderpanels::AlertFormTabPagesStyle());
     formbuilder::Build(
         this, "OrderAlertForm", ControlRows,
         formbuilder::Handlers(
@@ -341,7 +342,8 @@ void TOrderAlertForm::CreateControls()
             formbuilder::Handler("Edit301DblClick", &orderpanels::ShowQuantityPicker),
             // The product tabs, the side buttons, the stock entry and the option
             // and foreign panels' own handlers.
-            formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
+            formbuilder::PanelHandlers(
+                &F::FTabPages, formbuilder::Handler("PageControl1Change", &orderpanels::TTabPages::PageControl1Change)),
             formbuilder::Handler("ComboBox201Change", &F::FillOptionProducts),
             formbuilder::Handler("ComboBox599Change", &F::FillComplexOptionProducts),
             formbuilder::Handler("PageControl1GetImageIndex", &orderpanels::NoTabImage),
@@ -527,7 +529,7 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
         .StartClear = [this] { ClearingItems = true; },
         .SessionStart = {},
         .SessionLimits = {},
-        .SessionApplied = [this] { UpdateCurrentExchange(); },
+        .SessionApplied = [this] { FTabPages->UpdateCurrentExchange(); },
         .SessionChanged =
             [this] {
                 EnsureConfigCovers();

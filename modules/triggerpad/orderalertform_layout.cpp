@@ -370,7 +370,7 @@ void TOrderAlertForm::InitLayout()
     // The accounts and the chosen tab's panel.
     SetTag(-1);
     FAccounts->RefreshAccounts();
-    ShowPagePanel(this);
+    FTabPages->ShowPagePanel();
     // The client height from the panels that show.
     int client = PanelTop->height() + 55;
     if (!PanelAccountGroup->isHidden())

@@ -28,13 +28,13 @@ void TOrderAlertForm::PanelStockResize(TComponent*)
 // A changed exchange record of the active tab: the current exchange information is looked up again.
 void TOrderAlertForm::RebuildExchangeInfo()
 {
-    UpdateCurrentExchange();
+    FTabPages->UpdateCurrentExchange();
 }
 
 void TOrderAlertForm::RefreshTab(int page)
 {
     if (page >= 0 && page < PageControl1->PageCount())
         PageControl1->SetActivePageIndex(page);
-    ShowPagePanel(this);
+    FTabPages->ShowPagePanel();
     FMessages->NotifyOwnerCaption(page);
 }

@@ -10,6 +10,7 @@
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/ordersync.h"
+#include "modules/tradepad/shared/tabpages.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -30,6 +31,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,138 +104,137 @@ char TOrderAlertForm::StockSessionCode() const
     return RowCode(ComboBox002, ComboBox002->ItemIndex());
 }
 
-void TOrderAlertForm::PageControl1Change(TComponent*)
+orderpanels::TTabPagesLinks TOrderAlertForm::TabPagesLinks()
 {
-    // Off line the tab control has switched its page already; nothing else follows.
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    PageControl1ChangeEx(PageControl1);
-    BroadcastAccountSync(false);
-    BroadcastTabChange();
-}
+    // The risk label the set-up shows: below the panels embedded with hint type 3, else beside.
+    const auto riskLabel = [this] {
+        return CfgCover->GetHintType() == 3 && ChildStatus == 4 ? LabelRiskControlB : LabelRiskControlA;
+    };
+    return {
+        .Pages = PageControl1,
+        .Panel3 = Panel3,
+        .OrderRow = PanelOrder,
+        .CurrentPanel = CurrentPanel,
+        .ActiveTab = [this] { return PageControl1->ActivePageIndex(); },
+        .Switched =
+            [this](int) {
+                BroadcastAccountSync(false);
+                BroadcastTabChange();
+            },
+        .ActivateAccountTab =
+            [this] { FAccounts->ActivateAccountTab(static_cast<TTabSheetes*>(PageControl1->ActivePage())); },
+        .ApplyDefaults = [this] { ApplyTabDefaults(true); },
+        .Blocked =
+            [this] {
+                if (!NeedsRiskConsent())
+                    return false;
+                ShowRiskConsentBlock();
+                return true;
+            },
+        // The foreign panel goes too: a narrower panel shown in its place would leave it showing.
+        .Hidden =
+            [this, riskLabel] {
+                EnsureConfigCovers();
+                return std::vector<QWidget*>{Panel3,      PanelOption,      PanelOptComplex, FutPanel,  PanelStock,
+                                             PanelIntFut, StopLostBefPanel, riskLabel(),     BtnMarket, BtnMktToLmt};
+            },
+        .ShowTab = [this, riskLabel](int tab) -> TPanel* {
+            TPanel* panel = nullptr;
+            switch (tab) {
+            case 0:
+            case 6:
+                panel = PanelStock;
+                PanelStock->SetVisible(true);
+                BtnMarket->SetVisible(ComboBox002->ItemIndex() == 0 && !CfgCover->GetCeilFloorButton());
+                FStockPanel->KVSpeedButton3Click(FStockPanel->Side == 1 ? KVSpeedButton4 : KVSpeedButton3);
+                PanelButton->SetColor(PanelStock->Color());
+                if (CfgCover->GetHintType() == 3)
+                    StopLostBefPanel->SetVisible(true);
+                riskLabel()->SetVisible(true);
+                break;
+            case 2:
+                panel = FutPanel;
+                FutPanel->SetVisible(true);
+                BtnMarket->SetVisible(true);
+                BtnMktToLmt->SetVisible(true);
+                FutPanel->SetColor(FSides->GetSideColor(FFuturesPanel->Side, false));
+                FSides->PaintOrderPanels(FutPanel->Color());
+                FutPanel->repaint();
+                PageControl1->repaint();
+                FFuturesPanel->KVSpeedButton7Click(FFuturesPanel->Side == 1 ? FutSellButton : FutBuyButton);
+                FMessages->NotifyOwnerCaption(2);
+                break;
+            case 3: {
+                if (RadioButtonComplex->Visible() && RadioButtonComplex->Checked()) {
+                    // Complex mode shows the complex panel (the mode's radio buttons come here to switch).
+                    panel = PanelOptComplex;
+                    PanelOptComplex->SetVisible(true);
+                    BtnMarket->SetVisible(true);
+                    BtnMktToLmt->SetVisible(true);
+                    PanelOptComplex->raise();
+                    if (ComplexPanel())
+                        ComplexPanel()->PaintLegColors();
+                    PageControl1->repaint();
+                    break;
+                }
+                panel = PanelOption;
+                PanelOption->SetVisible(true);
+                BtnMarket->SetVisible(true);
+                BtnMktToLmt->SetVisible(true);
+                PanelOption->raise();
+                PanelOption->SetColor(FSides->GetSideColor(FOptionPanel->Side, true));
+                FSides->PaintOrderPanels(PanelOption->Color());
+                PanelOption->repaint();
+                PageControl1->repaint();
+                switch (FOptionPanel->Side) {
+                case 0:
+                    FOptionPanel->SpeedButton16Click(SpeedButton16);
+                    break;
+                case 1:
+                    FOptionPanel->SpeedButton17Click(SpeedButton17);
+                    break;
+                case 2:
+                    FOptionPanel->SpeedButton17Click(SpeedButton18);
+                    break;
+                case 3:
+                    FOptionPanel->SpeedButton17Click(SpeedButton19);
+                    break;
+                default:
+                    break;
+                }
+                FOptionPanel->ComboBox200Change(ComboBox200);
+                break;
+            }
+            case 4:
+                panel = PanelIntFut;
+                PanelIntFut->SetVisible(true);
+                TabSheet4->raise();
+                FForeignFuturesTab->RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
+                FForeignFuturesTab->ComboBox304Change(ComboBox304);
+                FForeignFuturesTab->ComboBox300Change(ComboBox300);
+                PanelButton->SetColor(PanelIntFut->Color());
+                break;
+            default:
+                // The hidden tabs have no panel: every panel stays hidden, the current one is kept.
+                return nullptr;
+            }
 
-void TOrderAlertForm::PageControl1ChangeEx(TComponent*)
-{
-    FAccounts->ActivateAccountTab(static_cast<TTabSheetes*>(PageControl1->ActivePage()));
-    ShowPagePanel(this);
-    ApplyTabDefaults(true);
-}
-
-void TOrderAlertForm::ShowPagePanel(TComponent*)
-{
-    if (NeedsRiskConsent()) {
-        ShowRiskConsentBlock();
-        return;
-    }
-    EnsureConfigCovers();
-    const bool embedded = ChildStatus == 4;
-    TLabel* riskLabel = CfgCover->GetHintType() == 3 && embedded ? LabelRiskControlB : LabelRiskControlA;
-    // The foreign panel goes too: a narrower panel shown in its place would leave it showing.
-    for (QWidget* hidden :
-         std::initializer_list<QWidget*>{Panel3, PanelOption, PanelOptComplex, FutPanel, PanelStock, PanelIntFut,
-                                         StopLostBefPanel, riskLabel, BtnMarket, BtnMktToLmt})
-        if (hidden)
-            hidden->setVisible(false);
-
-    TPanel* panel = nullptr;
-    switch (PageControl1->ActivePageIndex()) {
-    case 0:
-    case 6:
-        panel = PanelStock;
-        PanelStock->SetVisible(true);
-        BtnMarket->SetVisible(ComboBox002->ItemIndex() == 0 && !CfgCover->GetCeilFloorButton());
-        FStockPanel->KVSpeedButton3Click(FStockPanel->Side == 1 ? KVSpeedButton4 : KVSpeedButton3);
-        PanelButton->SetColor(PanelStock->Color());
-        if (CfgCover->GetHintType() == 3)
-            StopLostBefPanel->SetVisible(true);
-        riskLabel->SetVisible(true);
-        break;
-    case 2:
-        panel = FutPanel;
-        FutPanel->SetVisible(true);
-        BtnMarket->SetVisible(true);
-        BtnMktToLmt->SetVisible(true);
-        FutPanel->SetColor(FSides->GetSideColor(FFuturesPanel->Side, false));
-        FSides->PaintOrderPanels(FutPanel->Color());
-        FutPanel->repaint();
-        PageControl1->repaint();
-        FFuturesPanel->KVSpeedButton7Click(FFuturesPanel->Side == 1 ? FutSellButton : FutBuyButton);
-        FMessages->NotifyOwnerCaption(2);
-        break;
-    case 3: {
-        if (RadioButtonComplex->Visible() && RadioButtonComplex->Checked()) {
-            // Complex mode shows the complex panel (the mode's radio buttons come here to switch).
-            panel = PanelOptComplex;
-            PanelOptComplex->SetVisible(true);
-            BtnMarket->SetVisible(true);
-            BtnMktToLmt->SetVisible(true);
-            PanelOptComplex->raise();
-            if (ComplexPanel())
-                ComplexPanel()->PaintLegColors();
-            PageControl1->repaint();
-            break;
-        }
-        panel = PanelOption;
-        PanelOption->SetVisible(true);
-        BtnMarket->SetVisible(true);
-        BtnMktToLmt->SetVisible(true);
-        PanelOption->raise();
-        PanelOption->SetColor(FSides->GetSideColor(FOptionPanel->Side, true));
-        FSides->PaintOrderPanels(PanelOption->Color());
-        PanelOption->repaint();
-        PageControl1->repaint();
-        switch (FOptionPanel->Side) {
-        case 0:
-            FOptionPanel->SpeedButton16Click(SpeedButton16);
-            break;
-        case 1:
-            FOptionPanel->SpeedButton17Click(SpeedButton17);
-            break;
-        case 2:
-            FOptionPanel->SpeedButton17Click(SpeedButton18);
-            break;
-        case 3:
-            FOptionPanel->SpeedButton17Click(SpeedButton19);
-            break;
-        default:
-            break;
-        }
-        FOptionPanel->ComboBox200Change(ComboBox200);
-        break;
-    }
-    case 4:
-        panel = PanelIntFut;
-        PanelIntFut->SetVisible(true);
-        TabSheet4->raise();
-        FForeignFuturesTab->RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
-        FForeignFuturesTab->ComboBox304Change(ComboBox304);
-        FForeignFuturesTab->ComboBox300Change(ComboBox300);
-        PanelButton->SetColor(PanelIntFut->Color());
-        break;
-    default:
-        // The hidden tabs have no panel: every panel stays hidden, the current one is kept.
-        return;
-    }
-
-    if (CurrentPanel && CurrentPanel->Enabled())
-        CurrentPanel->SetEnabled(false);
-    if (!panel->Enabled())
-        panel->SetEnabled(true);
-    panel->raise();
-    panel->SetLeft(Panel3->Visible() ? Panel3->Left() + Panel3->Width() : Panel3->Left());
-    if (panel != CurrentPanel) {
-        CurrentPanel = panel;
-        CurrentPanel->repaint();
-    }
-    int buttons = PanelOrder->Width() - Panel5->Width() - CurrentPanel->Width();
-    if (Panel3->Visible())
-        buttons -= Panel3->Width();
-    PanelButton->SetWidth(buttons);
-    PanelButton->SetLeft(CurrentPanel->Left() + CurrentPanel->Width());
-    if (!PanelOrder->Enabled())
-        PanelOrder->SetEnabled(true);
-    PanelButton->SetWidth(width() - CurrentPanel->Width());
-    UpdateCurrentExchange();
+            return panel;
+        },
+        .PlaceButtons =
+            [this](TPanel* panel) {
+                int buttons = PanelOrder->Width() - Panel5->Width() - panel->Width();
+                if (Panel3->Visible())
+                    buttons -= Panel3->Width();
+                PanelButton->SetWidth(buttons);
+                PanelButton->SetLeft(panel->Left() + panel->Width());
+                PanelButton->SetWidth(width() - panel->Width());
+            },
+        .MarketLetter = [this](int) { return ActiveMarketLetter(); },
+        .Exchange = [this](char letter, records::SymbolRecord* symbol) { return GetExchangeInfo(letter, symbol); },
+        .KeepExchange = [this](records::SymbolRecord*,
+                               records::ExchangeInfoRecord* exchange) { CurrentExchange = exchange; },
+    };
 }
 
 void TOrderAlertForm::ApplyTabDefaults(bool full)
@@ -343,11 +344,6 @@ char TOrderAlertForm::ActiveMarketLetter() const
     default:
         return 0;
     }
-}
-
-void TOrderAlertForm::UpdateCurrentExchange()
-{
-    CurrentExchange = GetExchangeInfo(ActiveMarketLetter(), nullptr);
 }
 
 records::ExchangeInfoRecord* TOrderAlertForm::GetExchangeInfo(char letter, records::SymbolRecord* symbol)
@@ -463,6 +459,6 @@ void TOrderAlertForm::BroadcastSymbol()
 
 void TOrderAlertForm::SymbolChanged()
 {
-    UpdateCurrentExchange();
+    FTabPages->UpdateCurrentExchange();
     BroadcastSymbolSync();
 }

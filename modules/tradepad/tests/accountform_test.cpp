@@ -112,7 +112,7 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
 {
     TTAccountForm* form = Open(false);
     form->PageControl1->SetActivePageIndex(0);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
     padtest::EnablePanels(form);
     form->Show();
     form->activateWindow();
@@ -298,7 +298,7 @@ TEST_F(TradePadSetup, FuturesLayoutFollowsFutPanelShowModeWithOneRuleForEveryGro
         EXPECT_EQ(Items(form->ComboBox105), c.layoutB ? design : kinds);
         // On the futures tab the chosen panel shows, the other does not.
         form->PageControl1->SetActivePage(form->TabSheet2);
-        form->PageControl1ChangeEx(form->PageControl1);
+        form->FTabPages->PageControl1ChangeEx(form->PageControl1);
         EXPECT_TRUE(form->FutPanel->Visible());
         EXPECT_FALSE((c.layoutB ? form->PanelFutureA : form->PanelFutureB)->Visible());
     }
@@ -323,7 +323,7 @@ TEST_F(TradePadSetup, StandAloneFormShowsNoBatchOrAccountControlsWhateverTheSett
     form = Open(true);
     EXPECT_FALSE(form->CheckBoxCond->Visible());
     form->PageControl1->SetActivePage(form->TabSheet2);
-    form->PageControl1ChangeEx(form->PageControl1);
+    form->FTabPages->PageControl1ChangeEx(form->PageControl1);
     EXPECT_TRUE(form->CheckBoxCond->Visible());
     EXPECT_EQ(form->FSync->SyncIn, nullptr);
 }

@@ -145,7 +145,7 @@ protected:
         form->FAccounts->TabWalk.PageControl1Changing(form->PageControl1, allow);
         form->PageControl1->Pages(tab)->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(tab);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
     }
 
     // The hot-key registration the form made with the host, as the host keeps it.

@@ -120,7 +120,7 @@ protected:
         form->FAccounts->TabWalk.PageControl1Changing(form->PageControl1, allow);
         form->TabSheet3->SetTabVisible(true);
         form->PageControl1->SetActivePage(form->TabSheet3);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
         form->RadioButtonComplex->SetVisible(true);
         form->RadioButtonComplex->SetChecked(true);
         form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
@@ -804,7 +804,7 @@ TEST_F(TradePadMarginTrial, TheFuturesTrialReadsTheLayoutOnScreen)
     ASSERT_EQ(form->FutPanel, form->PanelFutureA);
     form->TabSheet2->SetTabVisible(true);
     form->PageControl1->SetActivePage(form->TabSheet2);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
     records::TSymbolKey key{};
     key.exc = 2;
     key.sexc = 2;

@@ -102,7 +102,7 @@ protected:
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form));
         form->PageControl1->SetActivePage(form->TabSheet1);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
         // The entries take input once an account is applied.
         form->Panel4->SetEnabled(true);
         form->PanelStock->SetEnabled(true);
@@ -284,7 +284,7 @@ TEST_F(TradePadCompose, TheOddLotTabSendsTheSharesTypedInItsOwnSessions)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.market) + " " + c.typed);
         form->PageControl1->SetActivePage(c.tab);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
         std::vector<std::string> sessions;
         for (int i = 0; i < form->ComboBox002->ItemCount(); ++i)
             sessions.push_back(form->ComboBox002->ItemText(i));

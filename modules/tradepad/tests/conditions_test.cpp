@@ -171,7 +171,7 @@ TEST_F(TradePadConditions, TickingTheBoxShowsTheBarInPlaceOfTheOrderButton)
 {
     TTAccountForm* form = OpenWithAccount();
     // The tab change offers the box on the futures tab.
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
     EXPECT_TRUE(form->CheckBoxCond->Visible());
     const int height = form->Height();
     const int orderLeft = form->BtnOrder->Left();

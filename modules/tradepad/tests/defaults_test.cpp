@@ -58,7 +58,7 @@ void ShowTab(TTAccountForm* form, int tab)
 {
     form->PageControl1->Pages(tab)->SetTabVisible(true);
     form->PageControl1->SetActivePageIndex(tab);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
 }
 
 void FillCount(TComboBox* combo, int count)

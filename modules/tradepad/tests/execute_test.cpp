@@ -186,7 +186,7 @@ protected:
         ticketSet_(1, nullptr);
 
         Form->PageControl1->SetActivePage(Form->TabSheet1);
-        Form->PageControl1Change(Form->PageControl1);
+        Form->FTabPages->PageControl1Change(Form->PageControl1);
         Form->ComboBox004->SetText("2330");
         Form->Edit001->SetText("2");
         Form->Edit002->SetText("600");

@@ -390,7 +390,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     form->EnsureTicketKit();
     Record();
     ShowTab(form, 2);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
     plat::test::MessageBoxRecorder boxes(IDOK);
     form->ComboBox102->SetText("TXFH4");
     form->FFuturesTab->ComboBox102Exit(form->ComboBox102);

@@ -475,7 +475,7 @@ TEST_F(TradePadLinked, AnOptionFromTheTBoardReachesTheSimplePanelAfterComplexMod
                 Form->PageControl1->Pages(i)->SetTabVisible(true);
                 Form->PageControl1->SetActivePageIndex(i);
             }
-        Form->PageControl1Change(Form->PageControl1);
+        Form->FTabPages->PageControl1Change(Form->PageControl1);
         return Form->ActivePageNumber() == tab;
     };
     ASSERT_TRUE(showTab(3));

@@ -134,7 +134,7 @@ protected:
     void ShowPage(TTabSheetes* sheet)
     {
         Form->PageControl1->SetActivePage(sheet);
-        Form->PageControl1Change(Form->PageControl1);
+        Form->FTabPages->PageControl1Change(Form->PageControl1);
     }
 
     std::unique_ptr<TTongueBoxInterface> language_;

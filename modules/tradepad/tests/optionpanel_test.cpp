@@ -167,7 +167,7 @@ protected:
         form->FAccounts->TabWalk.PageControl1Changing(form->PageControl1, allow);
         form->PageControl1->Pages(tab)->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(tab);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
     }
 
     static void PickProduct(TTAccountForm* form, const char* name)

@@ -150,7 +150,7 @@ protected:
         form->FAccounts->TabWalk.PageControl1Changing(form->PageControl1, allow);
         form->PageControl1->Pages(tab)->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(tab);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
         EXPECT_EQ(tab, form->PageControl1->ActivePageIndex());
     }
 

@@ -7,6 +7,7 @@
 #include "common/contracts/hostservices.h"
 #include "common/forms/moduleframe.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/tabpages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/panel.h"
 #include "testsupport/orderlinkfixture.h"

@@ -54,7 +54,7 @@ void ShowTab(TTAccountForm* form, int tab)
     // A tab the set-up hid (emerging, foreign) is shown for the test.
     form->PageControl1->Pages(tab)->SetTabVisible(true);
     form->PageControl1->SetActivePageIndex(tab);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
 }
 
 class TradePadParams : public padtest::PadHost { };

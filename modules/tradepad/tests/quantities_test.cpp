@@ -212,7 +212,7 @@ TEST_F(TradePadQuantities, AnUpDownFocusesItsEditOnlyWhenTheEditTakesInput)
 {
     TTAccountForm* form = OpenWithSetup("", "");
     ShowTab(form, 0);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
     padtest::EnablePanels(form);
     form->Show();
     form->activateWindow();

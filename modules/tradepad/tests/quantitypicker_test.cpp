@@ -33,7 +33,7 @@ protected:
         TTAccountForm* form = Open(true);
         padtest::EnablePanels(form);
         form->PageControl1->SetActivePageIndex(0);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
         form->Show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
         return form;

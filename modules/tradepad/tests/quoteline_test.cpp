@@ -125,7 +125,7 @@ TEST_F(TradePadQuoteLines, TheEmergingLineAndItsPlaceholder)
     EXPECT_TRUE(line->Visible());
     form->PageControl1->Pages(1)->SetTabVisible(true);
     form->PageControl1->SetActivePageIndex(1);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
     form->cbbName1->SetText("6488 甲公司");
     form->Show();
     ASSERT_TRUE(form->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-emerging-quote-line.png"));

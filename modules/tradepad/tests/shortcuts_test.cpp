@@ -92,7 +92,7 @@ protected:
         padtest::EnablePanels(Form);
         Form->PageControl1->Pages(tab)->SetTabVisible(true);
         Form->PageControl1->SetActivePageIndex(tab);
-        Form->PageControl1ChangeEx(Form->PageControl1);
+        Form->FTabPages->PageControl1ChangeEx(Form->PageControl1);
         Form->Show();
         Form->activateWindow();
         EXPECT_TRUE(plat::test::PumpUntil([this] { return QApplication::activeWindow() == Form; }));
@@ -349,7 +349,7 @@ TEST_F(TradePadKeys, RightOnTheLastVisibleTabGoesToTheAccountCombo)
             last = i;
     ASSERT_GE(last, 1);
     form->PageControl1->SetActivePageIndex(last);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
     Focus(form->PageControl1);
     ASSERT_EQ(FocusName(form), "PageControl1");
     EXPECT_EQ(form->FKeys->TabPosition, form->FAccounts->VisibleTabCount - 1);

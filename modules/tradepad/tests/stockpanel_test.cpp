@@ -161,7 +161,7 @@ TEST_F(TradePadStockPanel, TheTradingUnitOfTheTabsSymbol)
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1000股");
     // The tab change itself shows the odd-lot tab's unit for the symbol the panel holds.
     ShowTab(form, 6);
-    form->PageControl1ChangeEx(form->PageControl1);
+    form->FTabPages->PageControl1ChangeEx(form->PageControl1);
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1股");
     form->FStockTab->ShowTradeUnit();
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1股");

@@ -163,7 +163,7 @@ protected:
     {
         form->PageControl1->Pages(tab)->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(tab);
-        form->PageControl1ChangeEx(form->PageControl1);
+        form->FTabPages->PageControl1ChangeEx(form->PageControl1);
     }
 
     // The record's fields, read by the script.

@@ -136,7 +136,7 @@ protected:
         form->FAccounts->TabWalk.PageControl1Changing(form->PageControl1, allow);
         form->PageControl1->Pages(tab)->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(tab);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
     }
 
     // The account box lists these pairs, the first chosen.
@@ -453,7 +453,7 @@ TEST_F(TradePadTabs, AForeignProductFallsBackToTheExchangeCategoryThenALL)
         form->FForeignFuturesTab->ForeignProductIndex = 0;
         asked.clear();
         answering = c.answering;
-        form->UpdateCurrentExchange();
+        form->FTabPages->UpdateCurrentExchange();
         EXPECT_EQ(asked, c.asked) << c.answering << " row " << c.row;
         EXPECT_EQ(form->CurrentExchange, c.found ? &found : nullptr) << c.answering << " row " << c.row;
     }

@@ -98,7 +98,7 @@ TEST_F(TradePadTicketClear, OnlyAConfirmedTicketsOrderClearsThePanelByItsMask)
     form->ComboBox1->SetItemIndex(0);
     form->FAccounts->ComboBox1Change(form->ComboBox1);
     form->PageControl1->SetActivePage(form->TabSheet1);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
     form->Show();
     form->activateWindow();
     ASSERT_TRUE(PumpUntil([form] { return QApplication::activeWindow() == form; }));

@@ -31,7 +31,7 @@ protected:
         TTAccountForm* form = Open(true);
         padtest::EnablePanels(form);
         form->PageControl1->SetActivePageIndex(0);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
         form->Show();
         form->activateWindow();
         EXPECT_TRUE(plat::test::PumpUntil([form] { return QApplication::activeWindow() == form; }));

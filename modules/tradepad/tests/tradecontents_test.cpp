@@ -321,7 +321,7 @@ TEST_F(TradePadTradeContents, TheCombinationsLegsComeBackAndItsCaptionReachesThe
     form->ComboBox1->SetItemIndex(form->ComboBox1->IndexOf(account));
     form->FAccounts->ComboBox1Change(form->ComboBox1);
     form->PageControl1->SetActivePage(form->TabSheet3);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
     form->RadioButtonComplex->SetChecked(true);
     form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
@@ -370,7 +370,7 @@ TEST_F(TradePadTradeContents, AnExpiredContractStopsTheRestoreAfterTheAccount)
     form->FAccounts->ReloadAccountLists();
     const std::string futures = AccountText(form, "1111111");
     form->PageControl1->SetActivePage(form->TabSheet3);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
     form->EnsureBookKeep();
     ASSERT_TRUE(form->BookKeepLink->IsOrderExpired(OrderSymbol(2, "TXFA4")));
     const int sideBefore = form->FFuturesTab->Side;

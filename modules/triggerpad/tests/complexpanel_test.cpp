@@ -136,7 +136,7 @@ protected:
             form->PageControl1->SetActivePageIndex(3);
             form->RadioButtonComplex->SetVisible(true);
             form->RadioButtonComplex->SetChecked(true);
-            form->ShowPagePanel(form);
+            form->FTabPages->ShowPagePanel();
             act(form);
             form->Close();
         }));

@@ -140,7 +140,7 @@ TEST_F(ContainerRequests, StockOrdersByActionCode)
              {TCase{2, 1, 0}, TCase{7, 1, 0}, TCase{10, 1, 1}, TCase{12, 1, 2}, TCase{16, 0, 2}, TCase{20, 0, 1}}) {
             SCOPED_TRACE(c.code);
             form->PageControl1->SetActivePageIndex(2);
-            form->ShowPagePanel(form);
+            form->FTabPages->ShowPagePanel();
             form->Edit002->SetText("77");
             Send(form, StockOrder(c.code, tsmc, "5"));
             EXPECT_EQ(0, form->PageControl1->ActivePageIndex());

@@ -311,7 +311,7 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         form->TabSheet4->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(4);
         ASSERT_EQ(4, form->PageControl1->ActivePageIndex());
-        form->ShowPagePanel(form);
+        form->FTabPages->ShowPagePanel();
         const QString path = QCoreApplication::applicationDirPath() + "/triggerpad-foreign-32nds.png";
         EXPECT_TRUE(form->grab().toImage().save(path)) << path.toStdString();
 
@@ -421,7 +421,7 @@ TEST_F(AlertFormForeign, ASideButtonKeepsATypedPrice)
 
         form->TabSheet4->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(4);
-        form->ShowPagePanel(form);
+        form->FTabPages->ShowPagePanel();
         form->Edit303->SetText("112.5");
         form->Edit305->SetText("");
         form->RadioButton10->click();

@@ -571,7 +571,7 @@ TEST_F(TriggerPadLocalMarket, AnOptionDefinedOnBothOptionPanelsIsFilled)
             form->ComboBox213->AddItem(strike);
         form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("22800"));
         form->RadioButtonSimple->SetChecked(true);
-        form->ShowPagePanel(form);
+        form->FTabPages->ShowPagePanel();
         EXPECT_TRUE(form->PanelOption->isVisible());
 
         form->SpeedButton19->Click();

@@ -84,7 +84,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
 
         // Futures and foreign futures take their own sides.
         form->PageControl1->SetActivePageIndex(2);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
         form->FutSellButton->Click();
         EXPECT_EQ(1, form->FFuturesPanel->Side);
         EXPECT_EQ(SideColor(1), form->FutPanel->Color());

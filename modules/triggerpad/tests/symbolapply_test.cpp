@@ -95,7 +95,7 @@ TEST_F(AlertFormSymbolApply, RefusalsAndPriceOnlyTypes)
         // Type 243 only empties the prices of its market's panel: no tab, account or symbol.
         // (The odd-lot tab: the stock account trades on no futures tab.)
         form->PageControl1->SetActivePageIndex(6);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
         form->Edit002->SetText("55");
         form->FutPriceEdit->SetText("9");
         const int account = form->ComboBoxAccount->ItemIndex();
@@ -124,7 +124,7 @@ TEST_F(AlertFormSymbolApply, AStockSymbolFillsTheStockPanel)
 
         // From the futures tab: the stock tab, its entry and Tag, a cleared price.
         form->PageControl1->SetActivePageIndex(2);
-        form->PageControl1Change(form->PageControl1);
+        form->FTabPages->PageControl1Change(form->PageControl1);
         form->Edit002->SetText("123");
         EXPECT_TRUE(form->FSymbols->ApplyQuoteSymbol(&hon, 0));
         EXPECT_EQ(0, form->PageControl1->ActivePageIndex());

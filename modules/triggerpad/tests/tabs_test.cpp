@@ -52,7 +52,7 @@ void ClickTab(TOrderAlertForm* form, int page)
 {
     form->PageControl1->Pages(page)->SetTabVisible(true);
     form->PageControl1->SetActivePageIndex(page);
-    form->PageControl1Change(form->PageControl1);
+    form->FTabPages->PageControl1Change(form->PageControl1);
 }
 
 class AlertFormTabs : public triggerpadtest::TriggerPadHost {
@@ -183,7 +183,7 @@ TEST_F(AlertFormTabs, AForeignExchangeWithoutItsOwnInformationTakesAll)
         ASSERT_NE(nullptr, record);
         EXPECT_EQ("ALL", records::FieldString(record->TradeSection));
         EXPECT_EQ(16, record->Exchange);
-        form->UpdateCurrentExchange();
+        form->FTabPages->UpdateCurrentExchange();
         EXPECT_EQ(record, form->CurrentExchange);
         // A notice that the current exchange record changed looks the information up again.
         form->CurrentExchange = nullptr;
@@ -377,9 +377,14 @@ TEST_F(AlertFormTabs, LinkRecordsOfTheTabsAccountAndExchange)
     bookkeep::GetHandle = &TestBookKeepWindow;
 
     WithStockForm([&](TOrderAlertForm* form) {
+        // The tab change with links made in this program, whose BookKeep handle is the one
+        // replaced above (the module's lambdas keep the module's own).
+        orderpanels::TTabPages pages(form->TabPagesLinks(), orderpanels::AlertFormTabPagesStyle());
         ASSERT_NE(0, form->ComboBoxAccount->Tag());
         relay->Items.clear();
-        ClickTab(form, 2);
+        form->PageControl1->Pages(2)->SetTabVisible(true);
+        form->PageControl1->SetActivePageIndex(2);
+        pages.PageControl1Change(form->PageControl1);
         ASSERT_EQ(2u, relay->Items.size());
         EXPECT_EQ(VNTR_SYNCACCOUNTRECORD, relay->Items[0].Id);
         ASSERT_EQ(sizeof(tagSyncOrderData), relay->Items[0].Bytes.size());
@@ -412,7 +417,7 @@ TEST_F(AlertFormTabs, LinkRecordsOfTheTabsAccountAndExchange)
         form->setParent(container);
         form->ChildStatus = 4;
         form->PageControl1->SetActivePageIndex(0);
-        form->PageControl1Change(form->PageControl1);
+        pages.PageControl1Change(form->PageControl1);
         ASSERT_EQ(2u, container->Items.size());
         EXPECT_EQ(VNTR_SYNCACCOUNTRECORD, container->Items[0].Id);
         EXPECT_EQ(4, container->Items[0].Record().OrderKind);
