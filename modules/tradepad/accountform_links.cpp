@@ -142,7 +142,7 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
             },
         .FillPanelFromOrderSymbol = [this](records::SymbolRecord* record,
                                            std::int32_t mode) { FLinks->FillPanelFromOrderSymbol(record, mode); },
-        .NotifyOwnerCaption = [this](std::int32_t tab) { FSideButtons->NotifyOwnerCaption(tab); },
+        .NotifyOwnerCaption = [this](std::int32_t tab) { FSideButtons->OwnerCaption.NotifyOwnerCaption(tab); },
         .ComposeFuturesSymbol = [this](std::int32_t report,
                                        std::string& code) { return FFuturesTab->ComposeFuturesSymbol(report, code); },
         .StockSide = [this] { return FStockTab->Side; },
@@ -715,7 +715,7 @@ TOptionTabLinks TTAccountForm::OptionTabLinks()
         .KeepQuantityWhileClearing = [this] { FQuantities->KeepQuantityWhileClearing(); },
         .SetDefaultQuantity = [this](TEdit* edit) { FQuantities->SetDefaultQuantity(edit); },
         .CapOptionQuantity = [this] { FQuantities->Caps.Edit201Change(this); },
-        .NotifyOwnerCaption = [this](std::int32_t kind) { FSideButtons->NotifyOwnerCaption(kind); },
+        .NotifyOwnerCaption = [this](std::int32_t kind) { FSideButtons->OwnerCaption.NotifyOwnerCaption(kind); },
         .SyncDepth = [this] { return FSync->SyncDepth; },
         .BroadcastSymbol =
             [this](const records::TSymbolKey& key) {
@@ -898,7 +898,7 @@ TFuturesTabLinks TTAccountForm::FuturesTabLinks()
         .ContractPicked = {},
         .EnableContractControls = {},
         .FirstMonthFirst = {},
-        .NotifyOwnerCaption = [this](int tab) { FSideButtons->NotifyOwnerCaption(tab); },
+        .NotifyOwnerCaption = [this](int tab) { FSideButtons->OwnerCaption.NotifyOwnerCaption(tab); },
         .SymbolChanged = [this] { FSync->SymbolChanged(); },
         .SendContract =
             [this](records::SymbolRecord* contract) {
@@ -1047,7 +1047,7 @@ orderpanels::TStockTabLinks TTAccountForm::StockTabLinks()
         .EntryTaken =
             [this] {
                 FSymbolResolver->FSkipSymbolExit = false;
-                FSideButtons->NotifyOwnerCaption(0);
+                FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
                 FStockTab->StockHintFlag = true;
                 FTexts->StockHints.RefreshStockHint(FStockTab->StockHintFlag);
             },
@@ -1282,7 +1282,7 @@ orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()
             [this] {
                 FTabPages->UpdateCurrentExchange();
                 FSync->SymbolChanged();
-                FSideButtons->NotifyOwnerCaption(4);
+                FSideButtons->OwnerCaption.NotifyOwnerCaption(4);
                 // A clear in progress wrote the quantity it wants; the product change must not
                 // overwrite it.
                 FQuantities->KeepQuantityWhileClearing();

@@ -42,7 +42,7 @@ public:
     void FillStrategyNames(TComboBox* box) override { form_.FOptionTab->FillStrategyNames(box); }
     void FillConditions(TComponent* sender) override { form_.FOptionTab->FillOptionConditions(sender); }
     void SetupStrategyLegs(TComponent* sender) override { form_.FOptionTab->SetupStrategyLegs(sender); }
-    void EntriesChanged() override { form_.FSideButtons->NotifyOwnerCaption(3); }
+    void EntriesChanged() override { form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(3); }
     TColor SideColor(int side) override { return form_.FSideButtons->GetSideColor(side, false); }
     TColor ListSideColor(TComboBox* combo) override { return form_.FSideButtons->GetComboSideColor(combo); }
     bool LegColorsShown() override { return form_.ActivePageNumber() == 3 && !form_.RadioButtonSimple->Checked(); }

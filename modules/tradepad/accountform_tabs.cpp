@@ -120,7 +120,7 @@ orderpanels::TTabPagesLinks TTAccountForm::TabPagesLinks()
                  f.CheckBoxCond->SetLeft(2 * f.BtnOrderFast->Left() + f.BtnOrderFast->Width() - f.BtnRefresh->Left() -
                                          f.BtnRefresh->Width());
              f.FFuturesTab->KVSpeedButton7Click(f.FFuturesTab->Side == 0 ? f.FutBuyButton : f.FutSellButton);
-             f.FSideButtons->NotifyOwnerCaption(2);
+             f.FSideButtons->OwnerCaption.NotifyOwnerCaption(2);
              return f.FutPanel;
          }},
         {3,
@@ -245,6 +245,7 @@ orderpanels::TTabPagesLinks TTAccountForm::TabPagesLinks()
                 if (tab == 0 || tab == 1 || tab == 6)
                     FStockTab->ShowTradeUnit();
             },
+        .Blocked = {},
         .Hidden =
             [this] {
                 return std::vector<QWidget*>{

@@ -266,7 +266,7 @@ void TEmergingTab::cbbName1Exit(TComponent*)
     FSymbolFromLink = false;
     f.FSymbolResolver->AddRecentSymbol(f.cbbName1, display);
     LoadRecommendedBrokers();
-    f.FSideButtons->NotifyOwnerCaption(1);
+    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(1);
     f.FTexts->RefreshEmergingHint(false);
 }
 

@@ -23,5 +23,5 @@ void TForeignOrderLists::ContractChosen(records::SymbolRecord* contract)
     }
     form_.FQuantities->KeepQuantityWhileClearing();
     form_.FQuantities->SetDefaultQuantity(form_.Edit301);
-    form_.FSideButtons->NotifyOwnerCaption(4);
+    form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(4);
 }

@@ -115,7 +115,7 @@ orderaccounts::TAccountTabLinks TOrderFormAccounts::OrderFormTabLinks(TOrderForm
         .FitTabWidths = [this] { FitTabWidths(); },
         .SecuritiesTabsShown = [this] { ShowStockHintsOfSetup(); },
         .ShowPagePanel = [this] { form_.ShowPagePanel(); },
-        .NotifyOwnerCaption = [this] { form_.FSideButtons->NotifyOwnerCaption(form_.ActivePageNumber()); },
+        .NotifyOwnerCaption = [this] { form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(form_.ActivePageNumber()); },
         // The tab choice starts from the account change's tab.
         .BeforeTabChoice =
             [this] {

@@ -172,7 +172,7 @@ bool FuturesTail(TOrderFormLinksForm& f, TFillContext& c)
     f.FAccounts->FFutureSymbolApplied = true;
     f.FutPriceEdit->SetText(std::string());
     FocusIf(c, f.FutPanel->Enabled() && f.Window->Visible(), f.FutQtyEdit);
-    f.FSideButtons->NotifyOwnerCaption(2);
+    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(2);
     return true;
 }
 
@@ -231,7 +231,7 @@ bool FillEmergingStock(TOrderFormLinksForm& f, TFillContext& c)
         f.FSymbolResolver->FSkipSymbolExit = true;
         c.focus = f.edtUnit1;
     }
-    f.FSideButtons->NotifyOwnerCaption(1);
+    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(1);
     return true;
 }
 
@@ -265,7 +265,7 @@ bool FillStock(TOrderFormLinksForm& f, TFillContext& c)
                 f.Edit001);
     }
     f.FSymbolResolver->FSkipSymbolExit = false;
-    f.FSideButtons->NotifyOwnerCaption(0);
+    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
     return true;
 }
 
@@ -375,7 +375,7 @@ bool OptionFromProduct(TOrderFormLinksForm& f, TFillContext& c, records::SymbolR
         f.CurrentQuoteSymbol = c.quote;
     f.Edit202->SetText(std::string());
     FocusIf(c, f.Window->Visible() && f.PanelOption->Enabled(), f.Edit201);
-    f.FSideButtons->NotifyOwnerCaption(3);
+    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(3);
     return true;
 }
 
@@ -495,7 +495,7 @@ bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
         f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.PanelIntFut->Enabled() && f.Window->Visible(), f.Edit303);
-    f.FSideButtons->NotifyOwnerCaption(4);
+    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(4);
     return true;
 }
 
@@ -506,7 +506,7 @@ bool FillForeignOption(TOrderFormLinksForm& f, TFillContext& c)
     f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.pnlINTOPT->Enabled() && f.Window->Visible(), f.edt602);
-    f.FSideButtons->NotifyOwnerCaption(5);
+    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(5);
     return true;
 }
 

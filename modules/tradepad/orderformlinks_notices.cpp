@@ -152,7 +152,7 @@ void TOrderFormLinks::HandleSymbolMessage(LPARAM lParam)
         form_.FAccounts->ApplyOptionStrategy(record->Strategy);
         form_.FSync->BroadcastOrderData(false);
         form_.FSync->BroadcastOrderState();
-        form_.FSideButtons->NotifyOwnerCaption(3);
+        form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(3);
     } else {
         // The message carries the symbol parts without the linked symbol's valid mark.
         TLinkedSymbol linked{};

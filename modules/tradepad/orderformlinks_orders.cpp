@@ -224,7 +224,7 @@ void TOrderFormLinks::ApplyLinkedStockOrder(std::int32_t value, records::Account
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(form_, form_.ComboBox004, symbol, quote);
     form_.FTexts->StockHints.RefreshStockHint(form_.FStockTab->StockHintFlag);
-    form_.FSideButtons->NotifyOwnerCaption(0);
+    form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
 
     form_.Edit001->SetText(Utf8(text20 ? text20 : ""));
     form_.Edit002->SetText(Utf8(text196 ? text196 : ""));
@@ -265,7 +265,7 @@ void TOrderFormLinks::ApplyLinkedEmergingOrder(std::int32_t value, records::Acco
     AppendSymbol(form_, form_.cbbName1, symbol, quote);
     form_.FTexts->RefreshEmergingHint(false);
     form_.FEmergingTab->LoadRecommendedBrokers();
-    form_.FSideButtons->NotifyOwnerCaption(1);
+    form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(1);
 
     form_.edtUnit1->SetText(Utf8(text20 ? text20 : ""));
     MarkTabs(form_);

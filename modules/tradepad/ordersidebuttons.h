@@ -7,6 +7,7 @@
 #include "modules/tradepad/shared/defaultprice.h"
 #include "modules/tradepad/shared/marketwordbutton.h"
 #include "modules/tradepad/shared/ordercolors.h"
+#include "modules/tradepad/shared/ownercaption.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "platform/ui/colors.h"
@@ -187,13 +188,14 @@ public:
     void ColorButtonBuyClick(TComponent* sender);
     void ColorButtonSellClick(TComponent* sender);
     void PaintOptionSide();
-    void NotifyOwnerCaption(std::int32_t tab);
 
     std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
     // The order windows' colour table, applied to the form and repainting the form's panels.
     ordercolors::TFormColors Colors;
     // The tab last reported to the owner window.
     std::int32_t OwnerCaptionTab = -1;
+    // The caption notice to the host, shared with the alert-order form.
+    orderpanels::TOwnerCaption OwnerCaption{OwnerCaptionLinks()};
 
 private:
     // Stores the Tag of a side button as the side.
@@ -203,6 +205,7 @@ private:
     void CoverSideChosen(std::int32_t side);
     // The combination's caption: its type, then both legs' names, backslash between.
     std::string ComplexCaptionText();
+    orderpanels::TOwnerCaptionLinks OwnerCaptionLinks();
 
     TOrderSideButtonLinks form_;
 };

@@ -108,67 +108,59 @@ void TOrderSideButtons::PaintOptionSide()
     form_.PageControl1->repaint();
 }
 
-void TOrderSideButtons::NotifyOwnerCaption(std::int32_t tab)
+orderpanels::TOwnerCaptionLinks TOrderSideButtons::OwnerCaptionLinks()
 {
-    if (form_.ChildStatus != 4 || form_.ComboBox1->ItemCount() == 0 || tab != form_.ActivePageNumber())
-        return;
-    if (form_.AccountsReloading() && tab == OwnerCaptionTab)
-        return;
-    OwnerCaptionTab = tab;
-    std::string text = form_.ComboBox1->Text();
-    if (!text.empty())
-        text += " : ";
-
-    // The symbol of a panel: its quote becomes the form's registered quote.
-    const auto named = [this](records::SymbolRecord* symbol) {
-        if (!symbol) {
-            form_.CurrentQuoteSymbol = nullptr;
-            return std::string();
-        }
-        records::TQuoteSymbolRecord* quote = QuoteOf(symbol);
-        if (quote && quote != form_.CurrentQuoteSymbol) {
-            form_.EnsureBookKeep();
-            if (bookkeep::ActivateSymbol)
-                bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
-        }
-        return SymbolName(symbol, quote);
+    return {
+        .Embedded = [this] { return form_.ChildStatus == 4; },
+        .Accounts = [this] { return form_.ComboBox1; },
+        .ActiveTab = [this] { return form_.ActivePageNumber(); },
+        .Reloading = [this] { return form_.AccountsReloading(); },
+        .ReportedTab = [this]() -> std::int32_t& { return OwnerCaptionTab; },
+        .SymbolBox = [this](int tab) -> TComboBox* {
+            switch (tab) {
+            case 0:
+            case 6:
+                return form_.ComboBox004;
+            case 1:
+                return form_.cbbName1;
+            case 2:
+                return form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox103
+                                                                                    : form_.ComboBox102;
+            default:
+                return nullptr;
+            }
+        },
+        // The panel's quote becomes the form's registered quote.
+        .FollowQuote =
+            [this](records::TQuoteSymbolRecord* quote) {
+                if (!quote) {
+                    form_.CurrentQuoteSymbol = nullptr;
+                    return;
+                }
+                if (quote == form_.CurrentQuoteSymbol)
+                    return;
+                form_.EnsureBookKeep();
+                if (bookkeep::ActivateSymbol)
+                    bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
+            },
+        .SimpleOptions = [this] { return form_.RadioButtonSimple->Checked(); },
+        .ComposeOption =
+            [this] {
+                std::string code;
+                return form_.FSymbolResolver->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code,
+                                                                  form_.OptionSide(), form_.ComboBox213);
+            },
+        .OptionMonths = [this] { return form_.ComboBox212; },
+        .ComplexText = [this] { return ComplexCaptionText(); },
+        .ForeignExchanges = [this] { return form_.ComboBox300; },
+        .ForeignContracts = [this] { return form_.ComboBox303; },
+        .ResolveForeign =
+            [this](const std::string& text) {
+                std::string code;
+                return form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, text, code);
+            },
+        .Owner = [this] { return dynamic_cast<TForm*>(form_.Window->Owner()); },
     };
-    const auto tagSymbol = [](TComboBox* combo) { return reinterpret_cast<records::SymbolRecord*>(combo->Tag()); };
-    std::string code;
-    switch (tab) {
-    case 0:
-    case 6:
-        text += named(tagSymbol(form_.ComboBox004));
-        break;
-    case 1:
-        text += named(tagSymbol(form_.cbbName1));
-        break;
-    case 2:
-        text += named(tagSymbol(form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox103
-                                                                                             : form_.ComboBox102));
-        break;
-    case 3:
-        if (form_.RadioButtonSimple->Checked()) {
-            if (form_.FSymbolResolver->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code,
-                                                           form_.OptionSide(), form_.ComboBox213))
-                text += named(tagSymbol(form_.ComboBox212));
-        } else {
-            text += ComplexCaptionText();
-        }
-        break;
-    case 4:
-        if (!form_.ComboBox303->Text().empty() &&
-            form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code)) {
-            records::SymbolRecord* symbol = tagSymbol(form_.ComboBox303);
-            text += form_.ComboBox300->Text() + "\\" + SymbolName(symbol, QuoteOf(symbol));
-        }
-        break;
-    default:
-        break;
-    }
-    auto* owner = dynamic_cast<TForm*>(form_.Window->Owner());
-    if (owner)
-        ::SendMessage(owner->Handle(), WM_ORDERFORMCAPTION, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 std::string TOrderSideButtons::ComplexCaptionText()

@@ -130,7 +130,8 @@ orderaccounts::TAccountTabLinks TAlertAccounts::AlertFormTabLinks(TOrderAlertFor
             },
         .SecuritiesTabsShown = [this] { form_.FHints->StockHints.RefreshStockHint(false); },
         .ShowPagePanel = [this] { form_.FTabPages->ShowPagePanel(); },
-        .NotifyOwnerCaption = [this] { form_.FMessages->NotifyOwnerCaption(form_.PageControl1->ActivePageIndex()); },
+        .NotifyOwnerCaption =
+            [this] { form_.FMessages->OwnerCaption.NotifyOwnerCaption(form_.PageControl1->ActivePageIndex()); },
         .BeforeTabChoice = {},
         .ChooseTab = [this](records::AccountPairRecord* pair, records::SymbolRecord* symbol,
                             char) { return TabOfSymbolOrKind(pair, symbol); },

@@ -67,16 +67,6 @@ records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
     return pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
 }
 
-// A symbol's name: the quote record's, else the order symbol's (UTF-8).
-std::string SymbolName(records::TQuoteSymbolRecord* quote, records::SymbolRecord* orderSymbol)
-{
-    if (quote) {
-        TSymbol symbol(quote);
-        return plat::Cp950ToUtf8(symbol.GetText(fields::NAME).bytes);
-    }
-    return orderSymbol ? plat::Cp950ToUtf8(TOrdSym(orderSymbol).GetName().bytes) : std::string();
-}
-
 bool IsSpreadKind(TComboBox* kinds)
 {
     const auto* row = kinds->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(kinds->SelectedObject()) : nullptr;
@@ -137,87 +127,51 @@ bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& recor
     return true;
 }
 
-void TAlertMessages::NotifyOwnerCaption(int tab)
+orderpanels::TOwnerCaptionLinks TAlertMessages::AlertFormCaptionLinks()
 {
-    if (form_.ChildStatus != 4 || form_.ComboBoxAccount->ItemCount() == 0 ||
-        tab != form_.PageControl1->ActivePageIndex())
-        return;
-    if (form_.FAccounts->Reloading && tab == ReportedTab)
-        return;
-    ReportedTab = tab;
-    std::string caption;
-    if (!form_.ComboBoxAccount->Text().empty())
-        caption = form_.ComboBoxAccount->Text() + " : ";
-    const auto send = [&] {
-        // The text lives for the call only: the owner copies what it keeps.
-        if (form_.OwnerForm)
-            SendMessage(form_.OwnerForm->Handle(), WM_ORDERFORMCAPTION, 0, reinterpret_cast<LPARAM>(caption.c_str()));
+    return {
+        .Embedded = [this] { return form_.ChildStatus == 4; },
+        .Accounts = [this] { return form_.ComboBoxAccount; },
+        .ActiveTab = [this] { return form_.PageControl1->ActivePageIndex(); },
+        .Reloading = [this] { return form_.FAccounts->Reloading; },
+        .ReportedTab = [this]() -> std::int32_t& { return ReportedTab; },
+        .SymbolBox = [this](int tab) -> TComboBox* {
+            if (tab == 0)
+                return form_.ComboBox004;
+            if (tab != 2)
+                return nullptr;
+            form_.EnsureConfigCovers();
+            return form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox102B : form_.ComboBox102;
+        },
+        // The request's quote record follows the tab's symbol.
+        .FollowQuote =
+            [this](records::TQuoteSymbolRecord* quote) {
+                if (!quote) {
+                    form_.RequestSymbol = nullptr;
+                } else if (quote != form_.RequestSymbol) {
+                    form_.RequestSymbol = quote;
+                    form_.FSymbols->RegisterQuote(quote);
+                }
+            },
+        .SimpleOptions = [this] { return form_.RadioButtonSimple->Checked(); },
+        .ComposeOption =
+            [this] {
+                std::string code;
+                return form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code,
+                                                           form_.FOptionPanel->Side, form_.ComboBox213);
+            },
+        .OptionMonths = [this] { return form_.ComboBox212; },
+        // The complex panel's legs are named by the complex kind's own caption.
+        .ComplexText = {},
+        .ForeignExchanges = [this] { return form_.ComboBox300; },
+        .ForeignContracts = [this] { return form_.ComboBox303; },
+        .ResolveForeign =
+            [this](const std::string& text) {
+                std::string code;
+                return form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, text, code);
+            },
+        .Owner = [this] { return form_.OwnerForm; },
     };
-    records::SymbolRecord* orderSymbol = nullptr;
-    records::TQuoteSymbolRecord* quote = nullptr;
-    const auto takeForRequest = [&](TComboBox* holder) {
-        orderSymbol = reinterpret_cast<records::SymbolRecord*>(holder->Tag());
-        if (!orderSymbol) {
-            form_.RequestSymbol = nullptr;
-            return;
-        }
-        quote = FindQuote(orderSymbol->Key);
-        if (quote && quote != form_.RequestSymbol) {
-            form_.RequestSymbol = quote;
-            form_.FSymbols->RegisterQuote(quote);
-        }
-    };
-    switch (tab) {
-    case 0:
-        takeForRequest(form_.ComboBox004);
-        break;
-    case 2:
-        form_.EnsureConfigCovers();
-        takeForRequest(form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox102B : form_.ComboBox102);
-        break;
-    case 3: {
-        if (!form_.RadioButtonSimple->Checked()) {
-            // The complex panel's legs are named by the complex kind's own caption.
-            send();
-            return;
-        }
-        std::string code;
-        if (!form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code,
-                                                 form_.FOptionPanel->Side, form_.ComboBox213)) {
-            send();
-            return;
-        }
-        orderSymbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag());
-        if (orderSymbol) {
-            records::TSymbolKey key = orderSymbol->Key;
-            key.sexc = 0xFFFF;
-            quote = FindQuote(key);
-        }
-        break;
-    }
-    case 4: {
-        caption = form_.ComboBox303->Text();
-        std::string code;
-        if (caption.empty() || !form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, caption, code)) {
-            send();
-            return;
-        }
-        orderSymbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
-        if (orderSymbol)
-            quote = FindQuote(orderSymbol->Key);
-        break;
-    }
-    default:
-        send();
-        return;
-    }
-    if (orderSymbol) {
-        if (tab == 4)
-            caption = form_.ComboBox300->Text() + "\\" + SymbolName(quote, orderSymbol);
-        else
-            caption += SymbolName(quote, orderSymbol);
-    }
-    send();
 }
 
 void TAlertMessages::MDIChildResize(TComponent*)
@@ -323,7 +277,7 @@ void TAlertMessages::ComboBox500Change(TComponent*)
     if (!form_.ComplexLegLists() || !form_.ComplexLegLists()->ProductListsBuilt(form_.ComboBox500))
         return;
     form_.ComplexPanel()->LegChanged(form_.ComboBox511);
-    NotifyOwnerCaption(3);
+    OwnerCaption.NotifyOwnerCaption(3);
     form_.QuantityCaps->Edit501Change(form_.Edit501);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "modules/tradepad/shared/optionpanel.h"
+#include "modules/tradepad/shared/ownercaption.h"
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 
@@ -33,8 +34,6 @@ public:
     // tab a host chooses are the account tabs').
     static int TabIndexForKind(int kind);
     bool ApplySymbolFromMessage(const TOrderFormSymbolMessage& record);
-    // The caption of the account and the tab's symbol, told to the owner form when embedded.
-    void NotifyOwnerCaption(int tab);
     void MDIChildResize(TComponent* sender);
 
     // Tab moves: the tab left behind, and F12's ring of the visible tabs.
@@ -62,8 +61,12 @@ public:
 
     // The tab last reported to the owner window.
     int ReportedTab = -1;
+    // The caption notice to the request's owner form, shared with the order form.
+    orderpanels::TOwnerCaption OwnerCaption{AlertFormCaptionLinks(), orderpanels::AlertFormOwnerCaptionStyle()};
 
 private:
+    orderpanels::TOwnerCaptionLinks AlertFormCaptionLinks();
+
     TOrderAlertForm& form_;
     // The active tab before a change.
     TTabSheetes* previousTab_ = nullptr;

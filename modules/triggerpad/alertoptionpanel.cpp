@@ -92,7 +92,7 @@ public:
     void FillStrategyNames(TComboBox* box) override { tab_.FillStrategyNames(box); }
     void FillConditions(TComponent* sender) override { tab_.FillOptionConditions(sender); }
     void SetupStrategyLegs(TComponent* sender) override { tab_.SetupStrategyLegs(sender); }
-    void EntriesChanged() override { form_.FMessages->NotifyOwnerCaption(3); }
+    void EntriesChanged() override { form_.FMessages->OwnerCaption.NotifyOwnerCaption(3); }
     TColor SideColor(int side) override { return form_.FSides->GetSideColor(side, false); }
     TColor ListSideColor(TComboBox* combo) override { return form_.FSides->GetComboSideColor(combo); }
     bool LegColorsShown() override
@@ -263,7 +263,7 @@ std::unique_ptr<TOptionTab> MakeOptionTab(TOrderAlertForm& form)
         .KeepQuantityWhileClearing = [] {},
         .SetDefaultQuantity = {},
         .CapOptionQuantity = [f] { f->QuantityCaps->Edit201Change(f->Edit201); },
-        .NotifyOwnerCaption = [f](std::int32_t kind) { f->FMessages->NotifyOwnerCaption(kind); },
+        .NotifyOwnerCaption = [f](std::int32_t kind) { f->FMessages->OwnerCaption.NotifyOwnerCaption(kind); },
         .SyncDepth = {},
         .BroadcastSymbol = {},
         .PriceLabel = [](bool complex) { return std::string(complex ? "差/和" : "價位"); },

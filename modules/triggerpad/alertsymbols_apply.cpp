@@ -116,7 +116,7 @@ bool TAlertSymbols::ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode)
     if (!SymbolFitsPanels(symbol))
         return false;
     const bool applied = ApplyQuoteSymbol(symbol, 0);
-    form_.FMessages->NotifyOwnerCaption(TabOfSymbol(symbol));
+    form_.FMessages->OwnerCaption.NotifyOwnerCaption(TabOfSymbol(symbol));
     return applied;
 }
 
@@ -125,7 +125,7 @@ bool TAlertSymbols::ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol)
     if (!symbol || !SymbolFitsPanels(symbol))
         return false;
     const bool applied = ApplyQuoteSymbol(symbol, 1);
-    form_.FMessages->NotifyOwnerCaption(TabOfSymbol(symbol));
+    form_.FMessages->OwnerCaption.NotifyOwnerCaption(TabOfSymbol(symbol));
     return applied;
 }
 
@@ -289,7 +289,7 @@ void TAlertSymbols::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
             form_.Edit001->SetFocus();
         form_.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
         CurrentSymbol = symbol;
-        form_.FMessages->NotifyOwnerCaption(0);
+        form_.FMessages->OwnerCaption.NotifyOwnerCaption(0);
         return;
     }
     if (IsFutures(symbol->Key)) {
@@ -308,7 +308,7 @@ void TAlertSymbols::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
         form_.FutPriceEdit->SetText(std::string());
         if (form_.FutPanel->Enabled() && form_.Visible())
             form_.FutQtyEdit->SetFocus();
-        form_.FMessages->NotifyOwnerCaption(2);
+        form_.FMessages->OwnerCaption.NotifyOwnerCaption(2);
         return;
     }
     FillForeignFromQuote(symbol, orderSymbol);
@@ -411,7 +411,7 @@ void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, rec
     form_.Edit202->SetText(std::string());
     if (form_.Visible() && form_.PanelOption->Enabled())
         form_.Edit201->SetFocus();
-    form_.FMessages->NotifyOwnerCaption(3);
+    form_.FMessages->OwnerCaption.NotifyOwnerCaption(3);
 }
 
 void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol)
@@ -449,7 +449,7 @@ void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, re
     form_.FTabPages->UpdateCurrentExchange();
     if (form_.PanelIntFut->Enabled() && form_.Visible())
         form_.Edit303->SetFocus();
-    form_.FMessages->NotifyOwnerCaption(4);
+    form_.FMessages->OwnerCaption.NotifyOwnerCaption(4);
 }
 
 } // namespace triggerpad

@@ -105,7 +105,7 @@ TFuturesTabLinks FuturesTabLinks(TOrderAlertForm& f)
                         control->setEnabled(enabled);
             },
         .FirstMonthFirst = [&f] { return f.SetupFlags.FirstContract; },
-        .NotifyOwnerCaption = [&f](int tab) { f.FMessages->NotifyOwnerCaption(tab); },
+        .NotifyOwnerCaption = [&f](int tab) { f.FMessages->OwnerCaption.NotifyOwnerCaption(tab); },
         .SymbolChanged = {},
         .SendContract = {},
         .MarkSideButtons = [&f](TBitBtn* button) { f.FSides->PressSideHooks(2, button->Tag()); },
@@ -186,7 +186,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
             .ResetToFirst = [this](TComboBox* combo) { SelectComboItem(combo, 0, nullptr); },
             .ResetToText = [this](TComboBox* combo, const std::string& text) { SelectNamedItem(combo, text, nullptr); },
             .PutDefaultQuantity = [this](TEdit* edit, TUpDown* upDown) { PutDefaultQuantity('S', edit, upDown); },
-            .ContractChosen = [this](records::SymbolRecord*) { FMessages->NotifyOwnerCaption(4); },
+            .ContractChosen = [this](records::SymbolRecord*) { FMessages->OwnerCaption.NotifyOwnerCaption(4); },
             .PaintSide =
                 [this](std::int32_t side) {
                     EnsureConfigCovers();
@@ -207,7 +207,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
             .ProductChosen =
                 [this] {
                     SymbolChanged();
-                    FMessages->NotifyOwnerCaption(4);
+                    FMessages->OwnerCaption.NotifyOwnerCaption(4);
                 },
             .SymbolChanged = [this] { SymbolChanged(); },
             .ExchangeChosen = {},

@@ -500,7 +500,7 @@ public:
     // The tab change, the panel of the active tab and its exchange, shared with the order form;
     // the table binds its change handler.
     std::unique_ptr<orderpanels::TTabPages> FTabPages;
-    orderpanels::TTabPagesLinks TabPagesLinks();
+    orderpanels::TTabPagesLinks AlertFormTabPagesLinks();
     // Default quantities of every panel; full: also the session lists, the focus and, once per
     // form, the first entries of the lists (the mark is PageControl1's Tag).
     void ApplyTabDefaults(bool full);

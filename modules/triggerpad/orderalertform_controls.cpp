@@ -321,7 +321,8 @@ const TAlertControlRow ControlRows[] = {
 void TOrderAlertForm::CreateControls()
 {
     using F = TOrderAlertForm;
-    FTabPages = std::make_unique<orderpanels::TTabPages>(TabPagesLinks(), orderpanels::AlertFormTabPagesStyle());
+    FTabPages =
+        std::make_unique<orderpanels::TTabPages>(AlertFormTabPagesLinks(), orderpanels::AlertFormTabPagesStyle());
     formbuilder::Build(
         this, "OrderAlertForm", ControlRows,
         formbuilder::Handlers(
@@ -558,7 +559,7 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
                                     char side) { return FPrices->GetDefaultOrderPrice(symbol, side); },
         .SymbolChosen =
             [this](records::SymbolRecord*) {
-                FMessages->NotifyOwnerCaption(0);
+                FMessages->OwnerCaption.NotifyOwnerCaption(0);
                 FHints->StockHints.RefreshStockHint();
             },
         .SymbolChoiceDone =
@@ -588,7 +589,7 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
         .EntryTaken =
             [this] {
                 FHints->StockHints.RefreshStockHint();
-                FMessages->NotifyOwnerCaption(0);
+                FMessages->OwnerCaption.NotifyOwnerCaption(0);
             },
         .SideConvertMode = {},
         .SkipSymbolExit = {}};

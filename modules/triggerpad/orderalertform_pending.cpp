@@ -36,5 +36,5 @@ void TOrderAlertForm::RefreshTab(int page)
     if (page >= 0 && page < PageControl1->PageCount())
         PageControl1->SetActivePageIndex(page);
     FTabPages->ShowPagePanel();
-    FMessages->NotifyOwnerCaption(page);
+    FMessages->OwnerCaption.NotifyOwnerCaption(page);
 }

@@ -104,7 +104,7 @@ char TOrderAlertForm::StockSessionCode() const
     return RowCode(ComboBox002, ComboBox002->ItemIndex());
 }
 
-orderpanels::TTabPagesLinks TOrderAlertForm::TabPagesLinks()
+orderpanels::TTabPagesLinks TOrderAlertForm::AlertFormTabPagesLinks()
 {
     // The risk label the set-up shows: below the panels embedded with hint type 3, else beside.
     const auto riskLabel = [this] {
@@ -116,11 +116,17 @@ orderpanels::TTabPagesLinks TOrderAlertForm::TabPagesLinks()
         .OrderRow = PanelOrder,
         .CurrentPanel = CurrentPanel,
         .ActiveTab = [this] { return PageControl1->ActivePageIndex(); },
+        // No tab is refused, none keeps anything over the switch.
+        .Previous = {},
+        .Picked = {},
+        .Refused = {},
+        .Switching = {},
         .Switched =
             [this](int) {
                 BroadcastAccountSync(false);
                 BroadcastTabChange();
             },
+        .ChangeDepth = {},
         .ActivateAccountTab =
             [this] { FAccounts->ActivateAccountTab(static_cast<TTabSheetes*>(PageControl1->ActivePage())); },
         .ApplyDefaults = [this] { ApplyTabDefaults(true); },
@@ -162,7 +168,7 @@ orderpanels::TTabPagesLinks TOrderAlertForm::TabPagesLinks()
                 FutPanel->repaint();
                 PageControl1->repaint();
                 FFuturesPanel->KVSpeedButton7Click(FFuturesPanel->Side == 1 ? FutSellButton : FutBuyButton);
-                FMessages->NotifyOwnerCaption(2);
+                FMessages->OwnerCaption.NotifyOwnerCaption(2);
                 break;
             case 3: {
                 if (RadioButtonComplex->Visible() && RadioButtonComplex->Checked()) {
@@ -231,6 +237,8 @@ orderpanels::TTabPagesLinks TOrderAlertForm::TabPagesLinks()
                 PanelButton->SetWidth(width() - panel->Width());
             },
         .MarketLetter = [this](int) { return ActiveMarketLetter(); },
+        // The exchange goes by the market alone.
+        .TabContract = {},
         .Exchange = [this](char letter, records::SymbolRecord* symbol) { return GetExchangeInfo(letter, symbol); },
         .KeepExchange = [this](records::SymbolRecord*,
                                records::ExchangeInfoRecord* exchange) { CurrentExchange = exchange; },

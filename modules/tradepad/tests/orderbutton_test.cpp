@@ -504,7 +504,7 @@ TEST_F(TradePadOrderButton, CaptionNoticeToTheHost)
     ShowPage(form, 0);
     Owner->Texts.clear();
     form->ComboBox004->SetTag(0);
-    form->FSideButtons->NotifyOwnerCaption(0);
+    form->FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
     ASSERT_EQ(1u, Owner->Texts.size());
     const std::string account = form->ComboBox1->Text();
     EXPECT_EQ(account + " : ", Owner->Texts.back()) << "the account part only without a symbol";
@@ -512,15 +512,15 @@ TEST_F(TradePadOrderButton, CaptionNoticeToTheHost)
     records::SymbolRecord* symbol = OrderSymbol(1, "2330");
     ASSERT_NE(symbol, nullptr);
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-    form->FSideButtons->NotifyOwnerCaption(0);
+    form->FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
     ASSERT_EQ(2u, Owner->Texts.size());
     EXPECT_EQ(account + " : 台積電", Owner->Texts.back());
     EXPECT_EQ(static_cast<int>(WM_ORDERFORMCAPTION), static_cast<int>(Owner->Messages.back()));
 
     // Not the active tab, or a reload repeating its tab: nothing.
-    form->FSideButtons->NotifyOwnerCaption(2);
+    form->FSideButtons->OwnerCaption.NotifyOwnerCaption(2);
     form->FAccounts->AccountsReloading = true;
-    form->FSideButtons->NotifyOwnerCaption(0);
+    form->FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
     form->FAccounts->AccountsReloading = false;
     EXPECT_EQ(2u, Owner->Texts.size());
 }
@@ -529,7 +529,7 @@ TEST_F(TradePadOrderButton, NoCaptionNoticeOutsideTheContainer)
 {
     TTAccountForm* form = OpenWithAccounts(false, WM_ORDERFORMCAPTION);
     ShowPage(form, 0);
-    form->FSideButtons->NotifyOwnerCaption(0);
+    form->FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
     EXPECT_TRUE(Owner->Texts.empty());
 }
 
@@ -635,12 +635,12 @@ TEST_F(TradePadQuoted, CaptionMovesTheRegisteredQuote)
     ShowPage(form, 0);
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
     form->CurrentQuoteSymbol = nullptr;
-    form->FSideButtons->NotifyOwnerCaption(0);
+    form->FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
     EXPECT_EQ(&quote_, form->CurrentQuoteSymbol);
     ASSERT_FALSE(Owner->Texts.empty());
     EXPECT_NE(std::string::npos, Owner->Texts.back().find("台積電")) << "the order symbol's name without a quote name";
     form->ComboBox004->SetTag(0);
-    form->FSideButtons->NotifyOwnerCaption(0);
+    form->FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
     EXPECT_EQ(nullptr, form->CurrentQuoteSymbol) << "no symbol, no registered quote";
 }
 

@@ -334,7 +334,7 @@ TEST_F(TradePadTradeContents, TheCombinationsLegsComeBackAndItsCaptionReachesThe
     form->Edit502->SetText("30");
 
     owner_->Texts.clear();
-    form->FSideButtons->NotifyOwnerCaption(3);
+    form->FSideButtons->OwnerCaption.NotifyOwnerCaption(3);
     ASSERT_FALSE(owner_->Texts.empty());
     EXPECT_EQ(owner_->Texts.back(), account + " : 價格價差\\台指選C18000\\台指選C18100");
 

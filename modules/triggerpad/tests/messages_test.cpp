@@ -72,31 +72,31 @@ TEST_F(AlertFormMessages, AHostsAccountChoiceAndTheOwnersCaption)
         const std::string account = form->ComboBoxAccount->Text();
         ASSERT_FALSE(account.empty());
         form->PageControl1->SetActivePage(form->TabSheet7);
-        form->FMessages->NotifyOwnerCaption(6);
+        form->FMessages->OwnerCaption.NotifyOwnerCaption(6);
         EXPECT_TRUE(owner.captions.empty()) << "not embedded";
         form->ChildStatus = 4;
-        form->FMessages->NotifyOwnerCaption(0);
+        form->FMessages->OwnerCaption.NotifyOwnerCaption(0);
         EXPECT_TRUE(owner.captions.empty()) << "not the active page";
-        form->FMessages->NotifyOwnerCaption(6);
+        form->FMessages->OwnerCaption.NotifyOwnerCaption(6);
         ASSERT_EQ(1u, owner.captions.size());
         EXPECT_EQ(account + " : ", owner.captions.back());
         // The foreign tab without a contract sends an empty caption.
         form->TabSheet4->SetTabVisible(true);
         form->PageControl1->SetActivePage(form->TabSheet4);
-        form->FMessages->NotifyOwnerCaption(4);
+        form->FMessages->OwnerCaption.NotifyOwnerCaption(4);
         ASSERT_EQ(2u, owner.captions.size());
         EXPECT_EQ("", owner.captions.back());
         // The stock tab without a resolved symbol: no request record is left.
         form->PageControl1->SetActivePage(form->TabSheet1);
         form->ComboBox004->SetTag(0);
-        form->FMessages->NotifyOwnerCaption(0);
+        form->FMessages->OwnerCaption.NotifyOwnerCaption(0);
         ASSERT_EQ(3u, owner.captions.size());
         EXPECT_EQ(account + " : ", owner.captions.back());
         EXPECT_EQ(nullptr, form->RequestSymbol);
         // Without an owner form nothing is sent.
         form->OwnerForm = nullptr;
         form->PageControl1->SetActivePage(form->TabSheet7);
-        form->FMessages->NotifyOwnerCaption(6);
+        form->FMessages->OwnerCaption.NotifyOwnerCaption(6);
         EXPECT_EQ(3u, owner.captions.size());
         form->ChildStatus = 0;
     });

@@ -379,7 +379,7 @@ TEST_F(AlertFormTabs, LinkRecordsOfTheTabsAccountAndExchange)
     WithStockForm([&](TOrderAlertForm* form) {
         // The tab change with links made in this program, whose BookKeep handle is the one
         // replaced above (the module's lambdas keep the module's own).
-        orderpanels::TTabPages pages(form->TabPagesLinks(), orderpanels::AlertFormTabPagesStyle());
+        orderpanels::TTabPages pages(form->AlertFormTabPagesLinks(), orderpanels::AlertFormTabPagesStyle());
         ASSERT_NE(0, form->ComboBoxAccount->Tag());
         relay->Items.clear();
         form->PageControl1->Pages(2)->SetTabVisible(true);
