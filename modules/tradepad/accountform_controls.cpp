@@ -681,7 +681,10 @@ void TTAccountForm::BindHandlers()
             formbuilder::PanelHandlers(
                 &F::FTabPages, formbuilder::Handler("PageControl1Change", &orderpanels::TTabPages::PageControl1Change)),
             formbuilder::PanelHandlers(
-                &F::FKeys, formbuilder::Handler("PageControl1Enter", &TOrderFormKeys::PageControl1Enter),
+                &F::FKeys, &TOrderFormKeys::TabEnter,
+                formbuilder::Handler("PageControl1Enter", &orderpanels::TTabEnter::PageControl1Enter)),
+            formbuilder::PanelHandlers(
+                &F::FKeys,
                 // Leaving the tabs: a tab the next-tab key coloured keeps the colour only while it
                 // is the active one. No product tab shows a picture.
                 formbuilder::Handler("PageControl1Exit", &orderpanels::LeaveTabs),

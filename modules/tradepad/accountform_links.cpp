@@ -531,7 +531,7 @@ TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()
         .FSymbolResolver = FSymbolResolver,
         .FSync = FSync,
         .FTexts = FTexts,
-        .PageControl1Enter = [this](TComponent* sender) { FKeys->PageControl1Enter(sender); },
+        .PageControl1Enter = [this](TComponent* sender) { FKeys->TabEnter.PageControl1Enter(sender); },
         .FocusMovesOn = [this]() -> bool& { return FLinks->FocusMovesOn; },
         .ActivePanel = ActivePanel,
         .BtnOrderFast = BtnOrderFast,

@@ -436,9 +436,3 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
     if (dynamic_cast<TEdit*>(focused) || dynamic_cast<TComboBox*>(focused))
         passOn();
 }
-
-void TOrderFormKeys::PageControl1Enter(TComponent*)
-{
-    form_.FAccounts->VisibleTabCount = orderpanels::VisibleTabCount(form_.PageControl1);
-    TabPosition = orderpanels::VisibleTabPosition(form_.PageControl1);
-}

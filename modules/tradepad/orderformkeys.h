@@ -6,6 +6,7 @@
 #pragma once
 
 #include "modules/tradepad/shared/stockquantitystep.h"
+#include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -176,8 +177,6 @@ public:
     void MDIChildShortCut(WORD key, TShiftState shift, bool& handled);
     // The panels' own keys, a table of actions by control name for each key.
     void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    // When the product tabs take the focus: the active tab's place among the visible tabs.
-    void PageControl1Enter(TComponent* sender);
     // Ctrl+M on the foreign futures tab: the range-market word, then the order.
     void RangeMarketOrder();
 
@@ -188,8 +187,11 @@ public:
     // Enter or Right in the stock price: on to the condition when it is asked last, else the order.
     void StockPriceEnter(TComponent* sender);
 
-    // The place PageControl1Enter worked out.
+    // The place the tabs' entering worked out.
     std::int32_t TabPosition = -1;
+    // When the product tabs take the focus: the active tab's place among the visible tabs, with
+    // the number of visible tabs (shared with the alert-order form).
+    orderpanels::TTabEnter TabEnter;
 
 private:
     // Puts the account search edit in the account combo's place and focuses it.

@@ -53,7 +53,7 @@ protected:
         }
         // The product tabs take the focus through their tab strip.
         if (event->type() == QEvent::FocusIn && (watched == pages_ || (watched && watched->parent() == pages_)))
-            keys_->PageControl1Enter(pages_);
+            keys_->TabEnter.PageControl1Enter(pages_);
         if (event->type() == QEvent::ChildAdded)
             if (auto* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
                 Watch(child);
@@ -225,6 +225,8 @@ TOrderFormKeys::TOrderFormKeys(TOrderFormKeyLinks links)
     : QuantityStep({links.ComboBox004, links.Edit001, links.ComboBox002, links.OrderConfig,
                     [this](std::string& text) { return form_.FStockTab->CheckQuantity(form_.ComposeWindow(), text); },
                     [this](bool forward) { NextControl(forward); }}),
+      TabEnter(
+          {links.PageControl1, TabPosition, [this](std::int32_t count) { form_.FAccounts->VisibleTabCount = count; }}),
       form_(std::move(links))
 {
 }

@@ -6,6 +6,7 @@
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertinput.h"
 #include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
@@ -143,7 +144,7 @@ orderaccounts::TAccountTabLinks TAlertAccounts::AlertFormTabLinks(TOrderAlertFor
         .RefreshTabsShown = [this](std::int32_t) { return form_.ChildStatus == 4 || Tabs.ShowTabsOfAccountList(); },
         .TabsRefreshed =
             [this] {
-                form_.PageControl1Enter(form_.PageControl1);
+                form_.FInput->TabEnter.PageControl1Enter(form_.PageControl1);
                 form_.ApplyTabDefaults(true);
                 form_.EnsureConfigCovers();
                 orderaccounts::FitTabWidths(form_.CfgCover.get(), form_.PageControl1, form_.ComboBoxAccount);

@@ -10,6 +10,7 @@
 
 #include "common/contracts/linkmessages.h"
 #include "modules/tradepad/shared/stockquantitystep.h"
+#include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -40,7 +41,6 @@ public:
     void MDIChildShortCut(WORD key, TShiftState shift, bool& handled);
     void ShortCutEvent(TWMKey* message, bool* handled);
     void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void BtnOrderFastClick(TComponent* sender);
     // Chooses the short-cut route for the MDI status (once, at the set-up) and swallows the wheel.
     void InstallKeyHandlers();
 
@@ -66,6 +66,9 @@ public:
     TOrderFormSymbolMessage LinkRecord{};
     // The active tab's place among the visible tabs, kept for the tab keys.
     int TabPosition = -1;
+    // When the product tabs take the focus: the active tab's place (shared with the order form;
+    // the visible tabs are counted with the account tabs).
+    orderpanels::TTabEnter TabEnter;
 
 private:
     void ContractQuantityStep(TEdit* edit, char market);

@@ -40,6 +40,7 @@ TAlertInput::TAlertInput(TOrderAlertForm& form)
     : QuantityStep({form.ComboBox004, form.Edit001, form.ComboBox002, form.OrderConfig,
                     [&form](std::string& text) { return form.CheckStockQuantity(text); },
                     [&form](bool forward) { form.NextControl(forward); }}),
+      TabEnter({form.PageControl1, TabPosition, {}}),
       form_(form)
 {
 }
@@ -511,7 +512,5 @@ void TAlertInput::ShortCutEvent(TWMKey* message, bool* handled)
 }
 
 void TAlertInput::MDIChildKeyDown(TComponent*, WORD&, TShiftState) { }
-
-void TAlertInput::BtnOrderFastClick(TComponent*) { }
 
 } // namespace triggerpad

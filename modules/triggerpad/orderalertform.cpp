@@ -424,8 +424,3 @@ void TOrderAlertForm::PlaceClearButton()
 {
     BtnClear->SetLeft(BtnOrder->Left() + BtnOrder->Width() + 2);
 }
-
-void TOrderAlertForm::PageControl1Enter(TComponent*)
-{
-    FInput->TabPosition = orderpanels::VisibleTabPosition(PageControl1);
-}

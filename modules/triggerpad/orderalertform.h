@@ -345,7 +345,6 @@ public:
 
     // Small handlers.
     void RadioButton2MouseDown();
-    void PageControl1Enter(TComponent* sender);
 
     // Order messages and the side and quantity checks before an order is composed. Each check
     // writes its result text into out and answers whether the order may go on.

@@ -327,7 +327,9 @@ void TOrderAlertForm::CreateControls()
         this, "OrderAlertForm", ControlRows,
         formbuilder::Handlers(
             formbuilder::Handler("RadioButton2MouseDown", &F::RadioButton2MouseDown),
-            formbuilder::Handler("PageControl1Enter", &F::PageControl1Enter),
+            formbuilder::PanelHandlers(
+                &F::FInput, &triggerpad::TAlertInput::TabEnter,
+                formbuilder::Handler("PageControl1Enter", &orderpanels::TTabEnter::PageControl1Enter)),
             formbuilder::Handler("Edit001DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("Edit101DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("Edit201DblClick", &orderpanels::PickQuantity),

@@ -1,5 +1,7 @@
 #include "modules/tradepad/shared/tabwalk.h"
 
+#include "modules/tradepad/shared/orderpanels.h"
+
 #include "components/controls/pages.h"
 #include "platform/ui/colors.h"
 
@@ -83,6 +85,15 @@ void TTabWalk::WalkRing()
     if (previous && previous != reached)
         previous->SetTabColor(clBtnFace);
     links_.Changed();
+}
+
+TTabEnter::TTabEnter(TTabEnterLinks links) : links_(std::move(links)) { }
+
+void TTabEnter::PageControl1Enter(TComponent*)
+{
+    if (links_.Counted)
+        links_.Counted(VisibleTabCount(links_.Pages));
+    links_.Position = VisibleTabPosition(links_.Pages);
 }
 
 } // namespace orderpanels

@@ -1,8 +1,10 @@
-// The move to the next visible product tab (a hot key of both order windows) and the tab left
-// behind by a tab change. Each window names its tab control, where it keeps the tab left behind,
+// The move to the next visible product tab (a hot key of both order windows), the tab left
+// behind by a tab change and the place of the active tab among the visible ones, kept when the tabs
+// take the focus. Each window names its tab control, where it keeps the tab left behind,
 // its tab change and, as a style, the tabs it walks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -40,6 +42,26 @@ private:
 
     TTabWalkLinks links_;
     TTabWalkStyle style_;
+};
+
+struct TTabEnterLinks {
+    TPageControles* const& Pages;
+    // The place of the active tab among the visible tabs, kept by the window's keys (the tab keys
+    // walk from it).
+    std::int32_t& Position;
+    // The number of visible tabs counted on entering (none: the window counts them with its account
+    // tabs).
+    std::function<void(std::int32_t count)> Counted;
+};
+
+class TTabEnter {
+public:
+    explicit TTabEnter(TTabEnterLinks links);
+
+    void PageControl1Enter(TComponent* sender);
+
+private:
+    TTabEnterLinks links_;
 };
 
 } // namespace orderpanels

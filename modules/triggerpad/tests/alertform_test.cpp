@@ -119,7 +119,7 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         form->TabSheet2->SetTabVisible(true);
         form->TabSheet3->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(2);
-        form->PageControl1Enter(form->PageControl1);
+        form->FInput->TabEnter.PageControl1Enter(form->PageControl1);
         EXPECT_EQ(1, form->FInput->TabPosition);
         form->PageControl1->SetActivePageIndex(0);
         // A double click on the option quantity opens the picker and leaves the text selected.
