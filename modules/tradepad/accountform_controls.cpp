@@ -606,8 +606,9 @@ void TTAccountForm::BindHandlers()
                 &F::FAccounts, &FA::TabWalk,
                 formbuilder::Handler("PageControl1Changing", &orderpanels::TTabWalk::PageControl1Changing)),
             formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
-            formbuilder::PanelHandlers(&F::FPanelClear,
-                                       formbuilder::Handler("BtnClearClick", &TPanelClear::BtnClearClick)),
+            formbuilder::PanelHandlers(
+                &F::FPanelClear, &TPanelClear::Button,
+                formbuilder::Handler("BtnClearClick", &orderpanels::TClearButton::BtnClearClick)),
             formbuilder::PanelHandlers(&F::FSideButtons,
                                        formbuilder::Handler("ColorButtonBuyClick", &SB::ColorButtonBuyClick),
                                        formbuilder::Handler("ColorButtonSellClick", &SB::ColorButtonSellClick),

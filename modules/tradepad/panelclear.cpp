@@ -70,7 +70,7 @@ bool SetupOn(const TSetupValue& value)
 
 } // namespace
 
-TPanelClear::TPanelClear(TPanelClearLinks links) : links_(std::move(links)) { }
+TPanelClear::TPanelClear(TPanelClearLinks links) : Button(ButtonLinks()), links_(std::move(links)) { }
 
 const char* TPanelClear::RowName(const TOpenCloseRow* row)
 {
@@ -161,25 +161,32 @@ void TPanelClear::ClearAfterOrder()
     FClearing = false;
 }
 
-void TPanelClear::BtnClearClick(TComponent* sender)
+orderpanels::TClearButtonLinks TPanelClear::ButtonLinks()
 {
-    FClearing = true;
-    links_.Bindings.EnsureBookKeep();
-    const int page = links_.ActivePage();
-    int mask = 0;
-    if (links_.Bindings.BookKeepLink &&
-        SetupOn(links_.Bindings.BookKeepLink->GetOrderSetupData(ItemClearButton, FieldEnabled)))
-        mask = SetupInt(links_.Bindings.BookKeepLink->GetOrderSetupParamData(ItemClearButton, ProductKey(page)));
-    if (mask == 0) {
-        if (sender == links_.ClearButton)
-            links_.RefuseNoMask();
-    } else {
-        if (mask & 256)
-            mask = 255;
-        if (orderpanels::TProductTab* tab = links_.ActiveTab())
-            tab->Clear(orderpanels::TProductTab::TClearCause::Button, mask);
-    }
-    FKeepQuantityOnce = false;
-    FClearing = false;
-    links_.PlaceSideButtons();
+    return {
+        // The order form clears off line too.
+        .RefusedOffLine = {},
+        .Starting =
+            [this] {
+                FClearing = true;
+                links_.Bindings.EnsureBookKeep();
+            },
+        .ActivePage = [this] { return links_.ActivePage(); },
+        .Mask =
+            [this](int page) {
+                TBookKeepInterface* bookKeep = links_.Bindings.BookKeepLink.get();
+                if (!bookKeep || !SetupOn(bookKeep->GetOrderSetupData(ItemClearButton, FieldEnabled)))
+                    return 0;
+                return SetupInt(bookKeep->GetOrderSetupParamData(ItemClearButton, ProductKey(page)));
+            },
+        .IsClearButton = [this](const TComponent* sender) { return sender == links_.ClearButton; },
+        .RefuseNoMask = [this] { links_.RefuseNoMask(); },
+        .Tab = [this](int) { return links_.ActiveTab(); },
+        .Finished =
+            [this] {
+                FKeepQuantityOnce = false;
+                FClearing = false;
+                links_.PlaceSideButtons();
+            },
+    };
 }

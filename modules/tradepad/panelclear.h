@@ -3,6 +3,7 @@
 // items by its mask's bits, with the routines this component keeps for them.
 #pragma once
 
+#include "modules/tradepad/shared/clearbutton.h"
 #include "platform/core/wintypes.h"
 
 #include <functional>
@@ -41,8 +42,6 @@ public:
 
     // The active panel cleared after an order went out; a mask of 0 is refused with its message.
     void ClearAfterOrder();
-    // The clear button (or another control as sender, which says nothing for a mask of 0).
-    void BtnClearClick(TComponent* sender);
 
     // The routines the tabs' clears share. A default quantity of 0 leaves the edit empty; a combo
     // reset marked keep spares the next quantity.
@@ -61,7 +60,11 @@ public:
     // default quantity after a programmatic change, which the next default quantity spares.
     bool FClearing = false;
     bool FKeepQuantityOnce = false;
+    // The clear button (shared with the alert-order form): its mask read when item 14 is on.
+    orderpanels::TClearButton Button;
 
 private:
+    orderpanels::TClearButtonLinks ButtonLinks();
+
     TPanelClearLinks links_;
 };

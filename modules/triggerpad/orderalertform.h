@@ -37,6 +37,7 @@
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/shared/clearbutton.h"
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -428,7 +429,10 @@ public:
     std::unique_ptr<triggerpad::TAlertSides> FSides;
 
     // The panels' handlers whose work comes with later groups.
-    void BtnClearClick(TComponent* sender);
+    // The clear button, shared with the order form; the table binds it (orderalertform_clear.cpp
+    // makes its links).
+    std::unique_ptr<orderpanels::TClearButton> FClearButton;
+    orderpanels::TClearButtonLinks AlertFormClearLinks();
     void BtnOrderClick(TComponent* sender);
     void ComboBox212Change(TComponent* sender);
     void PanelStockResize(TComponent* sender);

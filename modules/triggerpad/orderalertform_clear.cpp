@@ -115,31 +115,40 @@ int TOrderAlertForm::ClearSetting(int page)
     return (bits & kClearAll) != 0 ? 0xFF : bits & 0xFF;
 }
 
-void TOrderAlertForm::BtnClearClick(TComponent* sender)
+orderpanels::TClearButtonLinks TOrderAlertForm::AlertFormClearLinks()
 {
-    if (!brokerlink::OnLine || !brokerlink::OnLine()) {
-        FormBox("請先登入下單！", "下單訊息(M) - 無法下單", MB_OK);
-        return;
-    }
-    ClearUsed = true;
-    const int page = PageControl1->ActivePageIndex();
-    const int bits = ClearSetting(page);
-    if (bits == 0) {
-        if (sender == BtnClear)
-            MessageBox(Application && Application->MainForm() ? Application->MainForm()->Handle() : 0,
-                       "下單設定中未設置下單清除項目，請設定。", "下單訊息(M) - 無法清除", MB_OK | MB_TOPMOST);
-    } else {
-        orderpanels::TProductTab* tab = nullptr;
-        if (page == 0 || page == 6)
-            tab = FStockPanel.get();
-        else if (page == 2)
-            tab = FFuturesPanel.get();
-        else if (page == 3)
-            tab = FOptionPanel.get();
-        else if (page == 4)
-            tab = FForeignFuturesTab.get();
-        if (tab)
-            tab->Clear(orderpanels::TProductTab::TClearCause::Button, bits);
-    }
-    ClearingItems = false;
+    return {
+        .RefusedOffLine =
+            [this] {
+                if (brokerlink::OnLine && brokerlink::OnLine())
+                    return false;
+                FormBox("請先登入下單！", "下單訊息(M) - 無法下單", MB_OK);
+                return true;
+            },
+        .Starting = [this] { ClearUsed = true; },
+        .ActivePage = [this] { return PageControl1->ActivePageIndex(); },
+        .Mask = [this](int page) { return ClearSetting(page); },
+        .IsClearButton = [this](const TComponent* sender) { return sender == BtnClear; },
+        .RefuseNoMask =
+            [] {
+                MessageBox(Application && Application->MainForm() ? Application->MainForm()->Handle() : 0,
+                           "下單設定中未設置下單清除項目，請設定。", "下單訊息(M) - 無法清除", MB_OK | MB_TOPMOST);
+            },
+        .Tab = [this](int page) -> orderpanels::TProductTab* {
+            switch (page) {
+            case 0:
+            case 6:
+                return FStockPanel.get();
+            case 2:
+                return FFuturesPanel.get();
+            case 3:
+                return FOptionPanel.get();
+            case 4:
+                return FForeignFuturesTab.get();
+            default:
+                return nullptr;
+            }
+        },
+        .Finished = [this] { ClearingItems = false; },
+    };
 }

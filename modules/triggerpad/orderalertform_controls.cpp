@@ -321,6 +321,7 @@ const TAlertControlRow ControlRows[] = {
 void TOrderAlertForm::CreateControls()
 {
     using F = TOrderAlertForm;
+    FClearButton = std::make_unique<orderpanels::TClearButton>(AlertFormClearLinks());
     FTabPages =
         std::make_unique<orderpanels::TTabPages>(AlertFormTabPagesLinks(), orderpanels::AlertFormTabPagesStyle());
     formbuilder::Build(
@@ -340,7 +341,8 @@ void TOrderAlertForm::CreateControls()
             formbuilder::PanelHandlers(
                 &F::FHints, &triggerpad::TAlertHints::StockEntry,
                 formbuilder::Handler("ComboBox004Change", &orderpanels::TStockEntryChange::ComboBox004Change)),
-            formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
+            formbuilder::PanelHandlers(
+                &F::FClearButton, formbuilder::Handler("BtnClearClick", &orderpanels::TClearButton::BtnClearClick)),
             // The complex and simple option panels and the foreign futures panel.
             formbuilder::Handler("Edit301DblClick", &orderpanels::ShowQuantityPicker),
             // The product tabs, the side buttons, the stock entry and the option

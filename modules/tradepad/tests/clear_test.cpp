@@ -183,9 +183,9 @@ TEST_F(TradePadClear, ANothingToClearMaskSaysSoAfterEveryOrderAndFromTheButtonOn
     EXPECT_EQ(form->Edit303->Text(), "12");
     ExpectFlagsDown(form);
 
-    form->FPanelClear->BtnClearClick(form->BtnClear);
+    form->FPanelClear->Button.BtnClearClick(form->BtnClear);
     EXPECT_EQ(boxes.Count(), 3);
-    form->FPanelClear->BtnClearClick(form->BtnOrder);
+    form->FPanelClear->Button.BtnClearClick(form->BtnOrder);
     EXPECT_EQ(boxes.Count(), 3);
     EXPECT_EQ(form->Edit303->Text(), "12");
     ExpectFlagsDown(form);
@@ -203,13 +203,13 @@ TEST_F(TradePadClear, TheClearButtonKeepsTheDayTradeSellSideAndTheFixedPriceWord
     form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem("T171"));
     form->Edit002->SetText("55");
     MessageBoxRecorder boxes(IDOK);
-    form->FPanelClear->BtnClearClick(form->BtnClear);
+    form->FPanelClear->Button.BtnClearClick(form->BtnClear);
     EXPECT_EQ(form->FStockTab->Side, 1);
     EXPECT_EQ(form->Edit002->Text(), "T3373");
     ExpectFlagsDown(form);
 
     form->ComboBox003->SetItemIndex(0);
-    form->FPanelClear->BtnClearClick(form->BtnClear);
+    form->FPanelClear->Button.BtnClearClick(form->BtnClear);
     EXPECT_EQ(form->FStockTab->Side, 0);
     EXPECT_EQ(boxes.Count(), 0);
 }
@@ -228,7 +228,7 @@ TEST_F(TradePadClear, TheClearButtonResetsTheWholeFuturesPanel)
     if (form->ComboBox105->ItemCount() > 1)
         form->ComboBox105->SetItemIndex(1);
     MessageBoxRecorder boxes(IDOK);
-    form->FPanelClear->BtnClearClick(form->BtnClear);
+    form->FPanelClear->Button.BtnClearClick(form->BtnClear);
     EXPECT_EQ(form->FFuturesTab->Side, 0);
     EXPECT_EQ(form->ComboBox105->ItemIndex(), 0);
     EXPECT_EQ(form->ComboBox102->Text(), "");
@@ -248,7 +248,7 @@ TEST_F(TradePadClear, TheClearButtonOnTheCombinationResetsItsProductThenSwitches
     form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     ASSERT_GT(form->ComboBox500->ItemCount(), 0);
     MessageBoxRecorder boxes(IDOK);
-    form->FPanelClear->BtnClearClick(form->BtnClear); // mask 6
+    form->FPanelClear->Button.BtnClearClick(form->BtnClear); // mask 6
     EXPECT_TRUE(form->RadioButtonSimple->Checked());
     EXPECT_EQ(form->ComboBox500->ItemIndex(), 0);
     EXPECT_EQ(form->ComboBox200->ItemIndex(), 0);
@@ -274,7 +274,7 @@ TEST_F(TradePadClearSwitchOnly, TheCombinationsSwitchBitOnlySwitchesAndTheForeig
     form->Edit502->SetText("12");
     form->Edit501->SetText("8");
     MessageBoxRecorder boxes(IDOK);
-    form->FPanelClear->BtnClearClick(form->BtnClear);
+    form->FPanelClear->Button.BtnClearClick(form->BtnClear);
     EXPECT_TRUE(form->RadioButtonSimple->Checked());
     EXPECT_EQ(form->Edit502->Text(), "12");
     EXPECT_EQ(form->Edit501->Text(), "8");

@@ -115,9 +115,12 @@ TEST_F(AlertFormClear, TheButtonReadsTheFamilyOfTheActiveTab)
         // Off line: the log-in message and nothing else.
         form->PageControl1->SetActivePageIndex(0);
         FillStock(form, 1, "融資");
+        // The button with links made in this program, whose order link is the one replaced here
+        // (the module's lambdas ask the module's own).
+        orderpanels::TClearButton button(form->AlertFormClearLinks());
         auto* const online = brokerlink::OnLine;
         brokerlink::OnLine = [] { return false; };
-        form->BtnClearClick(form->BtnClear);
+        button.BtnClearClick(form->BtnClear);
         brokerlink::OnLine = online;
         EXPECT_EQ("請先登入下單！", boxes.Last().text);
         EXPECT_EQ("下單訊息(M) - 無法下單", boxes.Last().caption);
@@ -241,7 +244,7 @@ TEST_F(AlertFormClearUnset, TheButtonAsksForTheSetting)
         EXPECT_EQ("下單訊息(M) - 無法清除", boxes.Last().caption);
         EXPECT_EQ("55", form->Edit002->Text());
         EXPECT_TRUE(form->ClearUsed);
-        form->BtnClearClick(nullptr);
+        form->FClearButton->BtnClearClick(nullptr);
         EXPECT_EQ(1, boxes.Count());
     });
 }
