@@ -4,6 +4,7 @@
 // the condition, product and method lists.
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/productlists.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -257,8 +258,8 @@ void TAlertMessages::ComboBox105BChange(TComponent*)
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
     ComboBox105BChangeEx(form_.ComboBox105B);
-    form_.FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
-                             form_.ComboBox103, true);
+    form_.FProductLists->FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
+                                            form_.ComboBox103, true);
     if (form_.ComboBox103->ItemCount() > 0) {
         form_.ComboBox103->SetItemIndex(0);
         form_.FFuturesPanel->ComboBox103Change(form_.ComboBox103);

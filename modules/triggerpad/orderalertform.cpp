@@ -15,6 +15,7 @@
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/productlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
@@ -83,7 +84,9 @@ TFuturesTabLinks FuturesTabLinks(TOrderAlertForm& f)
         .ProductContracts = {},
         // Sorted by last trading date.
         .FillContractMonths =
-            [&f](records::ProductRecord* product) { f.FillContractMonths(product, f.ComboBox103, true); },
+            [&f](records::ProductRecord* product) {
+                f.FProductLists->FillContractMonths(product, f.ComboBox103, true);
+            },
         .Caps = [&f]() -> orderpanels::TQuantityCaps& { return *f.QuantityCaps; },
         .DefaultQuantity = {},
         .FollowQuote = [&f](records::TQuoteSymbolRecord* quote) { f.FSymbols->RegisterQuote(quote); },
@@ -201,7 +204,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
             .EnsureBookKeep = [this] { EnsureBookKeep(); },
             .FillContractMonths =
                 [this](void* product, TComboBox* contracts) {
-                    FillContractMonths(static_cast<records::ProductRecord*>(product), contracts, false);
+                    FProductLists->FillContractMonths(static_cast<records::ProductRecord*>(product), contracts, false);
                 },
             .ChoosesFirstContract = [this] { return SetupFlags.FirstContract; },
             .ProductChosen =
@@ -225,6 +228,8 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
         orderpanels::TQuantityCapControls{ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201,
                                           Edit501, UpDown101A, UpDown101B, UpDown201, UpDown501});
     FOptionPanel = triggerpad::MakeOptionTab(*this);
+    FProductLists =
+        std::make_unique<orderpanels::TProductLists>(ProductListLinks(), orderpanels::AlertFormProductListStyle());
     FSides = std::make_unique<triggerpad::TAlertSides>(*this);
     FPrices = std::make_unique<triggerpad::TAlertPrices>(*this);
     FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);

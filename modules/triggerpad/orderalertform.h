@@ -76,6 +76,10 @@ class TEdit;
 class TLabel;
 class TOptionTab;
 class TOrdSym;
+namespace orderpanels {
+class TProductLists;
+struct TProductListLinks;
+} // namespace orderpanels
 class TOrderForm;
 class TOrderConfigInterface;
 class TPageControles;
@@ -381,10 +385,10 @@ public:
     // to it.
     std::unique_ptr<orderpanels::TStockTab> FStockPanel;
     std::unique_ptr<orderpanels::TStockTab> MakeStockTab();
-    // Product, month and strike lists (orderalertform_lists.cpp).
-    void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
-    void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);
-    void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* combo);
+    // Product lists (orderalertform_lists.cpp); the month and strike lists are the shared ones over
+    // this form's contract sources, the option month's change bound to them.
+    std::unique_ptr<orderpanels::TProductLists> FProductLists;
+    orderpanels::TProductListLinks ProductListLinks();
     void FillComplexOptionProducts();
     // changed (else the combo's OnChange) runs after the list is filled.
     void FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*));
@@ -408,7 +412,6 @@ public:
     void BroadcastSymbol();
     void ApplyContainerOrder(const void* data, std::int32_t size);
     void ReloadProductLists();
-    void RefreshMonthLists();
     void RebuildExchangeInfo();
     void ShowPagePanel(TComponent* sender);
     void FillOptionProducts();
@@ -431,7 +434,6 @@ public:
     // The panels' handlers whose work comes with later groups.
     void BtnClearClick(TComponent* sender);
     void BtnOrderClick(TComponent* sender);
-    void ComboBox212Change(TComponent* sender);
     void PageControl1Change(TComponent* sender);
     void PanelStockResize(TComponent* sender);
 
