@@ -49,11 +49,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PushList(2, 4,
                                          {Product("2", "2", "TXF", "台指"), Product("2", "2", "GTF", "櫃買"),
                                           Product("2", "3", "TXO", "台指選"), stockOptions, noTable}));
-        // Two live months out of order and one that ended before the trade date.
+        // Two live months out of order (the later one with a second, adjusted contract) and one
+        // that ended before the trade date.
         ASSERT_NO_FATAL_FAILURE(
             Download(2, 2,
                      {Contract("TXFH4", "TXF", "202403", "20240320"), Contract("TXFG4", "TXF", "202402", "20240221"),
-                      Contract("TXFF4", "TXF", "202401", "20231231"), Contract("GTFF4", "GTF", "202401", "20231231")}));
+                      Contract("TXFF4", "TXF", "202401", "20231231"), Contract("GTFF4", "GTF", "202401", "20231231"),
+                      Contract("TXFH4A", "TXF", "202403", "20240320")}));
         // A monthly series with strikes out of text order, a put, a weekly series and an ended month.
         ASSERT_NO_FATAL_FAILURE(
             Download(2, 3,
@@ -106,10 +108,16 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         form->ReloadProductLists();
         EXPECT_EQ("台指選", form->ComboBox200->Text());
 
-        // Futures months: live contracts by last trading date, the default the first monthly one;
-        // a product whose contracts have all ended lists nothing.
+        // Futures months: live contracts by last trading date, a month once with its first
+        // contract, the default the first monthly one; the month the product box kept goes with
+        // the list it came from. A product whose contracts have all ended lists nothing.
+        form->ComboBox102B->SetTag(1);
         form->FProductLists->FillContractMonths(FindProduct("TXF", 2), form->ComboBox103, true);
         EXPECT_EQ((std::vector<std::string>{"202402", "202403"}), Texts(form->ComboBox103));
+        EXPECT_EQ(0, form->ComboBox102B->Tag());
+        auto* march = static_cast<records::SymbolRecord*>(form->ComboBox103->ItemObject(1));
+        ASSERT_NE(nullptr, march);
+        EXPECT_EQ("TXFH4", records::FieldString(march->Key.sno));
         form->FProductLists->FillContractMonths(FindProduct("GTF", 2), form->ComboBox103, true);
         EXPECT_EQ(0, form->ComboBox103->ItemCount());
 
