@@ -142,7 +142,8 @@ private:
     // What the order form does after the option month's change: the linked windows hear of the
     // contract now shown, the quantity and the symbol follow.
     void AnnounceOptionContract(int rememberedIndex);
-    orderpanels::TProductListLinks ProductListLinks(const TOrderProductListLinks& links);
+    static orderpanels::TProductListLinks ProductListLinks(TOrderProductLists& self,
+                                                           const TOrderProductListLinks& links);
 
     TOrderProductListLinks form_;
 };

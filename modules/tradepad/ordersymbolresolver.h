@@ -8,6 +8,7 @@
 #include "common/forms/moduleroutines.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/stockhints.h"
+#include "modules/tradepad/shared/symbolcomposer.h"
 #include "platform/core/wintypes.h"
 
 #include <cstdint>
@@ -135,7 +136,9 @@ struct TOrderSymbolResolverLinks {
     TEdit* const& edtPrice1;
 };
 
-class TOrderSymbolResolver {
+// The option contracts and the foreign contract are the shared composer's, over the order form's
+// boxes and quote registration.
+class TOrderSymbolResolver : public orderpanels::TSymbolComposer {
 public:
     explicit TOrderSymbolResolver(TOrderSymbolResolverLinks links);
     TOrderSymbolResolver(const TOrderSymbolResolver&) = delete;
@@ -147,11 +150,6 @@ public:
     // form's quote registration to the matching quote symbol.
     bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
     bool ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code);
-    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
-                             TComboBox* strike);
-    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
-                                TComboBox* strike);
-    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
     bool ResolveForeignOptionSymbol(std::string& code, bool show);
 
     // ---- the symbol picker ----
@@ -194,6 +192,9 @@ public:
     bool FSkipSymbolExit = false;
 
 private:
+    static orderpanels::TSymbolComposerLinks ComposerLinks(TOrderSymbolResolver& self,
+                                                           const TOrderSymbolResolverLinks& links);
+
     TOrderSymbolResolverLinks form_;
     // The open picker was asked for by the condition bar.
     bool pickForConditionBar_ = false;

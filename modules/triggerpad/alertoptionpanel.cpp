@@ -110,7 +110,7 @@ public:
     void FitLegList(TComboBox*) override { }
     bool ComposeLegSymbol(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) override
     {
-        return form_.FPrices->ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
+        return form_.FSymbols->ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
     }
     // The product's change is the form's own (ComboBox500Change): the panel's is not run here.
     void ProductQuantity() override { }
@@ -256,7 +256,7 @@ std::unique_ptr<TOptionTab> MakeOptionTab(TOrderAlertForm& form)
         .ComposeOptionLegSymbol =
             [f](TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
                 TComboBox* strike) {
-                return f->FPrices->ComposeOptionLegSymbol(product, month, quiet, code, callPut, strike);
+                return f->FSymbols->ComposeOptionLegSymbol(product, month, quiet, code, callPut, strike);
             },
         .ShowPriceTable = [f](std::intptr_t kind, bool show,
                               bool pickUp) { f->FPrices->ShowPriceTable(static_cast<int>(kind), show, pickUp); },

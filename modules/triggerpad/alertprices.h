@@ -55,9 +55,6 @@ public:
     // touch price, 5 complex option. With show clear only the panel's symbol is composed; with
     // referenceOnly the reference-price window opens instead of the table.
     void ShowPriceTable(int kind, bool show, bool referenceOnly);
-    // A complex leg's contract code from its product, month, call or put and strike.
-    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
-                                TComboBox* strike);
     // The order set-up's largest amount of one regular-session stock order (category 10, "X"),
     // priced from the quote record of the symbol combo's order symbol.
     bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);

@@ -142,8 +142,8 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         }
         complexOption = true;
         priceEdit = form_.Edit502;
-        if (!ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, false, code, form_.ComboBox514,
-                                    form_.ComboBox513))
+        if (!form_.FSymbols->ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, false, code,
+                                                    form_.ComboBox514, form_.ComboBox513))
             return;
         symbol = TagSymbol(form_.ComboBox512);
         std::string strategy = TOrderAlertForm::SelectedRowCode(form_.ComboBox501);
@@ -157,7 +157,8 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
             return; // a strategy without a second-leg rule opens nothing
         std::string secondCode;
         if (!symbol ||
-            !ComposeOptionLegSymbol(form_.ComboBox500, legs.Month, false, secondCode, legs.CallPut, legs.Strike))
+            !form_.FSymbols->ComposeOptionLegSymbol(form_.ComboBox500, legs.Month, false, secondCode, legs.CallPut,
+                                                    legs.Strike))
             return;
         records::TSymbolKey key = symbol->Key;
         std::memset(key.sno, 0, sizeof key.sno);
@@ -220,19 +221,6 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         ticketkit::CreatePriceRef(owner, AsCustomEdit(priceEdit), AsCustomEdit(form_.Edit305), symbol, centre);
     if (priceEdit->Text().find("--") != std::string::npos)
         priceEdit->SetText(std::string());
-}
-
-bool TAlertPrices::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                          TComboBox* callPut, TComboBox* strike)
-{
-    // The leg's call or put is the first character of its list's row ("Call", "Put").
-    std::string kind = TOrderAlertForm::SelectedRowCode(callPut);
-    if (kind.empty() && callPut)
-        kind = callPut->Text();
-    const char first = kind.empty() ? ' ' : kind[0];
-    const int side = first == 'C' ? 0 : first == 'P' ? 1 : -1;
-    // A leg's strike that is no number is named as a strike.
-    return form_.FSymbols->ComposeOptionContract(product, month, quiet, code, side, strike, "履約價格錯誤！");
 }
 
 } // namespace triggerpad
