@@ -56,6 +56,7 @@ std::string SymbolCode(records::SymbolRecord* symbol)
 
 TOrderSymbolResolver::TOrderSymbolResolver(TOrderSymbolResolverLinks links)
     : TSymbolComposer(ComposerLinks(*this, links), orderpanels::OrderFormSymbolComposerStyle()),
+      TPriceTable(PriceTableLinks(*this, links), orderpanels::OrderFormPriceTableStyle()),
       PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(kind, show, false); }),
       StockEntry({links.ComboBox004, links.RiskLabel,
                   [this] { return form_.FTexts->StockHints.ClearStockHints(false); },
