@@ -223,9 +223,9 @@ void TOrderProductLists::RebuildProductLists()
         }
     }
     if (!complexProducts.empty())
-        form_.FCombos->FillOptionProducts(complexProducts, form_.ComboBox500);
+        orderpanels::FillOptionProducts(complexProducts, form_.ComboBox500, form_.LanguageText(30230));
     if (!simpleProducts.empty())
-        form_.FCombos->FillOptionProducts(simpleProducts, form_.ComboBox200);
+        orderpanels::FillOptionProducts(simpleProducts, form_.ComboBox200, form_.LanguageText(30230));
     if (layoutB && !futuresProducts.empty())
         orderpanels::FillFuturesProducts(futuresProducts, form_.ComboBox102B, form_.LanguageText(30229));
     if (layoutB && form_.ComboBox102B->ItemCount() > 0) {

@@ -77,15 +77,17 @@ void TOrderAlertForm::FillProducts(TComboBox* combo, TComboBox* group, void (TOr
     combo->Clear();
     // The group's first entry is the index products, any other the stock products.
     const std::int32_t variant = group->ItemIndex() == 0 ? 1 : 2;
+    TItemList kept;
     for (void* item : ListProducts()) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
         if (info.GetVariant() == 0 || info.GetTableDate() == 0 || info.GetVariant() != variant)
             continue;
-        if (product->Key.exc != 2 || product->Key.sexc != 3)
-            continue;
-        combo->AddItem(plat::Cp950ToUtf8(info.GetName().bytes), product);
+        if (product->Key.exc == 2 && product->Key.sexc == 3)
+            kept.push_back(product);
     }
+    // One variant: no separator between them.
+    orderpanels::FillOptionProducts(kept, combo, std::string());
     const int index = combo->IndexOfObject(previous);
     if (index >= 0)
         combo->SetItemIndex(index);

@@ -38,6 +38,24 @@ bool SelectRemembered(TComboBox* combo, const std::string& remembered)
 
 } // namespace
 
+void FillOptionProducts(const TItemList& products, TComboBox* combo, const std::string& separator)
+{
+    if (!combo)
+        return;
+    std::int32_t previousVariant = 0;
+    bool first = true;
+    for (void* item : products) {
+        auto* product = static_cast<records::ProductRecord*>(item);
+        const TAdvSymInfo info(product);
+        const std::int32_t variant = info.GetVariant();
+        if (!first && variant != previousVariant)
+            combo->AddItem(separator);
+        combo->AddItem(plat::Cp950ToUtf8(info.GetName().bytes), product);
+        previousVariant = variant;
+        first = false;
+    }
+}
+
 TProductListStyle OrderFormProductListStyle()
 {
     return {};

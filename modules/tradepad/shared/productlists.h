@@ -75,6 +75,10 @@ struct TProductListStyle {
     bool RefreshesEveryMarket = false;
 };
 
+// Adds the option products (their names, the product records as objects) to combo, with a
+// separator entry of text between two variants.
+void FillOptionProducts(const TItemList& products, TComboBox* combo, const std::string& separator);
+
 TProductListStyle OrderFormProductListStyle();
 TProductListStyle AlertFormProductListStyle();
 
