@@ -111,14 +111,9 @@ records::ProductRecord* SelectedProduct(TComboBox* combo)
     return combo && combo->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(combo->SelectedObject()) : nullptr;
 }
 
-} // namespace
-
-TAlertSymbols::TAlertSymbols(TOrderAlertForm& form)
-    : TSymbolComposer(ComposerLinks(*this, form), orderpanels::AlertFormSymbolComposerStyle()), form_(form)
-{
-}
-
-orderpanels::TSymbolComposerLinks TAlertSymbols::ComposerLinks(TAlertSymbols& self, TOrderAlertForm& form)
+// The composer's links over this form: its boxes, its option tab's contract lists and the quote
+// registration of its symbols.
+orderpanels::TSymbolComposerLinks ComposerLinks(TAlertSymbols& self, TOrderAlertForm& form)
 {
     using orderpanels::TSymbolFault;
     TOrderAlertForm* f = &form;
@@ -184,6 +179,13 @@ orderpanels::TSymbolComposerLinks TAlertSymbols::ComposerLinks(TAlertSymbols& se
                     return f->PageControl1 && f->PageControl1->ActivePageIndex() == 3 && shown &&
                         shown->ItemIndex() >= 0 && !shown->SelectedObject();
                 }};
+}
+
+} // namespace
+
+TAlertSymbols::TAlertSymbols(TOrderAlertForm& form)
+    : TSymbolComposer(ComposerLinks(*this, form), orderpanels::AlertFormSymbolComposerStyle()), form_(form)
+{
 }
 
 int TAlertSymbols::AskOrderMessage(const std::string& text, const std::string& caption)

@@ -61,7 +61,6 @@ public:
     int AskOrderMessage(const std::string& text, const std::string& caption);
 
 private:
-    static orderpanels::TSymbolComposerLinks ComposerLinks(TAlertSymbols& self, TOrderAlertForm& form);
     // Focuses combo when the active futures layout's panel is enabled and combo can take it.
     void FocusFuturesCombo(TComboBox* combo);
     void FillPanelFromQuote(records::TQuoteSymbolRecord* symbol);

@@ -228,8 +228,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
         orderpanels::TQuantityCapControls{ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201,
                                           Edit501, UpDown101A, UpDown101B, UpDown201, UpDown501});
     FOptionPanel = triggerpad::MakeOptionTab(*this);
-    FProductLists =
-        std::make_unique<orderpanels::TProductLists>(ProductListLinks(), orderpanels::AlertFormProductListStyle());
+    FProductLists = MakeProductLists();
     FSides = std::make_unique<triggerpad::TAlertSides>(*this);
     FPrices = std::make_unique<triggerpad::TAlertPrices>(*this);
     FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);

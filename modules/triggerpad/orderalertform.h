@@ -78,7 +78,6 @@ class TOptionTab;
 class TOrdSym;
 namespace orderpanels {
 class TProductLists;
-struct TProductListLinks;
 } // namespace orderpanels
 class TOrderForm;
 class TOrderConfigInterface;
@@ -388,7 +387,7 @@ public:
     // Product lists (orderalertform_lists.cpp); the month and strike lists are the shared ones over
     // this form's contract sources, the option month's change bound to them.
     std::unique_ptr<orderpanels::TProductLists> FProductLists;
-    orderpanels::TProductListLinks ProductListLinks();
+    std::unique_ptr<orderpanels::TProductLists> MakeProductLists();
     void FillComplexOptionProducts();
     // changed (else the combo's OnChange) runs after the list is filled.
     void FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*));

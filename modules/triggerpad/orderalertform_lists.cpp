@@ -69,6 +69,70 @@ bool StillTraded(TBookKeepInterface& bookKeep, char letter, records::SymbolRecor
     return !exchange || static_cast<std::uint32_t>(symbol->LastTradeDate) >= TOrderExch(exchange).GetTradeDate();
 }
 
+orderpanels::TProductListLinks ProductListLinks(TOrderAlertForm& f)
+{
+    return {.Window = &f,
+            .FutLayoutB = [&f] { return f.FutLayoutB(); },
+            .ComboBox102 = f.ComboBox102,
+            .ComboBox102B = f.ComboBox102B,
+            .ComboBox103 = f.ComboBox103,
+            .ComboBox200 = f.ComboBox200,
+            .ComboBox212 = f.ComboBox212,
+            .ComboBox213 = f.ComboBox213,
+            .FuturesTab = f.FFuturesPanel,
+            .OptionTab = f.FOptionPanel,
+            // The contracts of the product's category on its exchange and sub-kind whose code
+            // starts with the product code, not expired by BookKeep's exchange record.
+            .FuturesContracts =
+                [&f](records::ProductRecord* product) {
+                    f.EnsureBookKeep();
+                    const std::string productCode = CodeOf(product->Key);
+                    std::vector<records::SymbolRecord*> kept;
+                    for (void* item : ListOrderSymbols(CategoryKey(product))) {
+                        auto* symbol = static_cast<records::SymbolRecord*>(item);
+                        if (symbol->Key.exc != product->Key.exc)
+                            continue;
+                        if (product->Key.sexc != 0xFFFF && symbol->Key.sexc != product->Key.sexc)
+                            continue;
+                        const char letter = symbol->Key.exc == 2 || symbol->Key.exc == 12 ? 'T' : 'S';
+                        if (!StillTraded(*f.BookKeepLink, letter, symbol) ||
+                            !StartsWith(CodeOf(symbol->Key), productCode))
+                            continue;
+                        kept.push_back(symbol);
+                    }
+                    return kept;
+                },
+            .ContractMonthText =
+                [&f](records::SymbolRecord* symbol) {
+                    char text[64] = {};
+                    if (!f.BookKeepLink || !f.BookKeepLink->TransMonth_F(symbol, text))
+                        return std::string();
+                    text[sizeof text - 1] = '\0';
+                    return plat::Cp950ToUtf8(text);
+                },
+            // The option category's symbols of the product ("TXO" without one): by commodity code,
+            // or by the code's start when a symbol has none; not expired by the option exchange.
+            .OptionContracts =
+                [&f](records::ProductRecord* product) {
+                    f.EnsureBookKeep();
+                    const std::string productCode = product ? CodeOf(product->Key) : std::string("TXO");
+                    std::vector<records::SymbolRecord*> kept;
+                    for (void* item : ListOrderSymbols(kOptionCategory)) {
+                        auto* symbol = static_cast<records::SymbolRecord*>(item);
+                        const std::string commodity = records::FieldText(symbol->CommodityCode).bytes;
+                        const bool belongs =
+                            commodity.empty() ? StartsWith(CodeOf(symbol->Key), productCode) : commodity == productCode;
+                        if (belongs && StillTraded(*f.BookKeepLink, 'O', symbol))
+                            kept.push_back(symbol);
+                    }
+                    return kept;
+                },
+            .StrikeSymbols = [](records::ProductRecord* product) { return ListOrderSymbols(CategoryKey(product)); },
+            .RefreshStrikes = [&f] { f.FOptionPanel->RefreshOptionStrikes(nullptr, 1); },
+            .OptionMonthChanged = {},
+            .ComplexProductChanged = {}};
+}
+
 } // namespace
 
 void TOrderAlertForm::FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*))
@@ -141,71 +205,13 @@ void TOrderAlertForm::ReloadProductLists()
     }
 }
 
-orderpanels::TProductListLinks TOrderAlertForm::ProductListLinks()
-{
-    return {.Window = this,
-            .FutLayoutB = [this] { return FutLayoutB(); },
-            .ComboBox102 = ComboBox102,
-            .ComboBox102B = ComboBox102B,
-            .ComboBox103 = ComboBox103,
-            .ComboBox200 = ComboBox200,
-            .ComboBox212 = ComboBox212,
-            .ComboBox213 = ComboBox213,
-            .FuturesTab = FFuturesPanel,
-            .OptionTab = FOptionPanel,
-            // The contracts of the product's category on its exchange and sub-kind whose code
-            // starts with the product code, not expired by BookKeep's exchange record.
-            .FuturesContracts =
-                [this](records::ProductRecord* product) {
-                    EnsureBookKeep();
-                    const std::string productCode = CodeOf(product->Key);
-                    std::vector<records::SymbolRecord*> kept;
-                    for (void* item : ListOrderSymbols(CategoryKey(product))) {
-                        auto* symbol = static_cast<records::SymbolRecord*>(item);
-                        if (symbol->Key.exc != product->Key.exc)
-                            continue;
-                        if (product->Key.sexc != 0xFFFF && symbol->Key.sexc != product->Key.sexc)
-                            continue;
-                        const char letter = symbol->Key.exc == 2 || symbol->Key.exc == 12 ? 'T' : 'S';
-                        if (!StillTraded(*BookKeepLink, letter, symbol) ||
-                            !StartsWith(CodeOf(symbol->Key), productCode))
-                            continue;
-                        kept.push_back(symbol);
-                    }
-                    return kept;
-                },
-            .ContractMonthText =
-                [this](records::SymbolRecord* symbol) {
-                    char text[64] = {};
-                    if (!BookKeepLink || !BookKeepLink->TransMonth_F(symbol, text))
-                        return std::string();
-                    text[sizeof text - 1] = '\0';
-                    return plat::Cp950ToUtf8(text);
-                },
-            // The option category's symbols of the product ("TXO" without one): by commodity code,
-            // or by the code's start when a symbol has none; not expired by the option exchange.
-            .OptionContracts =
-                [this](records::ProductRecord* product) {
-                    EnsureBookKeep();
-                    const std::string productCode = product ? CodeOf(product->Key) : std::string("TXO");
-                    std::vector<records::SymbolRecord*> kept;
-                    for (void* item : ListOrderSymbols(kOptionCategory)) {
-                        auto* symbol = static_cast<records::SymbolRecord*>(item);
-                        const std::string commodity = records::FieldText(symbol->CommodityCode).bytes;
-                        const bool belongs =
-                            commodity.empty() ? StartsWith(CodeOf(symbol->Key), productCode) : commodity == productCode;
-                        if (belongs && StillTraded(*BookKeepLink, 'O', symbol))
-                            kept.push_back(symbol);
-                    }
-                    return kept;
-                },
-            .StrikeSymbols = [](records::ProductRecord* product) { return ListOrderSymbols(CategoryKey(product)); },
-            .RefreshStrikes = [this] { FOptionPanel->RefreshOptionStrikes(nullptr, 1); },
-            .OptionMonthChanged = {},
-            .ComplexProductChanged = {}};
-}
-
 void TOrderAlertForm::SelectDefaultMonth(TComboBox* combo)
 {
     orderpanels::SelectDefaultMonth(combo);
+}
+
+std::unique_ptr<orderpanels::TProductLists> TOrderAlertForm::MakeProductLists()
+{
+    return std::make_unique<orderpanels::TProductLists>(ProductListLinks(*this),
+                                                        orderpanels::AlertFormProductListStyle());
 }
