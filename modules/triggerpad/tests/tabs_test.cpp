@@ -4,6 +4,7 @@
 // receive.
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/ordersync.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "common/contracts/linkmessages.h"
@@ -395,7 +396,7 @@ TEST_F(AlertFormTabs, LinkRecordsOfTheTabsAccountAndExchange)
         EXPECT_EQ(0, relay->Items[1].Record().MarketLetter);
 
         relay->Items.clear();
-        form->BroadcastSymbolSync();
+        form->FWindowSync->BroadcastSymbolSync();
         form->BroadcastAccountSync(true);
         ASSERT_EQ(2u, relay->Items.size());
         EXPECT_EQ(VNTR_SYNCSYMBOLRECORD, relay->Items[0].Id);
