@@ -6,6 +6,8 @@
 // (orderformlinks_notices.cpp).
 #pragma once
 
+#include "modules/tradepad/shared/linknotices.h"
+
 #include "common/forms/moduleroutines.h"
 #include "common/records/recordtypes.h"
 #include "platform/core/wintypes.h"
@@ -193,7 +195,7 @@ struct TOrderFormLinksForm {
 
 class TOrderFormLinks {
 public:
-    explicit TOrderFormLinks(TOrderFormLinksForm links) : form_(std::move(links)) { }
+    explicit TOrderFormLinks(TOrderFormLinksForm links);
     TOrderFormLinks(const TOrderFormLinks&) = delete;
     TOrderFormLinks& operator=(const TOrderFormLinks&) = delete;
 
@@ -212,8 +214,7 @@ public:
     // A link item from a linked window: symbol parts, prepared orders and option strategies.
     void ReceiveSyncItem(TSyncItem* item);
     // The link's notice (VNTR_SYNCLINK) and the order form's symbol message.
-    void HandleLinkNotice(LPARAM lParam);
-    void HandleSymbolMessage(LPARAM lParam);
+    orderpanels::TLinkNotices Notices;
     // A decimal text read as the C library's atol reads it.
     static long ParseLong(const char* text);
 
@@ -225,6 +226,8 @@ public:
     bool FocusMovesOn = false;
 
 private:
+    // A linked window's symbol the link's notice brought.
+    void TakeLinkedSymbol();
     void ClearSymbolEntry(records::SymbolRecord* record);
     // The account for a symbol of that exchange: the candidate (at position in the account box)
     // when it may trade there, else the first that may; refused with a message when none may.
