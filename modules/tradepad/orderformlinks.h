@@ -6,6 +6,7 @@
 // (orderformlinks_notices.cpp).
 #pragma once
 
+#include "modules/tradepad/shared/linkedsideprice.h"
 #include "modules/tradepad/shared/linknotices.h"
 
 #include "common/forms/moduleroutines.h"
@@ -210,7 +211,7 @@ public:
     // A linked window's symbol (a TLinkedSymbol) with its side-and-price block.
     void ApplySymbolFromMessage(void* record);
     // The side and price of a request, pressed and written into the panel its symbol went to.
-    void ApplySideAndPrice(TSyncOrderHint* block);
+    orderpanels::TLinkedSidePrice SideAndPrice;
     // A link item from a linked window: symbol parts, prepared orders and option strategies.
     void ReceiveSyncItem(TSyncItem* item);
     // The link's notice (VNTR_SYNCLINK) and the order form's symbol message.
@@ -226,6 +227,9 @@ public:
     bool FocusMovesOn = false;
 
 private:
+    orderpanels::TLinkedSidePriceLinks SidePriceLinks();
+    orderpanels::TProductTab::TLinkedPriceEntry TakeLinkedSide(records::TQuoteSymbolRecord* record, std::int16_t side,
+                                                               char session);
     // A linked window's symbol the link's notice brought.
     void TakeLinkedSymbol();
     void ClearSymbolEntry(records::SymbolRecord* record);

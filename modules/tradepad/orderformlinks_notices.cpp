@@ -143,7 +143,8 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
 }
 
 TOrderFormLinks::TOrderFormLinks(TOrderFormLinksForm links)
-    : Notices({.Embedded = [this] { return form_.ChildStatus == 4; },
+    : SideAndPrice(SidePriceLinks(), {}),
+      Notices({.Embedded = [this] { return form_.ChildStatus == 4; },
                .ReceiveItem = [this](TSyncItem* item) { ReceiveSyncItem(item); },
                .Controller = [this] { return form_.FSync->SyncIn.get(); },
                .ResetLinked = [this] { std::memset(&LinkedSymbol, 0, sizeof LinkedSymbol); },

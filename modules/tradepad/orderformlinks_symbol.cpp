@@ -220,7 +220,7 @@ void TOrderFormLinks::ApplySymbolFromMessage(void* record)
         if (applied && key.exc == 1 && key.sexc == 4 && !broker.empty())
             applied = form_.FEmergingTab->SelectRecommendedBroker(broker, key);
         if (applied) {
-            ApplySideAndPrice(&block);
+            SideAndPrice.ApplySideAndPrice(&block);
             // For those who follow the trace: the side, the price and the symbol the panel took.
             taken = " side " + std::to_string(block.Side);
             const TPanelEntry entry = PanelEntryOf(form_, quote->Key);

@@ -121,7 +121,7 @@ bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& recor
         return false;
     if (form_.FSymbols->CurrentSymbol && form_.FSymbols->CurrentSymbol != form_.RequestSymbol)
         form_.RequestSymbol = form_.FSymbols->CurrentSymbol;
-    form_.FSides->ApplySideAndPrice(record.Detail);
+    form_.FSides->SideAndPrice.ApplySideAndPrice(record.Detail);
     if (deskapi::SetChildFormFocus)
         deskapi::SetChildFormFocus(&form_);
     if (foreign) {
