@@ -431,6 +431,12 @@ TEST_F(AlertFormTabs, LinkRecordsOfTheTabsAccountAndExchange)
         form->BroadcastAccountSync(false);
         EXPECT_TRUE(relay->Items.empty());
         form->ComboBoxAccount->SetTag(tag);
+        // Without exchange information the symbol record is not sent and BookKeep is not told.
+        void* exchange = form->CurrentExchange;
+        form->CurrentExchange = nullptr;
+        form->FWindowSync->BroadcastSymbolSync();
+        EXPECT_TRUE(relay->Items.empty());
+        form->CurrentExchange = exchange;
         plat::test::PumpEvents();
         // Every account record told BookKeep's window of the account; the symbol record too.
         EXPECT_EQ(4u, g_accountNotices.size());
