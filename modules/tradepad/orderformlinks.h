@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class TComboBox;
@@ -208,8 +209,8 @@ public:
     // shown and its panel filled.
     bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block);
     bool ApplyOrderSymbol(records::SymbolRecord* record, bool selectAccount);
-    // A linked window's symbol (a TLinkedSymbol) with its side-and-price block.
-    void ApplySymbolFromMessage(void* record);
+    // A linked window's symbol with its side-and-price block.
+    void ApplyLinkedRequest(const TLinkedSymbol& linked);
     // The side and price of a request, pressed and written into the panel its symbol went to.
     orderpanels::TLinkedSidePrice SideAndPrice;
     // A link item from a linked window: symbol parts, prepared orders and option strategies.
@@ -228,6 +229,10 @@ public:
 
 private:
     orderpanels::TLinkedSidePriceLinks SidePriceLinks();
+    bool PutRequestSymbol(const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote, TSyncOrderHint& block,
+                          std::string_view text);
+    void ReportLinkedRequest(const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote, bool applied,
+                             const TSyncOrderHint& block);
     orderpanels::TProductTab::TLinkedPriceEntry TakeLinkedSide(records::TQuoteSymbolRecord* record, std::int16_t side,
                                                                char session);
     // A linked window's symbol the link's notice brought.

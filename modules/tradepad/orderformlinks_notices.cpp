@@ -165,7 +165,7 @@ TOrderFormLinks::TOrderFormLinks(TOrderFormLinksForm links)
                        std::memcpy(&linked.Key, record.Key, sizeof linked.Key);
                        std::memcpy(linked.Detail, record.Detail, sizeof linked.Detail);
                        std::memcpy(linked.Text, record.Text, sizeof record.Text);
-                       ApplySymbolFromMessage(&linked);
+                       ApplyLinkedRequest(linked);
                        form_.FSync->BroadcastOrderData(false);
                        form_.FSync->BroadcastOrderState();
                    },
@@ -185,7 +185,7 @@ void TOrderFormLinks::TakeLinkedSymbol()
         form_.cbbName1->SetText(std::string());
     {
         const TSyncDepthGuard guard(form_.FSync->SyncDepth);
-        ApplySymbolFromMessage(&LinkedSymbol);
+        ApplyLinkedRequest(LinkedSymbol);
     }
     form_.FSync->BroadcastOrderData(false);
     form_.FStockTab->LinkedIsStock =

@@ -46,6 +46,11 @@ orderpanels::TLinkedSidePriceLinks TOrderFormLinks::SidePriceLinks()
         .TakeSide = [this](records::TQuoteSymbolRecord* symbol, std::int16_t side,
                            char session) { return TakeLinkedSide(symbol, side, session); },
         .PriceWord = [this] { return form_.LanguageText(3373); },
+        .TakeSymbol = [this](const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote, TSyncOrderHint& block,
+                             std::string_view text) { return PutRequestSymbol(key, quote, block, text); },
+        .Applied = {},
+        .Report = [this](const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote, bool applied,
+                         const TSyncOrderHint& block) { ReportLinkedRequest(key, quote, applied, block); },
     };
 }
 

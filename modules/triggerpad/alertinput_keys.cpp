@@ -11,6 +11,7 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertsides.h"
 #include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/orderconfiginterface.h"
@@ -46,7 +47,7 @@ TAlertInput::TAlertInput(TOrderAlertForm& form)
                .Controller = [&form] { return form.SyncCtrl.get(); },
                .ResetLinked = [this] { std::memset(&LinkRecord, 0, sizeof LinkRecord); },
                .LinkedValid = [this] { return LinkRecord.Valid != 0; },
-               .LinkedReceived = [&form, this] { form.FMessages->ApplySymbolFromMessage(LinkRecord); },
+               .LinkedReceived = [&form, this] { form.FSides->SideAndPrice.ApplySymbolFromMessage(LinkRecord); },
                .ApplyStrategy =
                    [&form](TLinkedOptionStrategy* strategy) {
                        triggerpad::ApplyOptionStrategy(form, strategy);
@@ -54,7 +55,9 @@ TAlertInput::TAlertInput(TOrderAlertForm& form)
                        form.RefreshTab(3);
                    },
                .ApplySymbol =
-                   [&form](const TOrderFormSymbolMessage& record) { form.FMessages->ApplySymbolFromMessage(record); },
+                   [&form](const TOrderFormSymbolMessage& record) {
+                       form.FSides->SideAndPrice.ApplySymbolFromMessage(record);
+                   },
                .HeldDepth = {}}),
       form_(form)
 {

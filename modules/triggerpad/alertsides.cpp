@@ -5,6 +5,7 @@
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/futurestab.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/tradepad/shared/optionlegs.h"
@@ -75,7 +76,11 @@ TAlertSides::TAlertSides(TOrderAlertForm& form)
            .ReverseSide = [&form] { return form.SetupFlags.ReverseSide; },
            .TakeSide = [this](records::TQuoteSymbolRecord* symbol, std::int16_t side,
                               char) { return PressLinkedSide(symbol, side); },
-           .PriceWord = {}},
+           .PriceWord = {},
+           .TakeSymbol = [&form](const records::TSymbolKey&, records::TQuoteSymbolRecord* quote, TSyncOrderHint&,
+                                 std::string_view) { return form.FMessages->TakeRequestSymbol(quote); },
+           .Applied = [&form](records::TQuoteSymbolRecord* quote) { form.FMessages->RequestApplied(quote); },
+           .Report = {}},
           {.ReverseKeepsOtherSides = true, .TextWhenDecimalPlaces = true}),
       form_(form)
 {

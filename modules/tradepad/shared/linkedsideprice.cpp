@@ -1,9 +1,11 @@
 #include "modules/tradepad/shared/linkedsideprice.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/linkmessages.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
+#include "common/records/quoterecords.h"
 #include "common/records/codepagetext.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/edit.h"
@@ -45,6 +47,34 @@ void TLinkedSidePrice::ApplySideAndPrice(const std::uint8_t (&block)[16])
     TSyncOrderHint hint;
     std::memcpy(&hint, block, sizeof hint);
     ApplySideAndPrice(&hint);
+}
+
+bool TLinkedSidePrice::ApplySymbolFromMessage(const TOrderFormSymbolMessage& record)
+{
+    records::TSymbolKey key{};
+    static_assert(sizeof key == sizeof record.Key);
+    std::memcpy(&key, record.Key, sizeof key);
+    return ApplySymbolFromMessage(key, record.Detail, records::FieldView(record.Text));
+}
+
+bool TLinkedSidePrice::ApplySymbolFromMessage(records::TSymbolKey symbolKey, const std::uint8_t (&block)[16],
+                                              std::string_view text)
+{
+    symbolKey.sno[sizeof symbolKey.sno - 1] = '\0';
+    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&symbolKey) : nullptr;
+    TSyncOrderHint hint;
+    static_assert(sizeof hint == sizeof block);
+    std::memcpy(&hint, block, sizeof hint);
+    bool applied = false;
+    if (quote && links_.TakeSymbol(symbolKey, quote, hint, text)) {
+        applied = true;
+        ApplySideAndPrice(&hint);
+        if (links_.Applied)
+            links_.Applied(quote);
+    }
+    if (links_.Report)
+        links_.Report(symbolKey, quote, applied, hint);
+    return applied;
 }
 
 void TLinkedSidePrice::ApplySideAndPrice(TSyncOrderHint* block)

@@ -6,11 +6,15 @@
 
 #include "modules/tradepad/shared/producttab.h"
 
+#include "common/records/recordtypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class TBookKeepInterface;
+struct TOrderFormSymbolMessage;
 struct TSyncOrderHint;
 
 namespace records {
@@ -38,6 +42,17 @@ struct TLinkedSidePriceLinks {
     std::function<TProductTab::TLinkedPriceEntry(records::TQuoteSymbolRecord*, std::int16_t side, char session)>
         TakeSide;
     std::function<std::string()> PriceWord; // the fixed-price session's price word
+
+    // A whole request (a symbol with its side and price): the window puts the symbol into its
+    // panel, text the request's text alongside (false refuses the request); Applied runs after the
+    // side and price (none: nothing more); Report hears how the request ended (none: nobody).
+    std::function<bool(const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote, TSyncOrderHint& block,
+                       std::string_view text)>
+        TakeSymbol;
+    std::function<void(records::TQuoteSymbolRecord* quote)> Applied;
+    std::function<void(const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote, bool applied,
+                       const TSyncOrderHint& block)>
+        Report;
 };
 
 class TLinkedSidePrice {
@@ -50,6 +65,12 @@ public:
     void ApplySideAndPrice(TSyncOrderHint* block);
     // The 16-byte block of a symbol message, left as it is.
     void ApplySideAndPrice(const std::uint8_t (&block)[16]);
+    // A linked window's request: the quote symbol of its key (its code read no further than its
+    // field) into the window's panel, then the side and price of its 16-byte block. False when the
+    // symbol is unknown or refused.
+    bool ApplySymbolFromMessage(records::TSymbolKey key, const std::uint8_t (&block)[16], std::string_view text);
+    // The request of a symbol message.
+    bool ApplySymbolFromMessage(const TOrderFormSymbolMessage& record);
 
 private:
     TLinkedSidePriceLinks links_;

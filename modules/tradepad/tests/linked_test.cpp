@@ -500,7 +500,7 @@ TEST_F(TradePadLinked, AnOptionFromTheTBoardReachesTheSimplePanelAfterComplexMod
         TSyncItem hint{VNTR_SYNCORDERHINT, static_cast<std::int32_t>(sizeof order), &order};
         for (TSyncItem* item : {&key, &boardItem, &hint})
             Form->FLinks->ReceiveSyncItem(item);
-        Form->FLinks->ApplySymbolFromMessage(&Form->FLinks->LinkedSymbol);
+        Form->FLinks->ApplyLinkedRequest(Form->FLinks->LinkedSymbol);
         EXPECT_EQ(3, Form->ActivePageNumber());
         EXPECT_TRUE(Form->RadioButtonSimple->Checked());
         EXPECT_TRUE(Form->PanelOption->Visible());
