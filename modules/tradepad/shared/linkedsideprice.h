@@ -1,7 +1,7 @@
-// The side and price of a linked window's order request, applied by both order windows to the tab
-// of the request symbol's market: the request is checked, its side reversed when the set-up asks,
-// the window's own tab takes the side and answers where the price goes, then the price is written
-// there from the request's text or from the symbol's quote.
+// A linked window's order request as both order windows take it: the window puts the symbol into
+// its panel, then the side and price go to the tab of the symbol's market. The request is checked,
+// its side reversed when the set-up asks, the window's own tab takes the side and answers where
+// the price goes, then the price is written there from the request's text or the symbol's quote.
 #pragma once
 
 #include "modules/tradepad/shared/producttab.h"
