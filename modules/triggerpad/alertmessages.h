@@ -10,6 +10,7 @@
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -20,6 +21,10 @@ class TComponent;
 class TOrderAlertForm;
 class TTabSheetes;
 struct TOrderFormSymbolMessage;
+
+namespace records {
+struct TQuoteSymbolRecord;
+} // namespace records
 
 namespace triggerpad {
 
@@ -32,7 +37,10 @@ public:
     // Messages of linked windows and hosts: the product tab of a host's tab kind (the account and
     // tab a host chooses are the account tabs').
     static int TabIndexForKind(int kind);
-    bool ApplySymbolFromMessage(const TOrderFormSymbolMessage& record);
+    // A linked window's request (the side and price are the sides'): its symbol applied, and
+    // after the side and price the form focused and a foreign panel's method and type kept.
+    bool TakeRequestSymbol(records::TQuoteSymbolRecord* quote);
+    void RequestApplied(records::TQuoteSymbolRecord* quote);
     // The caption of the account and the tab's symbol, told to the owner form when embedded.
     void NotifyOwnerCaption(int tab);
     void MDIChildResize(TComponent* sender);
@@ -67,6 +75,9 @@ private:
     TOrderAlertForm& form_;
     // The active tab before a change.
     TTabSheetes* previousTab_ = nullptr;
+    // The foreign order method and type a request found.
+    std::string keptMethod_;
+    std::string keptOrderType_;
 };
 
 } // namespace triggerpad

@@ -16,6 +16,7 @@
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/productlists.h"
+#include "modules/tradepad/shared/ordersync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
@@ -162,6 +163,19 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
 {
     SetName("OrderAlertForm");
     OrdSym = std::make_unique<TOrdSym>();
+    // The symbol record carries no symbol, and goes out only with exchange information.
+    FWindowSync = std::make_unique<ordersync::TWindowSync>(
+        ordersync::TWindowSyncLinks{
+            .Window = this,
+            .Embedded = [this] { return ChildStatus == 4; },
+            .Controller = [this] { return SyncCtrl.get(); },
+            .EnsureBookKeep = [this] { EnsureBookKeep(); },
+            .Account = [this] { return ComboBoxAccount->Tag(); },
+            .UpdateCurrentExchange = [this] { UpdateCurrentExchange(); },
+            .CurrentExchange = [this] { return static_cast<records::ExchangeInfoRecord*>(CurrentExchange); },
+            .Symbol = {},
+            .SymbolMarketLetter = [this] { return ActiveMarketLetter(); }},
+        ordersync::TWindowSyncStyle{.SymbolNeedsExchange = true});
     FForeignFuturesTab = std::make_unique<orderpanels::TForeignFuturesTab>(
         orderpanels::TForeignFuturesTabLinks{
             .ComboBox300 = ComboBox300,
@@ -209,10 +223,10 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
             .ChoosesFirstContract = [this] { return SetupFlags.FirstContract; },
             .ProductChosen =
                 [this] {
-                    SymbolChanged();
+                    FWindowSync->SymbolChanged();
                     FMessages->NotifyOwnerCaption(4);
                 },
-            .SymbolChanged = [this] { SymbolChanged(); },
+            .SymbolChanged = [this] { FWindowSync->SymbolChanged(); },
             .ExchangeChosen = {},
             .ExchangeIndexOf =
                 [this](std::int32_t market, records::SymbolRecord*) {

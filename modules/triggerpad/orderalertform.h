@@ -107,6 +107,10 @@ class TAlertPrices;
 class TAlertSides;
 } // namespace triggerpad
 
+namespace ordersync {
+class TWindowSync;
+} // namespace ordersync
+
 class TFuturesTab;
 
 class TOrderAlertForm : public TMDIChild, public orderpanels::TOrderWindowLinks {
@@ -301,6 +305,8 @@ public:
 
     // Bindings and configuration.
     std::unique_ptr<TSyncCtrl> SyncCtrl;
+    // The symbol record and the account notice to linked windows (SymbolChanged, BroadcastSymbolSync).
+    std::unique_ptr<ordersync::TWindowSync> FWindowSync;
     // Owns the run-time objects the set-up makes.
     std::unique_ptr<TComponent> RunTimeOwner;
 
@@ -513,13 +519,8 @@ public:
     records::ExchangeInfoRecord* GetExchangeInfo(char letter, records::SymbolRecord* symbol);
     void BroadcastTabChange();
     void BroadcastAccountSync(bool afterSymbolChange);
-    void BroadcastSymbolSync();
-    void SendLinkRecord(std::int32_t key, tagSyncOrderData& data);
-    void PostAccountNotice();
     // The input panel shown last (none at first).
     TPanel* CurrentPanel = nullptr;
-    // The current exchange information of the active tab, and the symbol to linked windows.
-    void SymbolChanged();
 
     // Which window messages and handlers ran, for the window's own checks.
     int CallbackCalls() const { return callbackCalls_; }
