@@ -93,7 +93,7 @@ TTAccountForm::TTAccountForm(TComponent* owner)
     FQuantities = std::make_unique<TQuantityEdits>(QuantityEditLinks());
     FAccounts = std::make_unique<TOrderFormAccounts>(OrderFormAccountLinks());
     FBatch = std::make_unique<TOrderFormBatch>(OrderFormBatchLinks());
-    FCombos = std::make_unique<TOrderFormCombos>([this](std::int32_t number) { return LanguageText(number); });
+    FCombos = std::make_unique<TOrderFormCombos>();
     FMargin = std::make_unique<TOrderFormMargin>(OrderFormMarginLinks());
 
     CreateControls();

@@ -1,5 +1,4 @@
-// The order form's combo services: option product lists with separators between product
-// variants, the owner drawing of the product and order-condition combos, the market-price rule
+// The order form's combo services: the owner drawing of the product and order-condition combos, the market-price rule
 // of the condition combos and the programmatic reset of a combo's selection.
 #include "modules/tradepad/orderformcombos.h"
 
@@ -23,24 +22,6 @@ namespace {
 const QColor QuickConditionBack(255, 255, 128);
 
 } // namespace
-
-void TOrderFormCombos::FillOptionProducts(const std::vector<void*>& products, TComboBox* combo)
-{
-    if (!combo)
-        return;
-    std::int32_t previousVariant = 0;
-    bool first = true;
-    for (void* item : products) {
-        auto* product = static_cast<records::ProductRecord*>(item);
-        const TAdvSymInfo info(product);
-        const std::int32_t variant = info.GetVariant();
-        if (!first && variant != previousVariant)
-            combo->AddItem(text_(30230));
-        combo->AddItem(plat::Cp950ToUtf8(info.GetName().bytes), product);
-        previousVariant = variant;
-        first = false;
-    }
-}
 
 void TOrderFormCombos::DrawProductEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
                                         unsigned state)

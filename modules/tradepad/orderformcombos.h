@@ -1,5 +1,4 @@
-// TOrderFormCombos: the order window's combo services. The option product lists with separators
-// between product variants, the owner drawing of the product and order-condition combos, the
+// TOrderFormCombos: the order window's combo services. The owner drawing of the product and order-condition combos, the
 // market-price rule of the condition combos and the programmatic reset of a combo's selection.
 #pragma once
 
@@ -18,12 +17,10 @@ class TEdit;
 
 class TOrderFormCombos {
 public:
-    // text gives the window's language text of a number (the separators' text).
-    explicit TOrderFormCombos(std::function<std::string(std::int32_t)> text) : text_(std::move(text)) { }
+    TOrderFormCombos() = default;
     TOrderFormCombos(const TOrderFormCombos&) = delete;
     TOrderFormCombos& operator=(const TOrderFormCombos&) = delete;
 
-    void FillOptionProducts(const std::vector<void*>& products, TComboBox* combo);
     // The owner drawing the control table binds to the product lists (ComboBox500, 200, 102B): an
     // entry without a product is a separator, in red.
     void DrawProductEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
@@ -34,7 +31,4 @@ public:
     void ForceIocForMarketPrice(TEdit* edit, TComboBox* combo);
     // Selects the entry (the first for -1) and runs the combo's change; an empty combo is cleared.
     void ResetComboSelection(TComboBox* combo, int index);
-
-private:
-    std::function<std::string(std::int32_t)> text_;
 };

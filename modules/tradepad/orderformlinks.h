@@ -6,6 +6,9 @@
 // (orderformlinks_notices.cpp).
 #pragma once
 
+#include "modules/tradepad/shared/linkedsideprice.h"
+#include "modules/tradepad/shared/linknotices.h"
+
 #include "common/forms/moduleroutines.h"
 #include "common/records/recordtypes.h"
 #include "platform/core/wintypes.h"
@@ -14,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class TComboBox;
@@ -193,7 +197,7 @@ struct TOrderFormLinksForm {
 
 class TOrderFormLinks {
 public:
-    explicit TOrderFormLinks(TOrderFormLinksForm links) : form_(std::move(links)) { }
+    explicit TOrderFormLinks(TOrderFormLinksForm links);
     TOrderFormLinks(const TOrderFormLinks&) = delete;
     TOrderFormLinks& operator=(const TOrderFormLinks&) = delete;
 
@@ -205,15 +209,14 @@ public:
     // shown and its panel filled.
     bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block);
     bool ApplyOrderSymbol(records::SymbolRecord* record, bool selectAccount);
-    // A linked window's symbol (a TLinkedSymbol) with its side-and-price block.
-    void ApplySymbolFromMessage(void* record);
+    // A linked window's symbol with its side-and-price block.
+    void ApplyLinkedRequest(const TLinkedSymbol& linked);
     // The side and price of a request, pressed and written into the panel its symbol went to.
-    void ApplySideAndPrice(TSyncOrderHint* block);
+    orderpanels::TLinkedSidePrice SideAndPrice;
     // A link item from a linked window: symbol parts, prepared orders and option strategies.
     void ReceiveSyncItem(TSyncItem* item);
     // The link's notice (VNTR_SYNCLINK) and the order form's symbol message.
-    void HandleLinkNotice(LPARAM lParam);
-    void HandleSymbolMessage(LPARAM lParam);
+    orderpanels::TLinkNotices Notices;
     // A decimal text read as the C library's atol reads it.
     static long ParseLong(const char* text);
 
@@ -225,6 +228,15 @@ public:
     bool FocusMovesOn = false;
 
 private:
+    orderpanels::TLinkedSidePriceLinks SidePriceLinks();
+    bool PutRequestSymbol(const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote, TSyncOrderHint& block,
+                          std::string_view text);
+    void ReportLinkedRequest(const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote, bool applied,
+                             const TSyncOrderHint& block);
+    orderpanels::TProductTab::TLinkedPriceEntry TakeLinkedSide(records::TQuoteSymbolRecord* record, std::int16_t side,
+                                                               char session);
+    // A linked window's symbol the link's notice brought.
+    void TakeLinkedSymbol();
     void ClearSymbolEntry(records::SymbolRecord* record);
     // The account for a symbol of that exchange: the candidate (at position in the account box)
     // when it may trade there, else the first that may; refused with a message when none may.

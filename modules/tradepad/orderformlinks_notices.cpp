@@ -142,45 +142,42 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
     }
 }
 
-void TOrderFormLinks::HandleSymbolMessage(LPARAM lParam)
+TOrderFormLinks::TOrderFormLinks(TOrderFormLinksForm links)
+    : SideAndPrice(SidePriceLinks(), {}),
+      Notices({.Embedded = [this] { return form_.ChildStatus == 4; },
+               .ReceiveItem = [this](TSyncItem* item) { ReceiveSyncItem(item); },
+               .Controller = [this] { return form_.FSync->SyncIn.get(); },
+               .ResetLinked = [this] { std::memset(&LinkedSymbol, 0, sizeof LinkedSymbol); },
+               .LinkedValid = [this] { return LinkedSymbol.Valid != 0; },
+               .LinkedReceived = [this] { TakeLinkedSymbol(); },
+               .ApplyStrategy =
+                   [this](TLinkedOptionStrategy* strategy) {
+                       form_.FAccounts->ApplyOptionStrategy(strategy);
+                       form_.FSync->BroadcastOrderData(false);
+                       form_.FSync->BroadcastOrderState();
+                       form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(3);
+                   },
+               .ApplySymbol =
+                   [this](const TOrderFormSymbolMessage& record) {
+                       // The message carries the symbol parts without the linked symbol's valid mark.
+                       TLinkedSymbol linked{};
+                       linked.Valid = 1;
+                       std::memcpy(&linked.Key, record.Key, sizeof linked.Key);
+                       std::memcpy(linked.Detail, record.Detail, sizeof linked.Detail);
+                       std::memcpy(linked.Text, record.Text, sizeof record.Text);
+                       ApplyLinkedRequest(linked);
+                       form_.FSync->BroadcastOrderData(false);
+                       form_.FSync->BroadcastOrderState();
+                   },
+               .HeldDepth = [this] { return &form_.FSync->SyncDepth; }}),
+      form_(std::move(links))
 {
-    auto* record = reinterpret_cast<TOrderFormSymbolMessage*>(lParam);
-    if (!record)
-        return;
-    const TSyncDepthGuard guard(form_.FSync->SyncDepth);
-    if (record->Strategy) {
-        form_.FAccounts->ApplyOptionStrategy(record->Strategy);
-        form_.FSync->BroadcastOrderData(false);
-        form_.FSync->BroadcastOrderState();
-        form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(3);
-    } else {
-        // The message carries the symbol parts without the linked symbol's valid mark.
-        TLinkedSymbol linked{};
-        linked.Valid = 1;
-        std::memcpy(&linked.Key, record->Key, sizeof linked.Key);
-        std::memcpy(linked.Detail, record->Detail, sizeof linked.Detail);
-        std::memcpy(linked.Text, record->Text, sizeof record->Text);
-        ApplySymbolFromMessage(&linked);
-        form_.FSync->BroadcastOrderData(false);
-        form_.FSync->BroadcastOrderState();
-    }
 }
 
-void TOrderFormLinks::HandleLinkNotice(LPARAM lParam)
+// A linked window's symbol arrived with the link's notice: the entry it replaces is emptied, the
+// symbol applied without being sent back, then the account record and the stock hints follow.
+void TOrderFormLinks::TakeLinkedSymbol()
 {
-    if (form_.ChildStatus == 4) {
-        ReceiveSyncItem(reinterpret_cast<TSyncItem*>(lParam));
-        return;
-    }
-    std::memset(&LinkedSymbol, 0, sizeof LinkedSymbol);
-    bool received = false;
-    {
-        const TSyncDepthGuard guard(form_.FSync->SyncDepth);
-        received =
-            form_.FSync->SyncIn && form_.FSync->SyncIn->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
-    }
-    if (!received || !LinkedSymbol.Valid)
-        return;
     const int page = form_.ActivePageNumber();
     if (page == 0 || page == 6)
         form_.ComboBox004->SetText(std::string());
@@ -188,7 +185,7 @@ void TOrderFormLinks::HandleLinkNotice(LPARAM lParam)
         form_.cbbName1->SetText(std::string());
     {
         const TSyncDepthGuard guard(form_.FSync->SyncDepth);
-        ApplySymbolFromMessage(&LinkedSymbol);
+        ApplyLinkedRequest(LinkedSymbol);
     }
     form_.FSync->BroadcastOrderData(false);
     form_.FStockTab->LinkedIsStock =

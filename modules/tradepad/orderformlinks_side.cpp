@@ -32,43 +32,34 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-// The quote fields a request may take its price from.
-bool IsQuotePriceField(std::int32_t id)
+orderpanels::TLinkedSidePriceLinks TOrderFormLinks::SidePriceLinks()
 {
-    return id == fields::LAST || id == fields::BID || id == fields::ASK || (id >= 256 && id <= 260) ||
-        (id >= 266 && id <= 270);
+    return {
+        .Symbol = [this] { return form_.CurrentQuoteSymbol; },
+        .BookKeep =
+            [this] {
+                form_.EnsureBookKeep();
+                return form_.BookKeepLink.get();
+            },
+        .AccountChosen = [this] { return form_.ComboBox1->ItemCount() != 0 && form_.ComboBox1->ItemIndex() >= 0; },
+        .ReverseSide = [this] { return form_.OrderSetup.BSConvertSwap; },
+        .TakeSide = [this](records::TQuoteSymbolRecord* symbol, std::int16_t side,
+                           char session) { return TakeLinkedSide(symbol, side, session); },
+        .PriceWord = [this] { return form_.LanguageText(3373); },
+        .TakeSymbol = [this](const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote, TSyncOrderHint& block,
+                             std::string_view text) { return PutRequestSymbol(key, quote, block, text); },
+        .Applied = {},
+        .Report = [this](const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote, bool applied,
+                         const TSyncOrderHint& block) { ReportLinkedRequest(key, quote, applied, block); },
+    };
 }
 
-bool ReadsAsNumber(const std::string& text, double& value)
+// The tab of the symbol's market takes the side and says where the price goes.
+orderpanels::TProductTab::TLinkedPriceEntry TOrderFormLinks::TakeLinkedSide(records::TQuoteSymbolRecord* record,
+                                                                            std::int16_t side, char session)
 {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end && *end == 0 && std::isfinite(value);
-}
-
-} // namespace
-
-void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
-{
-    if (!block || !form_.CurrentQuoteSymbol)
-        return;
-    form_.EnsureBookKeep();
-    if (form_.BookKeepLink->bIsIndexSymbol(form_.CurrentQuoteSymbol, 1))
-        return;
-    if (form_.ComboBox1->ItemCount() == 0 || form_.ComboBox1->ItemIndex() < 0)
-        return;
-    TOptSym symbol(form_.CurrentQuoteSymbol);
+    TOptSym symbol(record);
     const records::TSymbolKey key = symbol.GetKey();
-    if (form_.OrderSetup.BSConvertSwap && block->Side != 0)
-        block->Side = block->Side == 1 ? 2 : 1;
-    const std::int16_t side = block->Side;
-    const char letter = static_cast<char>(block->Reserved & 0xFF);
-
-    // The tab of the symbol's market takes the side and says where the price goes.
     const std::uint16_t sub = key.sexc;
     const std::string strike = symbol.GetStrikeText().bytes;
     orderpanels::TProductTab* tab = nullptr;
@@ -84,41 +75,6 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
         tab = strike.empty() ? static_cast<orderpanels::TProductTab*>(form_.FForeignFuturesTab.get())
                              : form_.FForeignOptionTab.get();
     if (!tab)
-        return;
-    const orderpanels::TProductTab::TLinkedPriceEntry entry = tab->ApplyLinkedSide(side, letter, key, strike);
-    TEdit* price = entry.Price;
-    TEdit* fraction = entry.Fraction;
-    if (!price)
-        return;
-
-    const std::int32_t field = block->PriceKind;
-    if (field == -1) {
-        // The sender's text, no further than its field.
-        const char* text = block->Price;
-        price->SetText(plat::Cp950ToUtf8(records::FieldString(text, sizeof block->Price)));
-        return;
-    }
-    if (!IsQuotePriceField(field)) {
-        price->SetText(std::string());
-        return;
-    }
-    TSymbol quote(form_.CurrentQuoteSymbol);
-    const std::string text = plat::Cp950ToUtf8(quote.GetText(field).bytes);
-    if (quote.GetDenominator() == 0 && text != quote.EmptyText) {
-        price->SetText(text);
-        return;
-    }
-    double value = 0;
-    std::string whole;
-    std::string part;
-    if (!ReadsAsNumber(text, value) ||
-        !form_.BookKeepLink->TransformQuoteFraction(form_.CurrentQuoteSymbol, value, &whole, &part)) {
-        price->SetText(std::string());
-        if (fraction)
-            fraction->SetText(std::string());
-        return;
-    }
-    price->SetText(entry.PriceWord ? form_.LanguageText(3373) : whole);
-    if (fraction)
-        fraction->SetText(part);
+        return {};
+    return tab->ApplyLinkedSide(side, session, key, strike);
 }

@@ -198,37 +198,31 @@ bool TOrderFormLinks::ApplyOrderSymbol(records::SymbolRecord* record, bool selec
     return true;
 }
 
-void TOrderFormLinks::ApplySymbolFromMessage(void* record)
+bool TOrderFormLinks::PutRequestSymbol(const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote,
+                                       TSyncOrderHint& block, std::string_view text)
 {
-    // A linked window's symbol with its side-and-price block: the symbol first, then, once its
-    // panel holds it, the side and the price.
-    auto* linked = static_cast<TLinkedSymbol*>(record);
-    if (!linked)
-        return;
-    records::TSymbolKey key = linked->Key;
-    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
-    bool applied = false;
+    if (!ApplyQuoteSymbol(quote, true, &block))
+        return false;
+    // An emerging stock's request may name its recommending broker: a named broker the stock does
+    // not list refuses the request; none named keeps the whole market.
+    const std::string broker(text);
+    if (key.exc == 1 && key.sexc == 4 && !broker.empty())
+        return form_.FEmergingTab->SelectRecommendedBroker(broker, key);
+    return true;
+}
+
+void TOrderFormLinks::ReportLinkedRequest(const records::TSymbolKey& key, records::TQuoteSymbolRecord* quote,
+                                          bool applied, const TSyncOrderHint& block)
+{
+    // For those who follow the trace: the side, the price and the symbol the panel took.
     std::string taken;
-    if (quote) {
-        TSyncOrderHint block{};
-        static_assert(sizeof block == sizeof linked->Detail);
-        std::memcpy(&block, linked->Detail, sizeof block);
-        applied = ApplyQuoteSymbol(quote, true, &block);
-        // An emerging stock's request may name its recommending broker: a named broker the
-        // stock does not list refuses the request; none named keeps the whole market.
-        const std::string broker = records::FieldString(linked->Text);
-        if (applied && key.exc == 1 && key.sexc == 4 && !broker.empty())
-            applied = form_.FEmergingTab->SelectRecommendedBroker(broker, key);
-        if (applied) {
-            ApplySideAndPrice(&block);
-            // For those who follow the trace: the side, the price and the symbol the panel took.
-            taken = " side " + std::to_string(block.Side);
-            const TPanelEntry entry = PanelEntryOf(form_, quote->Key);
-            if (entry.symbol)
-                taken += " symbol " + entry.symbol->Text();
-            if (entry.price)
-                taken += " price " + entry.price->Text();
-        }
+    if (applied) {
+        taken = " side " + std::to_string(block.Side);
+        const TPanelEntry entry = PanelEntryOf(form_, quote->Key);
+        if (entry.symbol)
+            taken += " symbol " + entry.symbol->Text();
+        if (entry.price)
+            taken += " price " + entry.price->Text();
     }
     ::OutputDebugString(("[TTAccountForm] linked symbol " + std::to_string(key.exc) + "/" + std::to_string(key.sexc) +
                          " " + std::string(records::FieldView(key.sno)) +
@@ -236,4 +230,9 @@ void TOrderFormLinks::ApplySymbolFromMessage(void* record)
                               : quote ? " refused"
                                       : " unknown"))
                             .c_str());
+}
+
+void TOrderFormLinks::ApplyLinkedRequest(const TLinkedSymbol& linked)
+{
+    SideAndPrice.ApplySymbolFromMessage(linked.Key, linked.Detail, records::FieldView(linked.Text));
 }

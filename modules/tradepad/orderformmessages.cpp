@@ -65,7 +65,7 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         HandleSetupNotice(wParam, lParam);
         return 0;
     case WM_ORDERFORMSYMBOL:
-        form_.FLinks->HandleSymbolMessage(lParam);
+        form_.FLinks->Notices.HandleSymbolMessage(lParam);
         return 0;
     case WM_BOOKKEEPQUOTE:
         HandleQuoteNotice(wParam, lParam);
@@ -98,7 +98,7 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         LogoutSelectedAccount();
         return 0;
     case VNTR_SYNCLINK:
-        form_.FLinks->HandleLinkNotice(lParam);
+        form_.FLinks->Notices.HandleLinkNotice(lParam);
         return 0;
     case ScaleNoticeMessage:
         if (wParam == 1)

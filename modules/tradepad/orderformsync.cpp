@@ -35,56 +35,36 @@ char DerivativeLetter(int tab)
     }
 }
 
+ordersync::TWindowSyncLinks WindowSyncLinks(TOrderFormSync& sync, const TOrderFormSyncLinks& links)
+{
+    return ordersync::TWindowSyncLinks{
+        .Window = links.Window,
+        .Embedded = [&status = links.ChildStatus] { return status == 4; },
+        .Controller = [&sync] { return sync.SyncIn.get(); },
+        .EnsureBookKeep = links.EnsureBookKeep,
+        .Account = [&combo = links.AccountCombo] { return combo->Tag(); },
+        .UpdateCurrentExchange = links.UpdateCurrentExchange,
+        .CurrentExchange = [&exchange = links.CurrentExchange] { return exchange; },
+        .Symbol =
+            [&symbol = links.CurrentOrdSym] {
+                return symbol ? static_cast<records::SymbolRecord*>(symbol->Record()) : nullptr;
+            },
+        // The stock tabs carry the exchange's market, 'C' without one.
+        .SymbolMarketLetter =
+            [&exchange = links.CurrentExchange, page = links.ActivePage] {
+                const int tab = page();
+                if (tab == 0 || tab == 6)
+                    return exchange ? TOrderExch(exchange).GetExchangeCode() : 'C';
+                return DerivativeLetter(tab);
+            },
+    };
+}
+
 } // namespace
 
-TOrderFormSync::TOrderFormSync(TOrderFormSyncLinks links) : links_(std::move(links)) { }
-
-void TOrderFormSync::SymbolChanged()
+TOrderFormSync::TOrderFormSync(TOrderFormSyncLinks links)
+    : ordersync::TWindowSync(WindowSyncLinks(*this, links), {}), links_(std::move(links))
 {
-    links_.UpdateCurrentExchange();
-    if (SyncDepth > 0)
-        return;
-    BroadcastSymbolSync();
-}
-
-// Embedded, the record goes to the container through BookKeep's item and a synchronous message
-// (the record lives on this stack only for the call); free-standing, through the sync controller.
-void TOrderFormSync::SendSyncRecord(std::int32_t id, tagSyncOrderData& data)
-{
-    if (links_.ChildStatus == 4) {
-        links_.EnsureBookKeep();
-        ordersync::SendToContainer(links_.Window, id, data);
-        return;
-    }
-    if (!SyncIn)
-        return;
-    SyncIn->AddData(id, sizeof data, &data);
-    SyncIn->Broadcast();
-}
-
-void TOrderFormSync::PostAccountNotice()
-{
-    links_.EnsureBookKeep();
-    ordersync::PostAccountNotice(links_.AccountCombo->Tag());
-}
-
-void TOrderFormSync::BroadcastSymbolSync()
-{
-    tagSyncOrderData data;
-    std::memset(&data, 0, sizeof data);
-    if (links_.ChildStatus != 4 && SyncIn)
-        SyncIn->ClearData();
-    data.OrderKind = 3;
-    data.Exchange = links_.CurrentExchange;
-    data.OrderSymbol =
-        links_.CurrentOrdSym ? static_cast<records::SymbolRecord*>(links_.CurrentOrdSym->Record()) : nullptr;
-    const int tab = links_.ActivePage();
-    if (tab == 0 || tab == 6)
-        data.MarketLetter = links_.CurrentExchange ? TOrderExch(links_.CurrentExchange).GetExchangeCode() : 'C';
-    else
-        data.MarketLetter = DerivativeLetter(tab);
-    SendSyncRecord(VNTR_SYNCSYMBOLRECORD, data);
-    PostAccountNotice();
 }
 
 void TOrderFormSync::BroadcastOrderData(bool flag)
@@ -104,8 +84,6 @@ void TOrderFormSync::BroadcastOrderData(bool flag)
     data.Exchange = links_.CurrentExchange;
     data.OrderSymbol =
         links_.CurrentOrdSym ? static_cast<records::SymbolRecord*>(links_.CurrentOrdSym->Record()) : nullptr;
-    if (links_.ChildStatus != 4 && SyncIn)
-        SyncIn->ClearData();
     if (tab == 0 || tab == 6) {
         const auto* row = static_cast<const TCodeRow*>(links_.StockTradeType->SelectedObject());
         data.MarketLetter = row ? row->Code[0] : 0;
@@ -114,7 +92,7 @@ void TOrderFormSync::BroadcastOrderData(bool flag)
     }
     if (links_.ChildStatus == 4)
         data.SingleAccount = links_.SingleAccountApplying() ? 1 : 0;
-    SendSyncRecord(VNTR_SYNCACCOUNTRECORD, data);
+    SendRecord(VNTR_SYNCACCOUNTRECORD, data);
     PostAccountNotice();
 }
 
@@ -124,8 +102,6 @@ void TOrderFormSync::BroadcastOrderState()
         return;
     tagSyncOrderData data;
     std::memset(&data, 0, sizeof data);
-    if (links_.ChildStatus != 4 && SyncIn)
-        SyncIn->ClearData();
     data.OrderKind = 5;
-    SendSyncRecord(VNTR_SYNCACCOUNTRECORD, data);
+    SendRecord(VNTR_SYNCACCOUNTRECORD, data);
 }

@@ -4,6 +4,8 @@
 // container, through BookKeep to the container.
 #pragma once
 
+#include "modules/tradepad/shared/ordersync.h"
+
 #include "common/forms/synclist.h"
 
 #include <cstdint>
@@ -37,29 +39,23 @@ struct TOrderFormSyncLinks {
     std::function<bool()> SingleAccountApplying;
 };
 
-class TOrderFormSync {
+// The symbol record and the account notice are the shared window sync's (SymbolChanged,
+// BroadcastSymbolSync, PostAccountNotice); the stock tabs' symbol record carries the exchange's
+// market or 'C'.
+class TOrderFormSync : public ordersync::TWindowSync {
 public:
     explicit TOrderFormSync(TOrderFormSyncLinks links);
     TOrderFormSync(const TOrderFormSync&) = delete;
     TOrderFormSync& operator=(const TOrderFormSync&) = delete;
 
-    // The symbol changed: the current exchange follows it, and unless a linked window's symbol
-    // is being applied (SyncDepth) the symbol record goes out.
-    void SymbolChanged();
-    void BroadcastSymbolSync();
     // The account record (kind 7 when flag, else 4), unless the account lists are reloading.
     void BroadcastOrderData(bool flag);
     // The account reset (kind 5).
     void BroadcastOrderState();
-    // Tells BookKeep's message window the current account.
-    void PostAccountNotice();
 
-    std::int32_t SyncDepth = 0;
     std::unique_ptr<TSyncCtrl> SyncIn;
     std::unique_ptr<TSyncCtrl> SyncOut;
 
 private:
-    void SendSyncRecord(std::int32_t id, tagSyncOrderData& data);
-
     TOrderFormSyncLinks links_;
 };

@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <numeric>
 #include <utility>
 
 namespace {
@@ -98,34 +97,58 @@ std::string Utf8(const std::string& cp950)
 
 } // namespace
 
-TOrderProductLists::TOrderProductLists(TOrderProductListLinks links) : form_(std::move(links)) { }
-
-int TOrderProductLists::CompareNumericTexts(const std::vector<std::string>& list, int a, int b)
+TOrderProductLists::TOrderProductLists(TOrderProductListLinks links)
+    : TProductLists(ProductListLinks(*this, links), orderpanels::OrderFormProductListStyle()), form_(std::move(links))
 {
-    const auto number = [&list](int index, double& value) {
-        if (index < 0 || index >= static_cast<int>(list.size()))
-            return false;
-        const std::string& text = list[static_cast<std::size_t>(index)];
-        if (text.empty())
-            return false;
-        char* end = nullptr;
-        value = std::strtod(text.c_str(), &end);
-        return end && *end == '\0';
-    };
-    double x = 0;
-    double y = 0;
-    if (!number(a, x) || !number(b, y))
-        return 0;
-    return x > y ? 1 : x < y ? -1 : 0;
 }
 
-bool TOrderProductLists::MonthTextBefore(const std::string& a, const std::string& b)
+orderpanels::TProductListLinks TOrderProductLists::ProductListLinks(TOrderProductLists& self,
+                                                                    const TOrderProductListLinks& links)
 {
-    if (a.size() != b.size())
-        return a.size() > b.size();
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    return {.Window = links.Window,
+            .FutLayoutB = links.FutLayoutB,
+            .ComboBox102 = links.ComboBox102,
+            .ComboBox102B = links.ComboBox102B,
+            .ComboBox103 = links.ComboBox103,
+            .ComboBox200 = links.ComboBox200,
+            .ComboBox212 = links.ComboBox212,
+            .ComboBox213 = links.ComboBox213,
+            .FuturesTab = links.FFuturesTab,
+            .OptionTab = links.FOptionTab,
+            .FuturesContracts = [&self](records::ProductRecord* product) { return self.ProductContracts(product); },
+            .ContractMonthText =
+                [&self](records::SymbolRecord* symbol) {
+                    char text[64] = {};
+                    if (!self.form_.BookKeepLink || !bookkeep::TransMonth_F)
+                        return std::string();
+                    self.form_.BookKeepLink->TransMonth_F(symbol, text);
+                    text[sizeof text - 1] = '\0';
+                    return Utf8(text);
+                },
+            .OptionContracts =
+                [](records::ProductRecord* product) {
+                    const std::uint16_t market = product->Key.exc;
+                    const std::string code = ProductCode(product);
+                    const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, 8, code));
+                    const std::uint32_t tradeDate = exchange.GetTradeDate();
+                    std::vector<records::SymbolRecord*> contracts;
+                    for (void* item : ListOrderSymbols(market)) {
+                        auto* symbol = static_cast<records::SymbolRecord*>(item);
+                        if (records::FieldText(symbol->CommodityCode).bytes == code &&
+                            Tradable(symbol, tradeDate, true))
+                            contracts.push_back(symbol);
+                    }
+                    return contracts;
+                },
+            .StrikeSymbols = [](records::ProductRecord* product) { return ListOrderSymbols(product->Key.exc); },
+            .RefreshStrikes =
+                [&self] {
+                    self.form_.FOptionTab->RefreshOptionStrikes(
+                        static_cast<records::ProductRecord*>(self.form_.ComboBox200->SelectedObject()), false);
+                },
+            .OptionMonthChanged = [&self](int rememberedIndex) { self.AnnounceOptionContract(rememberedIndex); },
+            .ComplexProductChanged =
+                [&self] { self.form_.FOptionTab->FComplexOptionPanel->ProductChanged(self.form_.ComboBox500); }};
 }
 
 void TOrderProductLists::RebuildProductLists()
@@ -200,9 +223,9 @@ void TOrderProductLists::RebuildProductLists()
         }
     }
     if (!complexProducts.empty())
-        form_.FCombos->FillOptionProducts(complexProducts, form_.ComboBox500);
+        orderpanels::FillOptionProducts(complexProducts, form_.ComboBox500, form_.LanguageText(30230));
     if (!simpleProducts.empty())
-        form_.FCombos->FillOptionProducts(simpleProducts, form_.ComboBox200);
+        orderpanels::FillOptionProducts(simpleProducts, form_.ComboBox200, form_.LanguageText(30230));
     if (layoutB && !futuresProducts.empty())
         orderpanels::FillFuturesProducts(futuresProducts, form_.ComboBox102B, form_.LanguageText(30229));
     if (layoutB && form_.ComboBox102B->ItemCount() > 0) {
@@ -249,52 +272,10 @@ void TOrderProductLists::RebuildProductLists()
     }
 }
 
-void TOrderProductLists::FillDerivativeMonths(bool force)
-{
-    if (!form_.FutLayoutB()) {
-        if (form_.ComboBox102->ItemCount() > 0)
-            form_.ComboBox102->SetItemIndex(0);
-    } else {
-        FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
-                           form_.ComboBox103, force);
-        if (form_.ComboBox103->ItemIndex() >= 0)
-            form_.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox103->SelectedObject()));
-    }
-    FillOptionMonths(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), form_.ComboBox212,
-                     force);
-    if (form_.ComboBox212->ItemCount() > 0)
-        ComboBox212Change(form_.Window);
-}
-
 void TOrderProductLists::FillInitialMonthLists()
 {
     FillDerivativeMonths(false);
     form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
-}
-
-void TOrderProductLists::RefreshMonthLists(std::int32_t market)
-{
-    if (market == 1)
-        return;
-    if (market == 2 || market == 12) {
-        FillDerivativeMonths(true);
-        return;
-    }
-    form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
-}
-
-void TOrderProductLists::FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force)
-{
-    if (!product || !months)
-        return;
-    if (product == form_.FFuturesTab->LastFuturesProduct && !force && months->ItemCount() > 0)
-        return;
-    form_.FFuturesTab->LastFuturesProduct = product;
-    const std::string remembered = months->Text();
-    months->Clear();
-    if (months == form_.ComboBox103)
-        form_.ComboBox102B->SetTag(0);
-    ListContractMonths(ProductContracts(product), months, remembered);
 }
 
 void TOrderProductLists::ListContractMonths(const std::vector<records::SymbolRecord*>& contracts, TComboBox* months,
@@ -368,48 +349,6 @@ void TOrderProductLists::FillCategoryMonths(records::TExchCateData* category, TC
                        months, remembered);
 }
 
-void TOrderProductLists::SelectMonth(TComboBox* months, const std::string& remembered)
-{
-    if (months->ItemCount() == 0)
-        return;
-    const int index = months->IndexOf(remembered);
-    if (index >= 0)
-        months->SetItemIndex(index);
-    else
-        orderpanels::SelectDefaultMonth(months);
-}
-
-void TOrderProductLists::FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force)
-{
-    if (!product || !months)
-        return;
-    if (product == form_.FOptionTab->LastOptionProduct && !force && months->ItemCount() > 0)
-        return;
-    form_.FOptionTab->LastOptionProduct = product;
-    const std::uint16_t market = product->Key.exc;
-    const std::string code = ProductCode(product);
-    const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, 8, code));
-    const std::uint32_t tradeDate = exchange.GetTradeDate();
-    const std::string remembered = months->ItemIndex() >= 0 ? months->Text() : std::string();
-    months->Clear();
-    if (months == form_.ComboBox212)
-        form_.ComboBox212->SetTag(0);
-    std::vector<std::pair<std::string, records::SymbolRecord*>> listed;
-    for (void* item : ListOrderSymbols(market)) {
-        auto* symbol = static_cast<records::SymbolRecord*>(item);
-        if (records::FieldText(symbol->CommodityCode).bytes != code || !Tradable(symbol, tradeDate, true))
-            continue;
-        const std::string month = Utf8(MonthText(symbol));
-        if (std::none_of(listed.begin(), listed.end(), [&](const auto& entry) { return entry.first == month; }))
-            listed.emplace_back(month, symbol);
-    }
-    std::stable_sort(listed.begin(), listed.end(),
-                     [](const auto& a, const auto& b) { return MonthTextBefore(a.first, b.first); });
-    for (const auto& [month, symbol] : listed)
-        months->AddItem(month, symbol);
-    SelectMonth(months, remembered);
-}
-
 void TOrderProductLists::ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass,
                                                TItemList& contracts, std::vector<std::string>& months)
 {
@@ -436,27 +375,11 @@ void TOrderProductLists::ListCategoryContracts(records::TExchCateData* category,
         if (std::find(months.begin(), months.end(), month) == months.end())
             months.push_back(month);
     }
-    std::stable_sort(months.begin(), months.end(), &TOrderProductLists::MonthTextBefore);
+    std::stable_sort(months.begin(), months.end(), &MonthTextBefore);
 }
 
-void TOrderProductLists::ComboBox212Change(TComponent* sender)
+void TOrderProductLists::AnnounceOptionContract(int rememberedIndex)
 {
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    std::string rememberedText;
-    int rememberedIndex = -1;
-    if (form_.ComboBox213->ItemIndex() >= 0) {
-        rememberedText = form_.ComboBox213->Text();
-        rememberedIndex = form_.ComboBox213->ItemIndex();
-    }
-    form_.ComboBox213->Clear();
-    form_.FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()),
-                                           false);
-    // A hand change of the month takes the middle strike.
-    if (form_.ComboBox213->ItemCount() > 0) {
-        const int kept = sender == form_.Window ? form_.ComboBox213->IndexOf(rememberedText) : -1;
-        form_.ComboBox213->SetItemIndex(kept >= 0 ? kept : form_.ComboBox213->ItemCount() / 2);
-    }
     // Linked windows hear of the contract now shown: it is composed from the new month and
     // strike first, since the month's Tag still holds the contract composed before.
     if (form_.CfgCover->GetSync() && form_.FSync->SyncDepth == 0) {
@@ -480,60 +403,4 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
         form_.FOptionTab->ContractChosenFlag = true;
     form_.FQuantities->SetDefaultQuantity(form_.Edit201);
     form_.FSync->SymbolChanged();
-}
-
-void TOrderProductLists::FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
-                                           TComboBox* monthCombo)
-{
-    if (month == 0 || !strikes || !product)
-        return;
-    const TItemList symbols = ListOrderSymbols(product->Key.exc);
-    const std::string remembered = strikes->Text();
-    form_.FOptionTab->CallContracts.clear();
-    form_.FOptionTab->PutContracts.clear();
-    // A weekly month lists the contracts of its own week.
-    std::string weeklyTag;
-    std::string productCode = ProductCode(product);
-    if (monthCombo) {
-        const std::string monthText = monthCombo->Text();
-        const std::size_t w = monthText.find('W');
-        if (w != std::string::npos) {
-            weeklyTag = monthText.substr(w);
-            // The weekly month's item keeps a contract of that week, whose code leads the week's codes.
-            if (auto* weekly = static_cast<records::SymbolRecord*>(monthCombo->SelectedObject()))
-                productCode = records::FieldText(weekly->Key.sno).bytes;
-        }
-    }
-    const std::string monthDigits = std::to_string(month);
-    std::vector<std::string> strikeTexts;
-    for (void* item : symbols) {
-        auto* symbol = static_cast<records::SymbolRecord*>(item);
-        const std::string code = records::FieldText(symbol->Key.sno).bytes;
-        const std::string monthText = MonthText(symbol);
-        if (code.compare(0, 3, productCode, 0, 3) != 0 || code.size() < 3 || productCode.size() < 3)
-            continue;
-        if (monthText.compare(0, 6, monthDigits) != 0)
-            continue;
-        if (!weeklyTag.empty() && monthText.find(weeklyTag) == std::string::npos)
-            continue;
-        const TOrdSym ordSym(symbol);
-        const std::string strike = Utf8(ordSym.GetStrikeText().bytes);
-        if (!strike.empty() && std::find(strikeTexts.begin(), strikeTexts.end(), strike) == strikeTexts.end())
-            strikeTexts.push_back(strike);
-        if (ordSym.GetSide() == 1)
-            form_.FOptionTab->CallContracts.push_back(symbol);
-        else if (ordSym.GetSide() == 2)
-            form_.FOptionTab->PutContracts.push_back(symbol);
-    }
-    std::vector<int> order(strikeTexts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return CompareNumericTexts(strikeTexts, a, b) < 0; });
-    strikes->Clear();
-    for (int i : order)
-        strikes->AddItem(strikeTexts[static_cast<std::size_t>(i)]);
-    if (strikes->ItemCount() > 0) {
-        const int index = strikes->IndexOf(remembered);
-        strikes->SetItemIndex(index >= 0 ? index : strikes->ItemCount() / 2);
-    }
 }

@@ -5,6 +5,8 @@
 // form's controls through the form.
 #pragma once
 
+#include "modules/tradepad/shared/productlists.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,7 +96,8 @@ struct TOrderProductListLinks {
     TComboBox* const& cbx702;
 };
 
-class TOrderProductLists {
+// The month and strike lists are the shared ones over the order form's contract sources.
+class TOrderProductLists : public orderpanels::TProductLists {
 public:
     explicit TOrderProductLists(TOrderProductListLinks links);
     TOrderProductLists(const TOrderProductLists&) = delete;
@@ -120,27 +123,13 @@ public:
     // ---- product, month and strike lists ----
     void RebuildProductLists();
     void FillInitialMonthLists();
-    void RefreshMonthLists(std::int32_t market);
-    void FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force);
     // The tradable contracts of a futures product, the nearest first.
     std::vector<records::SymbolRecord*> ProductContracts(records::ProductRecord* product);
     void FillCategoryMonths(records::TExchCateData* category, TComboBox* months);
-    void FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force);
     void ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass,
                                std::vector<void*>& contracts, std::vector<std::string>& months);
-    // The option month's change (sender the form: the strike shown is kept).
-    void ComboBox212Change(TComponent* sender);
-    void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
-                           TComboBox* monthCombo);
-    // The month list order: longer texts first, then ascending without regard to case.
-    static bool MonthTextBefore(const std::string& a, const std::string& b);
-    // Sort compare of strike texts read as numbers: 1, 0 or -1; 0 when either is no number.
-    static int CompareNumericTexts(const std::vector<std::string>& list, int a, int b);
 
 private:
-    // The futures and option month lists of the shown products (force: also for the product
-    // listed last), then the option month's change.
-    void FillDerivativeMonths(bool force);
     // The contracts of commodity code on market (subExchange 0xFFFF: any) still trading by
     // tradeDate, the nearest first; strict: also by their price date, and only with a month.
     std::vector<records::SymbolRecord*> TradingContracts(std::uint16_t market, std::uint16_t subExchange,
@@ -150,8 +139,11 @@ private:
     void ListContractMonths(const std::vector<records::SymbolRecord*>& contracts, TComboBox* months,
                             const std::string& remembered);
 
-    // A filled month list's remembered month, else its default one.
-    void SelectMonth(TComboBox* months, const std::string& remembered);
+    // What the order form does after the option month's change: the linked windows hear of the
+    // contract now shown, the quantity and the symbol follow.
+    void AnnounceOptionContract(int rememberedIndex);
+    static orderpanels::TProductListLinks ProductListLinks(TOrderProductLists& self,
+                                                           const TOrderProductListLinks& links);
 
     TOrderProductListLinks form_;
 };

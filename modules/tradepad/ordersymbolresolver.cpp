@@ -33,9 +33,6 @@
 
 namespace {
 
-using ordersymbols::MaxCodeLength;
-constexpr std::size_t kMaxCodeLength = MaxCodeLength;
-
 std::string Trimmed(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -43,30 +40,6 @@ std::string Trimmed(const std::string& text)
         return {};
     const auto last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
-}
-
-bool WholeFloat(const std::string& text, double& value)
-{
-    const std::string t = Trimmed(text);
-    if (t.empty())
-        return false;
-    char* end = nullptr;
-    value = std::strtod(t.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(value);
-}
-
-records::TSymbolKey MakeKey(std::uint16_t exchange, std::uint16_t subExchange, const std::string& code)
-{
-    records::TSymbolKey key{};
-    key.exc = exchange;
-    key.sexc = subExchange;
-    records::CopyFixedText(key.sno, code.data(), std::min(code.size(), kMaxCodeLength));
-    return key;
-}
-
-records::SymbolRecord* FindOrderSymbolByKey(const records::TSymbolKey& key)
-{
-    return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
 }
 
 records::TQuoteSymbolRecord* FindQuoteSymbol(const records::TSymbolKey& key)
@@ -79,18 +52,12 @@ std::string SymbolCode(records::SymbolRecord* symbol)
     return symbol ? records::FieldText(symbol->Key.sno).bytes : std::string();
 }
 
-using ordersymbols::MonthText;
-using ordersymbols::ReadMonth;
-
-records::ProductRecord* SelectedProduct(TComboBox* combo)
-{
-    return combo ? static_cast<records::ProductRecord*>(combo->SelectedObject()) : nullptr;
-}
-
 } // namespace
 
 TOrderSymbolResolver::TOrderSymbolResolver(TOrderSymbolResolverLinks links)
-    : PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(kind, show, false); }),
+    : TSymbolComposer(ComposerLinks(*this, links), orderpanels::OrderFormSymbolComposerStyle()),
+      TPriceTable(PriceTableLinks(*this, links), orderpanels::OrderFormPriceTableStyle()),
+      PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(kind, show, false); }),
       StockEntry({links.ComboBox004, links.RiskLabel,
                   [this] { return form_.FTexts->StockHints.ClearStockHints(false); },
                   [this] {
@@ -159,142 +126,65 @@ bool TOrderSymbolResolver::ComposeSpreadSymbol(TComboBox* product, TComboBox* mo
     return true;
 }
 
-namespace {
-
-// How the option resolvers differ: which products read a weekly month, the contract list, the
-// month letter's offset, the weekly code's prefix and the text of a strike that is no number.
-struct OptionLeg {
-    bool putSide = false;
-    TItemList* contracts = nullptr;
-    bool legForm = false;
-};
-
-} // namespace
-
-// The option contract of product, month and strike: found in the shown month's lists, else
-// composed into the exchange's contract code and looked up by it.
-static bool ComposeOption(TOrderSymbolResolverLinks& form, TComboBox* product, TComboBox* month, bool quiet,
-                          std::string& code, const OptionLeg& leg, TComboBox* strike)
+orderpanels::TSymbolComposerLinks TOrderSymbolResolver::ComposerLinks(TOrderSymbolResolver& self,
+                                                                      const TOrderSymbolResolverLinks& links)
 {
-    records::ProductRecord* info = SelectedProduct(product);
-    const records::TSymbolKey productKey = info ? info->Key : records::TSymbolKey{};
-    const std::string productCode = records::FieldText(productKey.sno).bytes;
-    const bool weeklyProduct = productCode == "TXO" || (!leg.legForm && productCode == "OTX");
-    const std::string monthText = month ? month->Text() : std::string();
-    const MonthText m = ReadMonth(monthText, weeklyProduct);
-    if (m.value == -1) {
-        if (!quiet)
-            form.ShowOrderBox(form.LanguageText(30188), form.LanguageText(30189), MB_OK | MB_ICONWARNING, true);
-        return false;
-    }
-    const std::string strikeText = strike ? strike->Text() : std::string();
-    double strikeValue = 0;
-    if (!WholeFloat(strikeText, strikeValue)) {
-        if (!quiet)
-            form.ShowOrderBox(form.LanguageText(leg.legForm ? 30195 : 30192), form.LanguageText(30193),
-                              MB_OK | MB_ICONWARNING, false);
-        return false;
-    }
-
-    records::SymbolRecord* symbol = nullptr;
-    records::TSymbolKey key{};
-    if (leg.contracts) {
-        const std::string wantedMonth = plat::Utf8ToCp950(monthText);
-        const std::string wantedStrike = plat::Utf8ToCp950(strikeText);
-        for (void* item : *leg.contracts) {
-            auto* contract = static_cast<records::SymbolRecord*>(item);
-            TOrdSym sym(contract);
-            if (sym.GetContractMonthText().bytes == wantedMonth && sym.GetStrikeText().bytes == wantedStrike) {
-                symbol = contract;
-                key = contract->Key;
-                code = SymbolCode(contract);
-                break;
-            }
-        }
-    }
-    if (!symbol) {
-        const int decimals = info ? TAdvSymInfo(info).GetDecimalPoint() : 0;
-        const char* prefix = leg.legForm || productCode == "TXO" ? "TX" : "OTX";
-        code = ordersymbols::OptionCode(productCode, decimals, m, strikeValue, leg.putSide, prefix);
-        key = MakeKey(productKey.exc, productKey.sexc, code);
-        if (code.size() <= kMaxCodeLength) {
-            symbol = FindOrderSymbolByKey(key);
-            if (!symbol && leg.legForm) {
-                key.sexc = 0xFFFF;
-                symbol = FindOrderSymbolByKey(key);
-            }
-        }
-    }
-    records::TQuoteSymbolRecord* quote = FindQuoteSymbol(key);
-    if (symbol) {
-        if (quote && bookkeep::ActivateSymbol)
-            bookkeep::ActivateSymbol(&form.CurrentQuoteSymbol, quote, 0);
-        if (product)
-            product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        if (month)
-            month->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        return true;
-    }
-    // On the options tab a chosen product item without a product is the user's own doing.
-    const bool productless = product && product->ItemIndex() >= 0 && !info;
-    if (!quiet && !productless)
-        form.ShowOrderBox(form.LanguageText(30191), form.LanguageText(30194), MB_OK | MB_ICONWARNING, false);
-    return false;
-}
-
-bool TOrderSymbolResolver::ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                               std::int32_t side, TComboBox* strike)
-{
-    form_.EnsureBookKeep();
-    OptionLeg leg;
-    leg.putSide = side == 1 || side == 3;
-    leg.contracts = leg.putSide ? &form_.PutContracts() : &form_.CallContracts();
-    return ComposeOption(form_, product, month, quiet, code, leg, strike);
-}
-
-bool TOrderSymbolResolver::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                                  TComboBox* callPut, TComboBox* strike)
-{
-    form_.EnsureBookKeep();
-    const std::string kind = orderpanels::SelectedListCode(callPut, false);
-    OptionLeg leg;
-    leg.legForm = true;
-    leg.putSide = kind == "P";
-    if (!kind.empty() && kind[0] == 'C')
-        leg.contracts = &form_.CallContracts();
-    else if (!kind.empty() && kind[0] == 'P')
-        leg.contracts = &form_.PutContracts();
-    return ComposeOption(form_, product, month, quiet, code, leg, strike);
-}
-
-bool TOrderSymbolResolver::ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code)
-{
-    form_.EnsureBookKeep();
-    double number = 0;
-    if (!WholeFloat(Trimmed(text).substr(0, Trimmed(text).find(' ')), number)) {
-        form_.ShowOrderBox(form_.LanguageText(30188), form_.LanguageText(30189), MB_OK | MB_ICONWARNING, false);
-        return false;
-    }
-    if (!combo)
-        return false;
-    auto* symbol = combo->ItemCount() == 0 ? reinterpret_cast<records::SymbolRecord*>(combo->Tag())
-                                           : static_cast<records::SymbolRecord*>(combo->SelectedObject());
-    if (!symbol) {
-        form_.ShowOrderBox(std::string(), form_.LanguageText(30183), MB_OK | MB_ICONWARNING, false);
-        combo->SetFocus();
-        return false;
-    }
-    if (symbol->Key.exc <= 2 || symbol->Key.exc == 12) {
-        form_.ShowOrderBox(std::string(), form_.LanguageText(30190), MB_OK | MB_ICONWARNING, false);
-        combo->SetFocus();
-        return false;
-    }
-    code = SymbolCode(symbol);
-    records::TQuoteSymbolRecord* quote = FindQuoteSymbol(symbol->Key);
-    if (quote && quote != form_.CurrentQuoteSymbol && bookkeep::ActivateSymbol)
-        bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
-    combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-    return true;
+    using orderpanels::TSymbolFault;
+    return {.EnsureBookKeep = links.EnsureBookKeep,
+            .SideContracts =
+                [&self](std::int32_t side) {
+                    const bool put = side == 1 || side == 3;
+                    return orderpanels::TOptionContracts{put ? &self.form_.PutContracts() : &self.form_.CallContracts(),
+                                                         put};
+                },
+            // The list by the first letter of the leg's call/put code, the put letter for "P" alone.
+            .LegContracts =
+                [&self](TComboBox* callPut) {
+                    const std::string kind = orderpanels::SelectedListCode(callPut, false);
+                    orderpanels::TOptionContracts side;
+                    side.Put = kind == "P";
+                    if (!kind.empty() && kind[0] == 'C')
+                        side.Contracts = &self.form_.CallContracts();
+                    else if (!kind.empty() && kind[0] == 'P')
+                        side.Contracts = &self.form_.PutContracts();
+                    return side;
+                },
+            .ComboQuoteOf = [](const records::TSymbolKey& key) { return FindQuoteSymbol(key); },
+            .CurrentQuote = [&self] { return self.form_.CurrentQuoteSymbol; },
+            .RegisterQuote =
+                [&self](records::TQuoteSymbolRecord* quote) {
+                    if (quote && bookkeep::ActivateSymbol)
+                        bookkeep::ActivateSymbol(&self.form_.CurrentQuoteSymbol, quote, 0);
+                },
+            .ComboSymbolTaken = {},
+            .Report =
+                [&self](TSymbolFault fault, bool leg) {
+                    TOrderSymbolResolverLinks& f = self.form_;
+                    constexpr UINT warning = MB_OK | MB_ICONWARNING;
+                    switch (fault) {
+                    case TSymbolFault::ComboMonth:
+                        f.ShowOrderBox(f.LanguageText(30188), f.LanguageText(30189), warning, false);
+                        break;
+                    case TSymbolFault::NoComboSymbol:
+                        f.ShowOrderBox(std::string(), f.LanguageText(30183), warning, false);
+                        break;
+                    case TSymbolFault::ComboMarket:
+                        f.ShowOrderBox(std::string(), f.LanguageText(30190), warning, false);
+                        break;
+                    case TSymbolFault::OptionMonth:
+                        f.ShowOrderBox(f.LanguageText(30188), f.LanguageText(30189), warning, true);
+                        break;
+                    case TSymbolFault::OptionStrike:
+                        f.ShowOrderBox(f.LanguageText(leg ? 30195 : 30192), f.LanguageText(30193), warning, false);
+                        break;
+                    case TSymbolFault::NoOptionContract:
+                        f.ShowOrderBox(f.LanguageText(30191), f.LanguageText(30194), warning, false);
+                        break;
+                    }
+                },
+            // On the options tab a chosen product item without a product is the user's own doing.
+            .ProductlessChoice =
+                [](TComboBox* product) { return product && product->ItemIndex() >= 0 && !product->SelectedObject(); }};
 }
 
 bool TOrderSymbolResolver::ResolveForeignOptionSymbol(std::string& code, bool show)

@@ -7,7 +7,9 @@
 
 #include "common/forms/moduleroutines.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/pricetable.h"
 #include "modules/tradepad/shared/stockhints.h"
+#include "modules/tradepad/shared/symbolcomposer.h"
 #include "platform/core/wintypes.h"
 
 #include <cstdint>
@@ -135,7 +137,9 @@ struct TOrderSymbolResolverLinks {
     TEdit* const& edtPrice1;
 };
 
-class TOrderSymbolResolver {
+// The option contracts and the foreign contract are the shared composer's, over the order form's
+// boxes and quote registration.
+class TOrderSymbolResolver : public orderpanels::TSymbolComposer, public orderpanels::TPriceTable {
 public:
     explicit TOrderSymbolResolver(TOrderSymbolResolverLinks links);
     TOrderSymbolResolver(const TOrderSymbolResolver&) = delete;
@@ -147,11 +151,6 @@ public:
     // form's quote registration to the matching quote symbol.
     bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
     bool ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code);
-    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
-                             TComboBox* strike);
-    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
-                                TComboBox* strike);
-    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
     bool ResolveForeignOptionSymbol(std::string& code, bool show);
 
     // ---- the symbol picker ----
@@ -179,10 +178,9 @@ public:
     void Edit002Click(TComponent* sender);
 
     // ---- the price table ----
-    // The reference-price table (show) or the price pick-up list (pickUp) of a panel's price box
-    // by kind (0 stock, 1 futures, 2 and 5 options, 3 and 4 foreign futures, 7 emerging, 8
-    // foreign options).
-    void ShowPriceTable(std::intptr_t kind, bool show, bool pickUp);
+    // The table itself is the shared one (ShowPriceTable); this form's panels hand it their symbol
+    // and edits by kind (0 stock, 1 futures, 2 and 5 options, 3 and 4 foreign futures, 7
+    // emerging, 8 foreign options).
     // The "▼" buttons and the Down arrow (the sender's Tag is the kind).
     // The reference-price buttons and the option price edit's entering open the table.
     orderpanels::TPriceTableOpeners PriceTables;
@@ -194,6 +192,12 @@ public:
     bool FSkipSymbolExit = false;
 
 private:
+    static orderpanels::TPriceTableLinks PriceTableLinks(TOrderSymbolResolver& self,
+                                                         const TOrderSymbolResolverLinks& links);
+    bool PanelPriceSource(std::intptr_t kind, orderpanels::TPriceTableSource& source);
+    static orderpanels::TSymbolComposerLinks ComposerLinks(TOrderSymbolResolver& self,
+                                                           const TOrderSymbolResolverLinks& links);
+
     TOrderSymbolResolverLinks form_;
     // The open picker was asked for by the condition bar.
     bool pickForConditionBar_ = false;

@@ -31,11 +31,6 @@ namespace {
 // The order set-up item that holds how many bid and ask levels the table shows.
 constexpr BYTE ItemBestBA = 3;
 
-bool OrderLinkOnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
-
 records::SymbolRecord* TagSymbol(const TComboBox* combo)
 {
     return combo ? reinterpret_cast<records::SymbolRecord*>(combo->Tag()) : nullptr;
@@ -52,18 +47,10 @@ records::SymbolRecord* OnExchange(records::SymbolRecord* symbol, std::uint16_t e
     return brokerlink::FindOrderSymbol(&key);
 }
 
-// The ticket library's entries name the edits by its own handle type.
-TCustomEdit* AsCustomEdit(TEdit* edit)
-{
-    return reinterpret_cast<TCustomEdit*>(edit);
-}
-
 } // namespace
 
-void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
+bool TOrderSymbolResolver::PanelPriceSource(std::intptr_t kind, orderpanels::TPriceTableSource& source)
 {
-    if (!OrderLinkOnLine())
-        return;
     char letter = 0;
     char side = 0;
     TEdit* priceEdit = nullptr;
@@ -81,14 +68,14 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         letter = session.empty() ? 0 : session[0];
         // The fixed-price session has no table of prices.
         if (letter != 'C' && letter != 'D' && letter != 'L')
-            return;
+            return false;
         priceEdit = form_.Edit002;
         if (!form_.ResolveStockSymbol(form_.ComboBox004, letter, code))
-            return;
+            return false;
         symbol = TagSymbol(form_.ComboBox004);
         // A code that also trades as an emerging stock is priced on the emerging tab.
         if (OnExchange(symbol, symbol ? symbol->Key.exc : 0, 4))
-            return;
+            return false;
         if (form_.CfgCover && form_.CfgCover->GetEnableStockFunction20200323())
             priceType = 2;
         break;
@@ -103,14 +90,14 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
                 if (form_.ComboBox102B->ItemIndex() < 0 && form_.ComboBox102B->ItemCount() > 0)
                     form_.ComboBox102B->SetItemIndex(0);
                 if (!form_.ComposeFuturesSymbol(1, code))
-                    return;
+                    return false;
                 symbol = TagSymbol(form_.ComboBox102B);
                 strategy = form_.ComboBox105B->ItemIndex() > 0 ? 1 : 0;
             } else {
                 if (form_.ComboBox102->ItemIndex() < 0 && form_.ComboBox102->ItemCount() > 0)
                     form_.ComboBox102->SetItemIndex(0);
                 if (!ResolveFuturesProduct(form_.ComboBox102, code))
-                    return;
+                    return false;
                 symbol = TagSymbol(form_.ComboBox102);
                 strategy = form_.ComboBox105->ItemIndex() > 0 ? 1 : 0;
             }
@@ -120,14 +107,14 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
                 priceEdit = form_.Edit202;
                 if (!ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide(),
                                          form_.ComboBox213))
-                    return;
+                    return false;
                 symbol = TagSymbol(form_.ComboBox212);
             } else {
                 complexOption = true;
                 priceEdit = form_.Edit502;
                 if (!ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, false, code, form_.ComboBox514,
                                             form_.ComboBox513))
-                    return;
+                    return false;
                 symbol = TagSymbol(form_.ComboBox512);
                 strategy = 1;
                 form_.ComboBox522->SetTag(0);
@@ -138,18 +125,18 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
                 if (!orderpanels::SecondLegLists(strategyCode.empty() ? ' ' : strategyCode[0],
                                                  {form_.ComboBox512, form_.ComboBox514, form_.ComboBox513},
                                                  {form_.ComboBox522, form_.ComboBox524, form_.ComboBox523}, legs))
-                    return; // a single leg has no table of its own here
+                    return false; // a single leg has no table of its own here
                 std::string secondCode;
                 if (!symbol ||
                     !ComposeOptionLegSymbol(form_.ComboBox500, legs.Month, false, secondCode, legs.CallPut,
                                             legs.Strike))
-                    return;
+                    return false;
                 records::TSymbolKey key = symbol->Key;
                 std::memset(key.sno, 0, sizeof key.sno);
                 std::strncpy(key.sno, secondCode.c_str(), sizeof key.sno - 1);
                 secondLeg = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
                 if (!secondLeg)
-                    return;
+                    return false;
             }
         }
         if (form_.CfgCover && form_.CfgCover->GetEnabledMarketToLimit())
@@ -167,11 +154,11 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         if (!chosen && form_.ComboBox303->ItemIndex() < 0)
             chosen = TagSymbol(form_.ComboBox303);
         if (!chosen)
-            return;
+            return false;
         priceEdit = kind == 3 ? form_.Edit303 : form_.Edit304;
         secondEdit = kind == 3 ? form_.Edit305 : form_.Edit306;
         if (!ResolveFuturesProduct(form_.ComboBox303, code))
-            return;
+            return false;
         symbol = TagSymbol(form_.ComboBox303);
         if (form_.ForeignOrderTypes() && !form_.ForeignOrderTypes()->empty()) {
             const std::string mode =
@@ -187,10 +174,10 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         letter = 'E';
         priceEdit = form_.edtPrice1;
         if (!form_.ResolveEmergingSymbol(form_.cbbName1, letter, code))
-            return;
+            return false;
         symbol = TagSymbol(form_.cbbName1);
         if (!symbol || (symbol->Key.sexc != 4 && !OnExchange(symbol, symbol->Key.exc, 4)))
-            return;
+            return false;
         break;
     }
     case 8: {
@@ -210,75 +197,79 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         break;
     }
     default:
-        return;
+        return false;
     }
-    if (!show || !symbol)
-        return;
+    source.Letter = letter;
+    source.Side = side;
+    source.PriceEdit = priceEdit;
+    source.SecondEdit = secondEdit;
+    source.Symbol = symbol;
+    source.SecondLeg = secondLeg;
+    source.Compound = strategy;
+    source.MarketMode = priceType;
+    source.ComplexOption = complexOption;
+    return true;
+}
 
-    records::ExchangeInfoRecord* exchange = form_.ExchangeForLetter(letter, symbol);
-    // After-hours odd lots price against the intraday odd-lot session while that one trades.
-    if (letter == 'D' && !(form_.CfgCover && form_.CfgCover->GetStkTradeMode() == 1) &&
-        (!exchange || exchange->SessionState != 1)) {
-        records::ExchangeInfoRecord* intraday = form_.ExchangeForLetter('L', symbol);
-        if (intraday && intraday->SessionState == 1)
-            exchange = intraday;
-    }
-    const TOrdSym order(symbol);
-    records::TTickBeatEntry* tick = order.GetTickBeatRecord();
-    if (!tick && brokerlink::FindTickBeat)
-        tick = brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), order.GetTickTableId(),
-                                        static_cast<std::int32_t>(order.GetPriceDate()));
-    form_.EnsureTicketKit();
-    if (!pickUp) {
-        records::TPriceTableRequest request{};
-        request.OrderSymbol = symbol;
-        request.Side = side;
-        request.PriceEdit = AsCustomEdit(priceEdit);
-        request.Exchange = exchange;
-        request.TickBeat = tick;
-        request.Compound = strategy;
-        request.ReturnDigital = form_.CfgCover && form_.CfgCover->GetReturnDigital() ? 1 : 0;
-        request.MarketMode = priceType;
-        request.Levels = StrToIntDef(Trim(form_.FQuantities->OrderSetupValue(ItemBestBA, "0")), 0);
-        request.Owner = form_.Window;
-        // Fraction prices need the numerator edit unless the tick table marks them otherwise.
-        if (secondEdit && order.GetDenominator() != 0 && !(tick && tick->NumeratorDP != 0)) {
-            request.NumeratorEdit = AsCustomEdit(secondEdit);
-        } else {
-            request.SecondSymbol = secondLeg;
-            if (complexOption && form_.ActivePageNumber() == 3) {
-                const std::string strategyCode = orderpanels::SelectedListCode(form_.ComboBox504, false);
-                form_.OptionStrategyCode() = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
-                request.StrategyType = static_cast<std::uint8_t>(form_.OptionStrategyCode());
-            }
-        }
-        if (ticketkit::CreatePriceTable)
-            ticketkit::CreatePriceTable(form_.Window, &request);
-        return;
-    }
-    if (strategy != 0)
-        return;
-    double price = 0;
-    if (!TryStrToFloat(Trim(priceEdit->Text()), price)) {
-        price = 0;
-        records::TSymbolKey key = symbol->Key;
-        // The quote library keys these exchange-16 codes with a leading "2".
-        bool found = true;
-        if (key.exc == 16 && key.sno[0] != '2') {
-            const std::string prefixed = "2" + records::FieldString(key.sno);
-            found = prefixed.size() < sizeof key.sno;
-            if (found)
-                std::strncpy(key.sno, prefixed.c_str(), sizeof key.sno - 1);
-        }
-        records::TQuoteSymbolRecord* quote = found && pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
-        if (quote) {
-            TSymbol fields(quote);
-            const double last = fields.GetValue(4);
-            price = last == last ? last : 0; // no last price yet
-        }
-    }
-    if (ticketkit::CreatePriceRef)
-        ticketkit::CreatePriceRef(form_.Window, AsCustomEdit(priceEdit), AsCustomEdit(form_.Edit305), symbol, price);
-    if (priceEdit->Text().find("--") != std::string::npos)
-        priceEdit->SetText(std::string());
+orderpanels::TPriceTableLinks TOrderSymbolResolver::PriceTableLinks(TOrderSymbolResolver& self,
+                                                                    const TOrderSymbolResolverLinks& links)
+{
+    return {
+        .PanelSource = [&self](std::intptr_t kind,
+                               orderpanels::TPriceTableSource& source) { return self.PanelPriceSource(kind, source); },
+        // After-hours odd lots price against the intraday odd-lot session while that one trades.
+        .ExchangeFor =
+            [&self](char letter, records::SymbolRecord* symbol) {
+                TOrderSymbolResolverLinks& f = self.form_;
+                records::ExchangeInfoRecord* exchange = f.ExchangeForLetter(letter, symbol);
+                if (letter == 'D' && !(f.CfgCover && f.CfgCover->GetStkTradeMode() == 1) &&
+                    (!exchange || exchange->SessionState != 1)) {
+                    records::ExchangeInfoRecord* intraday = f.ExchangeForLetter('L', symbol);
+                    if (intraday && intraday->SessionState == 1)
+                        exchange = intraday;
+                }
+                return exchange;
+            },
+        .EnsureTicketKit = links.EnsureTicketKit,
+        .Owner = [&self]() -> TComponent* { return self.form_.Window; },
+        .RequestOwner = [&self] { return self.form_.Window; },
+        .ReturnDigital = [&self] { return self.form_.CfgCover && self.form_.CfgCover->GetReturnDigital(); },
+        .PriceLevels =
+            [&self] { return StrToIntDef(Trim(self.form_.FQuantities->OrderSetupValue(ItemBestBA, "0")), 0); },
+        .ShownStrategy =
+            [&self](std::uint8_t& type) {
+                TOrderSymbolResolverLinks& f = self.form_;
+                if (f.ActivePageNumber() != 3)
+                    return false;
+                const std::string strategyCode = orderpanels::SelectedListCode(f.ComboBox504, false);
+                f.OptionStrategyCode() = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
+                type = static_cast<std::uint8_t>(f.OptionStrategyCode());
+                return true;
+            },
+        // The typed price, else the last price of the quote (none yet: 0).
+        .ReferenceCentre =
+            [](TEdit* priceEdit, records::SymbolRecord* symbol) {
+                double price = 0;
+                if (TryStrToFloat(Trim(priceEdit->Text()), price))
+                    return price;
+                price = 0;
+                records::TSymbolKey key = symbol->Key;
+                // The quote library keys these exchange-16 codes with a leading "2".
+                bool found = true;
+                if (key.exc == 16 && key.sno[0] != '2') {
+                    const std::string prefixed = "2" + records::FieldString(key.sno);
+                    found = prefixed.size() < sizeof key.sno;
+                    if (found)
+                        std::strncpy(key.sno, prefixed.c_str(), sizeof key.sno - 1);
+                }
+                records::TQuoteSymbolRecord* quote =
+                    found && pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+                if (quote) {
+                    TSymbol fields(quote);
+                    const double last = fields.GetValue(4);
+                    price = last == last ? last : 0; // no last price yet
+                }
+                return price;
+            },
+        .Edit305 = links.Edit305};
 }

@@ -8,6 +8,7 @@
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderaccounts.h"
+#include "modules/tradepad/shared/productlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -130,7 +131,7 @@ void TAlertAccounts::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
         form_.ReloadProductLists();
         break;
     case 5:
-        form_.RefreshMonthLists();
+        form_.FProductLists->RefreshMonthLists(static_cast<std::int32_t>(lParam & 0xFFFF));
         break;
     case 25:
     case 26:

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "common/contracts/linkmessages.h"
+#include "modules/tradepad/shared/linknotices.h"
 #include "modules/tradepad/shared/stockquantitystep.h"
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
@@ -49,7 +50,6 @@ public:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam, const TInheritedWndProc& inherited);
     void HandleSysCommand(WPARAM wParam);
     void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
-    void HandleSymbolMessage(LPARAM lParam);
     void HandleQuoteRelay();
     // The stock hint lines a quote notice (1035) refreshes, in order, by the configuration's
     // HintType and whether the form is embedded in a container.
@@ -58,8 +58,9 @@ public:
     void HandleSymbolFromWindow(LPARAM lParam);
     void HandleRequestSymbol(LPARAM lParam);
     void HandleOrderNotice(WPARAM wParam, LPARAM lParam);
-    void HandleLinkNotice(LPARAM lParam);
     void ReceiveLinkItem(TSyncItem* item);
+    // The link's notice and the symbol message: a linked window's symbol or option strategy.
+    orderpanels::TLinkNotices Notices;
 
     // The link record: a linked window's symbol and side and price as they arrive, in the
     // layout of message 1032.

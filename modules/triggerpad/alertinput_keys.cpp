@@ -11,6 +11,7 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertsides.h"
 #include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/orderconfiginterface.h"
@@ -31,6 +32,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -41,6 +43,23 @@ TAlertInput::TAlertInput(TOrderAlertForm& form)
                     [&form](std::string& text) { return form.CheckStockQuantity(text); },
                     [&form](bool forward) { form.NextControl(forward); }}),
       TabEnter({form.PageControl1, TabPosition, {}}),
+      Notices({.Embedded = [&form] { return form.ChildStatus == 4; },
+               .ReceiveItem = [this](TSyncItem* item) { ReceiveLinkItem(item); },
+               .Controller = [&form] { return form.SyncCtrl.get(); },
+               .ResetLinked = [this] { std::memset(&LinkRecord, 0, sizeof LinkRecord); },
+               .LinkedValid = [this] { return LinkRecord.Valid != 0; },
+               .LinkedReceived = [&form, this] { form.FSides->SideAndPrice.ApplySymbolFromMessage(LinkRecord); },
+               .ApplyStrategy =
+                   [&form](TLinkedOptionStrategy* strategy) {
+                       triggerpad::ApplyOptionStrategy(form, strategy);
+                       form.BroadcastSymbol();
+                       form.RefreshTab(3);
+                   },
+               .ApplySymbol =
+                   [&form](const TOrderFormSymbolMessage& record) {
+                       form.FSides->SideAndPrice.ApplySymbolFromMessage(record);
+                   },
+               .HeldDepth = {}}),
       form_(form)
 {
 }

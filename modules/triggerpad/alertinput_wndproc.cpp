@@ -65,7 +65,7 @@ const std::unordered_map<UINT, THandlerFn>& MessageTable()
          }},
         {WM_ORDERFORMSYMBOL,
          [](TAlertInput& input, TOrderAlertForm&, WPARAM, LPARAM l) -> LRESULT {
-             input.HandleSymbolMessage(l);
+             input.Notices.HandleSymbolMessage(l);
              return 0;
          }},
         {WM_BOOKKEEPQUOTE,
@@ -109,7 +109,7 @@ const std::unordered_map<UINT, THandlerFn>& MessageTable()
          }},
         {VNTR_SYNCLINK,
          [](TAlertInput& input, TOrderAlertForm&, WPARAM, LPARAM l) -> LRESULT {
-             input.HandleLinkNotice(l);
+             input.Notices.HandleLinkNotice(l);
              return 0;
          }},
     };
@@ -179,20 +179,6 @@ void TAlertInput::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         break;
     default:
         break;
-    }
-}
-
-void TAlertInput::HandleSymbolMessage(LPARAM lParam)
-{
-    const auto* record = reinterpret_cast<const TOrderFormSymbolMessage*>(lParam);
-    if (!record)
-        return;
-    if (record->Strategy) {
-        triggerpad::ApplyOptionStrategy(form_, record->Strategy);
-        form_.BroadcastSymbol();
-        form_.RefreshTab(3);
-    } else {
-        form_.FMessages->ApplySymbolFromMessage(*record);
     }
 }
 
@@ -271,18 +257,6 @@ void TAlertInput::HandleOrderNotice(WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-}
-
-void TAlertInput::HandleLinkNotice(LPARAM lParam)
-{
-    if (form_.ChildStatus == 4) {
-        ReceiveLinkItem(reinterpret_cast<TSyncItem*>(lParam));
-        return;
-    }
-    std::memset(&LinkRecord, 0, sizeof LinkRecord);
-    const bool received = form_.SyncCtrl && form_.SyncCtrl->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
-    if (received && LinkRecord.Valid)
-        form_.FMessages->ApplySymbolFromMessage(LinkRecord);
 }
 
 void TAlertInput::ReceiveLinkItem(TSyncItem* item)

@@ -4,6 +4,7 @@
 // the condition, product and method lists.
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/productlists.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -95,36 +96,33 @@ int TAlertMessages::TabIndexForKind(int kind)
     }
 }
 
-bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& record)
+bool TAlertMessages::TakeRequestSymbol(records::TQuoteSymbolRecord* quote)
 {
-    // Only the record's own fields are read: the key, then the side-and-price block.
-    records::TSymbolKey key{};
-    std::memcpy(&key, record.Key, sizeof key);
-    key.sno[sizeof key.sno - 1] = '\0';
-    records::TQuoteSymbolRecord* quote = FindQuote(key);
-    if (!quote)
-        return false;
+    // A foreign request keeps the order method and type the panel shows.
     const bool foreign = quote->Key.exc > 2 && quote->Key.exc != 12;
-    const std::string method = foreign ? form_.ComboBox306->Text() : std::string();
-    const std::string orderType = foreign ? form_.ComboBox304->Text() : std::string();
+    keptMethod_ = foreign ? form_.ComboBox306->Text() : std::string();
+    keptOrderType_ = foreign ? form_.ComboBox304->Text() : std::string();
     if (!form_.FSymbols->ApplySymbol(quote, 0))
         return false;
     if (form_.FSymbols->CurrentSymbol && form_.FSymbols->CurrentSymbol != form_.RequestSymbol)
         form_.RequestSymbol = form_.FSymbols->CurrentSymbol;
-    form_.FSides->ApplySideAndPrice(record.Detail);
+    return true;
+}
+
+void TAlertMessages::RequestApplied(records::TQuoteSymbolRecord* quote)
+{
     if (deskapi::SetChildFormFocus)
         deskapi::SetChildFormFocus(&form_);
-    if (foreign) {
-        const int methodIndex = form_.ComboBox306->IndexOf(method);
-        if (methodIndex >= 0)
-            form_.ComboBox306->SetItemIndex(methodIndex);
-        const int typeIndex = form_.ComboBox304->IndexOf(orderType);
-        if (typeIndex >= 0) {
-            form_.ComboBox304->SetItemIndex(typeIndex);
-            form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
-        }
+    if (quote->Key.exc <= 2 || quote->Key.exc == 12)
+        return;
+    const int methodIndex = form_.ComboBox306->IndexOf(keptMethod_);
+    if (methodIndex >= 0)
+        form_.ComboBox306->SetItemIndex(methodIndex);
+    const int typeIndex = form_.ComboBox304->IndexOf(keptOrderType_);
+    if (typeIndex >= 0) {
+        form_.ComboBox304->SetItemIndex(typeIndex);
+        form_.FForeignFuturesTab->ComboBox304Change(form_.ComboBox304);
     }
-    return true;
 }
 
 orderpanels::TOwnerCaptionLinks TAlertMessages::AlertFormCaptionLinks()
@@ -211,8 +209,8 @@ void TAlertMessages::ComboBox105BChange(TComponent*)
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
     ComboBox105BChangeEx(form_.ComboBox105B);
-    form_.FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
-                             form_.ComboBox103, true);
+    form_.FProductLists->FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
+                                            form_.ComboBox103, true);
     if (form_.ComboBox103->ItemCount() > 0) {
         form_.ComboBox103->SetItemIndex(0);
         form_.FFuturesPanel->ComboBox103Change(form_.ComboBox103);

@@ -11,6 +11,7 @@
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -21,6 +22,10 @@ class TComponent;
 class TOrderAlertForm;
 class TTabSheetes;
 struct TOrderFormSymbolMessage;
+
+namespace records {
+struct TQuoteSymbolRecord;
+} // namespace records
 
 namespace triggerpad {
 
@@ -33,7 +38,10 @@ public:
     // Messages of linked windows and hosts: the product tab of a host's tab kind (the account and
     // tab a host chooses are the account tabs').
     static int TabIndexForKind(int kind);
-    bool ApplySymbolFromMessage(const TOrderFormSymbolMessage& record);
+    // A linked window's request (the side and price are the sides'): its symbol applied, and
+    // after the side and price the form focused and a foreign panel's method and type kept.
+    bool TakeRequestSymbol(records::TQuoteSymbolRecord* quote);
+    void RequestApplied(records::TQuoteSymbolRecord* quote);
     void MDIChildResize(TComponent* sender);
 
     // Tab moves: the tab left behind, and F12's ring of the visible tabs.
@@ -70,6 +78,9 @@ private:
     TOrderAlertForm& form_;
     // The active tab before a change.
     TTabSheetes* previousTab_ = nullptr;
+    // The foreign order method and type a request found.
+    std::string keptMethod_;
+    std::string keptOrderType_;
 };
 
 } // namespace triggerpad

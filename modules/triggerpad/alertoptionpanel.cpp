@@ -19,6 +19,7 @@
 #include "modules/tradepad/shared/optionlegs.h"
 #include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/productlists.h"
 #include "modules/tradepad/shared/quantitycaps.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -109,7 +110,7 @@ public:
     void FitLegList(TComboBox*) override { }
     bool ComposeLegSymbol(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) override
     {
-        return form_.FPrices->ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
+        return form_.FSymbols->ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
     }
     // The product's change is the form's own (ComboBox500Change): the panel's is not run here.
     void ProductQuantity() override { }
@@ -232,10 +233,12 @@ std::unique_ptr<TOptionTab> MakeOptionTab(TOrderAlertForm& form)
         .GetComboSideCode = {},
         .ShowPagePanel = [f] { f->FTabPages->ShowPagePanel(); },
         .FillOptionMonths = [f](records::ProductRecord* product, TComboBox* months,
-                                bool) { f->FillOptionMonths(product, months); },
-        .FillOptionStrikes = [f](records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
-                                 TComboBox*) { f->FillOptionStrikes(product, month, strikes); },
-        .ComboBox212Change = [f](TComponent* sender) { f->ComboBox212Change(sender); },
+                                bool force) { f->FProductLists->FillOptionMonths(product, months, force); },
+        .FillOptionStrikes =
+            [f](records::ProductRecord* product, std::int32_t month, TComboBox* strikes, TComboBox* months) {
+                f->FProductLists->FillOptionStrikes(product, month, strikes, months);
+            },
+        .ComboBox212Change = [f](TComponent* sender) { f->FProductLists->ComboBox212Change(sender); },
         // The kind rows are the ones the set-up gave the kind box.
         .StrategyRowNamed = [f](const std::string& name) -> void* {
             for (int i = 0; !name.empty() && i < f->ComboBox501->ItemCount(); ++i) {
@@ -253,7 +256,7 @@ std::unique_ptr<TOptionTab> MakeOptionTab(TOrderAlertForm& form)
         .ComposeOptionLegSymbol =
             [f](TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
                 TComboBox* strike) {
-                return f->FPrices->ComposeOptionLegSymbol(product, month, quiet, code, callPut, strike);
+                return f->FSymbols->ComposeOptionLegSymbol(product, month, quiet, code, callPut, strike);
             },
         .ShowPriceTable = [f](std::intptr_t kind, bool show,
                               bool pickUp) { f->FPrices->ShowPriceTable(static_cast<int>(kind), show, pickUp); },
@@ -371,7 +374,7 @@ void ApplySingleLegStrategy(TOrderAlertForm& form_, const TLinkedOptionStrategy&
     form_.FOptionPanel->ComboBox200Change(form_.ComboBox200);
     if (!SelectText(form_.ComboBox212, leg.month))
         return;
-    form_.ComboBox212Change(form_.ComboBox212);
+    form_.FProductLists->ComboBox212Change(form_.ComboBox212);
     if (!SelectText(form_.ComboBox213, leg.strike))
         return;
     form_.Edit202->SetText(optionlegs::StrategyPriceText(request.Price, legs->Leg1Record, false));

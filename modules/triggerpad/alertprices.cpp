@@ -115,6 +115,7 @@ TAlertPrices::TAlertPrices(TOrderAlertForm& form)
                                              return true;
                                          },
                                          {}}),
+      orderpanels::TPriceTable(PriceTableLinks(*this, form), orderpanels::AlertFormPriceTableStyle()),
       PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(static_cast<int>(kind), show, false); }),
       form_(form)
 {

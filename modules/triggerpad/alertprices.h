@@ -10,6 +10,7 @@
 #include "modules/tradepad/shared/defaultprice.h"
 #include "modules/tradepad/shared/marketwordbutton.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/pricetable.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/uitypes.h"
 
@@ -31,7 +32,9 @@ namespace triggerpad {
 // The default order price of a side is the shared one (only a price above 0), its quote looked up
 // as the alert-order form looks up quotes (FindDefaultPriceQuote); the range-market button is the
 // shared one, which only puts its word in.
-class TAlertPrices : public orderpanels::TDefaultOrderPrice, public orderpanels::TMarketToLimitButton {
+class TAlertPrices : public orderpanels::TDefaultOrderPrice,
+                     public orderpanels::TMarketToLimitButton,
+                     public orderpanels::TPriceTable {
 public:
     explicit TAlertPrices(TOrderAlertForm& form);
     TAlertPrices(const TAlertPrices&) = delete;
@@ -51,13 +54,9 @@ public:
     // simple option price edit's entering.
     orderpanels::TPriceTableOpeners PriceTables;
 
-    // Price pick-up: panel kind 0 stock, 1 futures, 2 simple option, 3 foreign price, 4 foreign
-    // touch price, 5 complex option. With show clear only the panel's symbol is composed; with
-    // referenceOnly the reference-price window opens instead of the table.
-    void ShowPriceTable(int kind, bool show, bool referenceOnly);
-    // A complex leg's contract code from its product, month, call or put and strike.
-    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
-                                TComboBox* strike);
+    // Price pick-up (ShowPriceTable) is the shared table's over this form's panels: kind 0 stock, 1
+    // futures, 2 simple option, 3 foreign price, 4 foreign touch price, 5 complex option
+    // (PriceTableLinks).
     // The order set-up's largest amount of one regular-session stock order (category 10, "X"),
     // priced from the quote record of the symbol combo's order symbol.
     bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
@@ -76,5 +75,8 @@ private:
 
     TOrderAlertForm& form_;
 };
+
+// The price table's links of this form's panels (alertprices_pickup.cpp).
+orderpanels::TPriceTableLinks PriceTableLinks(TAlertPrices& prices, TOrderAlertForm& form);
 
 } // namespace triggerpad

@@ -58,181 +58,155 @@ double NumberOr0(const std::string& text)
     return !t.empty() && end && *end == '\0' && value == value ? value : 0;
 }
 
-TCustomEdit* AsCustomEdit(TEdit* edit)
-{
-    return reinterpret_cast<TCustomEdit*>(edit);
-}
-
 } // namespace
 
 namespace triggerpad {
 
-void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
+orderpanels::TPriceTableLinks PriceTableLinks(TAlertPrices& self, TOrderAlertForm& form)
 {
-    if (!OrderLinkOnLine())
-        return;
-    form_.EnsureBookKeep();
-    char letter = 0;
-    char side = 0;
-    TEdit* priceEdit = nullptr;
-    TEdit* secondEdit = nullptr;
-    records::SymbolRecord* symbol = nullptr;
-    records::SymbolRecord* secondLeg = nullptr;
-    std::int32_t priceMode = 0;
-    bool complexOption = false;
-    std::string code;
-    switch (kind) {
-    case 0: {
-        const std::string session = TOrderAlertForm::SelectedRowCode(form_.ComboBox002);
-        letter = session.empty() ? 0 : session[0];
-        // The fixed-price session has no table of prices.
-        if (letter == 'F')
-            return;
-        priceEdit = form_.Edit002;
-        if (!form_.FStockPanel->ResolveStockSymbol(form_.ComboBox004, letter, code))
-            return;
-        symbol = TagSymbol(form_.ComboBox004);
-        side = form_.FStockPanel->Side == 1 ? 'S' : 'B';
-        if (letter == 'C' && form_.CfgCover && form_.CfgCover->GetEnableStockFunction20200323())
-            priceMode = 2;
-        break;
-    }
-    case 1: {
-        letter = 'T';
-        priceEdit = form_.FutPriceEdit;
-        if (form_.FutLayoutB()) {
-            if (form_.ComboBox102B->ItemIndex() < 0 && form_.ComboBox102B->ItemCount() > 0)
-                form_.ComboBox102B->SetItemIndex(0);
-            if (!form_.FFuturesPanel->ComposeFuturesSymbol(1, code))
-                return;
-            symbol = TagSymbol(form_.ComboBox102B);
-        } else {
-            if (!form_.FSymbols->ResolveContractSymbol(form_.ComboBox102, code))
-                return;
-            symbol = TagSymbol(form_.ComboBox102);
-        }
-        break;
-    }
-    case 3:
-    case 4: {
-        auto* chosen = static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject());
-        if (!chosen && form_.ComboBox303->ItemIndex() < 0)
-            chosen = TagSymbol(form_.ComboBox303);
-        if (!chosen)
-            return;
-        letter = 'S';
-        priceEdit = kind == 3 ? form_.Edit303 : form_.Edit304;
-        secondEdit = kind == 3 ? form_.Edit305 : form_.Edit306;
-        if (!form_.FSymbols->ResolveContractSymbol(form_.ComboBox303, code))
-            return;
-        symbol = TagSymbol(form_.ComboBox303);
-        priceMode = ForeignPriceMode;
-        break;
-    }
-    case 2:
-    case 5: {
-        letter = 'O';
-        if (form_.RadioButtonSimple->Checked()) {
-            priceEdit = form_.Edit202;
-            if (!form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code,
-                                                     form_.FOptionPanel->Side, form_.ComboBox213))
-                return;
-            symbol = TagSymbol(form_.ComboBox212);
-            break;
-        }
-        complexOption = true;
-        priceEdit = form_.Edit502;
-        if (!ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, false, code, form_.ComboBox514,
-                                    form_.ComboBox513))
-            return;
-        symbol = TagSymbol(form_.ComboBox512);
-        std::string strategy = TOrderAlertForm::SelectedRowCode(form_.ComboBox501);
-        if (!form_.ComboBox501->SelectedObject())
-            strategy = TOrderAlertForm::SelectedRowCode(form_.ComboBox504);
-        form_.ComboBox522->SetTag(0);
-        orderpanels::TLegLists legs;
-        if (!orderpanels::SecondLegLists(strategy.empty() ? ' ' : strategy[0],
-                                         {form_.ComboBox512, form_.ComboBox514, form_.ComboBox513},
-                                         {form_.ComboBox522, form_.ComboBox524, form_.ComboBox523}, legs))
-            return; // a strategy without a second-leg rule opens nothing
-        std::string secondCode;
-        if (!symbol ||
-            !ComposeOptionLegSymbol(form_.ComboBox500, legs.Month, false, secondCode, legs.CallPut, legs.Strike))
-            return;
-        records::TSymbolKey key = symbol->Key;
-        std::memset(key.sno, 0, sizeof key.sno);
-        std::strncpy(key.sno, secondCode.c_str(), sizeof key.sno - 1);
-        secondLeg = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
-        break;
-    }
-    default:
-        return;
-    }
+    return {.PanelSource =
+                [&self, &form](std::intptr_t kind, orderpanels::TPriceTableSource& source) {
+                    form.EnsureBookKeep();
+                    char letter = 0;
+                    char side = 0;
+                    TEdit* priceEdit = nullptr;
+                    TEdit* secondEdit = nullptr;
+                    records::SymbolRecord* symbol = nullptr;
+                    records::SymbolRecord* secondLeg = nullptr;
+                    std::int32_t priceMode = 0;
+                    bool complexOption = false;
+                    std::string code;
+                    switch (kind) {
+                    case 0: {
+                        const std::string session = TOrderAlertForm::SelectedRowCode(form.ComboBox002);
+                        letter = session.empty() ? 0 : session[0];
+                        // The fixed-price session has no table of prices.
+                        if (letter == 'F')
+                            return false;
+                        priceEdit = form.Edit002;
+                        if (!form.FStockPanel->ResolveStockSymbol(form.ComboBox004, letter, code))
+                            return false;
+                        symbol = TagSymbol(form.ComboBox004);
+                        side = form.FStockPanel->Side == 1 ? 'S' : 'B';
+                        if (letter == 'C' && form.CfgCover && form.CfgCover->GetEnableStockFunction20200323())
+                            priceMode = 2;
+                        break;
+                    }
+                    case 1: {
+                        letter = 'T';
+                        priceEdit = form.FutPriceEdit;
+                        if (form.FutLayoutB()) {
+                            if (form.ComboBox102B->ItemIndex() < 0 && form.ComboBox102B->ItemCount() > 0)
+                                form.ComboBox102B->SetItemIndex(0);
+                            if (!form.FFuturesPanel->ComposeFuturesSymbol(1, code))
+                                return false;
+                            symbol = TagSymbol(form.ComboBox102B);
+                        } else {
+                            if (!form.FSymbols->ResolveContractSymbol(form.ComboBox102, code))
+                                return false;
+                            symbol = TagSymbol(form.ComboBox102);
+                        }
+                        break;
+                    }
+                    case 3:
+                    case 4: {
+                        auto* chosen = static_cast<records::SymbolRecord*>(form.ComboBox303->SelectedObject());
+                        if (!chosen && form.ComboBox303->ItemIndex() < 0)
+                            chosen = TagSymbol(form.ComboBox303);
+                        if (!chosen)
+                            return false;
+                        letter = 'S';
+                        priceEdit = kind == 3 ? form.Edit303 : form.Edit304;
+                        secondEdit = kind == 3 ? form.Edit305 : form.Edit306;
+                        if (!form.FSymbols->ResolveContractSymbol(form.ComboBox303, code))
+                            return false;
+                        symbol = TagSymbol(form.ComboBox303);
+                        priceMode = self.ForeignPriceMode;
+                        break;
+                    }
+                    case 2:
+                    case 5: {
+                        letter = 'O';
+                        if (form.RadioButtonSimple->Checked()) {
+                            priceEdit = form.Edit202;
+                            if (!form.FSymbols->ComposeOptionSymbol(form.ComboBox200, form.ComboBox212, false, code,
+                                                                    form.FOptionPanel->Side, form.ComboBox213))
+                                return false;
+                            symbol = TagSymbol(form.ComboBox212);
+                            break;
+                        }
+                        complexOption = true;
+                        priceEdit = form.Edit502;
+                        if (!form.FSymbols->ComposeOptionLegSymbol(form.ComboBox500, form.ComboBox512, false, code,
+                                                                   form.ComboBox514, form.ComboBox513))
+                            return false;
+                        symbol = TagSymbol(form.ComboBox512);
+                        std::string strategy = TOrderAlertForm::SelectedRowCode(form.ComboBox501);
+                        if (!form.ComboBox501->SelectedObject())
+                            strategy = TOrderAlertForm::SelectedRowCode(form.ComboBox504);
+                        form.ComboBox522->SetTag(0);
+                        orderpanels::TLegLists legs;
+                        if (!orderpanels::SecondLegLists(strategy.empty() ? ' ' : strategy[0],
+                                                         {form.ComboBox512, form.ComboBox514, form.ComboBox513},
+                                                         {form.ComboBox522, form.ComboBox524, form.ComboBox523}, legs))
+                            return false; // a strategy without a second-leg rule opens nothing
+                        std::string secondCode;
+                        if (!symbol ||
+                            !form.FSymbols->ComposeOptionLegSymbol(form.ComboBox500, legs.Month, false, secondCode,
+                                                                   legs.CallPut, legs.Strike))
+                            return false;
+                        records::TSymbolKey key = symbol->Key;
+                        std::memset(key.sno, 0, sizeof key.sno);
+                        std::strncpy(key.sno, secondCode.c_str(), sizeof key.sno - 1);
+                        secondLeg = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+                        break;
+                    }
+                    default:
+                        return false;
+                    }
 
-    if (kind == 1 || kind == 2 || kind == 5) {
-        if (symbol)
-            symbol = orderpanels::ContinuousNightTwin(symbol, kind == 1 ? 7 : 8);
-        if (form_.CfgCover && form_.CfgCover->GetEnabledMarketToLimit())
-            priceMode = 1;
-    }
-    if (!show || !symbol)
-        return;
-
-    records::ExchangeInfoRecord* exchange =
-        bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx(letter, symbol) : nullptr;
-    const TOrdSym order(symbol);
-    records::TTickBeatEntry* tick = brokerlink::FindTickBeat
-        ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), order.GetTickTableId(),
-                                   static_cast<std::int32_t>(order.GetPriceDate()))
-        : nullptr;
-    form_.EnsureTicketKit();
-    TComponent* owner = form_.Owner() ? form_.Owner() : &form_;
-    if (!referenceOnly) {
-        records::TPriceTableRequest request{};
-        request.OrderSymbol = symbol;
-        request.Side = kind == 0 ? side : 0;
-        request.PriceEdit = AsCustomEdit(priceEdit);
-        request.Exchange = exchange;
-        request.TickBeat = tick;
-        request.Compound = complexOption ? 1 : 0;
-        request.ReturnDigital = form_.CfgCover && form_.CfgCover->GetReturnDigital() ? 1 : 0;
-        request.MarketMode = priceMode;
-        request.Levels =
-            form_.BookKeepLink ? IntegerOr0(form_.BookKeepLink->GetOrderSetupValues(kSetupPriceLevels, "0")) : 0;
-        if (secondEdit && order.GetDenominator() != 0) {
-            request.NumeratorEdit = AsCustomEdit(secondEdit);
-        } else {
-            request.SecondSymbol = secondLeg;
-            if (complexOption && form_.PageControl1->ActivePageIndex() == 3) {
-                StrategyCode =
-                    static_cast<std::uint8_t>(reinterpret_cast<std::intptr_t>(form_.ComboBox504->SelectedObject()));
-                request.StrategyType = StrategyCode;
-            }
-        }
-        if (ticketkit::CreatePriceTable)
-            ticketkit::CreatePriceTable(owner, &request);
-        return;
-    }
-    if (complexOption)
-        return;
-    const double centre = NumberOr0(priceEdit->Text());
-    if (ticketkit::CreatePriceRef)
-        ticketkit::CreatePriceRef(owner, AsCustomEdit(priceEdit), AsCustomEdit(form_.Edit305), symbol, centre);
-    if (priceEdit->Text().find("--") != std::string::npos)
-        priceEdit->SetText(std::string());
-}
-
-bool TAlertPrices::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                          TComboBox* callPut, TComboBox* strike)
-{
-    // The leg's call or put is the first character of its list's row ("Call", "Put").
-    std::string kind = TOrderAlertForm::SelectedRowCode(callPut);
-    if (kind.empty() && callPut)
-        kind = callPut->Text();
-    const char first = kind.empty() ? ' ' : kind[0];
-    const int side = first == 'C' ? 0 : first == 'P' ? 1 : -1;
-    // A leg's strike that is no number is named as a strike.
-    return form_.FSymbols->ComposeOptionContract(product, month, quiet, code, side, strike, "履約價格錯誤！");
+                    if (kind == 1 || kind == 2 || kind == 5) {
+                        if (symbol)
+                            symbol = orderpanels::ContinuousNightTwin(symbol, kind == 1 ? 7 : 8);
+                        if (form.CfgCover && form.CfgCover->GetEnabledMarketToLimit())
+                            priceMode = 1;
+                    }
+                    source.Letter = letter;
+                    source.Side = side;
+                    source.PriceEdit = priceEdit;
+                    source.SecondEdit = secondEdit;
+                    source.Symbol = symbol;
+                    source.SecondLeg = secondLeg;
+                    source.Compound = complexOption ? 1 : 0;
+                    source.MarketMode = priceMode;
+                    source.ComplexOption = complexOption;
+                    return true;
+                },
+            .ExchangeFor =
+                [](char letter, records::SymbolRecord* symbol) {
+                    return bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx(letter, symbol) : nullptr;
+                },
+            .EnsureTicketKit = [&form] { form.EnsureTicketKit(); },
+            .Owner = [&form]() -> TComponent* { return form.Owner() ? form.Owner() : &form; },
+            .RequestOwner = {},
+            .ReturnDigital = [&form] { return form.CfgCover && form.CfgCover->GetReturnDigital(); },
+            .PriceLevels =
+                [&form] {
+                    return form.BookKeepLink
+                        ? IntegerOr0(form.BookKeepLink->GetOrderSetupValues(kSetupPriceLevels, "0"))
+                        : 0;
+                },
+            .ShownStrategy =
+                [&self, &form](std::uint8_t& type) {
+                    if (form.PageControl1->ActivePageIndex() != 3)
+                        return false;
+                    self.StrategyCode =
+                        static_cast<std::uint8_t>(reinterpret_cast<std::intptr_t>(form.ComboBox504->SelectedObject()));
+                    type = self.StrategyCode;
+                    return true;
+                },
+            .ReferenceCentre = [](TEdit* priceEdit, records::SymbolRecord*) { return NumberOr0(priceEdit->Text()); },
+            .Edit305 = form.Edit305};
 }
 
 } // namespace triggerpad

@@ -5,6 +5,7 @@
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/futurestab.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/tradepad/shared/optionlegs.h"
@@ -63,6 +64,24 @@ TAlertSides::TAlertSides(TOrderAlertForm& form)
               return std::string();
           },
           [&form](const std::string& text, const std::string& caption) { form.FormBox(text, caption, MB_OK); }),
+      SideAndPrice(
+          {.Symbol = [&form] { return form.FSymbols->CurrentSymbol; },
+           .BookKeep =
+               [&form] {
+                   form.EnsureBookKeep();
+                   return form.BookKeepLink.get();
+               },
+           .AccountChosen =
+               [&form] { return form.ComboBoxAccount->ItemIndex() >= 0 && form.ComboBoxAccount->ItemCount() != 0; },
+           .ReverseSide = [&form] { return form.SetupFlags.ReverseSide; },
+           .TakeSide = [this](records::TQuoteSymbolRecord* symbol, std::int16_t side,
+                              char) { return PressLinkedSide(symbol, side); },
+           .PriceWord = {},
+           .TakeSymbol = [&form](const records::TSymbolKey&, records::TQuoteSymbolRecord* quote, TSyncOrderHint&,
+                                 std::string_view) { return form.FMessages->TakeRequestSymbol(quote); },
+           .Applied = [&form](records::TQuoteSymbolRecord* quote) { form.FMessages->RequestApplied(quote); },
+           .Report = {}},
+          {.ReverseKeepsOtherSides = true, .TextWhenDecimalPlaces = true}),
       form_(form)
 {
 }
@@ -79,92 +98,54 @@ void TAlertSides::PaintAroundPanel(TColor color)
     PaintOrderPanels(color);
 }
 
-void TAlertSides::ApplySideAndPrice(const std::uint8_t (&block)[16])
+orderpanels::TProductTab::TLinkedPriceEntry TAlertSides::PressLinkedSide(records::TQuoteSymbolRecord* symbol,
+                                                                         std::int16_t side)
 {
-    records::TQuoteSymbolRecord* symbol = form_.FSymbols->CurrentSymbol;
-    if (!symbol || (form_.BookKeepLink && form_.BookKeepLink->bIsIndexSymbol(symbol, 1)) ||
-        form_.ComboBoxAccount->ItemIndex() < 0 || form_.ComboBoxAccount->ItemCount() == 0)
-        return;
-    TSymbol quote(symbol);
-    std::int16_t side = 0;
-    std::int32_t priceField = 0;
-    std::memcpy(&side, block, sizeof side);
-    std::memcpy(&priceField, block + 4, sizeof priceField);
-    // The price text is read within its 8 bytes, terminated or not.
-    const char* raw = reinterpret_cast<const char*>(block + 8);
-    const std::string blockText = records::FieldString(raw, 8);
-    if (form_.SetupFlags.ReverseSide && (side == 1 || side == 2))
-        side = side == 1 ? 2 : 1;
     const std::uint16_t market = symbol->Key.exc;
     const std::uint16_t kind = symbol->Key.sexc;
-    TEdit* price = nullptr;
-    TEdit* fraction = nullptr;
     if (market == 1) {
         if (side == 1)
             form_.FStockPanel->KVSpeedButton3Click(form_.KVSpeedButton3);
         else if (side == 2)
             form_.FStockPanel->KVSpeedButton3Click(form_.KVSpeedButton4);
-        price = form_.Edit002;
-    } else if (market == 2 || market == 12) {
+        return {form_.Edit002};
+    }
+    if (market == 2 || market == 12) {
         if (kind == 2 || kind == 5 || kind == 6 || kind == 7) {
             if (side == 1)
                 form_.FFuturesPanel->KVSpeedButton7Click(form_.FutBuyButton);
             else if (side == 2)
                 form_.FFuturesPanel->KVSpeedButton7Click(form_.FutSellButton);
-            price = form_.FutPriceEdit;
-        } else if (kind == 3) {
-            const std::string code = records::FieldString(symbol->Key.sno);
-            const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
-            TBitBtn* button = nullptr;
-            if (side == 1 || (side == 0 && (form_.FOptionPanel->Side == 0 || form_.FOptionPanel->Side == 1)))
-                button = put ? form_.SpeedButton17 : form_.SpeedButton16;
-            else if (side == 2 || (side == 0 && (form_.FOptionPanel->Side == 2 || form_.FOptionPanel->Side == 3)))
-                button = put ? form_.SpeedButton19 : form_.SpeedButton18;
-            if (button)
-                form_.FOptionPanel->RefreshOptionStrikes(button, 0);
-            price = form_.Edit202;
-            const int strike = form_.ComboBox213->IndexOf(optionlegs::ReadLeg(symbol).strike);
-            if (strike >= 0)
-                form_.ComboBox213->SetItemIndex(strike);
+            return {form_.FutPriceEdit};
         }
-    } else if (market != 0) {
-        if (side == 1) {
-            form_.RadioButton9->SetChecked(true);
-            form_.FForeignFuturesTab->RadioButton9Click(form_.RadioButton9);
-        } else if (side == 2) {
-            form_.RadioButton10->SetChecked(true);
-            form_.FForeignFuturesTab->RadioButton9Click(form_.RadioButton10);
-        }
-        price = form_.Edit303;
-        fraction = form_.Edit305;
+        if (kind != 3)
+            return {};
+        const std::string code = records::FieldString(symbol->Key.sno);
+        const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
+        TBitBtn* button = nullptr;
+        if (side == 1 || (side == 0 && (form_.FOptionPanel->Side == 0 || form_.FOptionPanel->Side == 1)))
+            button = put ? form_.SpeedButton17 : form_.SpeedButton16;
+        else if (side == 2 || (side == 0 && (form_.FOptionPanel->Side == 2 || form_.FOptionPanel->Side == 3)))
+            button = put ? form_.SpeedButton19 : form_.SpeedButton18;
+        if (button)
+            form_.FOptionPanel->RefreshOptionStrikes(button, 0);
+        const int strike = form_.ComboBox213->IndexOf(optionlegs::ReadLeg(symbol).strike);
+        if (strike >= 0)
+            form_.ComboBox213->SetItemIndex(strike);
+        return {form_.Edit202};
     }
-    if (!price)
-        return;
-    const std::string text = priceField == -1 ? blockText : std::string(quote.GetText(priceField).bytes);
-    const bool quotePrice = priceField == 4 || priceField == 6 || priceField == 7 ||
-        (priceField >= 256 && priceField <= 260) || (priceField >= 266 && priceField <= 270);
-    if (priceField == -1) {
-        price->SetText(text);
-    } else if (!quotePrice) {
-        price->SetText(std::string());
-    } else if (quote.GetDecimalPoint() != 0) {
-        price->SetText(text);
-    } else {
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        std::string whole, part;
-        if (text.empty() || !end || *end != '\0' || !form_.BookKeepLink ||
-            !form_.BookKeepLink->TransformQuoteFraction(symbol, value, &whole, &part)) {
-            price->SetText(std::string());
-            if (fraction)
-                fraction->SetText(std::string());
-            return;
-        }
-        price->SetText(whole);
-        if (fraction)
-            fraction->SetText(part);
+    if (market == 0)
+        return {};
+    if (side == 1) {
+        form_.RadioButton9->SetChecked(true);
+        form_.FForeignFuturesTab->RadioButton9Click(form_.RadioButton9);
+    } else if (side == 2) {
+        form_.RadioButton10->SetChecked(true);
+        form_.FForeignFuturesTab->RadioButton9Click(form_.RadioButton10);
     }
+    return {form_.Edit303, form_.Edit305};
 }
+
 void TAlertSides::PaintOrderPanels(TColor color)
 {
     form_.Panel3->SetColor(color);

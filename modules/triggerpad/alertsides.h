@@ -4,6 +4,7 @@
 // controls through the form.
 #pragma once
 
+#include "modules/tradepad/shared/linkedsideprice.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
 #include "platform/ui/colors.h"
@@ -14,6 +15,10 @@
 class TComboBox;
 class TComponent;
 class TOrderAlertForm;
+
+namespace records {
+struct TQuoteSymbolRecord;
+} // namespace records
 
 namespace triggerpad {
 
@@ -31,10 +36,13 @@ public:
     // the input panel's colour; PaintAroundPanel first makes sure of the configuration.
     void PaintOrderPanels(TColor color);
     void PaintAroundPanel(TColor color);
-    // The 16-byte side-and-price block of a symbol message on the panel of the current symbol.
-    void ApplySideAndPrice(const std::uint8_t (&block)[16]);
+    // The side-and-price block of a symbol message on the panel of the current symbol.
+    orderpanels::TLinkedSidePrice SideAndPrice;
 
 private:
+    // The panel of the symbol's market takes the side and answers where the price goes.
+    orderpanels::TProductTab::TLinkedPriceEntry PressLinkedSide(records::TQuoteSymbolRecord* symbol, std::int16_t side);
+
     TOrderAlertForm& form_;
 };
 

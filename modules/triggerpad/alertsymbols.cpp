@@ -111,7 +111,82 @@ records::ProductRecord* SelectedProduct(TComboBox* combo)
     return combo && combo->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(combo->SelectedObject()) : nullptr;
 }
 
+// The composer's links over this form: its boxes, its option tab's contract lists and the quote
+// registration of its symbols.
+orderpanels::TSymbolComposerLinks ComposerLinks(TAlertSymbols& self, TOrderAlertForm& form)
+{
+    using orderpanels::TSymbolFault;
+    TOrderAlertForm* f = &form;
+    return {.EnsureBookKeep = [f] { f->EnsureBookKeep(); },
+            // The call list for sides 0 and 2, the put list for 1 and 3, none for any other.
+            .SideContracts =
+                [f](std::int32_t side) {
+                    const bool put = side == 1 || side == 3;
+                    TItemList* contracts = side == 0 || side == 2 ? &f->FOptionPanel->CallContracts
+                        : put                                     ? &f->FOptionPanel->PutContracts
+                                                                  : nullptr;
+                    return orderpanels::TOptionContracts{contracts, put};
+                },
+            // The leg's call or put is the first character of its list's row ("Call", "Put"), else of
+            // the list's text.
+            .LegContracts =
+                [f](TComboBox* callPut) {
+                    std::string kind = TOrderAlertForm::SelectedRowCode(callPut);
+                    if (kind.empty() && callPut)
+                        kind = callPut->Text();
+                    const char first = kind.empty() ? ' ' : kind[0];
+                    orderpanels::TOptionContracts side;
+                    side.Put = first == 'P';
+                    if (first == 'C')
+                        side.Contracts = &f->FOptionPanel->CallContracts;
+                    else if (first == 'P')
+                        side.Contracts = &f->FOptionPanel->PutContracts;
+                    return side;
+                },
+            .ComboQuoteOf = [](const records::TSymbolKey& key) { return FindQuoteFor(key); },
+            .CurrentQuote = [&self] { return self.CurrentSymbol; },
+            .RegisterQuote = [&self](records::TQuoteSymbolRecord* quote) { self.RegisterQuote(quote); },
+            .ComboSymbolTaken = [f](records::SymbolRecord* symbol) { f->OrdSym->Attach(symbol); },
+            .Report =
+                [f](TSymbolFault fault, bool leg) {
+                    switch (fault) {
+                    case TSymbolFault::ComboMonth:
+                        f->FormBox(kMonthError, "下單訊息(M) - 交易月份錯誤", MB_OK);
+                        break;
+                    case TSymbolFault::NoComboSymbol:
+                        f->FormBox("查無此商品！", "下單訊息 - 查無此商品！", MB_OK);
+                        break;
+                    case TSymbolFault::ComboMarket:
+                        f->FormBox("市場別錯誤！", "下單訊息 - 市場別錯誤！", MB_OK);
+                        break;
+                    case TSymbolFault::OptionMonth:
+                        f->ShowOrderMessage(kMonthError, kMonthCaption);
+                        break;
+                    case TSymbolFault::OptionStrike:
+                        // A leg's strike that is no number is named as a strike.
+                        f->FormBox(leg ? "履約價格錯誤！" : "價格錯誤！", "下單訊息 - 履約價格錯誤", MB_OK);
+                        break;
+                    case TSymbolFault::NoOptionContract:
+                        f->FormBox("查無此商品！", "下單訊息 - 查無此商品", MB_OK);
+                        break;
+                    }
+                },
+            // A product item without a product on the options tab is the user's own choice.
+            .ProductlessChoice =
+                [f](TComboBox*) {
+                    TComboBox* shown =
+                        f->RadioButtonSimple && f->RadioButtonSimple->Checked() ? f->ComboBox200 : f->ComboBox500;
+                    return f->PageControl1 && f->PageControl1->ActivePageIndex() == 3 && shown &&
+                        shown->ItemIndex() >= 0 && !shown->SelectedObject();
+                }};
+}
+
 } // namespace
+
+TAlertSymbols::TAlertSymbols(TOrderAlertForm& form)
+    : TSymbolComposer(ComposerLinks(*this, form), orderpanels::AlertFormSymbolComposerStyle()), form_(form)
+{
+}
 
 int TAlertSymbols::AskOrderMessage(const std::string& text, const std::string& caption)
 {
@@ -166,39 +241,6 @@ bool TAlertSymbols::ResolveContractSymbol(TComboBox* combo, std::string& code)
     return true;
 }
 
-bool TAlertSymbols::ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code)
-{
-    form_.EnsureBookKeep();
-    if (!combo)
-        return false;
-    const std::string trimmed = Trimmed(text);
-    long month = 0;
-    if (!WholeNumber(Trimmed(trimmed.substr(0, trimmed.find(' '))), month)) {
-        form_.FormBox(kMonthError, "下單訊息(M) - 交易月份錯誤", MB_OK);
-        return false;
-    }
-    auto* symbol = combo->ItemCount() == 0 ? reinterpret_cast<records::SymbolRecord*>(combo->Tag())
-                                           : static_cast<records::SymbolRecord*>(combo->SelectedObject());
-    if (!symbol) {
-        form_.FormBox("查無此商品！", "下單訊息 - 查無此商品！", MB_OK);
-        combo->SetFocus();
-        return false;
-    }
-    form_.OrdSym->Attach(symbol);
-    const std::uint16_t market = form_.OrdSym->GetKey().exc;
-    if (market <= 2 || market == 12) {
-        form_.FormBox("市場別錯誤！", "下單訊息 - 市場別錯誤！", MB_OK);
-        combo->SetFocus();
-        return false;
-    }
-    code = CodeOf(form_.OrdSym->GetKey());
-    records::TQuoteSymbolRecord* quote = FindQuoteFor(form_.OrdSym->GetKey());
-    if (quote && quote != CurrentSymbol)
-        RegisterQuote(quote);
-    combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-    return true;
-}
-
 void TAlertSymbols::ReportMonthError()
 {
     form_.ShowOrderMessage(kMonthError, kMonthCaption);
@@ -239,77 +281,6 @@ bool TAlertSymbols::ResolveSpreadSymbol(TComboBox* product, TComboBox* month, in
         product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     }
     code = CodeOf(form_.OrdSym->GetKey());
-    return true;
-}
-
-bool TAlertSymbols::ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
-                                        TComboBox* strike)
-{
-    return ComposeOptionContract(product, month, quiet, code, side, strike, "價格錯誤！");
-}
-
-bool TAlertSymbols::ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
-                                          TComboBox* strike, const char* strikeError)
-{
-    form_.EnsureBookKeep();
-    records::ProductRecord* info = SelectedProduct(product);
-    const records::TSymbolKey productKey = info ? info->Key : records::TSymbolKey{};
-    const std::string productCode = CodeOf(productKey);
-    const std::string monthText = month ? month->Text() : std::string();
-    const ordersymbols::MonthText m = ordersymbols::ReadMonth(monthText, productCode == "TXO");
-    if (m.value == -1) {
-        if (!quiet)
-            form_.ShowOrderMessage(kMonthError, kMonthCaption);
-        return false;
-    }
-    const std::string strikeText = strike ? strike->Text() : std::string();
-    double strikeValue = 0;
-    if (!DecimalNumber(strikeText, strikeValue)) {
-        if (!quiet)
-            form_.FormBox(strikeError, "下單訊息 - 履約價格錯誤", MB_OK);
-        return false;
-    }
-    const bool put = side == 1 || side == 3;
-    std::vector<void*>* contracts = side == 0 || side == 2 ? &form_.FOptionPanel->CallContracts
-        : put                                              ? &form_.FOptionPanel->PutContracts
-                                                           : nullptr;
-    records::SymbolRecord* symbol = nullptr;
-    records::TSymbolKey key{};
-    if (contracts) {
-        const std::string wantedMonth = plat::Utf8ToCp950(monthText);
-        const std::string wantedStrike = plat::Utf8ToCp950(strikeText);
-        for (void* item : *contracts) {
-            auto* contract = static_cast<records::SymbolRecord*>(item);
-            const TOrdSym sym(contract);
-            if (sym.GetContractMonthText().bytes == wantedMonth && sym.GetStrikeText().bytes == wantedStrike) {
-                symbol = contract;
-                key = contract->Key;
-                code = CodeOf(key);
-                break;
-            }
-        }
-    }
-    if (!symbol) {
-        const int decimals = info ? TAdvSymInfo(info).GetDecimalPoint() : 0;
-        code = ordersymbols::OptionCode(productCode, decimals, m, strikeValue, put, "TX");
-        if (MakeKey(productKey.exc, productKey.sexc, code, key))
-            symbol = FindOrder(key);
-    }
-    if (!symbol) {
-        // A product item without a product on the options tab is the user's own choice: no box.
-        TComboBox* shownProducts =
-            form_.RadioButtonSimple && form_.RadioButtonSimple->Checked() ? form_.ComboBox200 : form_.ComboBox500;
-        const bool productless = form_.PageControl1 && form_.PageControl1->ActivePageIndex() == 3 && shownProducts &&
-            shownProducts->ItemIndex() >= 0 && !shownProducts->SelectedObject();
-        if (!quiet && !productless)
-            form_.FormBox("查無此商品！", "下單訊息 - 查無此商品", MB_OK);
-        return false;
-    }
-    RegisterQuote(FindQuote(key));
-    if (product)
-        product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-    if (month)
-        month->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     return true;
 }
 

@@ -8,6 +8,8 @@
 // symbol applied to a panel.
 #pragma once
 
+#include "modules/tradepad/shared/symbolcomposer.h"
+
 #include <string>
 
 namespace records {
@@ -21,27 +23,23 @@ class TOrderAlertForm;
 
 namespace triggerpad {
 
-class TAlertSymbols {
+// The option contracts and the foreign contract are the shared composer's, over this form's boxes
+// and quote registration.
+class TAlertSymbols : public orderpanels::TSymbolComposer {
 public:
-    explicit TAlertSymbols(TOrderAlertForm& form) : form_(form) { }
+    explicit TAlertSymbols(TOrderAlertForm& form);
     TAlertSymbols(const TAlertSymbols&) = delete;
     TAlertSymbols& operator=(const TAlertSymbols&) = delete;
 
     // Each writes the order symbol code (at most 19 characters) into code. False after a message,
     // a refusal or the user's choice to change the contract.
     bool ResolveContractSymbol(TComboBox* combo, std::string& code);
-    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
     // Layout B's composing (the futures tab's) asks these: the month that is none, a weekly month
     // whose week is no number, a composed contract the order link does not list (true: go on).
     void ReportMonthError();
     void RefuseWeek(const std::string& month);
     bool GoOnWithoutContract(TComboBox* product);
     bool ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code);
-    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
-                             TComboBox* strike);
-    // ComposeOptionSymbol with the text a strike that is no number is refused with.
-    bool ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
-                               TComboBox* strike, const char* strikeError);
     void RegisterQuote(records::TQuoteSymbolRecord* quote);
 
     // A quote symbol applied: mode 1 the request's, 0 another window's (taken only when it is the

@@ -7,6 +7,7 @@
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/productlists.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertaccounts.h"
 
@@ -363,7 +364,7 @@ bool TAlertSymbols::FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, re
     if (productIndex < 0)
         return false;
     form_.ComboBox102B->SetItemIndex(productIndex);
-    form_.FillContractMonths(product, form_.ComboBox103, false);
+    form_.FProductLists->FillContractMonths(product, form_.ComboBox103, false);
     const int contract = form_.ComboBox103->IndexOfObject(orderSymbol);
     if (contract < 0)
         return false;
@@ -402,7 +403,7 @@ void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, rec
     const int month = form_.ComboBox212->IndexOf(plat::Cp950ToUtf8(Trimmed(quote.GetText(fields::SETMON).bytes)));
     if (month >= 0)
         form_.ComboBox212->SetItemIndex(month);
-    form_.ComboBox212Change(form_.ComboBox212);
+    form_.FProductLists->ComboBox212Change(form_.ComboBox212);
     const TOptSym option(symbol);
     const int strike = form_.ComboBox213->IndexOf(plat::Cp950ToUtf8(Trimmed(option.GetStrikeText().bytes)));
     if (strike >= 0)

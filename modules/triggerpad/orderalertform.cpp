@@ -15,6 +15,8 @@
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/productlists.h"
+#include "modules/tradepad/shared/ordersync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
@@ -83,7 +85,9 @@ TFuturesTabLinks FuturesTabLinks(TOrderAlertForm& f)
         .ProductContracts = {},
         // Sorted by last trading date.
         .FillContractMonths =
-            [&f](records::ProductRecord* product) { f.FillContractMonths(product, f.ComboBox103, true); },
+            [&f](records::ProductRecord* product) {
+                f.FProductLists->FillContractMonths(product, f.ComboBox103, true);
+            },
         .Caps = [&f]() -> orderpanels::TQuantityCaps& { return *f.QuantityCaps; },
         .DefaultQuantity = {},
         .FollowQuote = [&f](records::TQuoteSymbolRecord* quote) { f.FSymbols->RegisterQuote(quote); },
@@ -159,6 +163,19 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
 {
     SetName("OrderAlertForm");
     OrdSym = std::make_unique<TOrdSym>();
+    // The symbol record carries no symbol, and goes out only with exchange information.
+    FWindowSync = std::make_unique<ordersync::TWindowSync>(
+        ordersync::TWindowSyncLinks{
+            .Window = this,
+            .Embedded = [this] { return ChildStatus == 4; },
+            .Controller = [this] { return SyncCtrl.get(); },
+            .EnsureBookKeep = [this] { EnsureBookKeep(); },
+            .Account = [this] { return ComboBoxAccount->Tag(); },
+            .UpdateCurrentExchange = [this] { FTabPages->UpdateCurrentExchange(); },
+            .CurrentExchange = [this] { return static_cast<records::ExchangeInfoRecord*>(CurrentExchange); },
+            .Symbol = {},
+            .SymbolMarketLetter = [this] { return ActiveMarketLetter(); }},
+        ordersync::TWindowSyncStyle{.SymbolNeedsExchange = true});
     FForeignFuturesTab = std::make_unique<orderpanels::TForeignFuturesTab>(
         orderpanels::TForeignFuturesTabLinks{
             .ComboBox300 = ComboBox300,
@@ -201,15 +218,15 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
             .EnsureBookKeep = [this] { EnsureBookKeep(); },
             .FillContractMonths =
                 [this](void* product, TComboBox* contracts) {
-                    FillContractMonths(static_cast<records::ProductRecord*>(product), contracts, false);
+                    FProductLists->FillContractMonths(static_cast<records::ProductRecord*>(product), contracts, false);
                 },
             .ChoosesFirstContract = [this] { return SetupFlags.FirstContract; },
             .ProductChosen =
                 [this] {
-                    SymbolChanged();
+                    FWindowSync->SymbolChanged();
                     FMessages->OwnerCaption.NotifyOwnerCaption(4);
                 },
-            .SymbolChanged = [this] { SymbolChanged(); },
+            .SymbolChanged = [this] { FWindowSync->SymbolChanged(); },
             .ExchangeChosen = {},
             .ExchangeIndexOf =
                 [this](std::int32_t market, records::SymbolRecord*) {
@@ -225,6 +242,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner)
         orderpanels::TQuantityCapControls{ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201,
                                           Edit501, UpDown101A, UpDown101B, UpDown201, UpDown501});
     FOptionPanel = triggerpad::MakeOptionTab(*this);
+    FProductLists = MakeProductLists();
     FSides = std::make_unique<triggerpad::TAlertSides>(*this);
     FPrices = std::make_unique<triggerpad::TAlertPrices>(*this);
     FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);

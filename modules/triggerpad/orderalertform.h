@@ -78,6 +78,9 @@ class TEdit;
 class TLabel;
 class TOptionTab;
 class TOrdSym;
+namespace orderpanels {
+class TProductLists;
+} // namespace orderpanels
 class TOrderForm;
 class TOrderConfigInterface;
 class TPageControles;
@@ -105,6 +108,10 @@ class TAlertSymbols;
 class TAlertPrices;
 class TAlertSides;
 } // namespace triggerpad
+
+namespace ordersync {
+class TWindowSync;
+} // namespace ordersync
 
 class TFuturesTab;
 
@@ -300,6 +307,8 @@ public:
 
     // Bindings and configuration.
     std::unique_ptr<TSyncCtrl> SyncCtrl;
+    // The symbol record and the account notice to linked windows (SymbolChanged, BroadcastSymbolSync).
+    std::unique_ptr<ordersync::TWindowSync> FWindowSync;
     // Owns the run-time objects the set-up makes.
     std::unique_ptr<TComponent> RunTimeOwner;
 
@@ -382,10 +391,10 @@ public:
     // to it.
     std::unique_ptr<orderpanels::TStockTab> FStockPanel;
     std::unique_ptr<orderpanels::TStockTab> MakeStockTab();
-    // Product, month and strike lists (orderalertform_lists.cpp).
-    void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
-    void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);
-    void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* combo);
+    // Product lists (orderalertform_lists.cpp); the month and strike lists are the shared ones over
+    // this form's contract sources, the option month's change bound to them.
+    std::unique_ptr<orderpanels::TProductLists> FProductLists;
+    std::unique_ptr<orderpanels::TProductLists> MakeProductLists();
     void FillComplexOptionProducts();
     // changed (else the combo's OnChange) runs after the list is filled.
     void FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*));
@@ -409,7 +418,6 @@ public:
     void BroadcastSymbol();
     void ApplyContainerOrder(const void* data, std::int32_t size);
     void ReloadProductLists();
-    void RefreshMonthLists();
     void RebuildExchangeInfo();
     void FillOptionProducts();
 
@@ -434,7 +442,6 @@ public:
     std::unique_ptr<orderpanels::TClearButton> FClearButton;
     orderpanels::TClearButtonLinks AlertFormClearLinks();
     void BtnOrderClick(TComponent* sender);
-    void ComboBox212Change(TComponent* sender);
     void PanelStockResize(TComponent* sender);
 
     // The keys, the short cuts and the window procedure (alertinput.h).
@@ -516,13 +523,8 @@ public:
     records::ExchangeInfoRecord* GetExchangeInfo(char letter, records::SymbolRecord* symbol);
     void BroadcastTabChange();
     void BroadcastAccountSync(bool afterSymbolChange);
-    void BroadcastSymbolSync();
-    void SendLinkRecord(std::int32_t key, tagSyncOrderData& data);
-    void PostAccountNotice();
     // The input panel shown last (none at first).
     TPanel* CurrentPanel = nullptr;
-    // The current exchange information of the active tab, and the symbol to linked windows.
-    void SymbolChanged();
 
     // Which window messages and handlers ran, for the window's own checks.
     int CallbackCalls() const { return callbackCalls_; }

@@ -8,6 +8,7 @@
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/productlists.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertmessages.h"
@@ -366,7 +367,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             }
             if (!SelectText(ComboBox212, month))
                 return abort();
-            ComboBox212Change(ComboBox212);
+            FProductLists->ComboBox212Change(ComboBox212);
             if (!SelectText(ComboBox213, plat::Cp950ToUtf8(order.GetStrikeText().bytes)))
                 return abort();
             if (!SelectText(ComboBox202, "平倉") && !SelectText(ComboBox202, "自動") && ComboBox202->ItemCount() > 0)

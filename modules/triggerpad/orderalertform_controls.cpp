@@ -4,6 +4,7 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/productlists.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/triggerpad/alertinput.h"
@@ -336,7 +337,9 @@ void TOrderAlertForm::CreateControls()
             formbuilder::Handler("Edit201DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("Edit501DblClick", &orderpanels::PickQuantity),
             formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
-            formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
+            formbuilder::PanelHandlers(
+                &F::FProductLists,
+                formbuilder::Handler("ComboBox212Change", &orderpanels::TProductLists::ComboBox212Change)),
             formbuilder::Handler("PageControl1Exit", &orderpanels::LeaveTabs),
             formbuilder::PanelHandlers(
                 &F::FHints, &triggerpad::TAlertHints::StockEntry,

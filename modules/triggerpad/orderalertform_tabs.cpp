@@ -391,41 +391,18 @@ records::ExchangeInfoRecord* TOrderAlertForm::GetExchangeInfo(char letter, recor
     }
 }
 
-// Embedded, the record goes to the container through the order data store's link item;
-// free-standing, through the form's link controller.
-void TOrderAlertForm::SendLinkRecord(std::int32_t key, tagSyncOrderData& data)
-{
-    if (ChildStatus == 4) {
-        EnsureBookKeep();
-        ordersync::SendToContainer(this, key, data);
-        return;
-    }
-    if (SyncCtrl && SyncCtrl->AddData(key, sizeof data, &data))
-        SyncCtrl->Broadcast();
-}
-
-void TOrderAlertForm::PostAccountNotice()
-{
-    EnsureBookKeep();
-    ordersync::PostAccountNotice(ComboBoxAccount->Tag());
-}
-
 void TOrderAlertForm::BroadcastTabChange()
 {
-    if (ChildStatus != 4 && SyncCtrl)
-        SyncCtrl->ClearData();
     tagSyncOrderData data;
     std::memset(&data, 0, sizeof data);
     data.OrderKind = 5;
-    SendLinkRecord(VNTR_SYNCACCOUNTRECORD, data);
+    FWindowSync->SendRecord(VNTR_SYNCACCOUNTRECORD, data);
 }
 
 void TOrderAlertForm::BroadcastAccountSync(bool afterSymbolChange)
 {
     if (ComboBoxAccount->Tag() == 0)
         return;
-    if (ChildStatus != 4 && SyncCtrl)
-        SyncCtrl->ClearData();
     tagSyncOrderData data;
     std::memset(&data, 0, sizeof data);
     data.OrderKind = afterSymbolChange ? 7 : 4;
@@ -433,8 +410,8 @@ void TOrderAlertForm::BroadcastAccountSync(bool afterSymbolChange)
     data.Exchange = static_cast<records::ExchangeInfoRecord*>(CurrentExchange);
     data.TabIndex = PageControl1->ActivePageIndex();
     data.MarketLetter = ActiveMarketLetter();
-    SendLinkRecord(VNTR_SYNCACCOUNTRECORD, data);
-    PostAccountNotice();
+    FWindowSync->SendRecord(VNTR_SYNCACCOUNTRECORD, data);
+    FWindowSync->PostAccountNotice();
     if (NeedsRiskConsent()) {
         PanelButton->SetVisible(false);
         ShowRiskConsentBlock();
@@ -444,29 +421,8 @@ void TOrderAlertForm::BroadcastAccountSync(bool afterSymbolChange)
     }
 }
 
-void TOrderAlertForm::BroadcastSymbolSync()
-{
-    if (!CurrentExchange)
-        return;
-    if (ChildStatus != 4 && SyncCtrl)
-        SyncCtrl->ClearData();
-    tagSyncOrderData data;
-    std::memset(&data, 0, sizeof data);
-    data.OrderKind = 3;
-    data.Exchange = static_cast<records::ExchangeInfoRecord*>(CurrentExchange);
-    data.MarketLetter = ActiveMarketLetter();
-    SendLinkRecord(VNTR_SYNCSYMBOLRECORD, data);
-    PostAccountNotice();
-}
-
 void TOrderAlertForm::BroadcastSymbol()
 {
     // Run where an incoming symbol or strategy has just been applied.
     BroadcastAccountSync(true);
-}
-
-void TOrderAlertForm::SymbolChanged()
-{
-    FTabPages->UpdateCurrentExchange();
-    BroadcastSymbolSync();
 }

@@ -5,6 +5,7 @@
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/productlists.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/orderformbatch.h"
@@ -312,7 +313,8 @@ TEST_F(TradePadComboRows, ProductListsSeparateTheirVariantsInRed)
     TComboBox* products = form->ComboBox200;
     products->SetStyle(csOwnerDrawFixed);
     products->Clear();
-    form->FCombos->FillOptionProducts({FindProduct("TXO", 3), FindProduct("TEO", 3), FindProduct("CDO", 3)}, products);
+    orderpanels::FillOptionProducts({FindProduct("TXO", 3), FindProduct("TEO", 3), FindProduct("CDO", 3)}, products,
+                                    form->LanguageText(30230));
     ASSERT_EQ(products->ItemCount(), 4);
     EXPECT_EQ(products->ItemText(2), "T30230");
     EXPECT_EQ(products->ItemObject(2), nullptr);

@@ -331,24 +331,24 @@ TEST_F(TradePadLinked, TheSideAndPriceOfARequest)
     block.Side = 1;
     block.PriceKind = -1;
     std::memcpy(block.Price, "61234567", 8); // a full field without its end
-    Form->FLinks->ApplySideAndPrice(&block);
+    Form->FLinks->SideAndPrice.ApplySideAndPrice(&block);
     EXPECT_EQ(2, block.Side);
     EXPECT_EQ(1, Form->FStockTab->Side);
     EXPECT_EQ("61234567", Form->Edit002->Text());
     Form->OrderSetup.BSConvertSwap = false;
 
     block.PriceKind = 0;
-    Form->FLinks->ApplySideAndPrice(&block);
+    Form->FLinks->SideAndPrice.ApplySideAndPrice(&block);
     EXPECT_EQ("", Form->Edit002->Text());
 
     block.Side = 0;
     block.PriceKind = 4;
-    Form->FLinks->ApplySideAndPrice(&block);
+    Form->FLinks->SideAndPrice.ApplySideAndPrice(&block);
     EXPECT_EQ("612.00", Form->Edit002->Text());
 
     Form->ComboBox1->Clear();
     Form->Edit002->SetText("1");
-    Form->FLinks->ApplySideAndPrice(&block);
+    Form->FLinks->SideAndPrice.ApplySideAndPrice(&block);
     EXPECT_EQ("1", Form->Edit002->Text());
 }
 
@@ -455,7 +455,7 @@ TEST_F(TradePadLinked, AnOptionRequestWithoutASideTakesTheSymbolsKind)
         TSyncOrderHint block{};
         block.PriceKind = -1;
         std::strcpy(block.Price, "55");
-        Form->FLinks->ApplySideAndPrice(&block);
+        Form->FLinks->SideAndPrice.ApplySideAndPrice(&block);
         EXPECT_EQ(c.to, Form->FOptionTab->Side) << c.code << " from " << c.from;
         EXPECT_EQ("55", Form->Edit202->Text());
     }
@@ -500,7 +500,7 @@ TEST_F(TradePadLinked, AnOptionFromTheTBoardReachesTheSimplePanelAfterComplexMod
         TSyncItem hint{VNTR_SYNCORDERHINT, static_cast<std::int32_t>(sizeof order), &order};
         for (TSyncItem* item : {&key, &boardItem, &hint})
             Form->FLinks->ReceiveSyncItem(item);
-        Form->FLinks->ApplySymbolFromMessage(&Form->FLinks->LinkedSymbol);
+        Form->FLinks->ApplyLinkedRequest(Form->FLinks->LinkedSymbol);
         EXPECT_EQ(3, Form->ActivePageNumber());
         EXPECT_TRUE(Form->RadioButtonSimple->Checked());
         EXPECT_TRUE(Form->PanelOption->Visible());

@@ -280,7 +280,7 @@ TEST_F(TradePadNotices, SyncDepthComesBackWhenTheLinkedWindowFails)
     TLinkSender sender;
     sender.Fails = true;
     Form->FSync->SyncDepth = 2;
-    EXPECT_ANY_THROW(Form->FLinks->HandleLinkNotice(reinterpret_cast<LPARAM>(sender.Notice())));
+    EXPECT_ANY_THROW(Form->FLinks->Notices.HandleLinkNotice(reinterpret_cast<LPARAM>(sender.Notice())));
     EXPECT_EQ(2, Form->FSync->SyncDepth);
 }
 

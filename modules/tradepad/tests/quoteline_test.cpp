@@ -190,7 +190,7 @@ TEST_F(TradePadQuoteLines, ARequestNamingItsBrokerChoosesIt)
     linked.Valid = 1;
     linked.Key = OrderSymbol(1, "6488")->Key;
     std::strcpy(linked.Text, "9C00");
-    form->FLinks->ApplySymbolFromMessage(&linked);
+    form->FLinks->ApplyLinkedRequest(linked);
     EXPECT_EQ(form->cbbName1->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(1, "6488")));
     std::string holder;
     ASSERT_TRUE(form->EmergingPanel().HolderCode(holder));

@@ -10,11 +10,14 @@
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/orderwindowlinks.h"
+#include "modules/tradepad/shared/productlists.h"
 #include "modules/tradepad/shared/stockpanel.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/symbolcomposer.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/pricerule.h"
@@ -1564,6 +1567,186 @@ TEST(OptionTabHandlers, TheSideButtonsAndTheStrikeChangeUnderEachWindowsStyle)
             }
         }
     brokerlink::OnLine = savedOnLine;
+}
+
+// An option contract of the product "TXO" (or a weekly series' code) with its month, strike and
+// side letter (A call, M put).
+records::SymbolRecord OptionContract(const char* code, const char* month, const char* strike, const char* side)
+{
+    records::SymbolRecord symbol{};
+    symbol.Key.exc = 2;
+    symbol.Key.sexc = 3;
+    std::strcpy(symbol.Key.sno, code);
+    std::strcpy(symbol.ContractMonth, month);
+    std::strcpy(symbol.SecondShortText, strike);
+    std::strcpy(symbol.KindText, side);
+    return symbol;
+}
+
+std::vector<std::string> ItemTexts(const TComboBox& combo)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo.ItemCount(); ++i)
+        texts.push_back(combo.ItemText(i));
+    return texts;
+}
+
+// The shared strike list and the option month's change over an option tab, without a form: the
+// strikes by value, the weekly series by its week's tag only on the order form, the fallback
+// strike the middle (order form) or the first (alert form), and the strike shown kept by a month
+// change from the form alone (order form) or from any sender (alert form).
+TEST(SharedProductLists, StrikesAndTheMonthChangeUnderEachWindowsStyle)
+{
+    const auto savedOnLine = brokerlink::OnLine;
+    brokerlink::OnLine = [] { return true; };
+    records::SymbolRecord contracts[] = {
+        OptionContract("TXO22300A7", "202701", "22300", "A"),   OptionContract("TXO21800A7", "202701", "21800", "A"),
+        OptionContract("TXO22100A7", "202701", "22100", "A"),   OptionContract("TXO22100M7", "202701", "22100", "M"),
+        OptionContract("TX222000A7", "202701W2", "22000", "A"), OptionContract("TX222200A7", "202701W3", "22200", "A")};
+    TItemList symbols;
+    for (records::SymbolRecord& contract : contracts)
+        symbols.push_back(&contract);
+
+    struct TCase {
+        TStyle style;
+        const char* month;
+        std::vector<std::string> strikes;
+        const char* chosen;
+    };
+    const TCase cases[] = {
+        {TStyle::OrderForm, "202701", {"21800", "22100", "22300"}, "22100"},
+        {TStyle::AlertForm, "202701", {"21800", "22100", "22300"}, "21800"},
+        {TStyle::OrderForm, "202701W2", {"22000"}, "22000"},
+        {TStyle::AlertForm, "202701W2", {"22000", "22200"}, "22000"},
+    };
+    for (const TCase& c : cases) {
+        const bool alert = c.style == TStyle::AlertForm;
+        SCOPED_TRACE(std::string(alert ? "alert form " : "order form ") + c.month);
+        TOptionWidgets w;
+        std::strcpy(w.productRecord.Key.sno, "TXO");
+        // A weekly month's item keeps a contract of its series.
+        w.month.AddItem(c.month, std::strchr(c.month, 'W') ? &contracts[4] : &contracts[0]);
+        w.month.SetItemIndex(0);
+        std::unique_ptr<TOptionTab> optionTab = std::make_unique<TOptionTab>(w.Links({}), nullptr, TOptionTabStyle{});
+        std::unique_ptr<TFuturesTab> futuresTab;
+        TComboBox futuresA, futuresB, contractsB;
+        TComboBox *boxA = &futuresA, *boxB = &futuresB, *boxContracts = &contractsB;
+        TComboBox *product = &w.product, *month = &w.month, *strike = &w.strike;
+        int announced = 0;
+        orderpanels::TProductLists* self = nullptr;
+        orderpanels::TProductLists lists(
+            {.Window = nullptr,
+             .FutLayoutB = [] { return false; },
+             .ComboBox102 = boxA,
+             .ComboBox102B = boxB,
+             .ComboBox103 = boxContracts,
+             .ComboBox200 = product,
+             .ComboBox212 = month,
+             .ComboBox213 = strike,
+             .FuturesTab = futuresTab,
+             .OptionTab = optionTab,
+             .FuturesContracts = {},
+             .ContractMonthText = {},
+             .OptionContracts = {},
+             .StrikeSymbols = [&symbols](records::ProductRecord*) { return symbols; },
+             .RefreshStrikes = [&self, &w] { self->FillOptionStrikes(&w.productRecord, 202701, &w.strike, &w.month); },
+             .OptionMonthChanged = [&announced](int) { ++announced; },
+             .ComplexProductChanged = {}},
+            alert ? orderpanels::AlertFormProductListStyle() : orderpanels::OrderFormProductListStyle());
+        self = &lists;
+
+        lists.FillOptionStrikes(&w.productRecord, 202701, &w.strike, &w.month);
+        EXPECT_EQ(ItemTexts(w.strike), c.strikes);
+        EXPECT_EQ(w.strike.Text(), c.chosen);
+        if (std::strchr(c.month, 'W'))
+            continue;
+        EXPECT_EQ(optionTab->CallContracts.size(), 3u);
+        EXPECT_EQ(optionTab->PutContracts.size(), 1u);
+        // A strike not in the list falls back again; the one shown is kept as each style says.
+        w.strike.SetItemIndex(2);
+        lists.ComboBox212Change(&w.month);
+        EXPECT_EQ(w.strike.Text(), alert ? "22300" : "22100") << "a change from the month box";
+        w.strike.SetItemIndex(2);
+        lists.ComboBox212Change(nullptr);
+        EXPECT_EQ(w.strike.Text(), "22300") << "a change from the form";
+        EXPECT_EQ(announced, 2) << "the window's own step follows each change";
+    }
+    brokerlink::OnLine = savedOnLine;
+}
+
+// The shared option and foreign contract composer without a form: each refusal goes to the
+// window's box as its style reads the entries.
+TEST(SharedSymbolComposer, RefusalsUnderEachWindowsStyle)
+{
+    const auto savedFind = brokerlink::FindOrderSymbol;
+    const auto savedQuote = pricelink::FindSymbol;
+    brokerlink::FindOrderSymbol = [](const records::TSymbolKey*) -> records::SymbolRecord* { return nullptr; };
+    pricelink::FindSymbol = [](const records::TSymbolKey*) -> records::TQuoteSymbolRecord* { return nullptr; };
+    using orderpanels::TSymbolFault;
+    struct TCase {
+        TStyle style;
+        const char* product; // option product code; none: the foreign contract of text
+        const char* text; // the month text, or the foreign contract's text
+        const char* strike;
+        TSymbolFault fault;
+    };
+    const TCase cases[] = {
+        // The mini option reads a weekly month only on the order form.
+        {TStyle::OrderForm, "OTX", "202701W2", "22000", TSymbolFault::NoOptionContract},
+        {TStyle::AlertForm, "OTX", "202701W2", "22000", TSymbolFault::OptionMonth},
+        {TStyle::OrderForm, "TXO", "202701", "22x", TSymbolFault::OptionStrike},
+        {TStyle::AlertForm, "TXO", "202701", "22x", TSymbolFault::OptionStrike},
+        // The foreign month part: any number on the order form, a whole one on the alert form.
+        {TStyle::OrderForm, nullptr, "202703.5 CL", nullptr, TSymbolFault::NoComboSymbol},
+        {TStyle::AlertForm, nullptr, "202703.5 CL", nullptr, TSymbolFault::ComboMonth},
+        {TStyle::AlertForm, nullptr, "202703 CL", nullptr, TSymbolFault::NoComboSymbol},
+    };
+    for (const TCase& c : cases) {
+        const bool alert = c.style == TStyle::AlertForm;
+        SCOPED_TRACE(std::string(alert ? "alert form " : "order form ") + (c.product ? c.product : "") + " " + c.text);
+        TItemList calls, puts;
+        std::vector<TSymbolFault> faults;
+        orderpanels::TSymbolComposer composer(
+            {.EnsureBookKeep = [] {},
+             .SideContracts =
+                 [&](std::int32_t side) {
+                     return orderpanels::TOptionContracts{&calls, side == 1};
+                 },
+             .LegContracts =
+                 [&](TComboBox*) {
+                     return orderpanels::TOptionContracts{&puts, true};
+                 },
+             .ComboQuoteOf = [](const records::TSymbolKey&) -> records::TQuoteSymbolRecord* { return nullptr; },
+             .CurrentQuote = []() -> records::TQuoteSymbolRecord* { return nullptr; },
+             .RegisterQuote = [](records::TQuoteSymbolRecord*) {},
+             .ComboSymbolTaken = {},
+             .Report = [&faults](TSymbolFault fault, bool) { faults.push_back(fault); },
+             .ProductlessChoice = [](TComboBox*) { return false; }},
+            alert ? orderpanels::AlertFormSymbolComposerStyle() : orderpanels::OrderFormSymbolComposerStyle());
+        records::ProductRecord productRecord{};
+        TComboBox product, month, strike;
+        std::string code;
+        if (c.product) {
+            std::strcpy(productRecord.Key.sno, c.product);
+            product.AddItem(c.product, &productRecord);
+            product.SetItemIndex(0);
+            month.AddItem(c.text);
+            month.SetItemIndex(0);
+            strike.SetText(c.strike);
+            EXPECT_FALSE(composer.ComposeOptionSymbol(&product, &month, false, code, 0, &strike));
+            EXPECT_EQ(faults, std::vector<TSymbolFault>{c.fault});
+            faults.clear();
+            EXPECT_FALSE(composer.ComposeOptionSymbol(&product, &month, true, code, 0, &strike));
+            EXPECT_TRUE(faults.empty()) << "quiet";
+            EXPECT_EQ(month.Tag(), 0) << "nothing kept";
+        } else {
+            TComboBox contracts;
+            EXPECT_FALSE(composer.ResolveComboSymbol(&contracts, c.text, code));
+            EXPECT_EQ(faults, std::vector<TSymbolFault>{c.fault});
+        }
+    }
+    brokerlink::FindOrderSymbol = savedFind;
+    pricelink::FindSymbol = savedQuote;
 }
 
 } // namespace

@@ -202,7 +202,7 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         const auto apply = [&](const std::array<std::uint8_t, 16>& b) {
             std::uint8_t raw[16];
             std::memcpy(raw, b.data(), 16);
-            form->FSides->ApplySideAndPrice(raw);
+            form->FSides->SideAndPrice.ApplySideAndPrice(raw);
         };
         ASSERT_GE(form->ComboBoxAccount->ItemIndex(), 0);
         form->ComboBox200->Clear();
@@ -235,7 +235,7 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         TOrderFormSymbolMessage message{};
         const auto text = block(0, -1, "7.5");
         std::memcpy(message.Detail, text.data(), sizeof message.Detail);
-        form->FSides->ApplySideAndPrice(message.Detail);
+        form->FSides->SideAndPrice.ApplySideAndPrice(message.Detail);
         EXPECT_EQ("7.5", form->Edit202->Text());
         // Any other field than the quote prices empties the price.
         apply(block(0, 8, ""));
@@ -305,7 +305,7 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         form->FSymbols->CurrentSymbol = &zbQuote.quote;
         form->SetupFlags.ReverseSide = false;
         std::uint8_t b[16] = {1, 0, 0, 0, 6};
-        form->FSides->ApplySideAndPrice(b);
+        form->FSides->SideAndPrice.ApplySideAndPrice(b);
         EXPECT_TRUE(form->RadioButton9->Checked());
         EXPECT_FALSE(form->Edit303->Text().empty());
         form->TabSheet4->SetTabVisible(true);

@@ -1,5 +1,6 @@
 // The alert-order form's product, month and strike lists from the products and contracts the test
 // order server serves, and OK on the futures and option tabs composing the contract the lists chose.
+#include "modules/tradepad/shared/productlists.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alertoptionpanel.h"
@@ -48,11 +49,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PushList(2, 4,
                                          {Product("2", "2", "TXF", "台指"), Product("2", "2", "GTF", "櫃買"),
                                           Product("2", "3", "TXO", "台指選"), stockOptions, noTable}));
-        // Two live months out of order and one that ended before the trade date.
+        // Two live months out of order (the later one with a second, adjusted contract) and one
+        // that ended before the trade date.
         ASSERT_NO_FATAL_FAILURE(
             Download(2, 2,
                      {Contract("TXFH4", "TXF", "202403", "20240320"), Contract("TXFG4", "TXF", "202402", "20240221"),
-                      Contract("TXFF4", "TXF", "202401", "20231231"), Contract("GTFF4", "GTF", "202401", "20231231")}));
+                      Contract("TXFF4", "TXF", "202401", "20231231"), Contract("GTFF4", "GTF", "202401", "20231231"),
+                      Contract("TXFH4A", "TXF", "202403", "20240320")}));
         // A monthly series with strikes out of text order, a put, a weekly series and an ended month.
         ASSERT_NO_FATAL_FAILURE(
             Download(2, 3,
@@ -82,14 +85,14 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         // Weekly months first, the ended month left out; without a month kept from before (the
         // tab defaults chose the first monthly one) the first entry is chosen.
         form->ComboBox212->Clear();
-        form->RefreshMonthLists();
+        form->FProductLists->RefreshMonthLists(2);
         EXPECT_EQ((std::vector<std::string>{"202403W2", "202403", "202404"}), Texts(form->ComboBox212));
         EXPECT_EQ("202403W2", form->ComboBox212->Text());
         // The weekly series' own strikes.
         EXPECT_EQ((std::vector<std::string>{"10000", "10200"}), Texts(form->ComboBox213));
         // The monthly series: strikes by value, the first chosen; calls and puts apart.
         form->ComboBox212->SetItemIndex(1);
-        form->ComboBox212Change(form->ComboBox212);
+        form->FProductLists->ComboBox212Change(form->ComboBox212);
         EXPECT_EQ((std::vector<std::string>{"9500", "9750", "10000"}), Texts(form->ComboBox213));
         // The strike chosen in the weekly series is still listed: it stays chosen.
         EXPECT_EQ("10000", form->ComboBox213->Text());
@@ -99,17 +102,23 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         // A refresh keeps the month and strike the user chose; a reload keeps the product.
         form->ComboBox213->SetItemIndex(1);
         ASSERT_EQ("9750", form->ComboBox213->Text());
-        form->RefreshMonthLists();
+        form->FProductLists->RefreshMonthLists(2);
         EXPECT_EQ("202403", form->ComboBox212->Text());
         EXPECT_EQ("9750", form->ComboBox213->Text());
         form->ReloadProductLists();
         EXPECT_EQ("台指選", form->ComboBox200->Text());
 
-        // Futures months: live contracts by last trading date, the default the first monthly one;
-        // a product whose contracts have all ended lists nothing.
-        form->FillContractMonths(FindProduct("TXF", 2), form->ComboBox103, true);
+        // Futures months: live contracts by last trading date, a month once with its first
+        // contract, the default the first monthly one; the month the product box kept goes with
+        // the list it came from. A product whose contracts have all ended lists nothing.
+        form->ComboBox102B->SetTag(1);
+        form->FProductLists->FillContractMonths(FindProduct("TXF", 2), form->ComboBox103, true);
         EXPECT_EQ((std::vector<std::string>{"202402", "202403"}), Texts(form->ComboBox103));
-        form->FillContractMonths(FindProduct("GTF", 2), form->ComboBox103, true);
+        EXPECT_EQ(0, form->ComboBox102B->Tag());
+        auto* march = static_cast<records::SymbolRecord*>(form->ComboBox103->ItemObject(1));
+        ASSERT_NE(nullptr, march);
+        EXPECT_EQ("TXFH4", records::FieldString(march->Key.sno));
+        form->FProductLists->FillContractMonths(FindProduct("GTF", 2), form->ComboBox103, true);
         EXPECT_EQ(0, form->ComboBox103->ItemCount());
 
         // Off line a month change keeps the strikes it had.
@@ -117,7 +126,7 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         ASSERT_TRUE(plat::test::PumpUntil([] { return !brokerlink::OnLine(); }));
         const std::vector<std::string> before = Texts(form->ComboBox213);
         form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202404"));
-        form->ComboBox212Change(form->ComboBox212);
+        form->FProductLists->ComboBox212Change(form->ComboBox212);
         EXPECT_EQ(before, Texts(form->ComboBox213));
 
         // The stock-product group lists the stock options.
@@ -217,7 +226,7 @@ TEST_F(AlertFormListsOk, FuturesContractOfTheChosenMonth)
         form->ComboBox102B->Clear();
         form->ComboBox102B->AddItem("TXF", FindProduct("TXF", 2));
         form->ComboBox102B->SetItemIndex(0);
-        form->RefreshMonthLists();
+        form->FProductLists->RefreshMonthLists(2);
         ASSERT_EQ(2, form->ComboBox103->ItemCount());
         form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202403"));
         form->FFuturesPanel->Side = 0;
@@ -236,9 +245,9 @@ TEST_F(AlertFormListsOk, OptionOfTheChosenMonthAndStrike)
     ASSERT_NO_FATAL_FAILURE(Define([](TOrderAlertForm* form) {
         form->RefreshTab(3);
         ASSERT_TRUE(form->PanelOption->Visible());
-        form->RefreshMonthLists();
+        form->FProductLists->RefreshMonthLists(2);
         form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
-        form->ComboBox212Change(form->ComboBox212);
+        form->FProductLists->ComboBox212Change(form->ComboBox212);
         form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("10000"));
         // A sell put.
         form->FOptionPanel->Side = 3;
@@ -266,7 +275,7 @@ TEST_F(AlertFormListsOk, ADayOrderAtTheMarketPriceIsRefusedAsOnTheOrderForm)
         form->ComboBox102B->Clear();
         form->ComboBox102B->AddItem("TXF", FindProduct("TXF", 2));
         form->ComboBox102B->SetItemIndex(0);
-        form->RefreshMonthLists();
+        form->FProductLists->RefreshMonthLists(2);
         form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202403"));
         form->FFuturesPanel->Side = 0;
         form->FutQtyEdit->SetText("1");
@@ -275,9 +284,9 @@ TEST_F(AlertFormListsOk, ADayOrderAtTheMarketPriceIsRefusedAsOnTheOrderForm)
     };
     const auto option = [&](TOrderAlertForm* form) {
         form->RefreshTab(3);
-        form->RefreshMonthLists();
+        form->FProductLists->RefreshMonthLists(2);
         form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
-        form->ComboBox212Change(form->ComboBox212);
+        form->FProductLists->ComboBox212Change(form->ComboBox212);
         form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("10000"));
         form->FOptionPanel->Side = 0;
         form->Edit201->SetText("1");

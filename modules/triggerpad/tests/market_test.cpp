@@ -2,6 +2,7 @@
 // real BrokerLink; a test program, standing for the caller that keeps alert orders, opens the
 // alert-order form for 2330 and closes it, then sends a market buy of 2330 through
 // TriggerListExecute, confirmed on the real ticket with F12, which the market fills.
+#include "modules/tradepad/shared/productlists.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/tradepad/shared/futurestab.h"
@@ -703,10 +704,10 @@ TEST_F(TriggerPadLocalMarketForm, AFuturesOrderOfTheListedNearMonthIsFilled)
             return txf != nullptr;
         });
         ASSERT_NE(nullptr, txf);
-        form->FillContractMonths(txf, form->ComboBox102, true);
+        form->FProductLists->FillContractMonths(txf, form->ComboBox102, true);
         ASSERT_GE(form->ComboBox102->ItemCount(), 2);
         form->ComboBox102->SetItemIndex(1);
-        form->RefreshMonthLists();
+        form->FProductLists->RefreshMonthLists(2);
         ASSERT_EQ(0, form->ComboBox102->ItemIndex());
         auto* contract = static_cast<records::SymbolRecord*>(form->ComboBox102->SelectedObject());
         ASSERT_NE(nullptr, contract);

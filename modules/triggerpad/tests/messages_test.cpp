@@ -7,6 +7,7 @@
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "components/controls/pages.h"
@@ -113,13 +114,13 @@ TEST_F(AlertFormMessages, ALinkedSymbolTheQuoteStoreDoesNotKnow)
         records::PutField(key.sno, "9999");
         std::memcpy(record.Key, &key, sizeof key);
         record.Valid = 1;
-        EXPECT_FALSE(form->FMessages->ApplySymbolFromMessage(record));
+        EXPECT_FALSE(form->FSides->SideAndPrice.ApplySymbolFromMessage(record));
         form->Perform(WM_ORDERFORMSYMBOL, 0, reinterpret_cast<LPARAM>(&record));
         EXPECT_EQ(price, form->Edit002->Text());
         EXPECT_EQ(request, form->RequestSymbol);
         // A key whose code fills its whole field is read within the field.
         std::memset(record.Key + 4, '9', 20);
-        EXPECT_FALSE(form->FMessages->ApplySymbolFromMessage(record));
+        EXPECT_FALSE(form->FSides->SideAndPrice.ApplySymbolFromMessage(record));
     });
 }
 

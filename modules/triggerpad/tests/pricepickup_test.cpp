@@ -215,8 +215,8 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
             form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf(c.side));
             std::string code;
             // Not served by the test server: quiet, the composed code is the answer.
-            EXPECT_FALSE(form->FPrices->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, true, code,
-                                                               form->ComboBox514, form->ComboBox513));
+            EXPECT_FALSE(form->FSymbols->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, true, code,
+                                                                form->ComboBox514, form->ComboBox513));
             EXPECT_EQ(c.code, code);
         }
         EXPECT_EQ(0, boxes.Count());
@@ -224,8 +224,8 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
         form->ComboBox512->Clear();
         form->ComboBox512->SetItemIndex(form->ComboBox512->AddItem("2021/3"));
         std::string code;
-        EXPECT_FALSE(form->FPrices->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code,
-                                                           form->ComboBox514, form->ComboBox513));
+        EXPECT_FALSE(form->FSymbols->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code,
+                                                            form->ComboBox514, form->ComboBox513));
         EXPECT_EQ("交易月份錯誤！", boxes.Last().text);
         // A strike that is no number is named as a strike, on the leg as on the simple panel's
         // own word.
@@ -233,8 +233,8 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
         form->ComboBox512->SetItemIndex(form->ComboBox512->AddItem("202103"));
         form->ComboBox513->Clear();
         form->ComboBox513->SetItemIndex(form->ComboBox513->AddItem("16x00"));
-        EXPECT_FALSE(form->FPrices->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code,
-                                                           form->ComboBox514, form->ComboBox513));
+        EXPECT_FALSE(form->FSymbols->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code,
+                                                            form->ComboBox514, form->ComboBox513));
         EXPECT_EQ("履約價格錯誤！", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 履約價格錯誤", boxes.Last().caption);
         EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox500, form->ComboBox512, false, code, 0,

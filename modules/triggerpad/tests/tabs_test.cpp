@@ -4,6 +4,7 @@
 // receive.
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/ordersync.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "common/contracts/linkmessages.h"
@@ -400,7 +401,7 @@ TEST_F(AlertFormTabs, LinkRecordsOfTheTabsAccountAndExchange)
         EXPECT_EQ(0, relay->Items[1].Record().MarketLetter);
 
         relay->Items.clear();
-        form->BroadcastSymbolSync();
+        form->FWindowSync->BroadcastSymbolSync();
         form->BroadcastAccountSync(true);
         ASSERT_EQ(2u, relay->Items.size());
         EXPECT_EQ(VNTR_SYNCSYMBOLRECORD, relay->Items[0].Id);
@@ -435,6 +436,12 @@ TEST_F(AlertFormTabs, LinkRecordsOfTheTabsAccountAndExchange)
         form->BroadcastAccountSync(false);
         EXPECT_TRUE(relay->Items.empty());
         form->ComboBoxAccount->SetTag(tag);
+        // Without exchange information the symbol record is not sent and BookKeep is not told.
+        void* exchange = form->CurrentExchange;
+        form->CurrentExchange = nullptr;
+        form->FWindowSync->BroadcastSymbolSync();
+        EXPECT_TRUE(relay->Items.empty());
+        form->CurrentExchange = exchange;
         plat::test::PumpEvents();
         // Every account record told BookKeep's window of the account; the symbol record too.
         EXPECT_EQ(4u, g_accountNotices.size());

@@ -346,7 +346,15 @@ private:
                 return false;
             }))
             return Fail("the quote log-in did not show");
-        desktop_.Run({"windowactivate", "--sync", QString::number(login.id)});
+        // Typed keys go to the focused window: an activation the window manager has not carried
+        // out yet on a loaded machine would leave the name and password half typed.
+        const auto focused = [&] { return desktop_.Focused() == login.id; };
+        if (!WaitFor([&] {
+                return focused() ||
+                    (desktop_.Run({"windowactivate", "--sync", QString::number(login.id)}) == 0 &&
+                     PumpUntil(focused, 2000));
+            }))
+            return Fail("the quote log-in never took the focus");
         Type("demo");
         desktop_.Run({"key", "Tab"});
         Type("demo1234");
