@@ -33,10 +33,10 @@ namespace {
 // Used only when the position combo never held the day-trade row (its set-up leaves it out).
 const TOpenCloseRow FallbackDayTradeRow = {"Y", "當沖"};
 
-constexpr std::uint16_t FuturesMarket = 2;
-constexpr std::uint16_t NightMarket = 12;
+constexpr std::uint16_t FuturesTabMarket = 2;
+constexpr std::uint16_t FuturesTabNightMarket = 12;
 
-bool OrderLinkOnLine()
+bool FuturesLinkOnLine()
 {
     return brokerlink::OnLine && brokerlink::OnLine();
 }
@@ -75,7 +75,7 @@ bool Takes(const TAdvSymInfo& info)
 // panels and are never offered as a futures product.
 bool NightFutures(const records::ProductRecord* product)
 {
-    return product->Key.exc == NightMarket && product->Key.sexc != 3;
+    return product->Key.exc == FuturesTabNightMarket && product->Key.sexc != 3;
 }
 
 TItemList ListProducts()
@@ -263,7 +263,7 @@ void TFuturesTab::Edit102Change(TComponent*)
 void TFuturesTab::ComboBox105Change(TComponent*)
 {
     const TFuturesTabLinks& f = form_;
-    if (!OrderLinkOnLine())
+    if (!FuturesLinkOnLine())
         return;
     if (f.EnsureCovers)
         f.EnsureCovers();
@@ -296,7 +296,7 @@ void TFuturesTab::ComboBox105Change(TComponent*)
 void TFuturesTab::SwitchFuturesProductGroup()
 {
     const TFuturesTabLinks& f = form_;
-    if (!OrderLinkOnLine())
+    if (!FuturesLinkOnLine())
         return;
     FuturesDayTradeRow();
     f.ComboBox102->SetText(std::string());
@@ -329,9 +329,9 @@ std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool sp
         auto* product = static_cast<records::ProductRecord*>(item);
         const std::uint16_t market = product->Key.exc;
         const std::uint16_t kind = product->Key.sexc;
-        if (market != FuturesMarket && !NightFutures(product))
+        if (market != FuturesTabMarket && !NightFutures(product))
             continue;
-        if (market == FuturesMarket && (spread ? kind != 5 && kind != 7 : kind != 2 && kind != 6))
+        if (market == FuturesTabMarket && (spread ? kind != 5 && kind != 7 : kind != 2 && kind != 6))
             continue;
         if (records::FieldText(product->Key.sno).bytes != code)
             continue;
@@ -361,7 +361,7 @@ void TFuturesTab::ComboBox102Exit(TComponent*)
     const bool fits = !code.empty() && code.size() < sizeof(records::TSymbolKey::sno);
     if (fits) {
         records::TSymbolKey key{};
-        key.exc = FuturesMarket;
+        key.exc = FuturesTabMarket;
         key.sexc = IsSpreadRow(f.ComboBox105) ? 5 : 0xFFFF;
         std::memcpy(key.sno, code.data(), code.size());
         if (brokerlink::QueryOrderSymbol)
@@ -422,7 +422,7 @@ void TFuturesTab::ComboBox102Exit(TComponent*)
 void TFuturesTab::KVSpeedButton7Click(TComponent* sender)
 {
     const TFuturesTabLinks& f = form_;
-    if (!OrderLinkOnLine())
+    if (!FuturesLinkOnLine())
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         f.MarkSideButtons(button);
@@ -450,7 +450,7 @@ void TFuturesTab::KVSpeedButton7Click(TComponent* sender)
 void TFuturesTab::ComboBox105BChange(TComponent* sender)
 {
     const TFuturesTabLinks& f = form_;
-    if (!OrderLinkOnLine())
+    if (!FuturesLinkOnLine())
         return;
     if (sender == f.ComboBox105B) {
         if (f.ComboBox105->ItemCount() > 0)
@@ -487,8 +487,8 @@ void TFuturesTab::ComboBox105BChangeEx()
             continue;
         const std::uint16_t market = product->Key.exc;
         const std::uint16_t kind = product->Key.sexc;
-        const bool single = market == FuturesMarket && (kind == 2 || kind == 6);
-        const bool spreads = market == FuturesMarket && (kind == 5 || kind == 7);
+        const bool single = market == FuturesTabMarket && (kind == 2 || kind == 6);
+        const bool spreads = market == FuturesTabMarket && (kind == 5 || kind == 7);
         if ((wanted == 2 && single) || (wanted == 5 && spreads) || (night && NightFutures(product)))
             kept.push_back(product);
     }
@@ -534,9 +534,9 @@ void TFuturesTab::FillFuturesProductsByGroup()
             bool take = false;
             if (group == 2)
                 take = NightFutures(product);
-            else if (market == FuturesMarket && group == 0)
+            else if (market == FuturesTabMarket && group == 0)
                 take = kind == (spread ? 5 : 2);
-            else if (market == FuturesMarket && group == 1)
+            else if (market == FuturesTabMarket && group == 1)
                 take = kind == (spread ? 7 : 6);
             if (take)
                 f.ComboBox102B->AddItem(Utf8(info.GetName().bytes), product);
@@ -609,7 +609,7 @@ void TFuturesTab::ComboBox102BExit(TComponent*)
     for (void* item : AdvSymbols) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
-        if (!Takes(info) || product->Key.exc != FuturesMarket || product->Key.sexc != (spread ? 7 : 6))
+        if (!Takes(info) || product->Key.exc != FuturesTabMarket || product->Key.sexc != (spread ? 7 : 6))
             continue;
         search.found = false;
         info.ForEachChild(&MatchChild, &search);
