@@ -246,22 +246,7 @@ void TTAccountForm::RestoreTradeContents()
             applySymbol();
             Edit201->SetText(std::to_string(RestoredQuantity("O", saved.Quantity)));
             Edit202->SetText(WholeNonZero(price) ? price : std::string());
-            switch (saved.Side) {
-            case 0:
-                FOptionTab->SpeedButton16Click(SpeedButton16);
-                break;
-            case 1:
-                FOptionTab->SpeedButton17Click(SpeedButton17);
-                break;
-            case 2:
-                FOptionTab->SpeedButton17Click(SpeedButton18);
-                break;
-            case 3:
-                FOptionTab->SpeedButton17Click(SpeedButton19);
-                break;
-            default:
-                break;
-            }
+            FOptionTab->PressSideButton(saved.Side);
             SearchCode(ComboBox202, saved.OrderType);
             SearchCode(ComboBox203, saved.Condition);
         } else {

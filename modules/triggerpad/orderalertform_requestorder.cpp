@@ -275,20 +275,7 @@ void TOrderAlertForm::ApplyRequestOptionOrder(records::TQuoteSymbolRecord* symbo
     const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
     const bool buy = Order.Side == 'B' || Order.Side == '\0';
     FOptionPanel->Side = (buy ? 0 : 2) + (put ? 1 : 0);
-    switch (FOptionPanel->Side) {
-    case 0:
-        FOptionPanel->SpeedButton16Click(SpeedButton16);
-        break;
-    case 1:
-        FOptionPanel->SpeedButton17Click(SpeedButton17);
-        break;
-    case 2:
-        FOptionPanel->SpeedButton17Click(SpeedButton18);
-        break;
-    default:
-        FOptionPanel->SpeedButton17Click(SpeedButton19);
-        break;
-    }
+    FOptionPanel->PressSideButton(FOptionPanel->Side);
     SelectByCode(ComboBox202, static_cast<char>(Order.TradeType & 0xFF));
 
     const std::string price = RequestPriceText(records::FieldString(Order.Price));

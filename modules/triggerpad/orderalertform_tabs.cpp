@@ -192,22 +192,7 @@ orderpanels::TTabPagesLinks TOrderAlertForm::AlertFormTabPagesLinks()
                 FSides->PaintOrderPanels(PanelOption->Color());
                 PanelOption->repaint();
                 PageControl1->repaint();
-                switch (FOptionPanel->Side) {
-                case 0:
-                    FOptionPanel->SpeedButton16Click(SpeedButton16);
-                    break;
-                case 1:
-                    FOptionPanel->SpeedButton17Click(SpeedButton17);
-                    break;
-                case 2:
-                    FOptionPanel->SpeedButton17Click(SpeedButton18);
-                    break;
-                case 3:
-                    FOptionPanel->SpeedButton17Click(SpeedButton19);
-                    break;
-                default:
-                    break;
-                }
+                FOptionPanel->PressSideButton(FOptionPanel->Side);
                 FOptionPanel->ComboBox200Change(ComboBox200);
                 break;
             }

@@ -241,6 +241,27 @@ void TOptionTab::SpeedButton17Click(TComponent* sender)
     RefreshOptionStrikes(sender, 1);
 }
 
+void TOptionTab::PressSideButton(std::int32_t side)
+{
+    TOptionTabLinks& f = form_;
+    switch (side) {
+    case 0:
+        SpeedButton16Click(f.SpeedButton16);
+        break;
+    case 1:
+        SpeedButton17Click(f.SpeedButton17);
+        break;
+    case 2:
+        SpeedButton17Click(f.SpeedButton18);
+        break;
+    case 3:
+        SpeedButton17Click(f.SpeedButton19);
+        break;
+    default:
+        break;
+    }
+}
+
 void TOptionTab::SwitchToOptionTab()
 {
     if (!SwitchToOptionPending)

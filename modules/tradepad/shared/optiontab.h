@@ -222,6 +222,9 @@ public:
     void RefreshOptionStrikes(TComponent* sender, int refresh);
     // The three other side buttons: the side and the strikes again.
     void SpeedButton17Click(TComponent* sender);
+    // The side button of side 0 to 3 (buy call, buy put, sell call, sell put) pressed as its
+    // click does; any other side presses none.
+    void PressSideButton(std::int32_t side);
     // The simple and complex panels' products by their group boxes (index, stock, night), the
     // first of each chosen.
     void FillOptionProductGroups();
