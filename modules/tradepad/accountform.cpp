@@ -10,7 +10,7 @@
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/futurestab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"

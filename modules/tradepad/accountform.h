@@ -8,6 +8,7 @@
 //   accountform_defaults.cpp         default quantities and the panels' default choices
 //   orderproductlists.cpp            product, month and strike lists (TOrderProductLists)
 //   accountform_lifecycle.cpp        creation and destruction
+//   accountform_exports.cpp          the module frame's exports (built into the module only)
 //   accountform_tabs.cpp             product tabs and their panels
 //   ordersymbolresolver*.cpp         symbol resolving: the order symbol of a panel's entry, its
 //                                    picker, the stock symbol box and the price table
@@ -30,7 +31,7 @@
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups
 //                                    (accountchoice)
 // Components the form holds, whose handlers the control table binds: shared/stocktab, emergingtab,
-// futurestab, optiontab (the single option tab and both option panels' conditions), panelclear
+// futurestab, shared/optiontab (the single option tab and both option panels' conditions), panelclear
 // (the clears of the active panel) and conditionbar (the conditional-order bar); the complex
 // option panel's handlers are bound to the panel itself. Also held: ordersidebuttons (the side
 // buttons, their colours and hooks, the side cover, the caption notice to the host and the

@@ -6,7 +6,7 @@
 // the foreign ones.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/composeslots.h"

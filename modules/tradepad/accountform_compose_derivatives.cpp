@@ -1,7 +1,7 @@
 // The futures and option tabs over their controls, and the order composition of the complex
 // option tab (the futures and single-option orders are their panels').
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/composeslots.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"

@@ -4,7 +4,7 @@
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"

@@ -8,7 +8,7 @@
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/shared/futurestab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformbatch.h"

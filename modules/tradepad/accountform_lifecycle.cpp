@@ -32,7 +32,7 @@
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/tabpages.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/emergingtab.h"

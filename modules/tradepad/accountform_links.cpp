@@ -7,7 +7,7 @@
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/shared/futurestab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformcombos.h"

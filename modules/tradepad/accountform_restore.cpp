@@ -3,7 +3,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderformlinks.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"

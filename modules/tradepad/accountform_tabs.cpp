@@ -5,7 +5,7 @@
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderformsync.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"

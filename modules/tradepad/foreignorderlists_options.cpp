@@ -5,7 +5,7 @@
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/shared/foreignoptionpanel.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "platform/ui/combobox.h"

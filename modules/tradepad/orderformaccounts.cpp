@@ -38,7 +38,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QScreen>

@@ -9,7 +9,7 @@
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/orderformtexts.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/optionlegs.h"
 

@@ -10,7 +10,7 @@
 #include "platform/ui/form.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/orderformaccounts.h"
 

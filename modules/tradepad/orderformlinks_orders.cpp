@@ -15,11 +15,11 @@
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"

@@ -1,7 +1,7 @@
 // The side and price of a linked window's request, pressed and written into the panel its symbol
 // went to.
 #include "modules/tradepad/orderformlinks.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/emergingtab.h"
 
 #include "modules/tradepad/coderow.h"

@@ -8,7 +8,7 @@
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/shared/orderpanels.h"
 

@@ -1,7 +1,7 @@
 // The margin trial: the "試算" button asks the broker's margin gateway what the order composed on
 // the futures or options tab would tie up, and the panel shows the margin or the premium.
 #include "modules/tradepad/orderformmargin.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/ordersymbolresolver.h"

@@ -7,7 +7,7 @@
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/futurestab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformcombos.h"

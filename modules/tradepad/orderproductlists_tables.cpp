@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include "common/records/codepagetext.h"
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // hosted and stand-alone; the panels' item lists; the shared colours; and the small routines of
 // the form object.
 #include "modules/tradepad/tests/padhost.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/orderproductlists.h"

@@ -9,7 +9,7 @@
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 
 #include <cstring>
 #include <deque>

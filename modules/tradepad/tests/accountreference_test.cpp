@@ -7,7 +7,7 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "platform/ui/combobox.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 
 #include <string>
 #include <vector>

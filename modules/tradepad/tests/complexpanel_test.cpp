@@ -4,7 +4,7 @@
 // lists; the product tabs an account kind shows; the margin trial's answer. A picture of the
 // complex panel in a price spread goes beside the test programs
 // (build/tests/tradepad-complex-spread.png).
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/orderformaccounts.h"

@@ -3,7 +3,7 @@
 // record's published layout, the ticket BookKeep's TransOrderInfo fills from it, and the
 // questions and refusals of each market's checks.
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderproductlists.h"

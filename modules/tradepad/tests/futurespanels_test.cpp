@@ -2,7 +2,7 @@
 // loopback order server: panel A's kinds and typed contracts, panel B's groups, products,
 // separators and underlying search, the day-trade position item, and the option panels'
 // product groups.
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderproductlists.h"

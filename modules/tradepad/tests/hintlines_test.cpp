@@ -1,6 +1,6 @@
 // The stock panel's hint lines against the loopback order server's risk-control hints (served
 // with the stock's download), and the foreign futures order-type box.
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"

@@ -4,7 +4,7 @@
 // laid out byte by byte at the contract header's offsets and relayed as a linked window sends
 // them; the side and price of a request; the order data store letting go of a closed form.
 #include "modules/tradepad/tests/orderpadhost.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/ordersymbolresolver.h"

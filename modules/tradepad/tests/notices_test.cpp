@@ -14,7 +14,7 @@
 #include "components/controls/pages.h"
 #include "platform/ui/combobox.h"
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformsync.h"
 

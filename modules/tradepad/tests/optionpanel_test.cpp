@@ -6,7 +6,7 @@
 // or a symbol takes, its grey mark, the report request made once per account and the tab strip's
 // width in UI style 1. A picture of the options tab in complex mode with a strategy chosen goes
 // beside the test programs (build/tests/tradepad-option-complex.png).
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/orderformaccounts.h"

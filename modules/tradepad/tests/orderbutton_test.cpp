@@ -2,7 +2,7 @@
 // caption the form announces to its host, on an order form logged in to the loopback order
 // server; orders that pass reach the server, whose parser reads them.
 #include "modules/tradepad/tests/accounthost.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/stocktab.h"

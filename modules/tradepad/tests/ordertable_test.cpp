@@ -5,7 +5,7 @@
 // nothing to the server; a row that sends is the order the server read. The language file gives
 // every text its number ("T30192", "T20025 499").
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"

@@ -3,7 +3,7 @@
 // check, an account the user no longer has, and the state used once so that a later reload keeps
 // what the user entered since.
 #include "modules/tradepad/tests/orderpadhost.h"
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/ordersidebuttons.h"

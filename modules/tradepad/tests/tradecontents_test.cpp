@@ -5,7 +5,7 @@
 // expired contract that stops the restore after the account, the combination's legs restored and
 // its caption reaching the hosting owner; what the user chose kept through a dropped link, a
 // principal's account until the principal has logged in again.
-#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/tests/accounthost.h"

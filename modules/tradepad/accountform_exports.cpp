@@ -1,4 +1,4 @@
-// TradePad's exports: the module frame over its order window, and nothing else.
+// The order form's module exports: the module frame over the window, and nothing else.
 #include "common/forms/moduleframeexports.h"
 #include "modules/tradepad/accountform.h"
 
