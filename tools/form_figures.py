@@ -8,7 +8,9 @@
 - the member functions defined under the same name in both modules outside their shared/
   folders (tests left out);
 - the files of modules/tradepad ranked by their includes (tools/layering.py --layers): layers and
-  the arrows that run up.
+  the arrows that run up;
+- the product tabs' controls (those the order form's control table places on a product's panels)
+  that the form's components name outside their own tab.
 
 --list prints the names behind the figures too.
 """
@@ -126,6 +128,50 @@ def defined_functions(root, folder):
     return names
 
 
+# The order form's product panels (parents in its control table) and the tab each belongs to, and
+# the components that are one tab's own.
+TAB_PANELS = {
+    "PanelStock": "stock", "PanelNtcStk": "emerging", "PanelFutureA": "futures", "PanelFutureB": "futures",
+    "PanelOption": "option", "PanelOptComplex": "option", "PanelComplex": "option", "PanelIntFut": "foreign",
+    "pnlINTOPT": "foreign option", "pnlINTOPTComplex": "foreign option",
+}
+OWN_TABS = {"emergingtab": {"emerging"}, "foreigntabs": {"foreign option"},
+            "foreignorderlists": {"foreign", "foreign option"}}
+
+
+def tab_controls_named(root):
+    """{component family: {tab: control names}} for the order form's components (its own
+    accountform*.cpp apart) naming controls of a tab that is not their own."""
+    folder = os.path.join(root, "modules/tradepad")
+    with open(os.path.join(folder, "accountform_controls.cpp"), encoding="utf-8") as handle:
+        parent = dict(re.findall(r'\{"(\w+)",\s*&TTAccountForm::\w+,\s*"(\w*)"', handle.read()))
+
+    def tab_of(name):
+        for _ in range(len(parent)):
+            if name in TAB_PANELS:
+                return TAB_PANELS[name]
+            if name not in parent:
+                return None
+            name = parent[name]
+        return None
+
+    owner = {name: tab_of(name) for name in parent if name not in TAB_PANELS and tab_of(name)}
+    named = {}
+    for f in sorted(os.listdir(folder)):
+        if not f.endswith((".h", ".cpp")) or f.startswith("accountform"):
+            continue
+        family = os.path.splitext(f)[0].split("_")[0]
+        with open(os.path.join(folder, f), encoding="utf-8", errors="replace") as handle:
+            # Names inside texts (a language table keyed by control name) are data, not code that
+            # reaches the control.
+            code = re.sub(r'"(?:[^"\\\n]|\\.)*"', '""', strip_comments(handle.read()))
+        words = set(re.findall(r"\b\w+\b", code))
+        for word in words & owner.keys():
+            if owner[word] not in OWN_TABS.get(family, set()):
+                named.setdefault(family, {}).setdefault(owner[word], set()).add(word)
+    return named
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -154,6 +200,13 @@ def main():
     layers = subprocess.run([sys.executable, os.path.join(here, "layering.py"), "--root", args.root, "--layers",
                              "modules/tradepad"], capture_output=True, text=True)
     print(layers.stdout.strip().splitlines()[-1] if layers.stdout.strip() else layers.stderr.strip())
+
+    named = tab_controls_named(args.root)
+    names = sum(len(v) for tabs in named.values() for v in tabs.values())
+    print(f"product tabs' controls named by components outside their tab: {names} names in {len(named)} components")
+    if args.list:
+        for family, tabs in sorted(named.items()):
+            print(f"    {family}: " + "; ".join(f"{tab} {len(v)} ({' '.join(sorted(v))})" for tab, v in sorted(tabs.items())))
 
 
 if __name__ == "__main__":
