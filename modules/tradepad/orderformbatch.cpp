@@ -2,10 +2,8 @@
 // goes to BookKeep's message window, which hands it at once to the batch-order windows; and the
 // batch option's set-up.
 #include "modules/tradepad/orderformbatch.h"
-#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -107,7 +105,7 @@ void TOrderFormBatch::BtnBulkTicketClick(TComponent*)
                 accounts.Add(account);
         }
     } else {
-        for (void* account : form_.FAccounts->OrderAccounts)
+        for (void* account : form_.OrderAccounts())
             accounts.Add(account);
     }
     TBatchAddRequest request{};

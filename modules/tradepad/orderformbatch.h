@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class TComponent;
 class COrderCfgTypeCover;
@@ -21,8 +22,6 @@ class TComboBox;
 class TEdit;
 class TForm;
 class TOrderForm;
-class TOrderFormAccounts;
-class TOrderSymbolResolver;
 class TPageControles;
 class TRadioButton;
 
@@ -32,7 +31,7 @@ struct SymbolRecord;
 
 // What batch add reaches of its form, under the form's own names. The controls and the data are
 // the form's members, read when used (the form makes its controls after batch add); the account
-// lists and the resolver are below it, the order road a function object.
+// list and the order road are function objects.
 struct TOrderFormBatchLinks {
     TForm* Window = nullptr; // the form: its handle, its owner, the set-up window's reference
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
@@ -46,8 +45,8 @@ struct TOrderFormBatchLinks {
     bool (*ShowOrderSetupWindow)(TComponent* owner, TComponent* referenceForm, void* context, BYTE flag) = nullptr;
     const HMODULE& SetupDialogLibrary;
     bool& PasswordConfirmed;
-    const std::unique_ptr<TOrderFormAccounts>& FAccounts;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    // The accounts of the log-in an order goes to (the account component's list).
+    std::function<const std::vector<void*>&()> OrderAccounts;
     // The stock tab's resolving of its typed symbol for a session letter.
     std::function<bool(TComboBox* combo, char session, std::string& code)> ResolveStockSymbol;
 

@@ -20,7 +20,6 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
-#include "modules/tradepad/orderformaccounts.h"
 
 #include <initializer_list>
 
@@ -317,7 +316,7 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
                 Focus(form_.ComboBox1);
             }
         } else if (right) {
-            if (TabPosition < form_.FAccounts->VisibleTabCount - 1) {
+            if (TabPosition < form_.VisibleTabCount() - 1) {
                 ++TabPosition;
                 passOn();
             } else {

@@ -8,6 +8,7 @@
 #include "modules/tradepad/shared/stockquantitystep.h"
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/uitypes.h"
 
 #include <cstdint>
@@ -23,18 +24,13 @@ class TEdit;
 class COrderCfgTypeCover;
 class TBitBtn;
 class TComboBox;
-class TEmergingTab;
 class TForm;
 class TFuturesTab;
 class TOptionTab;
 class TOrderConfigInterface;
-class TOrderFormAccounts;
 struct TOrderSetupFlags;
-class TOrderSideButtons;
-class TOrderSymbolResolver;
 class TPageControles;
 class TPanel;
-class TQuantityEdits;
 class TRadioButton;
 class TSpeedButton;
 namespace orderpanels {
@@ -50,7 +46,7 @@ class TForeignFuturesTab;
 
 // What the keyboard reaches of its form, under the form's own names. The controls and the data are
 // the form's members, read when used (the form makes its controls after the keyboard); the form's
-// components are below it.
+// components are below it, or function objects for those it may not include.
 struct TOrderFormKeyLinks {
     TForm* Window = nullptr; // the form: its key handlers, its owner, its focus
     std::unique_ptr<TOrderConfigInterface>& OrderConfig;
@@ -69,15 +65,20 @@ struct TOrderFormKeyLinks {
     TBitBtn* const& FutSellButton;
     TEdit* const& FutPriceEdit;
     const std::unique_ptr<TOrderFormKeys>& FKeys; // the keyboard itself, for the key tables
-    const std::unique_ptr<TOrderFormAccounts>& FAccounts;
-    const std::unique_ptr<TEmergingTab>& FEmergingTab;
     const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    const std::unique_ptr<TQuantityEdits>& FQuantities;
-    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    // The account tabs': the number of product tabs showing (the tabs' entering counts them) and
+    // F12's step to the next account tab.
+    std::function<std::int32_t&()> VisibleTabCount;
+    std::function<void()> SelectNextTab;
+    std::function<void(TComponent* sender)> cbbBS1Change; // the emerging panel's side box
+    // The resolver's price table (Up in a price box).
+    std::function<void(std::intptr_t kind, bool show, bool pickUp)> ShowPriceTable;
+    // The side buttons': the reference-price button (Down in a price box) and a side's colour.
+    std::function<void(TComponent* sender)> SpeedButton2Click;
+    std::function<TColor(std::int32_t side, bool fourWay)> GetSideColor;
 
     TSpeedButton* const& BtnBatchAdvOption;
     TBitBtn* const& BtnBulkTicket;

@@ -8,7 +8,6 @@
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/orders/orderconfigcover.h"
@@ -143,7 +142,7 @@ void TOrderFormKeys::RunHotKey(TWMKey* key, bool* handled)
         key->Result = 1;
         break;
     case VK_F12:
-        form_.FAccounts->TabWalk.SelectNextTab();
+        form_.SelectNextTab();
         form_.ComboBox1->SetFocus();
         break;
     default:
@@ -225,8 +224,7 @@ TOrderFormKeys::TOrderFormKeys(TOrderFormKeyLinks links)
     : QuantityStep({links.ComboBox004, links.Edit001, links.ComboBox002, links.OrderConfig,
                     [this](std::string& text) { return form_.FStockTab->CheckQuantity(form_.ComposeWindow(), text); },
                     [this](bool forward) { NextControl(forward); }}),
-      TabEnter(
-          {links.PageControl1, TabPosition, [this](std::int32_t count) { form_.FAccounts->VisibleTabCount = count; }}),
+      TabEnter({links.PageControl1, TabPosition, [this](std::int32_t count) { form_.VisibleTabCount() = count; }}),
       form_(std::move(links))
 {
 }

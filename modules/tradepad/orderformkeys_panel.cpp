@@ -8,13 +8,9 @@
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/futurestab.h"
-#include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/quantityedits.h"
-#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/futurestab.h"
 
@@ -274,7 +270,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
         if (IsPriceBox(sender)) {
             key = 0;
             if (form_.CfgCover->GetShowTickPriceRef())
-                form_.FSymbolResolver->ShowPriceTable(sender->Tag(), true, true);
+                form_.ShowPriceTable(sender->Tag(), true, true);
         } else if (sender == form_.ComboBox005 && form_.OrderSetup.CondMode2MouseOnly) {
             key = 0;
         }
@@ -282,7 +278,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
     case VK_DOWN:
         if (IsPriceBox(sender) || name == "edt602") {
             key = 0;
-            form_.FSideButtons->SpeedButton2Click(sender);
+            form_.SpeedButton2Click(sender);
         } else if (sender == form_.ComboBox005 && form_.OrderSetup.CondMode2MouseOnly) {
             key = 0;
         } else if (sender == form_.ComboBox102 && form_.ComboBox102->Text().empty() &&
@@ -339,9 +335,9 @@ void TOrderFormKeys::HotKeyMarketOrder(TComponent* sender, WORD& key)
         const std::string session = orderpanels::SelectedListCode(form_.ComboBox002, false);
         if (session != "F") {
             const TColor panel = form_.PanelStock->Color();
-            if (panel == form_.FSideButtons->GetSideColor(0, false))
+            if (panel == form_.GetSideColor(0, false))
                 form_.Edit002->SetText("漲停");
-            else if (panel == form_.FSideButtons->GetSideColor(1, false))
+            else if (panel == form_.GetSideColor(1, false))
                 form_.Edit002->SetText("跌停");
             else
                 return;

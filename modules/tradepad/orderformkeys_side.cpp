@@ -4,8 +4,6 @@
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/foreignfuturestab.h"
 
 #include "components/message.h"
@@ -52,7 +50,7 @@ void TOrderFormKeys::PressSideButton(std::int32_t side)
         // The emerging panel's side is its side box, as the colour buttons set it.
         if (form_.cbbBS1->ItemCount() > (buy ? 0 : 1)) {
             form_.cbbBS1->SetItemIndex(buy ? 0 : 1);
-            form_.FEmergingTab->cbbBS1Change(form_.cbbBS1);
+            form_.cbbBS1Change(form_.cbbBS1);
         }
         break;
     case 2:

@@ -2,22 +2,14 @@
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/orderformmessages.h"
 #include "modules/tradepad/shared/orderaccounts.h"
-#include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/shared/foreignfuturestab.h"
 
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/orderformbatch.h"
-#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/scaleorderbar.h"
-#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformtexts.h"
-#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/tradepad/orderformkeys.h"
-#include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -65,15 +57,15 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         HandleSetupNotice(wParam, lParam);
         return 0;
     case WM_ORDERFORMSYMBOL:
-        form_.FLinks->Notices.HandleSymbolMessage(lParam);
+        form_.HandleSymbolMessage(lParam);
         return 0;
     case WM_BOOKKEEPQUOTE:
         HandleQuoteNotice(wParam, lParam);
         return 0;
     case kQuoteSymbol:
-        if (form_.FSymbolResolver->TakeConditionSymbol(reinterpret_cast<void*>(lParam)))
+        if (form_.TakeConditionSymbol(reinterpret_cast<void*>(lParam)))
             return 0;
-        form_.FSymbolResolver->TakeQuoteSymbol(reinterpret_cast<void*>(lParam));
+        form_.TakeQuoteSymbol(reinterpret_cast<void*>(lParam));
         form_.FSync->SymbolChanged();
         return 0;
     case WM_ORDERFORMCERTSETUP:
@@ -82,23 +74,23 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case kFocusRequest:
         if (form_.ChildStatus == 4) {
-            if (!form_.FAccounts->AccountLeaders.empty())
+            if (!form_.AccountLeaders().empty())
                 form_.ComboBox2->SetFocus();
             else
                 form_.ComboBox1->SetFocus();
         }
         return 0;
     case WM_ORDERFORMSELECTACCOUNT:
-        form_.FAccounts->Tabs.SelectAccountFromMessage(reinterpret_cast<const TOrderFormAccountChoice*>(lParam));
+        form_.SelectAccountFromMessage(reinterpret_cast<const TOrderFormAccountChoice*>(lParam));
         return 0;
     case kRangeMarketOrder:
-        form_.FKeys->RangeMarketOrder();
+        form_.RangeMarketOrder();
         return 0;
     case kLogoutAccount:
         LogoutSelectedAccount();
         return 0;
     case VNTR_SYNCLINK:
-        form_.FLinks->Notices.HandleLinkNotice(lParam);
+        form_.HandleLinkNotice(lParam);
         return 0;
     case ScaleNoticeMessage:
         if (wParam == 1)
@@ -116,13 +108,13 @@ void TOrderFormMessages::HandleOrderDataNotice(WPARAM wParam, LPARAM lParam)
         HandleReferenceNotice(wParam, lParam);
         break;
     case 9:
-        form_.FAccounts->Notices.OnAccountNotice(wParam, lParam);
+        form_.OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        form_.FAccounts->Notices.OnExchangeNotice(wParam, lParam);
+        form_.OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
-        form_.FAccounts->OnLinkNotice(wParam, lParam);
+        form_.OnLinkNotice(wParam, lParam);
         break;
     default:
         break;
@@ -139,7 +131,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
                 form_.FTexts->StockHints.ShowStockRiskNotes();
             break;
         case 4:
-            form_.FProductLists->RebuildProductLists();
+            form_.RebuildProductLists();
             break;
         case 25:
         case 26:
@@ -153,7 +145,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
     switch (function) {
     case 1:
         if (lParam)
-            form_.FAccounts->RefreshAccountItemTexts(reinterpret_cast<records::AccountRecord*>(lParam));
+            form_.RefreshAccountItemTexts(reinterpret_cast<records::AccountRecord*>(lParam));
         break;
     case 2:
         if (lParam) {
@@ -162,7 +154,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         }
         break;
     case 105:
-        form_.FProductLists->RefreshMonthLists(static_cast<std::int32_t>(lParam & 0xFFFF));
+        form_.RefreshMonthLists(static_cast<std::int32_t>(lParam & 0xFFFF));
         break;
     default:
         break;
@@ -196,7 +188,7 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 1: {
         form_.ReadOrderSetup();
-        form_.FQuantities->SetQuantityLimits();
+        form_.SetQuantityLimits();
         form_.FStockTab->ComboBox002ChangeEx(form_.ComboBox002);
         form_.PageControl1->SetTag(0);
         form_.ApplyPanelDefaults(false);
@@ -204,7 +196,7 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             (form_.CfgCover->GetPacketOrderType() & 1) != 0;
         form_.ComboBoxPacket->SetVisible(packets);
         form_.BtnBulkTicket->SetVisible(packets);
-        form_.BtnBatchAdvOption->SetVisible(packets && form_.FBatch->BatchOptionAllowed() && form_.SetupCover &&
+        form_.BtnBatchAdvOption->SetVisible(packets && form_.BatchOptionAllowed() && form_.SetupCover &&
                                             form_.SetupCover->GetTabSheetShow(3));
         form_.CheckBoxCond->SetLeft(2 * form_.BtnOrderFast->Left() + form_.BtnOrderFast->Width() -
                                     form_.BtnRefresh->Left() - form_.BtnRefresh->Width());
@@ -212,11 +204,11 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             form_.BtnClear->SetLeft(form_.BtnBulkTicket->Left());
         else
             form_.BtnClear->SetLeft(form_.BtnOrder->Left() + form_.BtnOrder->Width() + 2);
-        form_.FSideButtons->PlaceSideButtons();
+        form_.PlaceSideButtons();
         break;
     }
     case 2:
-        form_.FSideButtons->Colors.Load();
+        form_.LoadSideColors();
         break;
     case 3:
         data->TagResult = form_.ComboBox1->Tag();
@@ -224,10 +216,10 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             data->ClearedResult = 0;
         break;
     case 5:
-        form_.FAccounts->ComboBox2Change(form_.ComboBox2);
+        form_.ComboBox2Change(form_.ComboBox2);
         break;
     case 6:
-        form_.FAccounts->FillAccountCombos(0);
+        form_.FillAccountCombos(0);
         break;
     default:
         break;

@@ -9,23 +9,17 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class COrderCfgTypeCover;
 class COrderSetupCfgCover;
 class TBitBtn;
 class TCheckBox;
 class TComboBox;
-class TOrderFormAccounts;
-class TOrderFormBatch;
-class TOrderFormKeys;
-class TOrderFormLinks;
+class TComponent;
 class TOrderFormSync;
 class TOrderFormTexts;
-class TOrderProductLists;
-class TOrderSideButtons;
-class TOrderSymbolResolver;
 class TPageControles;
-class TQuantityEdits;
 class TScaleOrderBar;
 class TSpeedButton;
 namespace orderpanels {
@@ -35,10 +29,14 @@ class TStockTab;
 namespace orderpanels {
 class TForeignFuturesTab;
 } // namespace orderpanels
+struct TOrderFormAccountChoice;
+namespace records {
+struct AccountRecord;
+} // namespace records
 
 // What the window procedure reaches of its form, under the form's own names. The controls and the
 // data are the form's members, read when used (the form makes its controls after the messages);
-// the form's components are below it.
+// the form's components are below it, or function objects for those it may not include.
 struct TOrderFormMessageLinks {
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
     std::unique_ptr<COrderSetupCfgCover>& SetupCover;
@@ -49,19 +47,35 @@ struct TOrderFormMessageLinks {
     std::function<void(bool full)> ApplyPanelDefaults;
     std::function<bool()> BatchChipOn;
     bool& PasswordConfirmed;
-    const std::unique_ptr<TOrderFormAccounts>& FAccounts;
-    const std::unique_ptr<TOrderFormBatch>& FBatch;
     const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
-    const std::unique_ptr<TOrderFormKeys>& FKeys;
-    const std::unique_ptr<TOrderFormLinks>& FLinks;
-    const std::unique_ptr<TOrderProductLists>& FProductLists;
-    const std::unique_ptr<TQuantityEdits>& FQuantities;
     const std::unique_ptr<TScaleOrderBar>& FScaleOrderBar;
-    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
+
+    // The account component's: the group leaders listed, the notices of accounts, exchanges and
+    // the order link, an account's item texts, a linked window's account choice, the combos.
+    std::function<const std::vector<void*>&()> AccountLeaders;
+    std::function<void(WPARAM wParam, LPARAM lParam)> OnAccountNotice;
+    std::function<void(WPARAM wParam, LPARAM lParam)> OnExchangeNotice;
+    std::function<void(WPARAM wParam, LPARAM lParam)> OnLinkNotice;
+    std::function<void(records::AccountRecord* record)> RefreshAccountItemTexts;
+    std::function<void(const TOrderFormAccountChoice* choice)> SelectAccountFromMessage;
+    std::function<void(TComponent* sender)> ComboBox2Change;
+    std::function<void(std::int32_t unused)> FillAccountCombos;
+    // The linked windows' symbol message and link notice (the links component's notices).
+    std::function<void(LPARAM lParam)> HandleSymbolMessage;
+    std::function<void(LPARAM lParam)> HandleLinkNotice;
+    // A quote window's symbol: the condition's when it waits for one (true), else the panel's.
+    std::function<bool(void* record)> TakeConditionSymbol;
+    std::function<void(void* record)> TakeQuoteSymbol;
+    std::function<void()> RangeMarketOrder; // the keyboard's Ctrl+M on the foreign futures tab
+    std::function<void()> RebuildProductLists;
+    std::function<void(std::int32_t market)> RefreshMonthLists;
+    std::function<void()> SetQuantityLimits;
+    std::function<bool()> BatchOptionAllowed;
+    std::function<void()> PlaceSideButtons;
+    std::function<void()> LoadSideColors; // the side buttons' colours, read anew
 
     TSpeedButton* const& BtnBatchAdvOption;
     TBitBtn* const& BtnBulkTicket;
