@@ -7,11 +7,9 @@
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/tradepad/orderformsync.h"
-#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/shared/stocktab.h"
 
@@ -157,7 +155,7 @@ bool TOrderFormAccounts::ApplySelectedAccount(records::SymbolRecord* symbol, boo
     FFutureSymbolApplied = false;
     Tabs.SelectTabForSymbol(pair, symbol, true, letter);
     if (form_.PageControl1->ActivePage() != remembered)
-        form_.FSideButtons->PlaceSideButtons();
+        form_.PlaceSideButtons();
     return true;
 }
 
@@ -482,7 +480,7 @@ void TOrderFormAccounts::SingleAccountDone(TFormSingleAcct*, int result)
         SingleAcctApplying = true;
         ReloadAccountLists();
         SingleAcctApplying = false;
-        form_.FSideButtons->Colors.Load();
+        form_.LoadColors();
     } else if (result == TFormSingleAcct::ResultNotAdded) {
         form_.ShowOrderBox(form_.LanguageText(30407), form_.LanguageText(30721), MB_OK, false);
     }

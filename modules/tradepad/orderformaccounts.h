@@ -13,6 +13,7 @@
 #include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/uitypes.h"
 
 #include <cstdint>
@@ -34,9 +35,6 @@ class TLabel;
 class TOptionTab;
 class TOrderFormSync;
 class TOrderFormTexts;
-class TOrderProductLists;
-class TOrderSideButtons;
-class TOrderSymbolResolver;
 class TPageControles;
 class TPanel;
 class TRadioButton;
@@ -61,7 +59,8 @@ struct TQuoteSymbolRecord;
 
 // What the account lists reach of their form, under the form's own names. The controls and the
 // data are the form's members, read when used (the form makes its controls after the lists); the
-// product tabs and the other components are below the lists, but for the keyboard and the links.
+// product tabs and what the lists use of the other components are below the lists, but for the
+// keyboard and the links.
 struct TOrderFormAccountLinks {
     TForm* Window = nullptr; // the form: its size, owner and focus, the owner of the account dialogs
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
@@ -85,11 +84,19 @@ struct TOrderFormAccountLinks {
     TEdit* const& FutPriceEdit;
     const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    const std::unique_ptr<TOrderProductLists>& FProductLists;
+    // The product lists' option month change.
+    std::function<void(TComponent* sender)> ComboBox212Change;
     const std::unique_ptr<TScaleOrderBar>& FScaleOrderBar;
-    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    // The side buttons: placed again, the form's colours loaded, the tab the owner window's
+    // caption last named, the caption told which tab's symbol changed, a side's colour and the
+    // option side painted.
+    std::function<void()> PlaceSideButtons;
+    std::function<void()> LoadColors;
+    std::function<std::int32_t&()> OwnerCaptionTab;
+    std::function<void(std::int32_t tab)> NotifyOwnerCaption;
+    std::function<TColor(std::int32_t side, bool fourWay)> GetSideColor;
+    std::function<void()> PaintOptionSide;
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
     // The keyboard's tab-control entry and the links' focus walk, which hold account lists above them.

@@ -1,7 +1,6 @@
 // The order form's account lists (records of the order link, never freed here), the account
 // combos, and the account, exchange and link notices.
 #include "modules/tradepad/orderformaccounts.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/syncdepthguard.h"
@@ -28,7 +27,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/shared/optiontab.h"
-#include "modules/tradepad/ordersidebuttons.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -315,7 +313,7 @@ void TOrderFormAccounts::ClearAccountState()
         form_.PanelAccount->SetVisible(false);
         form_.Window->SetHeight(form_.Window->Height() - form_.PanelAccount->Height());
     }
-    form_.FSideButtons->OwnerCaptionTab = -1;
+    form_.OwnerCaptionTab() = -1;
     form_.BookKeepLink->RemoveMsgBox(0);
 }
 

@@ -3,10 +3,8 @@
 // that trades options; and the small services an applied symbol runs (the option side button and
 // the price edits emptied for a symbol).
 #include "modules/tradepad/orderformaccounts.h"
-#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/shared/optiontab.h"
@@ -115,7 +113,7 @@ orderaccounts::TAccountTabLinks TOrderFormAccounts::OrderFormTabLinks(TOrderForm
         .FitTabWidths = [this] { FitTabWidths(); },
         .SecuritiesTabsShown = [this] { ShowStockHintsOfSetup(); },
         .ShowPagePanel = [this] { form_.ShowPagePanel(); },
-        .NotifyOwnerCaption = [this] { form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(form_.ActivePageNumber()); },
+        .NotifyOwnerCaption = [this] { form_.NotifyOwnerCaption(form_.ActivePageNumber()); },
         // The tab choice starts from the account change's tab.
         .BeforeTabChoice =
             [this] {
@@ -265,7 +263,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         form_.PanelOptComplex->SetVisible(false);
         if (!form_.PanelOption->Visible()) {
             form_.PanelOption->raise();
-            form_.PanelOption->SetColor(form_.FSideButtons->GetSideColor(form_.FOptionTab->Side, true));
+            form_.PanelOption->SetColor(form_.GetSideColor(form_.FOptionTab->Side, true));
             form_.PanelOption->SetVisible(true);
         }
         const TColor color = form_.PanelOption->Color();
@@ -382,7 +380,7 @@ void TOrderFormAccounts::ApplySimpleStrategyLeg(void* block)
     TBitBtn* button =
         buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
     form_.FOptionTab->Side = static_cast<std::int32_t>(button->Tag());
-    form_.FSideButtons->PaintOptionSide();
+    form_.PaintOptionSide();
     const LegText leg = ReadLeg(legs->Leg1Record);
     const std::string commodity =
         TOptSym(static_cast<records::TQuoteSymbolRecord*>(legs->Leg1Record)).GetCommodityCode().bytes;
@@ -401,7 +399,7 @@ void TOrderFormAccounts::ApplySimpleStrategyLeg(void* block)
     form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
     if (!SelectText(form_.ComboBox212, leg.month))
         return;
-    form_.FProductLists->ComboBox212Change(form_.ComboBox212);
+    form_.ComboBox212Change(form_.ComboBox212);
     if (!SelectText(form_.ComboBox213, leg.strike))
         return;
     form_.Edit202->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));

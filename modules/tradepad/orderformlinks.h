@@ -27,19 +27,13 @@ class TBitBtn;
 class TBookKeepInterface;
 class TComponent;
 class TEdit;
-class TEmergingTab;
-class TForeignOptionTab;
 class TForm;
 class TFuturesTab;
 class TOptionTab;
-class TOrderFormAccounts;
 class TOrderFormLinksForm;
 class TOrderFormSync;
 class TOrderFormTexts;
-class TOrderProductLists;
 struct TOrderSetupFlags;
-class TOrderSideButtons;
-class TOrderSymbolResolver;
 class TPageControles;
 class TPanel;
 class TRadioButton;
@@ -55,8 +49,13 @@ class TForeignFuturesTab;
 class TForeignOptionPanel;
 } // namespace orderpanels
 
+namespace orderaccounts {
+class TAccountTabs;
+} // namespace orderaccounts
+
 namespace records {
 struct AccountPairRecord;
+struct ProductRecord;
 struct SymbolRecord;
 struct TExchCateData;
 struct TQuoteSymbolRecord;
@@ -108,16 +107,33 @@ struct TOrderFormLinksForm {
     TEdit* const& FutQtyEdit;
     TBitBtn* const& FutSellButton;
     const std::unique_ptr<TOrderFormLinks>& FLinks; // the links themselves, for the fill routes
-    const std::unique_ptr<TOrderFormAccounts>& FAccounts;
-    const std::unique_ptr<TEmergingTab>& FEmergingTab;
+    // The account lists: their flag that a futures symbol was just filled in, the tabs an account
+    // shows, the chosen account applied and an option strategy a linked window handed over.
+    std::function<bool&()> FutureSymbolApplied;
+    std::function<orderaccounts::TAccountTabs&()> AccountTabs;
+    std::function<bool(records::SymbolRecord* symbol, bool quiet, char letter)> ApplySelectedAccount;
+    std::function<void(void* strategy)> ApplyOptionStrategy;
+    // The emerging-stock tab: its side, its side box's change, its recommending brokers, and the
+    // tab itself for a linked side.
+    std::function<std::int32_t&()> EmergingSide;
+    std::function<void(TComponent* sender)> cbbBS1Change;
+    std::function<void()> LoadRecommendedBrokers;
+    std::function<bool(const std::string& brokerCode, const records::TSymbolKey& key)> SelectRecommendedBroker;
+    std::function<orderpanels::TProductTab*()> EmergingTab;
     const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
-    const std::unique_ptr<TForeignOptionTab>& FForeignOptionTab;
+    // The foreign option tab, for a linked side.
+    std::function<orderpanels::TProductTab*()> ForeignOptionTab;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    const std::unique_ptr<TOrderProductLists>& FProductLists;
-    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    // The product lists: a product's contract months filled into a box, the option month's change.
+    std::function<void(records::ProductRecord* product, TComboBox* months, bool flag)> FillContractMonths;
+    std::function<void(TComponent* sender)> ComboBox212Change;
+    // The owner window's caption told which tab's symbol changed.
+    std::function<void(std::int32_t tab)> NotifyOwnerCaption;
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    // The symbol entry: the skip of the next symbol-exit check, and the stock symbol box's change.
+    std::function<bool&()> SkipSymbolExit;
+    std::function<void(TComponent* sender)> ComboBox004Change;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
 

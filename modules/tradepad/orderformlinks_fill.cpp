@@ -10,15 +10,11 @@
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
-#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/futurestab.h"
-#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -169,10 +165,10 @@ bool FuturesTail(TOrderFormLinksForm& f, TFillContext& c)
 {
     if (!c.fromOrder || c.quote)
         f.CurrentQuoteSymbol = c.quote;
-    f.FAccounts->FFutureSymbolApplied = true;
+    f.FutureSymbolApplied() = true;
     f.FutPriceEdit->SetText(std::string());
     FocusIf(c, f.FutPanel->Enabled() && f.Window->Visible(), f.FutQtyEdit);
-    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(2);
+    f.NotifyOwnerCaption(2);
     return true;
 }
 
@@ -187,8 +183,7 @@ bool FuturesLayoutB(TOrderFormLinksForm& f, TFillContext& c, records::ProductRec
     if (productIndex < 0)
         return Refuse(f, c, 162, 163);
     f.ComboBox102B->SetItemIndex(productIndex);
-    f.FProductLists->FillContractMonths(static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject()),
-                                        f.ComboBox103, true);
+    f.FillContractMonths(static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject()), f.ComboBox103, true);
     const int contract = c.order ? f.ComboBox103->IndexOfObject(c.order) : -1;
     if (contract < 0)
         return Refuse(f, c, 164, 165);
@@ -228,10 +223,10 @@ bool FillEmergingStock(TOrderFormLinksForm& f, TFillContext& c)
         brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
     f.FTexts->RefreshEmergingHint(false);
     if (f.PanelNtcStk->Enabled() && f.Window->Visible()) {
-        f.FSymbolResolver->FSkipSymbolExit = true;
+        f.SkipSymbolExit() = true;
         c.focus = f.edtUnit1;
     }
-    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(1);
+    f.NotifyOwnerCaption(1);
     return true;
 }
 
@@ -253,7 +248,7 @@ bool FillStock(TOrderFormLinksForm& f, TFillContext& c)
     f.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(c.order));
     f.ComboBox004->SetItemIndex(index);
     f.ComboBox004->SetText(text);
-    f.FSymbolResolver->StockEntry.ComboBox004Change(f.ComboBox004);
+    f.ComboBox004Change(f.ComboBox004);
     if (c.fromOrder) {
         f.Edit002->SetText(std::string());
         FocusIf(c, f.PanelStock->Enabled(), f.Edit001);
@@ -264,8 +259,8 @@ bool FillStock(TOrderFormLinksForm& f, TFillContext& c)
         FocusIf(c, f.PanelStock->Enabled() && f.Window->Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4,
                 f.Edit001);
     }
-    f.FSymbolResolver->FSkipSymbolExit = false;
-    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
+    f.SkipSymbolExit() = false;
+    f.NotifyOwnerCaption(0);
     return true;
 }
 
@@ -364,7 +359,7 @@ bool OptionFromProduct(TOrderFormLinksForm& f, TFillContext& c, records::SymbolR
         return Refuse(f, c, 164, 165);
     if (monthIndex >= 0)
         f.ComboBox212->SetItemIndex(monthIndex);
-    f.FProductLists->ComboBox212Change(f.ComboBox212);
+    f.ComboBox212Change(f.ComboBox212);
     const std::string strike = strikeSymbol ? Utf8(TOrdSym(strikeSymbol).GetStrikeText().bytes) : std::string();
     const int strikeIndex = f.ComboBox213->IndexOf(strike);
     if (strikeIndex < 0 && !c.fromOrder)
@@ -375,7 +370,7 @@ bool OptionFromProduct(TOrderFormLinksForm& f, TFillContext& c, records::SymbolR
         f.CurrentQuoteSymbol = c.quote;
     f.Edit202->SetText(std::string());
     FocusIf(c, f.Window->Visible() && f.PanelOption->Enabled(), f.Edit201);
-    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(3);
+    f.NotifyOwnerCaption(3);
     return true;
 }
 
@@ -495,7 +490,7 @@ bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
         f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.PanelIntFut->Enabled() && f.Window->Visible(), f.Edit303);
-    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(4);
+    f.NotifyOwnerCaption(4);
     return true;
 }
 
@@ -506,7 +501,7 @@ bool FillForeignOption(TOrderFormLinksForm& f, TFillContext& c)
     f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.pnlINTOPT->Enabled() && f.Window->Visible(), f.edt602);
-    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(5);
+    f.NotifyOwnerCaption(5);
     return true;
 }
 

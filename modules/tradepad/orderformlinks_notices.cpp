@@ -9,10 +9,8 @@
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/orderformtexts.h"
-#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformsync.h"
-#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/contracts/linkmessages.h"
 #include "common/forms/synclist.h"
@@ -137,7 +135,7 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
             auto strategy = std::make_unique<TLinkedOptionStrategy>();
             std::memcpy(strategy.get(), data, sizeof(TLinkedOptionStrategy));
             if (strategy->Kind == 5)
-                form_.FAccounts->ApplyOptionStrategy(strategy.get());
+                form_.ApplyOptionStrategy(strategy.get());
         }
     }
 }
@@ -152,10 +150,10 @@ TOrderFormLinks::TOrderFormLinks(TOrderFormLinksForm links)
                .LinkedReceived = [this] { TakeLinkedSymbol(); },
                .ApplyStrategy =
                    [this](TLinkedOptionStrategy* strategy) {
-                       form_.FAccounts->ApplyOptionStrategy(strategy);
+                       form_.ApplyOptionStrategy(strategy);
                        form_.FSync->BroadcastOrderData(false);
                        form_.FSync->BroadcastOrderState();
-                       form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(3);
+                       form_.NotifyOwnerCaption(3);
                    },
                .ApplySymbol =
                    [this](const TOrderFormSymbolMessage& record) {

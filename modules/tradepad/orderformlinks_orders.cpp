@@ -10,15 +10,10 @@
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
-#include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/orderformsync.h"
 
@@ -224,7 +219,7 @@ void TOrderFormLinks::ApplyLinkedStockOrder(std::int32_t value, records::Account
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(form_, form_.ComboBox004, symbol, quote);
     form_.FTexts->StockHints.RefreshStockHint(form_.FStockTab->StockHintFlag);
-    form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(0);
+    form_.NotifyOwnerCaption(0);
 
     form_.Edit001->SetText(Utf8(text20 ? text20 : ""));
     form_.Edit002->SetText(Utf8(text196 ? text196 : ""));
@@ -244,11 +239,11 @@ void TOrderFormLinks::ApplyLinkedEmergingOrder(std::int32_t value, records::Acco
     if (mode == 0 || !symbol)
         return;
     if (value == 1 || value == 103 || value == 110) {
-        form_.FEmergingTab->Side = 1;
+        form_.EmergingSide() = 1;
         if (mode == 1)
             form_.cbbShare1->SetItemIndex(form_.cbbShare1->ItemCount() >= 2 ? 1 : -1);
     } else if (value == 3 || value == 5 || value == 10) {
-        form_.FEmergingTab->Side = 1;
+        form_.EmergingSide() = 1;
         if (mode == 1)
             SelectRow(form_.cbbShare1, 0);
     } else {
@@ -257,15 +252,15 @@ void TOrderFormLinks::ApplyLinkedEmergingOrder(std::int32_t value, records::Acco
     RememberTab(form_);
     form_.PageControl1->SetActivePage(form_.TabSheet5);
     form_.PageControl1Change(form_.PageControl1);
-    SelectRow(form_.cbbBS1, form_.FEmergingTab->Side);
-    form_.FEmergingTab->cbbBS1Change(form_.cbbBS1);
+    SelectRow(form_.cbbBS1, form_.EmergingSide());
+    form_.cbbBS1Change(form_.cbbBS1);
 
     form_.FSync->BroadcastOrderData(true);
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(form_, form_.cbbName1, symbol, quote);
     form_.FTexts->RefreshEmergingHint(false);
-    form_.FEmergingTab->LoadRecommendedBrokers();
-    form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(1);
+    form_.LoadRecommendedBrokers();
+    form_.NotifyOwnerCaption(1);
 
     form_.edtUnit1->SetText(Utf8(text20 ? text20 : ""));
     MarkTabs(form_);
@@ -470,7 +465,7 @@ bool Options(TOrderFormLinksForm& f, TDerivativeRequest& r, bool nightSession)
     if (monthIndex >= 0)
         f.ComboBox212->SetItemIndex(monthIndex);
     f.ComboBox212->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
-    f.FProductLists->ComboBox212Change(f.ComboBox212);
+    f.ComboBox212Change(f.ComboBox212);
     const int strike = f.ComboBox213->IndexOf(Utf8(TOrdSym(r.symbol).GetStrikeText().bytes));
     if (strike < 0)
         return false;

@@ -2,10 +2,8 @@
 // went to.
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/shared/optiontab.h"
-#include "modules/tradepad/emergingtab.h"
 
 #include "modules/tradepad/coderow.h"
-#include "modules/tradepad/foreigntabs.h"
 #include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/shared/ordercompose.h"
@@ -64,7 +62,7 @@ orderpanels::TProductTab::TLinkedPriceEntry TOrderFormLinks::TakeLinkedSide(reco
     const std::string strike = symbol.GetStrikeText().bytes;
     orderpanels::TProductTab* tab = nullptr;
     if (key.exc == 1 && sub == 4)
-        tab = form_.FEmergingTab.get();
+        tab = form_.EmergingTab();
     else if (key.exc == 1)
         tab = form_.FStockTab.get();
     else if ((key.exc == 2 || key.exc == 12) && sub == 3)
@@ -73,7 +71,7 @@ orderpanels::TProductTab::TLinkedPriceEntry TOrderFormLinks::TakeLinkedSide(reco
         tab = form_.FFuturesTab.get();
     else if (key.exc != 0 && key.exc != 2)
         tab = strike.empty() ? static_cast<orderpanels::TProductTab*>(form_.FForeignFuturesTab.get())
-                             : form_.FForeignOptionTab.get();
+                             : form_.ForeignOptionTab();
     if (!tab)
         return {};
     return tab->ApplyLinkedSide(side, session, key, strike);

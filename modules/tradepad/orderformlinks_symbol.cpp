@@ -7,9 +7,8 @@
 #include "modules/tradepad/ordersetupflags.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/optiontab.h"
-#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "platform/core/sysutils.h"
@@ -82,7 +81,7 @@ bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::Acc
                                      std::int16_t exchange, bool selectAccount, char letter)
 {
     const bool suits = (candidate && form_.BookKeepLink->bCheckAcctPairValid(candidate, exchange)) ||
-        form_.FAccounts->Tabs.FindAccountForExchange(exchange, position);
+        form_.AccountTabs().FindAccountForExchange(exchange, position);
     if (!suits) {
         if (selectAccount)
             form_.Edit002->SetText(std::string());
@@ -103,12 +102,12 @@ bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::Acc
         form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox1->ItemObject(position)));
         if (form_.ChildStatus == 4) {
             if (form_.CfgCover && form_.CfgCover->GetShowExchTabByAcctList())
-                form_.FAccounts->Tabs.ShowTabsOfAccountList();
+                form_.AccountTabs().ShowTabsOfAccountList();
             else
-                form_.FAccounts->Tabs.ShowTabsOfAccount(symbol, false, true);
+                form_.AccountTabs().ShowTabsOfAccount(symbol, false, true);
         }
     }
-    form_.FAccounts->ApplySelectedAccount(symbol, true, letter);
+    form_.ApplySelectedAccount(symbol, true, letter);
     form_.ShowPagePanel();
     return true;
 }
@@ -207,7 +206,7 @@ bool TOrderFormLinks::PutRequestSymbol(const records::TSymbolKey& key, records::
     // not list refuses the request; none named keeps the whole market.
     const std::string broker(text);
     if (key.exc == 1 && key.sexc == 4 && !broker.empty())
-        return form_.FEmergingTab->SelectRecommendedBroker(broker, key);
+        return form_.SelectRecommendedBroker(broker, key);
     return true;
 }
 
