@@ -5,8 +5,6 @@
 
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/panelclear.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -242,7 +240,7 @@ void TConditionBar::SpeedButton601Click(TComponent*)
     const std::string code = records::FieldString(row->Code);
     const std::int32_t kind = code == "1" ? 2 : code == "2" ? 3 : 0;
     if (kind != 0)
-        f.FSymbolResolver->ShowSymbolPicker(f.SpeedButton601, kind, 1);
+        f.ShowSymbolPicker(f.SpeedButton601, kind, 1);
 }
 
 void TConditionBar::SpeedButton602Click(TComponent*)
@@ -372,7 +370,7 @@ bool TConditionBar::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
         return false;
     }
     if (mode == records::ConditionModeOrder && f.ClearAfterOrderOn)
-        f.FPanelClear->ClearAfterOrder();
+        f.ClearAfterOrder();
     return true;
 }
 

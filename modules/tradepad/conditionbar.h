@@ -20,10 +20,8 @@ class TEdit;
 class TForm;
 class TLabel;
 class TOrderForm;
-class TOrderSymbolResolver;
 class TPageControles;
 class TPanel;
-class TPanelClear;
 class TRadioButton;
 class TSpeedButton;
 class TTabSheetes;
@@ -52,8 +50,10 @@ struct TConditionBarLinks {
     bool& PasswordConfirmed;
     const bool& ClearAfterOrderOn; // the order set-up's switch
     TEdit* const& FutPriceEdit;
-    const std::unique_ptr<TPanelClear>& FPanelClear;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    // The active panel cleared after an order went out (the clears').
+    std::function<void()> ClearAfterOrder;
+    // The symbol picker of a kind beside an anchor (the symbol resolver's).
+    std::function<void(TComponent* anchor, std::int32_t kind, std::intptr_t extra)> ShowSymbolPicker;
 
     TBitBtn* const& BtnBulkTicket;
     TBitBtn* const& BtnClear;

@@ -2,16 +2,12 @@
 // emerging stock (a listed code is offered to the securities tab), the recommended brokers of the
 // stock and the price entry.
 #include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/orderformtexts.h"
-#include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -162,15 +158,15 @@ void TEmergingTab::cbbBS1Change(TComponent*)
         return;
     const char side = RowLetter(f.cbbBS1);
     Side = side == 'S' ? 1 : 0;
-    if ((side == 'B' || side == 'S') && f.FSideButtons->SideButtonHooks[0] && f.FSideButtons->SideButtonHooks[1]) {
+    if ((side == 'B' || side == 'S') && f.SideButtonHook(0) && f.SideButtonHook(1)) {
         const TColor pressed = static_cast<TColor>(140 | (140 << 8) | (140 << 16));
-        f.FSideButtons->SideButtonHooks[0]->SetColor(side == 'B' ? pressed : clBtnFace);
-        f.FSideButtons->SideButtonHooks[1]->SetColor(side == 'S' ? pressed : clBtnFace);
+        f.SideButtonHook(0)->SetColor(side == 'B' ? pressed : clBtnFace);
+        f.SideButtonHook(1)->SetColor(side == 'S' ? pressed : clBtnFace);
     }
     f.PaintPanelsBySide(f.PanelNtcStk, Side);
-    if (f.cbbName1->ItemCount() > 0 && Trimmed(f.edtPrice1->Text()).empty() && !f.FPanelClear->FKeepQuantityOnce)
-        f.edtPrice1->SetText(f.FSideButtons->GetDefaultOrderPrice(
-            reinterpret_cast<records::SymbolRecord*>(f.cbbName1->Tag()), Side == 1 ? 'S' : 'B'));
+    if (f.cbbName1->ItemCount() > 0 && Trimmed(f.edtPrice1->Text()).empty() && !f.KeepQuantityOnce())
+        f.edtPrice1->SetText(
+            f.DefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(f.cbbName1->Tag()), Side == 1 ? 'S' : 'B'));
 }
 
 void TEmergingTab::cbbShare1Change(TComponent*)
@@ -187,8 +183,8 @@ void TEmergingTab::cbbShare1Change(TComponent*)
         for (TEdit* edit : {f.edtUnit1, f.edtPrice1})
             edit->SetColor(color);
     }
-    if (!f.FPanelClear->FKeepQuantityOnce) {
-        const int lots = StrToIntDef(Trimmed(f.FQuantities->OrderSetupValue(0, kind == 'C' ? "C" : "D")), 0);
+    if (!f.KeepQuantityOnce()) {
+        const int lots = StrToIntDef(Trimmed(f.OrderSetupValue(0, kind == 'C' ? "C" : "D")), 0);
         f.edtUnit1->SetText(lots > 0 ? std::to_string(lots) : std::string());
     }
     f.lblUnit1->SetCaption(f.LanguageText(30196));
@@ -202,7 +198,7 @@ void TEmergingTab::cbbShare1Change(TComponent*)
         f.FTexts->ResetEmergingQuoteLine(true);
         return;
     }
-    f.FQuantities->SetQuantityLimits();
+    f.SetQuantityLimits();
     f.FStockTab->ShowTradeUnit();
 }
 
@@ -264,17 +260,17 @@ void TEmergingTab::cbbName1Exit(TComponent*)
         f.FSync->SyncIn->Broadcast();
     }
     FSymbolFromLink = false;
-    f.FSymbolResolver->AddRecentSymbol(f.cbbName1, display);
+    f.AddRecentSymbol(f.cbbName1, display);
     LoadRecommendedBrokers();
-    f.FSideButtons->OwnerCaption.NotifyOwnerCaption(1);
+    f.NotifyOwnerCaption(1);
     f.FTexts->RefreshEmergingHint(false);
 }
 
 void TEmergingTab::cbbName1Change(TComponent*)
 {
     TEmergingTabLinks& f = form_;
-    f.FQuantities->KeepQuantityWhileClearing();
-    f.FQuantities->SetDefaultQuantity(f.edtUnit1);
+    f.KeepQuantityWhileClearing();
+    f.SetDefaultQuantity(f.edtUnit1);
     f.FStockTab->ShowTradeUnit();
     if (f.FTexts->ResetEmergingQuoteLine(false))
         f.cbbName1->SetTag(0);
@@ -311,7 +307,7 @@ void TEmergingTab::SpeedButton4Click(TComponent* sender)
 {
     TEmergingTabLinks& f = form_;
     auto* button = dynamic_cast<TSpeedButton*>(sender);
-    f.FSymbolResolver->ShowPriceTable(button ? button->Tag() : 7, true, false);
+    f.ShowPriceTable(button ? button->Tag() : 7, true, false);
 }
 
 void TEmergingTab::LoadRecommendedBrokers()
@@ -409,7 +405,6 @@ bool TEmergingTab::Compose(orderpanels::TComposeWindow& window, records::TOrderI
 void TEmergingTab::Clear(TClearCause cause, int mask)
 {
     TEmergingTabLinks& f = form_;
-    TPanelClear& kit = *f.FPanelClear;
     if (cause == TClearCause::AfterOrder) {
         if (mask & 1) {
             f.cbbName1->SetText(std::string());
@@ -418,18 +413,18 @@ void TEmergingTab::Clear(TClearCause cause, int mask)
             ResetRecommendedBrokers();
         }
         if (mask & 2)
-            kit.PutClearQuantity(f.edtUnit1, f.udNtcQty,
-                                 f.cbbShare1->ItemIndex() == 0       ? "C"
-                                     : f.cbbShare1->ItemIndex() == 1 ? "D"
-                                                                     : nullptr);
+            f.PutClearQuantity(f.edtUnit1, f.udNtcQty,
+                               f.cbbShare1->ItemIndex() == 0       ? "C"
+                                   : f.cbbShare1->ItemIndex() == 1 ? "D"
+                                                                   : nullptr);
         if ((mask & 4) && (f.cbbShare1->ItemIndex() == 0 || f.cbbShare1->ItemIndex() == 1))
             f.edtPrice1->SetText(std::string());
         return;
     }
     if (mask & 1)
-        kit.ResetComboToFirst(f.cbbBS1, true);
+        f.ResetComboToFirst(f.cbbBS1, true);
     if (mask & 2)
-        kit.ResetComboToFirst(f.cbbShare1, true);
+        f.ResetComboToFirst(f.cbbShare1, true);
     if (mask & 8) {
         f.cbbName1->SetText(std::string());
         f.cbbName1->SetTag(0);
@@ -437,10 +432,10 @@ void TEmergingTab::Clear(TClearCause cause, int mask)
         f.FTexts->ResetEmergingQuoteLine(false);
     }
     if (mask & 16)
-        kit.PutClearQuantity(f.edtUnit1, f.udNtcQty,
-                             f.cbbShare1->ItemIndex() == 0       ? "C"
-                                 : f.cbbShare1->ItemIndex() == 1 ? "D"
-                                                                 : nullptr);
+        f.PutClearQuantity(f.edtUnit1, f.udNtcQty,
+                           f.cbbShare1->ItemIndex() == 0       ? "C"
+                               : f.cbbShare1->ItemIndex() == 1 ? "D"
+                                                               : nullptr);
     if ((mask & 32) && (f.cbbShare1->ItemIndex() == 0 || f.cbbShare1->ItemIndex() == 1))
         f.edtPrice1->SetText(std::string());
 }

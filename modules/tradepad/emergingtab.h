@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CBITBTNCOLORHOOK;
 class COrderCfgTypeCover;
 class TBookKeepInterface;
 class TComboBox;
@@ -23,12 +24,8 @@ class TLabel;
 class TOrderConfigInterface;
 class TOrderFormSync;
 class TOrderFormTexts;
-class TOrderSideButtons;
-class TOrderSymbolResolver;
 class TPageControles;
 class TPanel;
-class TPanelClear;
-class TQuantityEdits;
 class TRcdSymInfo;
 namespace orderpanels {
 class TStockTab;
@@ -37,13 +34,14 @@ class TTabSheetes;
 class TUpDown;
 
 namespace records {
+struct SymbolRecord;
 struct TQuoteSymbolRecord;
 struct TSymbolKey;
 } // namespace records
 
 // What the emerging-stock tab reaches of its form, under the form's own names. The controls and
 // the data are the form's members, read when used (the form makes its controls before the tab);
-// the form's other components are below the tab.
+// the form's other components are reached through the function objects.
 struct TEmergingTabLinks {
     TForm* Window = nullptr; // the form, the owner of the tab's boxes
     std::unique_ptr<TOrderConfigInterface>& OrderConfig;
@@ -60,11 +58,25 @@ struct TEmergingTabLinks {
     std::function<orderpanels::TEmergingPanel()> EmergingPanel;
     std::function<void(TPanel* panel, std::int32_t side)> PaintPanelsBySide;
     std::function<void(TComponent* sender)> PageControl1Change;
-    const std::unique_ptr<TPanelClear>& FPanelClear;
-    const std::unique_ptr<TQuantityEdits>& FQuantities;
-    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    // The clears' keep-once mark (a default quantity written by program is spared once) and their
+    // routines: the default quantity of a lot class put back, a box reset to its first item.
+    std::function<bool()> KeepQuantityOnce;
+    std::function<void(TEdit* edit, TUpDown* upDown, const char* lotKey)> PutClearQuantity;
+    std::function<void(TComboBox* combo, bool keep)> ResetComboToFirst;
+    // The quantity edits: a value of the order set-up, the default quantity and the quantity limits.
+    std::function<std::string(BYTE item, const char* key)> OrderSetupValue;
+    std::function<void()> KeepQuantityWhileClearing;
+    std::function<void(TEdit* edit)> SetDefaultQuantity;
+    std::function<void()> SetQuantityLimits;
+    // The side buttons: the colour hook of a stock side button (0 buy, 1 sell; null before they
+    // are hooked), a symbol's default price of a side, the owner told of the tab's caption.
+    std::function<CBITBTNCOLORHOOK*(int index)> SideButtonHook;
+    std::function<std::string(records::SymbolRecord* symbol, char side)> DefaultOrderPrice;
+    std::function<void(std::int32_t kind)> NotifyOwnerCaption;
+    // The symbol resolver: a recent symbol listed first, the price table of a kind shown.
+    std::function<void(TComboBox* combo, const std::string& text)> AddRecentSymbol;
+    std::function<void(std::intptr_t kind, bool show, bool pickUp)> ShowPriceTable;
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
 

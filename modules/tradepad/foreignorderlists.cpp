@@ -1,8 +1,6 @@
 // The order form's follow-up of a foreign futures contract chosen in the shared tab's contract box.
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderformsync.h"
-#include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/quantityedits.h"
 
 #include "common/forms/synclist.h"
 #include "common/orders/orderconfigcover.h"
@@ -21,7 +19,7 @@ void TForeignOrderLists::ContractChosen(records::SymbolRecord* contract)
         form_.FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
         form_.FSync->SyncOut->Broadcast();
     }
-    form_.FQuantities->KeepQuantityWhileClearing();
-    form_.FQuantities->SetDefaultQuantity(form_.Edit301);
-    form_.FSideButtons->OwnerCaption.NotifyOwnerCaption(4);
+    form_.KeepQuantityWhileClearing();
+    form_.SetDefaultQuantity(form_.Edit301);
+    form_.NotifyOwnerCaption(4);
 }

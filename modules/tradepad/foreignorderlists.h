@@ -16,8 +16,6 @@ class TComponent;
 class TEdit;
 class TOptionTab;
 class TOrderFormSync;
-class TOrderSideButtons;
-class TQuantityEdits;
 
 namespace orderpanels {
 class TForeignOptionPanel;
@@ -30,14 +28,17 @@ struct TExchCateData;
 
 // What the foreign lists reach of their form, under the form's own names. The controls are the
 // form's members, read when used (the form makes its controls after the lists); the form's other
-// components are below the lists.
+// components are reached through the function objects.
 struct TForeignOrderListLinks {
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
     // The shared foreign option panel over the form's controls.
     std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    const std::unique_ptr<TQuantityEdits>& FQuantities;
-    const std::unique_ptr<TOrderSideButtons>& FSideButtons;
+    // The quantity edits' default quantity, and the owner told of the tab's caption (the side
+    // buttons').
+    std::function<void()> KeepQuantityWhileClearing;
+    std::function<void(TEdit* edit)> SetDefaultQuantity;
+    std::function<void(std::int32_t kind)> NotifyOwnerCaption;
     const std::unique_ptr<TOrderFormSync>& FSync;
 
     TEdit* const& Edit301;

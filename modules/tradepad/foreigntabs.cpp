@@ -1,9 +1,6 @@
 #include "modules/tradepad/foreigntabs.h"
 #include "common/orders/orderconfigcover.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/panelclear.h"
-
-#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "platform/ui/combobox.h"
 #include "platform/ui/updown.h"
@@ -22,9 +19,7 @@ bool TForeignOptionTab::Compose(orderpanels::TComposeWindow& window, records::TO
     TForeignTabLinks& f = form_;
     orderpanels::TDerivativeOrderInputs inputs;
     inputs.Side = Side;
-    inputs.ResolveSymbol = [&f](std::string& code) {
-        return f.FSymbolResolver->ResolveForeignOptionSymbol(code, true);
-    };
+    inputs.ResolveSymbol = [&f](std::string& code) { return f.ResolveForeignOptionSymbol(code, true); };
     inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckDerivativeQuantity(f.edt601, 'S', quantity); };
     return f.ForeignOptionPanel().Order(window, inputs, r);
 }
@@ -32,25 +27,24 @@ bool TForeignOptionTab::Compose(orderpanels::TComposeWindow& window, records::TO
 void TForeignOptionTab::Clear(TClearCause cause, int mask)
 {
     TForeignTabLinks& f = form_;
-    TPanelClear& kit = *f.FPanelClear;
     if (mask & 1) {
-        kit.ResetComboToFirst(f.cbx600, true);
-        kit.ResetComboToFirst(f.cbx612, true);
-        kit.ReselectCombo(f.cbx613);
+        f.ResetComboToFirst(f.cbx600, true);
+        f.ResetComboToFirst(f.cbx612, true);
+        f.ReselectCombo(f.cbx613);
         if (cause == TClearCause::Button) {
             if (f.cbx612->ItemCount() > 0)
                 orderpanels::SelectDefaultMonth(f.cbx612);
-            TPanelClear::SelectMiddleEntry(f.cbx613);
+            f.SelectMiddleEntry(f.cbx613);
         }
     }
     if (mask & 2)
-        kit.PutClearQuantity(f.edt601, f.UpDown601, "S");
+        f.PutClearQuantity(f.edt601, f.UpDown601, "S");
     if (mask & 4)
         f.edt602->SetText(std::string());
     if (mask & 8)
-        kit.ResetComboToText(f.cbx602, "自動", true);
+        f.ResetComboToText(f.cbx602, "自動", true);
     if (mask & 16)
-        kit.ResetComboToFirst(f.cbx603, true);
+        f.ResetComboToFirst(f.cbx603, true);
 }
 
 orderpanels::TProductTab::TLinkedPriceEntry

@@ -15,16 +15,23 @@
 
 class TComboBox;
 class TEdit;
-class TOrderSymbolResolver;
-class TPanelClear;
 class TUpDown;
 
 // What the foreign option tab reaches of its form, under the form's own names. The controls are the
 // form's members, read when used (the form makes its controls after the tabs); the shared panels
 // over them and the quantity check are the form's.
 struct TForeignTabLinks {
-    const std::unique_ptr<TPanelClear>& FPanelClear;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    // The clears' routines: the default quantity of a lot class put back, a box reset to its
+    // first item or to a text (keep spares the next default quantity), a box's choice run again,
+    // the middle entry of a strike box chosen.
+    std::function<void(TEdit* edit, TUpDown* upDown, const char* lotKey)> PutClearQuantity;
+    std::function<void(TComboBox* combo, bool keep)> ResetComboToFirst;
+    std::function<void(TComboBox* combo, const char* text, bool keep)> ResetComboToText;
+    std::function<void(TComboBox* combo)> ReselectCombo;
+    std::function<void(TComboBox* combo)> SelectMiddleEntry;
+    // The foreign option contract of the tab's lists as an order symbol code (the symbol
+    // resolver's); show tells the failure.
+    std::function<bool(std::string& code, bool show)> ResolveForeignOptionSymbol;
     std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
     // The shared panel over the tab's controls.
     std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;

@@ -4,7 +4,6 @@
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/net/marginquery.h"
@@ -161,8 +160,8 @@ void TOrderFormMargin::SendMarginQuery()
             price = "0";
         }
         std::string code;
-        if (!form_.FSymbolResolver->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code,
-                                                        form_.FOptionTab->Side, form_.ComboBox213))
+        if (!form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.FOptionTab->Side,
+                                       form_.ComboBox213))
             return;
         auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag());
         if (!symbol)
@@ -187,8 +186,8 @@ void TOrderFormMargin::SendMarginQuery()
     if (!row)
         return;
     std::string code;
-    if (!form_.FSymbolResolver->ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, true, code,
-                                                       form_.ComboBox514, form_.ComboBox513))
+    if (!form_.ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, true, code, form_.ComboBox514,
+                                      form_.ComboBox513))
         return;
     auto* first = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox512->Tag());
     if (!first)
@@ -218,7 +217,7 @@ void TOrderFormMargin::SendMarginQuery()
     }
     if (row->Code[1] != '\0')
         return;
-    if (!form_.FSymbolResolver->ComposeOptionLegSymbol(form_.ComboBox500, month, true, code, callPut, strike))
+    if (!form_.ComposeOptionLegSymbol(form_.ComboBox500, month, true, code, callPut, strike))
         return;
     auto* second = reinterpret_cast<records::SymbolRecord*>(month->Tag());
     if (!second)

@@ -3,8 +3,10 @@
 // the margin panel.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class TComponent;
 class TMarginQuery;
@@ -14,12 +16,11 @@ class TForm;
 class TLabel;
 class TNMHTTP;
 class TOptionTab;
-class TOrderSymbolResolver;
 class TRadioButton;
 
 // What the margin trial reaches of its form, under the form's own names. The controls are the
 // form's members, read when used (the form makes its controls after the trial); the option tab
-// and the resolver are below it.
+// is the shared one, the resolver's contracts are reached through the function objects.
 struct TOrderFormMarginLinks {
     TForm* Window = nullptr; // the form, whose handle the trial's answers go to
     std::function<void()> EnsureBookKeep;
@@ -27,7 +28,14 @@ struct TOrderFormMarginLinks {
     std::function<int()> ActivePageNumber;
     TEdit* const& FutQtyEdit;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    // The symbol resolver's option contracts: of a product, month and strike for a side, and of a
+    // leg's call-or-put box; quiet keeps the failure's message back.
+    std::function<bool(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                       TComboBox* strike)>
+        ComposeOptionSymbol;
+    std::function<bool(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                       TComboBox* strike)>
+        ComposeOptionLegSymbol;
 
     TComboBox* const& ComboBox102;
     TComboBox* const& ComboBox103;
