@@ -31,8 +31,8 @@ struct TQuantityEditLinks {
     TComponent* Owner = nullptr; // the quantity picker's owner
     orderpanels::TOrderWindowLinks& Bindings; // the order set-up and its covers
     orderpanels::TQuantityCapControls CapControls; // also the futures and option up-downs' limits
-    // The keep-once rule of a clear (the panel clears'): set while a clear runs, and the next
-    // default quantity spared.
+    // The keep-once rule of a clear (the panel clears' flags): Clearing is set while a clear
+    // runs, KeepQuantityOnce spares the next default quantity.
     std::function<bool&()> Clearing;
     std::function<bool&()> KeepQuantityOnce;
     const std::unique_ptr<TOrderFormCombos>& Combos;
