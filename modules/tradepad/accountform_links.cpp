@@ -65,13 +65,19 @@ TOrderProductListLinks TTAccountForm::OrderProductListLinks()
         .FutConditionBox = FutConditionBox,
         .FutOpenCloseBox = FutOpenCloseBox,
         .FCombos = FCombos,
-        .FEmergingTab = FEmergingTab,
+        .RecommendInfos = [this]() -> std::vector<std::unique_ptr<TAG_RECOMMANDINFO>>& {
+            return FEmergingTab->RecommendInfos;
+        },
         .FForeignFuturesTab = FForeignFuturesTab,
         .FFuturesTab = FFuturesTab,
         .FOptionTab = FOptionTab,
-        .FQuantities = FQuantities,
+        .SetDefaultQuantity = [this](TEdit* edit) { FQuantities->SetDefaultQuantity(edit); },
         .FStockTab = FStockTab,
-        .FSymbolResolver = FSymbolResolver,
+        .ComposeOptionSymbol =
+            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                   TComboBox* strike) {
+                return FSymbolResolver->ComposeOptionSymbol(product, month, quiet, code, side, strike);
+            },
         .FSync = FSync,
         .FillForeignProducts =
             [this](std::int32_t categoryId) {
@@ -130,8 +136,10 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .FutPriceEdit = FutPriceEdit,
         .RiskLabel = RiskLabel,
         .FTexts = FTexts,
-        .FQuantities = FQuantities,
         .FSync = FSync,
+        .KeepQuantityWhileClearing = [this] { FQuantities->KeepQuantityWhileClearing(); },
+        .SetDefaultQuantity = [this](TEdit* edit) { FQuantities->SetDefaultQuantity(edit); },
+        .OrderSetupValue = [this](BYTE item, const char* key) { return FQuantities->OrderSetupValue(item, key); },
         .NextControl = [this](bool forward) { FKeys->NextControl(forward); },
         .FindAccountForExchange =
             [this](std::int16_t exchange, int& index) {
@@ -391,8 +399,17 @@ TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
         .FutBuyButton = FutBuyButton,
         .FutSellButton = FutSellButton,
         .FutRefPriceButton = FutRefPriceButton,
-        .FQuantities = FQuantities,
-        .FSymbolResolver = FSymbolResolver,
+        .ShowPriceTable = [this](std::intptr_t kind, bool show,
+                                 bool pickUp) { FSymbolResolver->ShowPriceTable(kind, show, pickUp); },
+        .ComposeOptionSymbol =
+            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                   TComboBox* strike) {
+                return FSymbolResolver->ComposeOptionSymbol(product, month, quiet, code, side, strike);
+            },
+        .ResolveComboSymbol =
+            [this](TComboBox* combo, const std::string& text, std::string& code) {
+                return FSymbolResolver->ResolveComboSymbol(combo, text, code);
+            },
         .AccountsReloading = [this] { return FAccounts->AccountsReloading; },
         .StockSideClick = [this](TComponent* sender) { FStockTab->KVSpeedButton3Click(sender); },
         .EmergingSide = [this]() -> std::int32_t& { return FEmergingTab->Side; },
@@ -502,7 +519,8 @@ TQuantityEditLinks TTAccountForm::QuantityEditLinks()
                               *this,
                               {ComboBox102, ComboBox102B, ComboBox200, ComboBox500, FutQtyEdit, Edit201, Edit501,
                                UpDown101A, UpDown101B, UpDown201, UpDown501},
-                              FPanelClear,
+                              [this]() -> bool& { return FPanelClear->FClearing; },
+                              [this]() -> bool& { return FPanelClear->FKeepQuantityOnce; },
                               FCombos,
                               [this] { return ActivePageNumber(); },
                               [this]() -> std::int32_t& { return FStockTab->QuantitySelectionLength; },

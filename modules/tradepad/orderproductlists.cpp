@@ -5,10 +5,8 @@
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/orderformsync.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/optiontab.h"
-#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformcombos.h"
 
@@ -113,8 +111,14 @@ orderpanels::TProductListLinks TOrderProductLists::ProductListLinks(TOrderProduc
             .ComboBox200 = links.ComboBox200,
             .ComboBox212 = links.ComboBox212,
             .ComboBox213 = links.ComboBox213,
-            .FuturesTab = links.FFuturesTab,
-            .OptionTab = links.FOptionTab,
+            .LastFuturesProduct = [&self]() -> records::ProductRecord*& {
+                return self.form_.FFuturesTab->LastFuturesProduct;
+            },
+            .LastOptionProduct = [&self]() -> records::ProductRecord*& {
+                return self.form_.FOptionTab->LastOptionProduct;
+            },
+            .CallContracts = [&self]() -> TItemList& { return self.form_.FOptionTab->CallContracts; },
+            .PutContracts = [&self]() -> TItemList& { return self.form_.FOptionTab->PutContracts; },
             .FuturesContracts = [&self](records::ProductRecord* product) { return self.ProductContracts(product); },
             .ContractMonthText =
                 [&self](records::SymbolRecord* symbol) {
@@ -385,8 +389,8 @@ void TOrderProductLists::AnnounceOptionContract(int rememberedIndex)
     if (form_.CfgCover->GetSync() && form_.FSync->SyncDepth == 0) {
         const std::intptr_t before = form_.ComboBox212->Tag();
         std::string code;
-        const bool composed = form_.FSymbolResolver->ComposeOptionSymbol(
-            form_.ComboBox200, form_.ComboBox212, true, code, form_.FOptionTab->Side, form_.ComboBox213);
+        const bool composed = form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code,
+                                                        form_.FOptionTab->Side, form_.ComboBox213);
         auto* symbol = composed ? reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag()) : nullptr;
         const bool changed = form_.ComboBox213->ItemIndex() != rememberedIndex || form_.ComboBox212->Tag() != before;
         if (symbol && changed && form_.FSync->SyncOut) {
@@ -401,6 +405,6 @@ void TOrderProductLists::AnnounceOptionContract(int rememberedIndex)
     }
     if (form_.FOptionTab->ClearedFlag)
         form_.FOptionTab->ContractChosenFlag = true;
-    form_.FQuantities->SetDefaultQuantity(form_.Edit201);
+    form_.SetDefaultQuantity(form_.Edit201);
     form_.FSync->SymbolChanged();
 }

@@ -18,17 +18,15 @@ class TBookKeepInterface;
 class TComboBox;
 class TComponent;
 class TEdit;
-class TEmergingTab;
 class TForm;
 class TFuturesTab;
 class TOptionTab;
 class TOrderFormCombos;
 class TOrderFormSync;
-class TOrderSymbolResolver;
-class TQuantityEdits;
 namespace orderpanels {
 class TStockTab;
 } // namespace orderpanels
+struct TAG_RECOMMANDINFO;
 struct TCodeRow;
 
 namespace orderpanels {
@@ -55,13 +53,18 @@ struct TOrderProductListLinks {
     TComboBox* const& FutConditionBox;
     TComboBox* const& FutOpenCloseBox;
     const std::unique_ptr<TOrderFormCombos>& FCombos;
-    const std::unique_ptr<TEmergingTab>& FEmergingTab;
+    // The emerging tab's recommended brokers, the items of the holder box.
+    std::function<std::vector<std::unique_ptr<TAG_RECOMMANDINFO>>&()> RecommendInfos;
     const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    const std::unique_ptr<TQuantityEdits>& FQuantities;
+    // The quantity edits' default quantity of an edit.
+    std::function<void(TEdit* edit)> SetDefaultQuantity;
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    // The symbol resolver's option contract composed into code.
+    std::function<bool(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                       TComboBox* strike)>
+        ComposeOptionSymbol;
     const std::unique_ptr<TOrderFormSync>& FSync;
     // The foreign lists' products of an exchange category (from the exchange categories) and their
     // product change.

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <initializer_list>
 #include "common/records/codepagetext.h"
-#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/optiontab.h"
 
 namespace {
@@ -129,10 +129,10 @@ void TOrderProductLists::FillEmergingLists()
     FillFromTable(form_.cbbBS1, EmergingSideTable, nullptr);
     form_.cbbBS1->SetItemIndex(0);
     form_.cbbHolder1->Clear();
-    form_.FEmergingTab->RecommendInfos.clear();
+    form_.RecommendInfos().clear();
     for (int i = 0; RecommendedBrokerTable[i].Code[0] != '\0'; ++i) {
-        form_.FEmergingTab->RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
-        form_.cbbHolder1->AddItem(RecommendedBrokerTable[i].Name, form_.FEmergingTab->RecommendInfos.back().get());
+        form_.RecommendInfos().push_back(std::make_unique<TAG_RECOMMANDINFO>());
+        form_.cbbHolder1->AddItem(RecommendedBrokerTable[i].Name, form_.RecommendInfos().back().get());
     }
     form_.cbbHolder1->SetItemIndex(0);
 }

@@ -1,11 +1,9 @@
 // Side, market-price and range-market buttons.
 #include "modules/tradepad/ordersidebuttons.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"

@@ -32,10 +32,8 @@ class TComponent;
 class TEdit;
 class TForm;
 class TOrderConfigInterface;
-class TOrderSymbolResolver;
 class TPageControles;
 class TPanel;
-class TQuantityEdits;
 class TRadioButton;
 class TSpeedButton;
 
@@ -70,8 +68,13 @@ struct TOrderSideButtonLinks {
     TBitBtn* const& FutBuyButton;
     TBitBtn* const& FutSellButton;
     TSpeedButton* const& FutRefPriceButton;
-    const std::unique_ptr<TQuantityEdits>& FQuantities;
-    const std::unique_ptr<TOrderSymbolResolver>& FSymbolResolver;
+    // The symbol resolver's: the price table of a panel kind (the sender's Tag), the option
+    // contract and the foreign contract of a text composed into code.
+    std::function<void(std::intptr_t kind, bool show, bool pickUp)> ShowPriceTable;
+    std::function<bool(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                       TComboBox* strike)>
+        ComposeOptionSymbol;
+    std::function<bool(TComboBox* combo, const std::string& text, std::string& code)> ResolveComboSymbol;
 
     // What the buttons ask of the account lists and the product tabs.
     std::function<bool()> AccountsReloading;

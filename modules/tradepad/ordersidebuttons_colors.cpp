@@ -4,7 +4,6 @@
 
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -112,5 +111,5 @@ TOrderSideButtons::TOrderSideButtons(TOrderSideButtonLinks links)
 void TOrderSideButtons::SpeedButton2Click(TComponent* sender)
 {
     if (sender)
-        form_.FSymbolResolver->ShowPriceTable(sender->Tag(), true, false);
+        form_.ShowPriceTable(sender->Tag(), true, false);
 }

@@ -5,7 +5,6 @@
 
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -147,8 +146,8 @@ orderpanels::TOwnerCaptionLinks TOrderSideButtons::OwnerCaptionLinks()
         .ComposeOption =
             [this] {
                 std::string code;
-                return form_.FSymbolResolver->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code,
-                                                                  form_.OptionSide(), form_.ComboBox213);
+                return form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code, form_.OptionSide(),
+                                                 form_.ComboBox213);
             },
         .OptionMonths = [this] { return form_.ComboBox212; },
         .ComplexText = [this] { return ComplexCaptionText(); },
@@ -157,7 +156,7 @@ orderpanels::TOwnerCaptionLinks TOrderSideButtons::OwnerCaptionLinks()
         .ResolveForeign =
             [this](const std::string& text) {
                 std::string code;
-                return form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, text, code);
+                return form_.ResolveComboSymbol(form_.ComboBox303, text, code);
             },
         .Owner = [this] { return dynamic_cast<TForm*>(form_.Window->Owner()); },
     };

@@ -3,7 +3,6 @@
 // registration on.
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderformtexts.h"
-#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
@@ -61,8 +60,8 @@ TOrderSymbolResolver::TOrderSymbolResolver(TOrderSymbolResolverLinks links)
       StockEntry({links.ComboBox004, links.RiskLabel,
                   [this] { return form_.FTexts->StockHints.ClearStockHints(false); },
                   [this] {
-                      form_.FQuantities->KeepQuantityWhileClearing();
-                      form_.FQuantities->SetDefaultQuantity(form_.Edit001);
+                      form_.KeepQuantityWhileClearing();
+                      form_.SetDefaultQuantity(form_.Edit001);
                       form_.ShowTradeUnit();
                   }}),
       form_(std::move(links))

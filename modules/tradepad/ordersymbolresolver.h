@@ -28,7 +28,6 @@ class TOrderFormSync;
 class TOrderFormTexts;
 class TPageControles;
 class TPanel;
-class TQuantityEdits;
 class TRadioButton;
 class TSpeedButton;
 class TTabSheetes;
@@ -64,8 +63,12 @@ struct TOrderSymbolResolverLinks {
     TEdit* const& FutPriceEdit;
     TLabel* const& RiskLabel;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
-    const std::unique_ptr<TQuantityEdits>& FQuantities;
     const std::unique_ptr<TOrderFormSync>& FSync;
+    // The quantity edits': a default quantity written after a change by program spares the next,
+    // the stock entry's default quantity, and a value of the order set-up (empty without BookKeep).
+    std::function<void()> KeepQuantityWhileClearing;
+    std::function<void(TEdit* edit)> SetDefaultQuantity;
+    std::function<std::string(BYTE item, const char* key)> OrderSetupValue;
 
     // The keyboard's walk to the next control.
     std::function<void(bool forward)> NextControl;

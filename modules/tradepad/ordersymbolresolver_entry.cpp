@@ -5,7 +5,6 @@
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/orderformtexts.h"
-#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"

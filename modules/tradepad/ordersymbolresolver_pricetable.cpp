@@ -4,7 +4,6 @@
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
-#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -234,8 +233,7 @@ orderpanels::TPriceTableLinks TOrderSymbolResolver::PriceTableLinks(TOrderSymbol
         .Owner = [&self]() -> TComponent* { return self.form_.Window; },
         .RequestOwner = [&self] { return self.form_.Window; },
         .ReturnDigital = [&self] { return self.form_.CfgCover && self.form_.CfgCover->GetReturnDigital(); },
-        .PriceLevels =
-            [&self] { return StrToIntDef(Trim(self.form_.FQuantities->OrderSetupValue(ItemBestBA, "0")), 0); },
+        .PriceLevels = [&self] { return StrToIntDef(Trim(self.form_.OrderSetupValue(ItemBestBA, "0")), 0); },
         .ShownStrategy =
             [&self](std::uint8_t& type) {
                 TOrderSymbolResolverLinks& f = self.form_;

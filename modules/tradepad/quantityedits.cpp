@@ -17,7 +17,6 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
-#include "modules/tradepad/panelclear.h"
 
 #include <cstdint>
 #include <string>
@@ -83,8 +82,8 @@ std::string TQuantityEdits::OrderSetupValue(BYTE item, const char* key)
 
 void TQuantityEdits::SetDefaultQuantity(TEdit* edit)
 {
-    if (links_.Clears->FKeepQuantityOnce) {
-        links_.Clears->FKeepQuantityOnce = false;
+    if (links_.KeepQuantityOnce()) {
+        links_.KeepQuantityOnce() = false;
         return;
     }
     if (!edit || !DefaultLotEnabled())
@@ -124,8 +123,8 @@ void TQuantityEdits::SetDefaultQuantity(TEdit* edit)
 
 void TQuantityEdits::KeepQuantityWhileClearing()
 {
-    if (links_.Clears->FClearing)
-        links_.Clears->FKeepQuantityOnce = true;
+    if (links_.Clearing())
+        links_.KeepQuantityOnce() = true;
 }
 
 void TQuantityEdits::SetQuantityLimits()

@@ -22,7 +22,6 @@ class TComponent;
 class TEdit;
 class TOrderFormCombos;
 class TPanel;
-class TPanelClear;
 class TSpeedButton;
 class TUpDown;
 
@@ -32,7 +31,10 @@ struct TQuantityEditLinks {
     TComponent* Owner = nullptr; // the quantity picker's owner
     orderpanels::TOrderWindowLinks& Bindings; // the order set-up and its covers
     orderpanels::TQuantityCapControls CapControls; // also the futures and option up-downs' limits
-    const std::unique_ptr<TPanelClear>& Clears; // the keep-once rule of a clear
+    // The keep-once rule of a clear (the panel clears' flags): Clearing is set while a clear
+    // runs, KeepQuantityOnce spares the next default quantity.
+    std::function<bool&()> Clearing;
+    std::function<bool&()> KeepQuantityOnce;
     const std::unique_ptr<TOrderFormCombos>& Combos;
     std::function<int()> ActivePage; // the active tab's number
     // The stock quantity's select-once marker (the stock tab's).

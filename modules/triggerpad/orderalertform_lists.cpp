@@ -79,8 +79,10 @@ orderpanels::TProductListLinks ProductListLinks(TOrderAlertForm& f)
             .ComboBox200 = f.ComboBox200,
             .ComboBox212 = f.ComboBox212,
             .ComboBox213 = f.ComboBox213,
-            .FuturesTab = f.FFuturesPanel,
-            .OptionTab = f.FOptionPanel,
+            .LastFuturesProduct = [&f]() -> records::ProductRecord*& { return f.FFuturesPanel->LastFuturesProduct; },
+            .LastOptionProduct = [&f]() -> records::ProductRecord*& { return f.FOptionPanel->LastOptionProduct; },
+            .CallContracts = [&f]() -> TItemList& { return f.FOptionPanel->CallContracts; },
+            .PutContracts = [&f]() -> TItemList& { return f.FOptionPanel->PutContracts; },
             // The contracts of the product's category on its exchange and sub-kind whose code
             // starts with the product code, not expired by BookKeep's exchange record.
             .FuturesContracts =

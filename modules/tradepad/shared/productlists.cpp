@@ -1,8 +1,6 @@
 // The month and strike lists of both order windows over the window's own contract sources.
 #include "modules/tradepad/shared/productlists.h"
 
-#include "modules/tradepad/shared/futurestab.h"
-#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -119,9 +117,9 @@ void TProductLists::FillContractMonths(records::ProductRecord* product, TComboBo
     const bool forced = style_.KeepsListedProduct && flag;
     const bool sorted = !style_.KeepsListedProduct || flag;
     if (style_.KeepsListedProduct) {
-        if (product == lists_.FuturesTab->LastFuturesProduct && !forced && months->ItemCount() > 0)
+        if (product == lists_.LastFuturesProduct() && !forced && months->ItemCount() > 0)
             return;
-        lists_.FuturesTab->LastFuturesProduct = product;
+        lists_.LastFuturesProduct() = product;
     }
     const std::string remembered = months->Text();
     months->Clear();
@@ -155,9 +153,9 @@ void TProductLists::FillOptionMonths(records::ProductRecord* product, TComboBox*
     if (!months || (!product && style_.OptionMonthsNeedProduct))
         return;
     if (style_.KeepsListedProduct) {
-        if (product == lists_.OptionTab->LastOptionProduct && !force && months->ItemCount() > 0)
+        if (product == lists_.LastOptionProduct() && !force && months->ItemCount() > 0)
             return;
-        lists_.OptionTab->LastOptionProduct = product;
+        lists_.LastOptionProduct() = product;
     }
     const std::string remembered = months->ItemIndex() >= 0 ? months->Text() : std::string();
     months->Clear();
@@ -191,8 +189,8 @@ void TProductLists::FillOptionStrikes(records::ProductRecord* product, std::int3
         return;
     const TItemList symbols = lists_.StrikeSymbols ? lists_.StrikeSymbols(product) : TItemList{};
     const std::string remembered = strikes->Text();
-    lists_.OptionTab->CallContracts.clear();
-    lists_.OptionTab->PutContracts.clear();
+    lists_.CallContracts().clear();
+    lists_.PutContracts().clear();
     // A weekly month lists the contracts of its own series: its item keeps a contract of that
     // week, whose code leads the week's codes.
     std::string weeklyTag;
@@ -224,9 +222,9 @@ void TProductLists::FillOptionStrikes(records::ProductRecord* product, std::int3
         if (!strike.empty() && std::find(strikeTexts.begin(), strikeTexts.end(), strike) == strikeTexts.end())
             strikeTexts.push_back(strike);
         if (ordSym.GetSide() == 1)
-            lists_.OptionTab->CallContracts.push_back(symbol);
+            lists_.CallContracts().push_back(symbol);
         else if (ordSym.GetSide() == 2)
-            lists_.OptionTab->PutContracts.push_back(symbol);
+            lists_.PutContracts().push_back(symbol);
     }
     // By value; two texts that are not both numbers compare equal, which is no strict ordering for
     // a library sort: an insertion sort keeps such texts where they stand.

@@ -15,8 +15,6 @@
 class TComboBox;
 class TComponent;
 class TForm;
-class TFuturesTab;
-class TOptionTab;
 
 namespace records {
 struct ProductRecord;
@@ -35,8 +33,10 @@ struct TProductListLinks {
     TComboBox* const& ComboBox212;
     TComboBox* const& ComboBox213;
     // The product listed last and the chosen month's call and put contracts live in the tabs.
-    const std::unique_ptr<TFuturesTab>& FuturesTab;
-    const std::unique_ptr<TOptionTab>& OptionTab;
+    std::function<records::ProductRecord*&()> LastFuturesProduct;
+    std::function<records::ProductRecord*&()> LastOptionProduct;
+    std::function<TItemList&()> CallContracts;
+    std::function<TItemList&()> PutContracts;
 
     // The window's contracts of a futures product that still trade, in the order listed.
     std::function<std::vector<records::SymbolRecord*>(records::ProductRecord* product)> FuturesContracts;

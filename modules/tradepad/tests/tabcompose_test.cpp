@@ -1628,7 +1628,6 @@ TEST(SharedProductLists, StrikesAndTheMonthChangeUnderEachWindowsStyle)
         w.month.AddItem(c.month, std::strchr(c.month, 'W') ? &contracts[4] : &contracts[0]);
         w.month.SetItemIndex(0);
         std::unique_ptr<TOptionTab> optionTab = std::make_unique<TOptionTab>(w.Links({}), nullptr, TOptionTabStyle{});
-        std::unique_ptr<TFuturesTab> futuresTab;
         TComboBox futuresA, futuresB, contractsB;
         TComboBox *boxA = &futuresA, *boxB = &futuresB, *boxContracts = &contractsB;
         TComboBox *product = &w.product, *month = &w.month, *strike = &w.strike;
@@ -1643,8 +1642,10 @@ TEST(SharedProductLists, StrikesAndTheMonthChangeUnderEachWindowsStyle)
              .ComboBox200 = product,
              .ComboBox212 = month,
              .ComboBox213 = strike,
-             .FuturesTab = futuresTab,
-             .OptionTab = optionTab,
+             .LastFuturesProduct = {},
+             .LastOptionProduct = [&optionTab]() -> records::ProductRecord*& { return optionTab->LastOptionProduct; },
+             .CallContracts = [&optionTab]() -> TItemList& { return optionTab->CallContracts; },
+             .PutContracts = [&optionTab]() -> TItemList& { return optionTab->PutContracts; },
              .FuturesContracts = {},
              .ContractMonthText = {},
              .OptionContracts = {},
