@@ -9,7 +9,8 @@ the graphs.
 
 --layers ranks the families of one folder's files (a header with its sources) by their includes
 among themselves and prints the layers, the include arrows and those of them that run up
-(families that include each other in a ring).
+(families that include each other in a ring). The folders of FOLDER_LAYERS_AT_MOST are ranked
+on every check and fail above their number of layers or with an arrow running up.
 
 With --built, the server links' libraries in APPROOT/CommonLib are checked as built too: their
 NEEDED lists (readelf -d) may name no widget library; and every library the start loads before the
@@ -457,6 +458,12 @@ def header_map_violations(root, sources):
 #   as a box of no window that their tests cannot see.
 FIXED_FIELD_READ = re.compile(r"strnlen\(\s*([^,]+?)\s*,\s*sizeof\s*\(?\s*\1\s*\)?\s*\)")
 FIXED_FIELD_READS_AT_MOST = 56
+
+# Folders whose families stay in few layers, none including another in a ring (--layers). The order
+# form's: the shared base, the shared panels, the shared product tabs, the form's components (none
+# includes another component's header; they reach each other through their links structs) and
+# the form that holds them.
+FOLDER_LAYERS_AT_MOST = {"modules/tradepad": 5}
 BARE_STEP_COMMENT = re.compile(r"^\s*//\s*(step\s*)?\d+(\s*,\s*\d+)*\s*[.)]?\s*$", re.IGNORECASE)
 OWNERLESS_BOX = re.compile(r"\bMessageBox\(\s*(0|nullptr|NULL)\s*,")
 OWNERLESS_BOX_FOLDERS = ("modules/tradepad/shared/",)
@@ -712,6 +719,14 @@ def main():
     violations += header_map_violations(root, sources)
     habits, fixed_reads = habit_violations(root, sources)
     violations += habits
+    for folder, most in FOLDER_LAYERS_AT_MOST.items():
+        ranks, _, up = folder_layers(root, folder)
+        deepest = max(ranks.values(), default=0)
+        if deepest > most or up:
+            worst = sorted(f for f, r in ranks.items() if r == deepest)
+            violations.append(f"{folder}: its files rank in {deepest} layers by their includes, {up} of the arrows "
+                              f"running up (at most {most}, none up; --layers {folder} shows them; top: "
+                              f"{', '.join(worst)})")
     built_notes = []
     if args.built:
         found, built_notes = built_violations(os.path.abspath(args.built))
