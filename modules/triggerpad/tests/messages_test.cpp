@@ -22,9 +22,9 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 
 #include <string>
 #include <vector>
@@ -337,8 +337,9 @@ TEST_F(AlertFormStockHints, TheRiskPromptOverTheForm)
             ASSERT_TRUE(plat::test::PumpUntil([] { return plat::OpenMessageBoxes().size() == 1; }));
             const plat::MessageBoxInfo box = plat::OpenMessageBoxes().front();
             EXPECT_EQ("下單警示通知", box.caption);
-            // The whole screen once the box is painted: the form with its hint line and the box
-            // in front of it.
+            // The form with its hint line and the box in front of it, once the box is painted,
+            // drawn on white where they stand (the offscreen screen's own pixels outside the
+            // windows are left over from earlier cases).
             QWidget* shown = nullptr;
             plat::test::PumpUntil(
                 [&] {
@@ -350,8 +351,19 @@ TEST_F(AlertFormStockHints, TheRiskPromptOverTheForm)
                 3000);
             for (int i = 0; i < 5; ++i)
                 QCoreApplication::processEvents();
-            if (QScreen* screen = QGuiApplication::primaryScreen())
-                screen->grabWindow(0).save(QCoreApplication::applicationDirPath() + "/triggerpad-risk-prompt.png");
+            ASSERT_TRUE(shown);
+            QWidget* window = form->window();
+            const QRect formArea(window->mapToGlobal(QPoint(0, 0)), window->size());
+            const QRect boxArea(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+            const QRect area = formArea.united(boxArea);
+            QPixmap picture(area.size());
+            picture.fill(Qt::white);
+            {
+                QPainter painter(&picture);
+                painter.drawPixmap(formArea.topLeft() - area.topLeft(), window->grab());
+                painter.drawPixmap(boxArea.topLeft() - area.topLeft(), shown->grab());
+            }
+            picture.save(QCoreApplication::applicationDirPath() + "/triggerpad-risk-prompt.png");
             pictured = true;
             plat::CloseMessageBox(box.id, IDNO);
         });
