@@ -550,5 +550,9 @@ if [ -x "$root/scripts/bench-terminal.sh" ] && command -v xvfb-run >/dev/null; t
   echo "terminal benchmark (scripts/bench-terminal.sh):"
   terminal_args=(--runs "$runs")
   [ "$no_build" -eq 1 ] && terminal_args+=(--no-build)
-  "$root/scripts/bench-terminal.sh" "${terminal_args[@]}" || echo "scripts/bench-terminal.sh failed" >&2
+  # The table is printed either way; a failed terminal benchmark still fails the run.
+  if ! "$root/scripts/bench-terminal.sh" "${terminal_args[@]}"; then
+    echo "scripts/bench-terminal.sh failed" >&2
+    exit 1
+  fi
 fi
