@@ -220,7 +220,6 @@ TOrderFormKeyLinks TTAccountForm::OrderFormKeyLinks()
         .Window = this,
         .OrderConfig = OrderConfig,
         .CfgCover = CfgCover,
-        .FutLayoutB = [this] { return FutLayoutB(); },
         .ActivePageNumber = [this] { return ActivePageNumber(); },
         .CheckDerivativeQuantity = [this](TEdit* edit, char market,
                                           std::string& text) { return CheckDerivativeQuantity(edit, market, text); },
@@ -229,9 +228,6 @@ TOrderFormKeyLinks TTAccountForm::OrderFormKeyLinks()
         .BtnOrderClick = [this](TComponent* sender) { BtnOrderClick(sender); },
         .ComposeWindow = [this]() -> orderpanels::TComposeWindow& { return ComposeWindow(); },
         .focusNextPrevChild = [this](bool next) { return focusNextPrevChild(next); },
-        .FutBuyButton = FutBuyButton,
-        .FutSellButton = FutSellButton,
-        .FutPriceEdit = FutPriceEdit,
         .FKeys = FKeys,
         .FForeignFuturesTab = FForeignFuturesTab,
         .FFuturesTab = FFuturesTab,
@@ -239,7 +235,16 @@ TOrderFormKeyLinks TTAccountForm::OrderFormKeyLinks()
         .FStockTab = FStockTab,
         .VisibleTabCount = [this]() -> std::int32_t& { return FAccounts->VisibleTabCount; },
         .SelectNextTab = [this] { FAccounts->TabWalk.SelectNextTab(); },
-        .cbbBS1Change = [this](TComponent* sender) { FEmergingTab->cbbBS1Change(sender); },
+        .EmergingWalkKey =
+            [this](QWidget* focused, const orderpanels::TKeyWalk& walk) {
+                return FEmergingTab && FEmergingTab->WalkKey(focused, walk);
+            },
+        .EmergingFocusSideEntry =
+            [this] {
+                if (FEmergingTab)
+                    FEmergingTab->FocusSideEntry();
+            },
+        .EmergingChooseSide = [this](bool buy) { FEmergingTab->ChooseSide(buy); },
         .ShowPriceTable = [this](std::intptr_t kind, bool show,
                                  bool pickUp) { FSymbolResolver->ShowPriceTable(kind, show, pickUp); },
         .SpeedButton2Click = [this](TComponent* sender) { FSideButtons->SpeedButton2Click(sender); },
@@ -248,52 +253,10 @@ TOrderFormKeyLinks TTAccountForm::OrderFormKeyLinks()
         .BtnBulkTicket = BtnBulkTicket,
         .BtnOrder = BtnOrder,
         .Button99 = Button99,
-        .ComboBox002 = ComboBox002,
-        .ComboBox003 = ComboBox003,
-        .ComboBox004 = ComboBox004,
-        .ComboBox005 = ComboBox005,
         .ComboBox1 = ComboBox1,
-        .ComboBox101A = ComboBox101A,
-        .ComboBox101B = ComboBox101B,
-        .ComboBox102 = ComboBox102,
-        .ComboBox102B = ComboBox102B,
-        .ComboBox105 = ComboBox105,
-        .ComboBox105B = ComboBox105B,
         .ComboBox2 = ComboBox2,
-        .ComboBox200 = ComboBox200,
-        .ComboBox203 = ComboBox203,
         .ComboBox3 = ComboBox3,
-        .ComboBox300 = ComboBox300,
-        .ComboBox501 = ComboBox501,
-        .ComboBox503 = ComboBox503,
-        .ComboBox511 = ComboBox511,
-        .ComboBox512 = ComboBox512,
-        .ComboBox513 = ComboBox513,
-        .ComboBox514 = ComboBox514,
-        .ComboBox521 = ComboBox521,
-        .ComboBox522 = ComboBox522,
-        .ComboBox523 = ComboBox523,
-        .ComboBox524 = ComboBox524,
-        .Edit001 = Edit001,
-        .Edit002 = Edit002,
         .Edit1 = Edit1,
-        .Edit101A = Edit101A,
-        .Edit101B = Edit101B,
-        .Edit102A = Edit102A,
-        .Edit102B = Edit102B,
-        .Edit201 = Edit201,
-        .Edit202 = Edit202,
-        .Edit303 = Edit303,
-        .Edit304 = Edit304,
-        .Edit305 = Edit305,
-        .Edit501 = Edit501,
-        .Edit502 = Edit502,
-        .KVSpeedButton3 = KVSpeedButton3,
-        .KVSpeedButton4 = KVSpeedButton4,
-        .KVSpeedButton7A = KVSpeedButton7A,
-        .KVSpeedButton7B = KVSpeedButton7B,
-        .KVSpeedButton8A = KVSpeedButton8A,
-        .KVSpeedButton8B = KVSpeedButton8B,
         .PageControl1 = PageControl1,
         .PanelAccount = PanelAccount,
         .PanelFutureA = PanelFutureA,
@@ -303,20 +266,8 @@ TOrderFormKeyLinks TTAccountForm::OrderFormKeyLinks()
         .PanelOptComplex = PanelOptComplex,
         .PanelOption = PanelOption,
         .PanelStock = PanelStock,
-        .RadioButton10 = RadioButton10,
-        .RadioButton9 = RadioButton9,
         .RadioButtonComplex = RadioButtonComplex,
-        .RadioButtonSimple = RadioButtonSimple,
-        .SpeedButton16 = SpeedButton16,
-        .SpeedButton17 = SpeedButton17,
-        .SpeedButton18 = SpeedButton18,
-        .SpeedButton19 = SpeedButton19,
-        .cbbBS1 = cbbBS1,
-        .cbbHolder1 = cbbHolder1,
-        .cbbName1 = cbbName1,
-        .cbbShare1 = cbbShare1,
-        .edtPrice1 = edtPrice1,
-        .edtUnit1 = edtUnit1};
+        .RadioButtonSimple = RadioButtonSimple};
 }
 
 TOrderFormMessageLinks TTAccountForm::OrderFormMessageLinks()
@@ -989,7 +940,15 @@ TFuturesTabLinks TTAccountForm::FuturesTabLinks()
         .Edit102A = Edit102A,
         .Edit102B = Edit102B,
         .Label1 = Label1,
-        .Label21 = Label21};
+        .Label21 = Label21,
+        .ComboBox101A = ComboBox101A,
+        .ComboBox101B = ComboBox101B,
+        .KVSpeedButton7A = KVSpeedButton7A,
+        .KVSpeedButton7B = KVSpeedButton7B,
+        .KVSpeedButton8A = KVSpeedButton8A,
+        .KVSpeedButton8B = KVSpeedButton8B,
+        .PanelFutureA = PanelFutureA,
+        .PanelFutureB = PanelFutureB};
 }
 
 orderpanels::TStockTabControls TTAccountForm::StockTabControls() const
@@ -1021,6 +980,7 @@ orderpanels::TStockTabControls TTAccountForm::StockTabControls() const
     c.LabelTradeUnit = LabelTradeUnit;
     c.cbbName1 = cbbName1;
     c.cbbShare1 = cbbShare1;
+    c.PanelStock = PanelStock;
     return c;
 }
 

@@ -1,5 +1,6 @@
 // The emerging-stock tab's handlers of the order form: the side and trade-kind boxes, the symbol
 // box (typed, changed, picked), the price edit and button, and the stock's recommended brokers.
+// What the order form's keys ask of the tab is emergingtab_keys.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -136,6 +137,14 @@ public:
 
     // The order link's recommended-broker lines, until the window is released.
     std::unique_ptr<TRcdSymInfo> RecordLines;
+
+    // What the order form's keys ask of the tab.
+    // The walk over the tab's boxes and edits; from the account box to the trade-kind or the side
+    // box by the order set-up's mode.
+    bool WalkKey(QWidget* focused, const orderpanels::TKeyWalk& walk) override;
+    void FocusSideEntry() override;
+    // A side key: the side box on buy or sell, with its change, when it lists that side.
+    void ChooseSide(bool buy);
 
 private:
     void FillRecommendedBrokers(const records::TSymbolKey& key);

@@ -5,7 +5,6 @@
 // the price tables and send the order from the last one (orderformkeys_panel.cpp).
 #pragma once
 
-#include "modules/tradepad/shared/stockquantitystep.h"
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/colors.h"
@@ -42,6 +41,7 @@ struct TWMKey;
 namespace orderpanels {
 class TComposeWindow;
 class TForeignFuturesTab;
+struct TKeyWalk;
 } // namespace orderpanels
 
 // What the keyboard reaches of its form, under the form's own names. The controls and the data are
@@ -51,7 +51,6 @@ struct TOrderFormKeyLinks {
     TForm* Window = nullptr; // the form: its key handlers, its owner, its focus
     std::unique_ptr<TOrderConfigInterface>& OrderConfig;
     std::unique_ptr<COrderCfgTypeCover>& CfgCover;
-    std::function<bool()> FutLayoutB;
     std::function<int()> ActivePageNumber;
     std::function<bool(TEdit* edit, char market, std::string& text)> CheckDerivativeQuantity;
     const std::int32_t& ChildStatus;
@@ -61,9 +60,6 @@ struct TOrderFormKeyLinks {
     std::function<orderpanels::TComposeWindow&()> ComposeWindow;
     // The form's focus walk to the next or the previous control.
     std::function<bool(bool next)> focusNextPrevChild;
-    TBitBtn* const& FutBuyButton;
-    TBitBtn* const& FutSellButton;
-    TEdit* const& FutPriceEdit;
     const std::unique_ptr<TOrderFormKeys>& FKeys; // the keyboard itself, for the key tables
     const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
@@ -73,7 +69,10 @@ struct TOrderFormKeyLinks {
     // F12's step to the next account tab.
     std::function<std::int32_t&()> VisibleTabCount;
     std::function<void()> SelectNextTab;
-    std::function<void(TComponent* sender)> cbbBS1Change; // the emerging panel's side box
+    // The emerging tab's walk over its entries, its side entry and its side box on buy or sell.
+    std::function<bool(QWidget* focused, const orderpanels::TKeyWalk& walk)> EmergingWalkKey;
+    std::function<void()> EmergingFocusSideEntry;
+    std::function<void(bool buy)> EmergingChooseSide;
     // The resolver's price table (Up in a price box).
     std::function<void(std::intptr_t kind, bool show, bool pickUp)> ShowPriceTable;
     // The side buttons': the reference-price button (Down in a price box) and a side's colour.
@@ -84,52 +83,10 @@ struct TOrderFormKeyLinks {
     TBitBtn* const& BtnBulkTicket;
     TBitBtn* const& BtnOrder;
     TBitBtn* const& Button99;
-    TComboBox* const& ComboBox002;
-    TComboBox* const& ComboBox003;
-    TComboBox* const& ComboBox004;
-    TComboBox* const& ComboBox005;
     TComboBox* const& ComboBox1;
-    TComboBox* const& ComboBox101A;
-    TComboBox* const& ComboBox101B;
-    TComboBox* const& ComboBox102;
-    TComboBox* const& ComboBox102B;
-    TComboBox* const& ComboBox105;
-    TComboBox* const& ComboBox105B;
     TComboBox* const& ComboBox2;
-    TComboBox* const& ComboBox200;
-    TComboBox* const& ComboBox203;
     TComboBox* const& ComboBox3;
-    TComboBox* const& ComboBox300;
-    TComboBox* const& ComboBox501;
-    TComboBox* const& ComboBox503;
-    TComboBox* const& ComboBox511;
-    TComboBox* const& ComboBox512;
-    TComboBox* const& ComboBox513;
-    TComboBox* const& ComboBox514;
-    TComboBox* const& ComboBox521;
-    TComboBox* const& ComboBox522;
-    TComboBox* const& ComboBox523;
-    TComboBox* const& ComboBox524;
-    TEdit* const& Edit001;
-    TEdit* const& Edit002;
     TEdit* const& Edit1;
-    TEdit* const& Edit101A;
-    TEdit* const& Edit101B;
-    TEdit* const& Edit102A;
-    TEdit* const& Edit102B;
-    TEdit* const& Edit201;
-    TEdit* const& Edit202;
-    TEdit* const& Edit303;
-    TEdit* const& Edit304;
-    TEdit* const& Edit305;
-    TEdit* const& Edit501;
-    TEdit* const& Edit502;
-    TBitBtn* const& KVSpeedButton3;
-    TBitBtn* const& KVSpeedButton4;
-    TBitBtn* const& KVSpeedButton7A;
-    TBitBtn* const& KVSpeedButton7B;
-    TBitBtn* const& KVSpeedButton8A;
-    TBitBtn* const& KVSpeedButton8B;
     TPageControles* const& PageControl1;
     TPanel* const& PanelAccount;
     TPanel* const& PanelFutureA;
@@ -139,27 +96,13 @@ struct TOrderFormKeyLinks {
     TPanel* const& PanelOptComplex;
     TPanel* const& PanelOption;
     TPanel* const& PanelStock;
-    TRadioButton* const& RadioButton10;
-    TRadioButton* const& RadioButton9;
     TRadioButton* const& RadioButtonComplex;
     TRadioButton* const& RadioButtonSimple;
-    TBitBtn* const& SpeedButton16;
-    TBitBtn* const& SpeedButton17;
-    TBitBtn* const& SpeedButton18;
-    TBitBtn* const& SpeedButton19;
-    TComboBox* const& cbbBS1;
-    TComboBox* const& cbbHolder1;
-    TComboBox* const& cbbName1;
-    TComboBox* const& cbbShare1;
-    TEdit* const& edtPrice1;
-    TEdit* const& edtUnit1;
 };
 
 class TOrderFormKeys {
 public:
     explicit TOrderFormKeys(TOrderFormKeyLinks links);
-    // The step out of the stock quantity, checked by the stock panel's rule.
-    orderpanels::TStockQuantityStep QuantityStep;
     ~TOrderFormKeys();
     TOrderFormKeys(const TOrderFormKeys&) = delete;
     TOrderFormKeys& operator=(const TOrderFormKeys&) = delete;
@@ -185,6 +128,8 @@ public:
     // The focus moved on (forward) or back in tab order.
     void NextControl(bool forward);
     void DerivativeQuantityStep(TEdit* edit, char market);
+    // The step out of the stock quantity, checked by the stock panel's rule.
+    void StockQuantityStep();
     // Enter or Right in the stock price: on to the condition when it is asked last, else the order.
     void StockPriceEnter(TComponent* sender);
 
@@ -202,6 +147,7 @@ private:
     void RunHotKey(TWMKey* key, bool* handled);
     // The active tab's side button (1 buy, 2 sell).
     void PressSideButton(std::int32_t side);
+    // A price edit of a tab the price table opens from.
     bool IsPriceBox(const TComponent* control) const;
     // M: the market word (or the stock limit by the panel's side colour), then the order.
     void HotKeyMarketOrder(TComponent* sender, WORD& key);

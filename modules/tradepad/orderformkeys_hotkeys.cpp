@@ -2,10 +2,9 @@
 // market on the foreign futures panel, batch add), the form's own key handlers, and the wheel,
 // which the form swallows so that a turn never changes a list or a price by accident.
 #include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/stocktab.h"
-#include "modules/tradepad/shared/stockpanel.h"
 
-#include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -21,8 +20,6 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
-
-#include <cstring>
 
 namespace {
 
@@ -113,12 +110,12 @@ void TOrderFormKeys::RunHotKey(TWMKey* key, bool* handled)
     case VK_ADD:
     case VK_SUBTRACT:
     case VK_DIVIDE: {
-        const auto* mode = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject());
-        const bool fixedPrice = mode && std::strcmp(mode->Code, "F") == 0;
+        const bool fixedPrice = form_.FStockTab->FixedPriceRowChosen();
         if (form_.OrderSetup.AddSubOrderOn && (tab == 0 || tab == 6) &&
-            orderpanels::FocusedControl(*form_.Window) == form_.Edit002 && !fixedPrice) {
-            form_.Edit002->SetText(vk == VK_ADD ? "漲停" : vk == VK_SUBTRACT ? "跌停" : "市價");
-            form_.Edit002->SelectAll();
+            form_.FStockTab->IsPriceEntry(
+                dynamic_cast<const TComponent*>(orderpanels::FocusedControl(*form_.Window))) &&
+            !fixedPrice) {
+            form_.FStockTab->PutPriceWord(vk == VK_ADD ? "漲停" : vk == VK_SUBTRACT ? "跌停" : "市價", true);
             form_.BtnOrderClick(form_.BtnOrder);
             key->Result = form_.ChildStatus == 4 ? 1 : 0;
         }
@@ -152,9 +149,7 @@ void TOrderFormKeys::RunHotKey(TWMKey* key, bool* handled)
 
 void TOrderFormKeys::RangeMarketOrder()
 {
-    form_.Edit303->SetText("範圍市價");
-    if (!form_.Edit304->isHidden())
-        form_.Edit304->SetText("範圍市價");
+    form_.FForeignFuturesTab->PutRangeMarketWord();
     form_.BtnOrderClick(form_.BtnOrder);
 }
 
@@ -221,10 +216,7 @@ void TOrderFormKeys::InstallKeyHandlers()
 }
 
 TOrderFormKeys::TOrderFormKeys(TOrderFormKeyLinks links)
-    : QuantityStep({links.ComboBox004, links.Edit001, links.ComboBox002, links.OrderConfig,
-                    [this](std::string& text) { return form_.FStockTab->CheckQuantity(form_.ComposeWindow(), text); },
-                    [this](bool forward) { NextControl(forward); }}),
-      TabEnter({links.PageControl1, TabPosition, [this](std::int32_t count) { form_.VisibleTabCount() = count; }}),
+    : TabEnter({links.PageControl1, TabPosition, [this](std::int32_t count) { form_.VisibleTabCount() = count; }}),
       form_(std::move(links))
 {
 }

@@ -8,11 +8,10 @@
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "platform/ui/form.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/orderpanels.h"
-#include "modules/tradepad/shared/optiontab.h"
-#include "modules/tradepad/shared/futurestab.h"
-#include "modules/tradepad/shared/optiontab.h"
-#include "modules/tradepad/shared/futurestab.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -42,11 +41,6 @@ using TKeyAction = std::function<void(TOrderFormKeyLinks&, TComponent* sender)>;
 using TKeyTable = std::map<std::string, TKeyAction>;
 
 constexpr WORD VK_M = 77;
-
-bool Usable(const QWidget* control)
-{
-    return control && !control->isHidden() && control->isEnabled();
-}
 
 // An edit made read-only for one step and given its state back however the step ends.
 class TReadOnlyScope {
@@ -86,9 +80,17 @@ void TOrderFormKeys::DerivativeQuantityStep(TEdit* edit, char market)
         form_.OrderConfig->SetValueChanged(true);
 }
 
+void TOrderFormKeys::StockQuantityStep()
+{
+    form_.FStockTab->StepOutOfQuantity(
+        form_.OrderConfig,
+        [this](std::string& text) { return form_.FStockTab->CheckQuantity(form_.ComposeWindow(), text); },
+        [this](bool forward) { NextControl(forward); });
+}
+
 void TOrderFormKeys::StockPriceEnter(TComponent* sender)
 {
-    if (Usable(form_.ComboBox005) && form_.OrderSetup.CondMode2On) {
+    if (form_.FStockTab->ConditionUsable() && form_.OrderSetup.CondMode2On) {
         if (form_.OrderSetup.CondMode2MouseOnly)
             form_.BtnOrderClick(sender);
         else
@@ -117,7 +119,7 @@ TKeyTable PriceRows()
         {"cbbHolder1", order},
         {"Edit303",
          [](F& f, TComponent* s) {
-             if (f.Edit305->isHidden())
+             if (!f.FForeignFuturesTab->PriceHasFraction())
                  f.BtnOrderClick(s);
              else
                  f.FKeys->NextControl(true);
@@ -141,13 +143,14 @@ const TKeyTable& EnterTable()
             {"KVSpeedButton3", [](F& f, TComponent* s) { f.FStockTab->KVSpeedButton3Click(s); }},
             {"KVSpeedButton4", [](F& f, TComponent* s) { f.FStockTab->KVSpeedButton3Click(s); }},
             {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
-            {"RadioButton9", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
-            {"RadioButton10", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
-            {"Edit001", [](F& f, TComponent*) { f.FKeys->QuantityStep.StockQuantityStep(); }},
-            {"Edit101A", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit101A, 'T'); }},
-            {"Edit101B", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit101B, 'T'); }},
-            {"Edit201", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit201, 'O'); }},
-            {"Edit501", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit501, 'O'); }},
+            {"RadioButton9", [](F& f, TComponent*) { f.FForeignFuturesTab->FocusExchange(); }},
+            {"RadioButton10", [](F& f, TComponent*) { f.FForeignFuturesTab->FocusExchange(); }},
+            {"Edit001", [](F& f, TComponent*) { f.FKeys->StockQuantityStep(); }},
+            // The futures and option quantities: the sender is the edit of that name.
+            {"Edit101A", [](F& f, TComponent* s) { f.FKeys->DerivativeQuantityStep(dynamic_cast<TEdit*>(s), 'T'); }},
+            {"Edit101B", [](F& f, TComponent* s) { f.FKeys->DerivativeQuantityStep(dynamic_cast<TEdit*>(s), 'T'); }},
+            {"Edit201", [](F& f, TComponent* s) { f.FKeys->DerivativeQuantityStep(dynamic_cast<TEdit*>(s), 'O'); }},
+            {"Edit501", [](F& f, TComponent* s) { f.FKeys->DerivativeQuantityStep(dynamic_cast<TEdit*>(s), 'O'); }},
             {"edt602", [](F& f, TComponent* s) { f.BtnOrderClick(s); }},
             {"RadioButtonSimple",
              [](F& f, TComponent*) {
@@ -175,8 +178,8 @@ const TKeyTable& RightTable()
             {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
             {"Edit001",
              [](F& f, TComponent*) {
-                 if (f.ComboBox004->Tag() != 0 && !f.ComboBox004->Text().empty())
-                     f.FKeys->QuantityStep.StockQuantityStep();
+                 if (f.FStockTab->HasEnteredSymbol())
+                     f.FKeys->StockQuantityStep();
                  else
                      f.FKeys->NextControl(true);
              }},
@@ -195,41 +198,20 @@ const TKeyTable& LeftTable()
         {"ComboBox3", [](F& f, TComponent*) { f.ComboBox2->SetFocus(); }},
         {"ComboBox200",
          [](F& f, TComponent*) {
-             f.Edit202->SetFocus();
+             f.FOptionTab->FocusSimplePrice();
              f.FKeys->NextControl(true);
          }},
-        {"ComboBox300",
-         [](F& f, TComponent*) {
-             if (!f.Edit305->isHidden())
-                 f.Edit305->SetFocus();
-             else if (!f.Edit303->isHidden())
-                 f.Edit303->SetFocus();
-             else {
-                 f.FKeys->NextControl(false);
-                 return;
-             }
-             f.FKeys->NextControl(true);
-         }},
+        {"ComboBox300", [](F& f, TComponent*) { f.FKeys->NextControl(f.FForeignFuturesTab->FocusPriceEntry()); }},
     };
     return table;
 }
-
-// The price box and condition box M writes the market word into and lets follow it.
-struct TMarketTarget {
-    TEdit* Price;
-    TComboBox* Condition;
-};
 
 } // namespace
 
 bool TOrderFormKeys::IsPriceBox(const TComponent* control) const
 {
-    for (const TComponent* box :
-         std::initializer_list<const TComponent*>{form_.Edit002, form_.FutPriceEdit, form_.Edit102B, form_.Edit202,
-                                                  form_.Edit303, form_.Edit304, form_.Edit502})
-        if (box && box == control)
-            return true;
-    return false;
+    return form_.FStockTab->IsPriceEntry(control) || form_.FFuturesTab->IsPriceEntry(control) ||
+        form_.FOptionTab->IsPriceEntry(control) || form_.FForeignFuturesTab->IsPriceEntry(control);
 }
 
 void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift)
@@ -246,8 +228,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
             otherwise();
     };
     auto* combo = dynamic_cast<TComboBox*>(sender);
-    const bool choiceBox = sender == form_.ComboBox002 || sender == form_.ComboBox003 ||
-        (sender == form_.ComboBox005 && !form_.OrderSetup.CondMode2MouseOnly);
+    const bool choiceBox = form_.FStockTab->IsChoiceBox(sender, !form_.OrderSetup.CondMode2MouseOnly);
     const auto pickRow = [&](int row) {
         static_cast<QComboBox*>(combo)->hidePopup();
         key = 0;
@@ -271,7 +252,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
             key = 0;
             if (form_.CfgCover->GetShowTickPriceRef())
                 form_.ShowPriceTable(sender->Tag(), true, true);
-        } else if (sender == form_.ComboBox005 && form_.OrderSetup.CondMode2MouseOnly) {
+        } else if (form_.FStockTab->IsConditionBox(sender) && form_.OrderSetup.CondMode2MouseOnly) {
             key = 0;
         }
         return;
@@ -279,17 +260,14 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
         if (IsPriceBox(sender) || name == "edt602") {
             key = 0;
             form_.SpeedButton2Click(sender);
-        } else if (sender == form_.ComboBox005 && form_.OrderSetup.CondMode2MouseOnly) {
+        } else if (form_.FStockTab->IsConditionBox(sender) && form_.OrderSetup.CondMode2MouseOnly) {
             key = 0;
-        } else if (sender == form_.ComboBox102 && form_.ComboBox102->Text().empty() &&
-                   form_.ComboBox102->ItemCount() > 0) {
-            form_.ComboBox102->SetItemIndex(-1);
-            form_.ComboBox102->SetItemIndex(0);
-            form_.FFuturesTab->ContractBox.ComboBox102Change(form_.ComboBox102);
+        } else {
+            form_.FFuturesTab->PickFirstContractOnDown(sender);
         }
         return;
     case VK_BACK:
-        if (combo && (sender == form_.ComboBox004 || sender == form_.ComboBox102B || sender == form_.ComboBox102)) {
+        if (combo && (form_.FStockTab->IsSymbolEntry(sender) || form_.FFuturesTab->IsSymbolEntry(sender))) {
             // Counted in characters, so a Chinese character counts once.
             const QLineEdit* line = combo->lineEdit();
             if (line && line->hasSelectedText() && line->selectedText().size() == line->text().size())
@@ -307,7 +285,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
             pickRow(0);
         return;
     case VK_NUMPAD1:
-        if (sender == form_.KVSpeedButton3 || sender == form_.KVSpeedButton4)
+        if (form_.FStockTab->IsSideButton(sender))
             NextControl(true);
         else if (choiceBox && combo)
             pickRow(1);
@@ -317,9 +295,9 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
             pickRow(combo->ItemCount() < 3 ? combo->ItemCount() - 1 : 2);
         return;
     case VK_NUMPAD3:
-        if (sender == form_.KVSpeedButton3 || sender == form_.KVSpeedButton4)
+        if (form_.FStockTab->IsSideButton(sender))
             NextControl(true);
-        else if ((sender == form_.ComboBox002 || sender == form_.ComboBox003) && combo->ItemCount() >= 4)
+        else if (form_.FStockTab->IsChoiceBox(sender, false) && combo->ItemCount() >= 4)
             pickRow(3);
         return;
     default:
@@ -330,51 +308,25 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
 void TOrderFormKeys::HotKeyMarketOrder(TComponent* sender, WORD& key)
 {
     const std::string name = sender->Name();
-    TMarketTarget target{nullptr, nullptr};
-    if (sender == form_.Edit001 || sender == form_.Edit002) {
-        const std::string session = orderpanels::SelectedListCode(form_.ComboBox002, false);
-        if (session != "F") {
-            const TColor panel = form_.PanelStock->Color();
-            if (panel == form_.GetSideColor(0, false))
-                form_.Edit002->SetText("漲停");
-            else if (panel == form_.GetSideColor(1, false))
-                form_.Edit002->SetText("跌停");
-            else
-                return;
-        }
-    } else if (name == "Edit101A" || name == "Edit102A" || name == "ComboBox101A" || name == "ComboBox104A") {
-        target = {form_.Edit102A, form_.ComboBox101A};
-    } else if (name == "Edit101B" || name == "Edit102B" || name == "ComboBox101B" || name == "ComboBox104B") {
-        target = {form_.Edit102B, form_.ComboBox101B};
-    } else if (name == "Edit201" || name == "Edit202" || name == "ComboBox202" || name == "ComboBox203") {
-        target = {form_.Edit202, form_.ComboBox203};
-    } else if (name == "Edit501" || name == "Edit502" || name == "ComboBox503" || name == "ComboBox502") {
-        target = {form_.Edit502, form_.ComboBox503};
-    } else {
+    bool futures = false;
+    if (form_.FStockTab->IsQuantityOrPrice(sender)) {
+        if (!form_.FStockTab->PutSideLimitWord([this](std::int32_t side) { return form_.GetSideColor(side, false); }))
+            return;
+    } else if (form_.FFuturesTab->PutMarketWordFor(name)) {
+        futures = true;
+    } else if (!form_.FOptionTab->PutMarketWordFor(name)) {
         return;
     }
-    if (target.Price)
-        target.Price->SetText("市價");
     // The letter must not be typed into the edit the order leaves from, however the order ends.
     TReadOnlyScope readOnly(dynamic_cast<TEdit*>(sender));
     key = 0;
-    if (target.Price && target.Condition && (target.Price == form_.Edit102A || target.Price == form_.Edit102B))
-        form_.FFuturesTab->Edit102Change(target.Price);
+    if (futures)
+        form_.FFuturesTab->MarketWordTyped(name);
     form_.BtnOrderClick(sender);
 }
 
 void TOrderFormKeys::MDIChildShortCut(WORD key, TShiftState, bool& handled)
 {
-    QWidget* active = orderpanels::FocusedControl(*form_.Window);
-    if (active == form_.KVSpeedButton3 && key == VK_RETURN) {
-        form_.FStockTab->KVSpeedButton3Click(form_.KVSpeedButton3);
-        form_.ComboBox002->SetFocus();
-    } else if (active == form_.KVSpeedButton3 && key == VK_LEFT) {
-        form_.ComboBox1->SetFocus();
-    } else if (active == form_.KVSpeedButton4 && key == VK_RETURN) {
-        form_.FStockTab->KVSpeedButton3Click(form_.KVSpeedButton4);
-        form_.ComboBox002->SetFocus();
-    } else if (active == form_.Edit002 && (key == VK_ADD || key == VK_SUBTRACT || key == VK_DIVIDE)) {
-        handled = form_.ComboBox002->ItemIndex() != 1;
-    }
+    form_.FStockTab->ShortCutKey(orderpanels::FocusedControl(*form_.Window), key, handled,
+                                 [this] { form_.ComboBox1->SetFocus(); });
 }

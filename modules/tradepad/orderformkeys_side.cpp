@@ -1,10 +1,11 @@
 // Side hot keys of the active tab (F1 buys, F7 sells at once).
 #include "modules/tradepad/orderformkeys.h"
 
-#include "modules/tradepad/coderow.h"
 #include "modules/tradepad/ordersetupflags.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "components/message.h"
 #include "platform/ui/buttons.h"
@@ -29,12 +30,7 @@ void TOrderFormKeys::SideHotKey(TWMKey* key, bool* handled)
     if (handled)
         *handled = true;
     PressSideButton(buy ? 1 : 2);
-    form_.RadioButton10->SetChecked(!buy);
-    form_.RadioButton9->SetChecked(buy);
-    if (page == 4)
-        form_.FForeignFuturesTab->RadioButton9Click(buy ? form_.RadioButton9 : form_.RadioButton10);
-    else
-        form_.FForeignFuturesTab->Side = buy ? 0 : 1;
+    form_.FForeignFuturesTab->TakeSideKey(buy, page == 4);
     form_.BtnOrder->Click();
 }
 
@@ -44,20 +40,13 @@ void TOrderFormKeys::PressSideButton(std::int32_t side)
     switch (form_.ActivePageNumber()) {
     case 0:
     case 6:
-        (buy ? form_.KVSpeedButton3 : form_.KVSpeedButton4)->Click();
+        form_.FStockTab->PressSideButton(buy);
         break;
     case 1:
-        // The emerging panel's side is its side box, as the colour buttons set it.
-        if (form_.cbbBS1->ItemCount() > (buy ? 0 : 1)) {
-            form_.cbbBS1->SetItemIndex(buy ? 0 : 1);
-            form_.cbbBS1Change(form_.cbbBS1);
-        }
+        form_.EmergingChooseSide(buy);
         break;
     case 2:
-        if (form_.PanelFutureA->Visible())
-            (buy ? form_.KVSpeedButton7A : form_.KVSpeedButton8A)->Click();
-        if (form_.PanelFutureB->Visible())
-            (buy ? form_.KVSpeedButton7B : form_.KVSpeedButton8B)->Click();
+        form_.FFuturesTab->PressSideButton(buy);
         break;
     default:
         break;

@@ -153,7 +153,15 @@ TFuturesTabLinks FuturesTabLinks(TOrderAlertForm& f)
         .Edit102A = f.Edit102A,
         .Edit102B = f.Edit102B,
         .Label1 = f.Label1,
-        .Label21 = f.Label21};
+        .Label21 = f.Label21,
+        .ComboBox101A = f.ComboBox101A,
+        .ComboBox101B = f.ComboBox101B,
+        .KVSpeedButton7A = f.KVSpeedButton7A,
+        .KVSpeedButton7B = f.KVSpeedButton7B,
+        .KVSpeedButton8A = f.KVSpeedButton8A,
+        .KVSpeedButton8B = f.KVSpeedButton8B,
+        .PanelFutureA = f.PanelFutureA,
+        .PanelFutureB = f.PanelFutureB};
 }
 
 } // namespace

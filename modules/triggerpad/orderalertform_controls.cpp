@@ -529,6 +529,7 @@ std::unique_ptr<orderpanels::TStockTab> TOrderAlertForm::MakeStockTab()
     c.KVSpeedButton3 = KVSpeedButton3;
     c.KVSpeedButton4 = KVSpeedButton4;
     c.PageControl1 = PageControl1;
+    c.PanelStock = PanelStock;
     orderpanels::TStockTabLinks links{
         .Bindings = *this,
         .Text = {},

@@ -3,7 +3,8 @@
 // order link's categories with their handlers, its side buttons, its fraction price edits and
 // contract box, its order, its clear, its saved-state lines and a linked window's side. Each
 // window hands it its controls and its own steps (TForeignFuturesTabLinks) and names where it
-// differs (TForeignFuturesTabStyle).
+// differs (TForeignFuturesTabStyle). What the order form's keys ask of the tab is
+// foreignfuturestab_keys.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/foreignpanel.h"
@@ -191,6 +192,25 @@ public:
     TFractionEdits Fractions;
     // The contract box (its change handler), followed by the window's own step.
     TForeignContractBox ContractBox;
+
+    // What the order form's keys ask of the tab.
+    // The walk over the side buttons; from the account box to the exchange box.
+    bool WalkKey(QWidget* focused, const TKeyWalk& walk) override;
+    void FocusSideEntry() override;
+    // A price edit the price table opens from.
+    bool IsPriceEntry(const TComponent* control) const;
+    // From the side buttons on to the exchange box.
+    void FocusExchange();
+    // The price is entered as a whole part and a fraction.
+    bool PriceHasFraction() const;
+    // Left out of the exchange: the price's fraction, else the price, takes the focus; false when
+    // neither shows.
+    bool FocusPriceEntry();
+    // The range-market word into the price, and into the stop price when it shows.
+    void PutRangeMarketWord();
+    // A side key (F1 buy, F7 sell): the side buttons checked, the side taken as its button's
+    // click takes it when the tab is the active one, else only kept.
+    void TakeSideKey(bool buy, bool active);
 
 private:
     TForeignFuturesTabLinks form_;

@@ -2,7 +2,8 @@
 // (kind, a typed or picked contract) and panel B (kind, group, product and contract month), the
 // side buttons, the position box's day-trade item and the price labels, composing, clearing and
 // the tab's saved-state lines. Each window hands it its controls, what it asks of the window's
-// other parts as function objects, and where the windows differ, a style.
+// other parts as function objects, and where the windows differ, a style. What the order form's
+// keys ask of the tab is futurestab_keys.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -25,6 +26,7 @@ class TComboBox;
 class TComponent;
 class TEdit;
 class TLabel;
+class TPanel;
 class TUpDown;
 struct TOpenCloseRow;
 
@@ -37,6 +39,10 @@ struct TQuoteSymbolRecord;
 namespace orderpanels {
 class TFuturesPanel;
 } // namespace orderpanels
+
+// A control the window leaves out of the futures tab's links.
+template <class T>
+inline T* const kNoFuturesTabControl = nullptr;
 
 // What the futures tab reaches of its window. The controls are the window's members, read when
 // used (the window makes its controls after the tab).
@@ -120,6 +126,17 @@ struct TFuturesTabLinks {
     TEdit* const& Edit102B;
     TLabel* const& Label1;
     TLabel* const& Label21;
+
+    // What the order form's keys ask of the tab: each layout's condition box, side buttons and
+    // panel (null where the window leaves them out).
+    TComboBox* const& ComboBox101A = kNoFuturesTabControl<TComboBox>;
+    TComboBox* const& ComboBox101B = kNoFuturesTabControl<TComboBox>;
+    TBitBtn* const& KVSpeedButton7A = kNoFuturesTabControl<TBitBtn>;
+    TBitBtn* const& KVSpeedButton7B = kNoFuturesTabControl<TBitBtn>;
+    TBitBtn* const& KVSpeedButton8A = kNoFuturesTabControl<TBitBtn>;
+    TBitBtn* const& KVSpeedButton8B = kNoFuturesTabControl<TBitBtn>;
+    TPanel* const& PanelFutureA = kNoFuturesTabControl<TPanel>;
+    TPanel* const& PanelFutureB = kNoFuturesTabControl<TPanel>;
 };
 
 // Where the two windows' futures tabs differ.
@@ -219,6 +236,24 @@ public:
 
     // Layout A's contract box: the default quantity first, linked windows told after.
     orderpanels::TFuturesContractBox ContractBox;
+
+    // What the order form's keys ask of the tab.
+    // The walk over the side buttons and the kind boxes; from the account box to the side button
+    // of the tab's side.
+    bool WalkKey(QWidget* focused, const orderpanels::TKeyWalk& walk) override;
+    void FocusSideEntry() override;
+    // Which of the tab's entries a control is: a price edit the price table opens from, a
+    // contract box.
+    bool IsPriceEntry(const TComponent* control) const;
+    bool IsSymbolEntry(const TComponent* control) const;
+    // Down in layout A's empty contract box: its first contract chosen.
+    void PickFirstContractOnDown(const TComponent* sender);
+    // M in a layout's entry (by its name): the market word into that layout's price, false for a
+    // name of neither layout; once the entry is read-only, the price's change run.
+    bool PutMarketWordFor(const std::string& name);
+    void MarketWordTyped(const std::string& name);
+    // The buy or the sell button of the layout shown pressed.
+    void PressSideButton(bool buy);
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

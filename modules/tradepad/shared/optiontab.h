@@ -1,7 +1,8 @@
 // The option tab of the order windows, the single options with the complex strategies: the
 // product and strike changes, the option price edits (the complex and foreign option price edits
 // share them), the strikes' list, both option panels' product groups, their condition boxes, the
-// simple/complex switch and the strategies' legs (optiontab_conditions.cpp).
+// simple/complex switch and the strategies' legs (optiontab_conditions.cpp). What the order form's
+// keys ask of the tab is optiontab_keys.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -284,6 +285,19 @@ public:
     orderpanels::TComplexOptionLists ComplexLists{&StrategyTypes, &OptionPolicies, &FOptionChain, &FLegSymbol1,
                                                   &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
     std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices;
+
+    // What the order form's keys ask of the tab.
+    // The walk over the side buttons, the simple/complex switch and the complex legs; from the
+    // account box to the chosen panel's switch.
+    bool WalkKey(QWidget* focused, const orderpanels::TKeyWalk& walk) override;
+    void FocusSideEntry() override;
+    // A price edit the price table opens from.
+    bool IsPriceEntry(const TComponent* control) const;
+    // M in a panel's entry (by its name): the market word into that panel's price, false for a
+    // name of neither panel.
+    bool PutMarketWordFor(const std::string& name);
+    // Left out of the product: the simple panel's price takes the focus.
+    void FocusSimplePrice();
 
 private:
     // The clear button's masks of the complex and the simple panel.

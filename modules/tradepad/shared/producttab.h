@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QWidget;
 class TEdit;
 
 namespace records {
@@ -18,6 +19,8 @@ struct TSymbolKey;
 } // namespace records
 
 namespace orderpanels {
+
+struct TKeyWalk;
 
 class TProductTab {
 public:
@@ -67,6 +70,18 @@ public:
     // The side the tab's side buttons (or a linked window) chose: futures and stock 0 buy, 1 sell;
     // options 0 to 3 (buy call, buy put, sell call, sell put); -1 none.
     std::int32_t Side = -1;
+
+    // What the order form's keys ask of the tab.
+    // Enter or an arrow in focused: when it is one of the tab's entries, the focus moved on along
+    // the tab's walk and true; false leaves the key to the window.
+    virtual bool WalkKey(QWidget* focused, const TKeyWalk& walk)
+    {
+        (void)focused;
+        (void)walk;
+        return false;
+    }
+    // From the account box to the tab's side entry (none: the focus stays).
+    virtual void FocusSideEntry() { }
 };
 
 } // namespace orderpanels

@@ -2,19 +2,21 @@
 // trade methods, the trade-method quick buttons, the sides, the trading unit, the price-type
 // buttons, the symbol box's choice from its list, its order and its clears. Each window names its
 // controls, its style and its own steps (TStockTabLinks); the window's other parts are reached only
-// through those.
+// through those. What the order form's keys ask of the tab is stocktab_keys.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/producttab.h"
 #include "modules/tradepad/shared/stockpanel.h"
 
 #include "platform/core/wintypes.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/uitypes.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ class TBitBtn;
 class TComboBox;
 class TComponent;
 class TLabel;
+class TOrderConfigInterface;
 class TPageControles;
 class TPanel;
 class TSpeedButton;
@@ -67,6 +70,8 @@ struct TStockTabControls {
     TLabel* LabelTradeUnit = nullptr;
     TComboBox* cbbName1 = nullptr;
     TComboBox* cbbShare1 = nullptr;
+    // What the order form's keys ask of the tab: the stock panel, in the colour of the side.
+    TPanel* PanelStock = nullptr;
 };
 
 // How the session's row of controls is laid out.
@@ -254,6 +259,39 @@ public:
     int Edit001Mark = 0;
     // Set once the odd-lot notice of the order button has been shown in this process.
     static bool OddLotNoticeShown;
+
+    // What the order form's keys ask of the tab.
+    // The walk over the side buttons, the session, the symbol and the condition; from the account
+    // box to the side button of the tab's side.
+    bool WalkKey(QWidget* focused, const TKeyWalk& walk) override;
+    void FocusSideEntry() override;
+    // Out of the quantity: its trading unit, the quantity checked, then on to the next control.
+    void StepOutOfQuantity(std::unique_ptr<TOrderConfigInterface>& config, std::function<bool(std::string& text)> check,
+                           std::function<void(bool forward)> next);
+    // The symbol box holds a resolved symbol under a text.
+    bool HasEnteredSymbol() const;
+    bool ConditionUsable() const;
+    // Which of the tab's entries a control is: the price, the quantity or the price, a side
+    // button, the session or trade-method box (the condition box with them), the condition box,
+    // the symbol box.
+    bool IsPriceEntry(const TComponent* control) const;
+    bool IsQuantityOrPrice(const TComponent* control) const;
+    bool IsSideButton(const TComponent* control) const;
+    bool IsChoiceBox(const TComponent* control, bool withCondition) const;
+    bool IsConditionBox(const TComponent* control) const;
+    bool IsSymbolEntry(const TComponent* control) const;
+    // The session box's chosen row is the fixed-price session's.
+    bool FixedPriceRowChosen() const;
+    // A price word into the price edit, its text selected when asked.
+    void PutPriceWord(const std::string& word, bool selectAll);
+    // M in the quantity or the price: outside the fixed-price session the limit word of the side
+    // whose colour (sideColour of 0 buy, 1 sell) the panel shows; false when it shows neither.
+    bool PutSideLimitWord(const std::function<TColor(std::int32_t side)>& sideColour);
+    // The form's short cuts on the side buttons (Enter presses, Left goes to the account box) and
+    // on the price (the keypad's signs handled outside the odd-lot session).
+    void ShortCutKey(const QWidget* active, WORD key, bool& handled, const std::function<void()>& focusAccount);
+    // The buy or the sell button pressed.
+    void PressSideButton(bool buy);
 
 private:
     std::string TextOr(std::int32_t number, const char* fallback) const;

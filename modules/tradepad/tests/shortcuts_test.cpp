@@ -139,6 +139,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
         std::vector<std::string> Sent;
         std::function<void(TTAccountForm*)> Check;
     };
+    int sideClicks = 0; // the futures buy button's clicks
     const std::vector<TRow> rows = {
         {"keypad + in the fixed-price session does nothing",
          true,
@@ -263,6 +264,64 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          false,
          "ComboBox004",
          1,
+         {},
+         nullptr},
+        {"Enter on the futures buy button presses it and goes on to the kind",
+         false,
+         2,
+         [&sideClicks](TTAccountForm* f) {
+             sideClicks = 0;
+             f->KVSpeedButton7A->OnClick = [&sideClicks, click = f->KVSpeedButton7A->OnClick](TComponent* s) {
+                 ++sideClicks;
+                 if (click)
+                     click(s);
+             };
+             f->KVSpeedButton7A->setFocus();
+         },
+         VK_RETURN,
+         false,
+         "ComboBox105",
+         -5,
+         {},
+         [&sideClicks](TTAccountForm*) { EXPECT_EQ(sideClicks, 1); }},
+        {"Down on an option side button goes to the one below",
+         true,
+         3,
+         [](TTAccountForm* f) { f->SpeedButton17->setFocus(); },
+         VK_DOWN,
+         false,
+         "SpeedButton18",
+         -5,
+         {},
+         nullptr},
+        {"Left on the foreign sell button goes to the account combo and takes the key",
+         false,
+         4,
+         [](TTAccountForm* f) { f->RadioButton10->setFocus(); },
+         VK_LEFT,
+         false,
+         "ComboBox1",
+         1,
+         {},
+         nullptr},
+        {"Enter in the emerging side box stays with the container",
+         true,
+         1,
+         [](TTAccountForm* f) { f->cbbBS1->setFocus(); },
+         VK_RETURN,
+         false,
+         "cbbBS1",
+         0,
+         {},
+         nullptr},
+        {"Enter in the emerging side box goes on to the symbol outside a container",
+         false,
+         1,
+         [](TTAccountForm* f) { f->cbbBS1->setFocus(); },
+         VK_RETURN,
+         false,
+         "cbbName1",
+         -5,
          {},
          nullptr},
         {"F10 opens the account search in a container",

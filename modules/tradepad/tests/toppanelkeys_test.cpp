@@ -139,6 +139,35 @@ TEST_F(TradePadPanelKeys, MSendsAtTheSidesLimitOnlyWhenAllowed)
     EXPECT_FALSE(form->Edit002->isReadOnly());
 }
 
+TEST_F(TradePadPanelKeys, MPutsTheMarketWordIntoThePriceOfThePanelTypedIn)
+{
+    Store("VenderProperty", "AllowHotKeyMarketOrder", "1");
+    struct TRow {
+        int Page;
+        TEdit* TTAccountForm::*Entry;
+        TEdit* TTAccountForm::*Price;
+    };
+    const TRow rows[] = {
+        {2, &TTAccountForm::Edit101A, &TTAccountForm::Edit102A},
+        {3, &TTAccountForm::Edit201, &TTAccountForm::Edit202},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Page);
+        TTAccountForm* form = OpenShown();
+        form->PageControl1->Pages(row.Page)->SetTabVisible(true);
+        form->PageControl1->SetActivePageIndex(row.Page);
+        form->FTabPages->PageControl1Change(form->PageControl1);
+        TEdit* entry = form->*row.Entry;
+        Focus(entry);
+        MessageBoxRecorder boxes(IDOK);
+        Press(entry, Qt::Key_M);
+        EXPECT_EQ((form->*row.Price)->Text(), "市價");
+        // No letter typed where the order left from, and the edit writable again.
+        EXPECT_EQ(entry->Text().find('m'), std::string::npos);
+        EXPECT_FALSE(entry->isReadOnly());
+    }
+}
+
 TEST_F(TradePadPanelKeys, NumericPadSignsAreDroppedInTheStockPrice)
 {
     TTAccountForm* form = OpenShown();
