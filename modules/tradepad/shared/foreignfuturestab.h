@@ -1,9 +1,9 @@
 // The foreign futures tab of both order windows: what it keeps (its side, the exchange and product
 // chosen, the exchange categories, the products and order types of its boxes), its lists from the
 // order link's categories with their handlers, its side buttons, its fraction price edits and
-// contract box, its order, its clear, its saved-state lines and a linked window's side. Each
-// window hands it its controls and its own steps (TForeignFuturesTabLinks) and names where it
-// differs (TForeignFuturesTabStyle).
+// contract box, its order, its clear, its saved-state lines and a linked window's side, symbol and
+// prepared order (foreignfuturestab_links.cpp). Each window hands it its controls and its own
+// steps (TForeignFuturesTabLinks) and names where it differs (TForeignFuturesTabStyle).
 #pragma once
 
 #include "modules/tradepad/shared/foreignpanel.h"
@@ -25,6 +25,7 @@ class TUpDown;
 struct TOpenCloseRow;
 
 namespace records {
+struct SymbolRecord;
 struct TExchCateData;
 } // namespace records
 
@@ -191,6 +192,28 @@ public:
     TFractionEdits Fractions;
     // The contract box (its change handler), followed by the window's own step.
     TForeignContractBox ContractBox;
+
+    // What the order form's links ask of the tab (foreignfuturestab_links.cpp).
+    // A linked symbol's contract chosen: its exchange (of the top category, else the first) with
+    // its change, then the contract listed or found through its product; false when none lists it.
+    bool SelectLinkedContract(records::TExchCateData* top, records::SymbolRecord* order, std::int32_t market);
+    // The entries a contract that was not found leaves: the quantity, the prices emptied.
+    void ResetLinkedEntry(const std::string& quantity);
+    // The exchange and contract boxes' Tag back to the symbol the window stays on.
+    void KeepLinkedContract(records::SymbolRecord* previous);
+    // The contract found taken: its box's Tag, the stop price emptied.
+    void TakeLinkedContract(records::SymbolRecord* order);
+    // The price edit takes the focus.
+    void FocusPriceEntry();
+    // A linked window's prepared order's contract, listed or found through its product, into the
+    // contract box's Tag; without one the quantity 1 and no prices, and false.
+    bool SelectLinkedOrderContract(records::SymbolRecord* symbol);
+    // A prepared order's side (0 buy, 1 sell, else none), quantity, price and close position.
+    void PutLinkedOrder(std::uint8_t side, const std::string& quantity, const std::string& price);
+    // The price edit emptied when asked, and given the focus when asked.
+    void SettleLinkedPrice(bool empty, bool focus);
+    // The contract and price for the trace.
+    std::string LinkedEntryTrace() const override;
 
 private:
     TForeignFuturesTabLinks form_;

@@ -67,6 +67,11 @@ public:
     // The side the tab's side buttons (or a linked window) chose: futures and stock 0 buy, 1 sell;
     // options 0 to 3 (buy call, buy put, sell call, sell put); -1 none.
     std::int32_t Side = -1;
+
+    // What the order form's links ask of the tab.
+    // The tab's symbol and price as a linked symbol's trace reports them (" symbol X price Y",
+    // either part left out where the tab has no such entry).
+    virtual std::string LinkedEntryTrace() const { return {}; }
 };
 
 } // namespace orderpanels
