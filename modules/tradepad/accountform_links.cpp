@@ -1220,8 +1220,10 @@ TOrderFormLinksForm TTAccountForm::OrderFormLinksForm()
             },
         .EmergingPutLinkedQuantity = [this](const std::string& quantity) { FEmergingTab->PutLinkedQuantity(quantity); },
         .EmergingPutLinkedPrice = [this](const std::string& price) { FEmergingTab->PutLinkedPrice(price); },
-        .ForeignOptionPutLinkedOrder = [this](const std::string& quantity,
-                                              const std::string& price) { FForeignOptionTab->PutLinkedOrder(quantity, price); },
+        .ForeignOptionPutLinkedOrder =
+            [this](const std::string& quantity, const std::string& price) {
+                FForeignOptionTab->PutLinkedOrder(quantity, price);
+            },
         .ForeignOptionSettleLinkedPrice = [this](bool empty,
                                                  bool focus) { FForeignOptionTab->SettleLinkedPrice(empty, focus); },
         .ComboBox1 = ComboBox1,

@@ -171,7 +171,8 @@ void TOrderFormLinks::ApplyLinkedStockOrder(std::int32_t value, records::Account
     form_.FStockTab->PresetLinkedOrder(kind->sell, kind->page == 6, kind->method);
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
-    form_.FStockTab->AppendLinkedSymbol(symbol, OrderDisplayText(quote, symbol), [this, quote] { ActivateQuote(form_, quote); });
+    form_.FStockTab->AppendLinkedSymbol(symbol, OrderDisplayText(quote, symbol),
+                                        [this, quote] { ActivateQuote(form_, quote); });
     form_.FTexts->StockHints.RefreshStockHint(form_.FStockTab->StockHintFlag);
     form_.NotifyOwnerCaption(0);
 
@@ -207,7 +208,8 @@ void TOrderFormLinks::ApplyLinkedEmergingOrder(std::int32_t value, records::Acco
 
     form_.FSync->BroadcastOrderData(true);
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
-    form_.EmergingAppendLinkedSymbol(symbol, OrderDisplayText(quote, symbol), [this, quote] { ActivateQuote(form_, quote); });
+    form_.EmergingAppendLinkedSymbol(symbol, OrderDisplayText(quote, symbol),
+                                     [this, quote] { ActivateQuote(form_, quote); });
     form_.FTexts->RefreshEmergingHint(false);
     form_.LoadRecommendedBrokers();
     form_.NotifyOwnerCaption(1);

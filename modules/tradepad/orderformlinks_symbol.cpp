@@ -77,8 +77,7 @@ void TOrderFormLinks::ClearSymbolEntry(records::SymbolRecord* record)
     const std::uint16_t sub = record->Key.sexc;
     if (exchange == 1)
         form_.FStockTab->ClearSymbolText();
-    else if ((exchange == 2 || exchange == 12) && (sub == 2 || sub == 5 || sub == 6 || sub == 7) &&
-             !form_.FutLayoutB())
+    else if ((exchange == 2 || exchange == 12) && (sub == 2 || sub == 5 || sub == 6 || sub == 7) && !form_.FutLayoutB())
         form_.FFuturesTab->ClearContractText();
 }
 
