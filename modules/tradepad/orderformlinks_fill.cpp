@@ -1,6 +1,6 @@
 // A symbol put into the panel of its product tab: found by its exchange, sub-exchange and the
-// futures layout in use in one table of routes, each route selecting (or adding) the product,
-// contract, month and strike in its panel's boxes, registering the quote with the order data
+// futures layout in use in one table of routes, each route having its tab select (or add) the
+// product, contract, month and strike in its boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/orderformlinks.h"
 

@@ -1,6 +1,6 @@
 // Order requests from linked windows (a window-sync order record): the panel of the request's
-// product tab prepared with its symbol, side, quantity, price and close position, the tabs marked
-// and the focus left on the price. Nothing is sent; the user still presses the order button.
+// product tab prepared (by the tab) with its symbol, side, quantity, price and close position, the
+// tabs marked and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/orderformlinks.h"
 
