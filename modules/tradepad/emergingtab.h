@@ -1,6 +1,7 @@
 // The emerging-stock tab's handlers of the order form: the side and trade-kind boxes, the symbol
 // box (typed, changed, picked), the price edit and button, and the stock's recommended brokers.
 // What the order form's keys ask of the tab is emergingtab_keys.cpp.
+// What the order form's links ask of the tab: emergingtab_links.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -145,6 +146,29 @@ public:
     void FocusSideEntry() override;
     // A side key: the side box on buy or sell, with its change, when it lists that side.
     void ChooseSide(bool buy);
+
+    // What the order form's links ask of the tab (emergingtab_links.cpp).
+    // The symbol entry's text emptied.
+    void ClearSymbolText();
+    // A linked symbol chosen in the symbol box: its item (added, activate running first, where no
+    // item holds it), taken running before the box takes it with its display text.
+    void PutLinkedSymbol(records::SymbolRecord* order, const std::string& text, const std::function<void()>& activate,
+                         const std::function<void()>& taken);
+    // The quantity edit takes the focus.
+    void FocusQuantityEntry();
+    // A linked window's prepared order: the trade kind (the second row when there are two, else
+    // none; or the first), the tab's side chosen with its change.
+    void PresetLinkedShare(bool second);
+    void PresetLinkedSide();
+    // The order symbol's item moved to the end of the symbol box and chosen, activate running
+    // after it is added.
+    void AppendLinkedSymbol(records::SymbolRecord* symbol, const std::string& text,
+                            const std::function<void()>& activate);
+    // A prepared order's quantity; its price, the price edit emptied and focused first.
+    void PutLinkedQuantity(const std::string& quantity);
+    void PutLinkedPrice(const std::string& price);
+    // The symbol and price for the trace.
+    std::string LinkedEntryTrace() const override;
 
 private:
     void FillRecommendedBrokers(const records::TSymbolKey& key);

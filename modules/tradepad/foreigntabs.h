@@ -1,6 +1,7 @@
 // The order form's foreign option tab as a product tab: it composes its orders through its shared
 // panel and keeps its side. Its lists and handlers are the foreign option panel's; the foreign
-// futures tab is the shared one (orderpanels::TForeignFuturesTab).
+// futures tab is the shared one (orderpanels::TForeignFuturesTab). What a linked window's prepared
+// orders ask of it is in foreigntabs_links.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -69,6 +70,13 @@ public:
     std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices;
 
     std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
+
+    // What the order form's links ask of the tab (foreigntabs_links.cpp).
+    // A linked window's prepared order's close position (else the automatic one, else the first
+    // row), quantity and price.
+    void PutLinkedOrder(const std::string& quantity, const std::string& price);
+    // The price edit emptied when asked, and given the focus when asked.
+    void SettleLinkedPrice(bool empty, bool focus);
 
 private:
     TForeignTabLinks form_;

@@ -23,10 +23,8 @@
 class TComboBox;
 class TOrderFormLinks;
 class COrderCfgTypeCover;
-class TBitBtn;
 class TBookKeepInterface;
 class TComponent;
-class TEdit;
 class TForm;
 class TFuturesTab;
 class TOptionTab;
@@ -36,7 +34,6 @@ class TOrderFormTexts;
 struct TOrderSetupFlags;
 class TPageControles;
 class TPanel;
-class TRadioButton;
 namespace orderpanels {
 class TStockTab;
 } // namespace orderpanels
@@ -99,13 +96,7 @@ struct TOrderFormLinksForm {
     // The shared foreign option panel over the form's controls.
     std::function<orderpanels::TForeignOptionPanel&()> ForeignOptionPanel;
     // The futures panel of the chosen layout.
-    TBitBtn* const& FutBuyButton;
-    TComboBox* const& FutConditionBox;
-    TComboBox* const& FutOpenCloseBox;
     TPanel* const& FutPanel;
-    TEdit* const& FutPriceEdit;
-    TEdit* const& FutQtyEdit;
-    TBitBtn* const& FutSellButton;
     const std::unique_ptr<TOrderFormLinks>& FLinks; // the links themselves, for the fill routes
     // The account lists: their flag that a futures symbol was just filled in, the tabs an account
     // shows, the chosen account applied and an option strategy a linked window handed over.
@@ -113,10 +104,9 @@ struct TOrderFormLinksForm {
     std::function<orderaccounts::TAccountTabs&()> AccountTabs;
     std::function<bool(records::SymbolRecord* symbol, bool quiet, char letter)> ApplySelectedAccount;
     std::function<void(void* strategy)> ApplyOptionStrategy;
-    // The emerging-stock tab: its side, its side box's change, its recommending brokers, and the
-    // tab itself for a linked side.
+    // The emerging-stock tab: its side, its recommending brokers, and the tab itself for a linked
+    // side.
     std::function<std::int32_t&()> EmergingSide;
-    std::function<void(TComponent* sender)> cbbBS1Change;
     std::function<void()> LoadRecommendedBrokers;
     std::function<bool(const std::string& brokerCode, const records::TSymbolKey& key)> SelectRecommendedBroker;
     std::function<orderpanels::TProductTab*()> EmergingTab;
@@ -125,74 +115,41 @@ struct TOrderFormLinksForm {
     std::function<orderpanels::TProductTab*()> ForeignOptionTab;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    // The product lists: a product's contract months filled into a box, the option month's change.
+    // The product lists: a product's contract months filled into a tab's month box.
     std::function<void(records::ProductRecord* product, TComboBox* months, bool flag)> FillContractMonths;
-    std::function<void(TComponent* sender)> ComboBox212Change;
     // The owner window's caption told which tab's symbol changed.
     std::function<void(std::int32_t tab)> NotifyOwnerCaption;
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
-    // The symbol entry: the skip of the next symbol-exit check, and the stock symbol box's change.
+    // The symbol entry: the skip of the next symbol-exit check, and the stock symbol's change.
     std::function<bool&()> SkipSymbolExit;
-    std::function<void(TComponent* sender)> ComboBox004Change;
+    std::function<void()> StockSymbolChanged;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
+    // What a linked symbol and a prepared order ask of the emerging-stock tab (TEmergingTab's
+    // methods of the same names).
+    std::function<void()> EmergingClearSymbolText;
+    std::function<void(records::SymbolRecord* order, const std::string& text, const std::function<void()>& activate,
+                       const std::function<void()>& taken)>
+        EmergingPutLinkedSymbol;
+    std::function<void()> EmergingFocusQuantityEntry;
+    std::function<void(bool second)> EmergingPresetLinkedShare;
+    std::function<void()> EmergingPresetLinkedSide;
+    std::function<void(records::SymbolRecord* symbol, const std::string& text, const std::function<void()>& activate)>
+        EmergingAppendLinkedSymbol;
+    std::function<void(const std::string& quantity)> EmergingPutLinkedQuantity;
+    std::function<void(const std::string& price)> EmergingPutLinkedPrice;
+    // What a prepared order asks of the foreign option tab (TForeignOptionTab's methods).
+    std::function<void(const std::string& quantity, const std::string& price)> ForeignOptionPutLinkedOrder;
+    std::function<void(bool empty, bool focus)> ForeignOptionSettleLinkedPrice;
 
-    TComboBox* const& ComboBox002;
-    TComboBox* const& ComboBox003;
-    TComboBox* const& ComboBox004;
     TComboBox* const& ComboBox1;
-    TComboBox* const& ComboBox102;
-    TComboBox* const& ComboBox102B;
-    TComboBox* const& ComboBox103;
-    TComboBox* const& ComboBox105;
-    TComboBox* const& ComboBox105B;
-    TComboBox* const& ComboBox107B;
-    TComboBox* const& ComboBox200;
-    TComboBox* const& ComboBox202;
-    TComboBox* const& ComboBox212;
-    TComboBox* const& ComboBox213;
-    TComboBox* const& ComboBox299;
-    TComboBox* const& ComboBox300;
-    TComboBox* const& ComboBox302;
-    TComboBox* const& ComboBox303;
-    TComboBox* const& ComboBox306;
-    TComboBox* const& ComboBox500;
-    TComboBox* const& ComboBox501;
-    TComboBox* const& ComboBox502;
-    TComboBox* const& ComboBox504;
-    TComboBox* const& ComboBox511;
-    TComboBox* const& ComboBox512;
-    TComboBox* const& ComboBox513;
-    TComboBox* const& ComboBox514;
-    TComboBox* const& ComboBox522;
-    TComboBox* const& ComboBox523;
-    TComboBox* const& ComboBox524;
     TComboBox* const& ComboBox602;
-    TEdit* const& Edit001;
-    TEdit* const& Edit002;
-    TEdit* const& Edit201;
-    TEdit* const& Edit202;
-    TEdit* const& Edit301;
-    TEdit* const& Edit303;
-    TEdit* const& Edit304;
-    TEdit* const& Edit501;
-    TEdit* const& Edit502;
-    TBitBtn* const& KVSpeedButton3;
-    TBitBtn* const& KVSpeedButton4;
     TPageControles* const& PageControl1;
     TPanel* const& PanelIntFut;
     TPanel* const& PanelNtcStk;
     TPanel* const& PanelOption;
     TPanel* const& PanelStock;
     TTabSheetes*& PreviousSheet;
-    TRadioButton* const& RadioButton10;
-    TRadioButton* const& RadioButton9;
-    TRadioButton* const& RadioButtonComplex;
-    TRadioButton* const& RadioButtonSimple;
-    TBitBtn* const& SpeedButton16;
-    TBitBtn* const& SpeedButton17;
-    TBitBtn* const& SpeedButton18;
-    TBitBtn* const& SpeedButton19;
     TTabSheetes* const& TabSheet1;
     TTabSheetes* const& TabSheet2;
     TTabSheetes* const& TabSheet3;
@@ -200,14 +157,6 @@ struct TOrderFormLinksForm {
     TTabSheetes* const& TabSheet5;
     TTabSheetes* const& TabSheet6;
     TTabSheetes* const& TabSheet7;
-    TComboBox* const& cbbBS1;
-    TComboBox* const& cbbName1;
-    TComboBox* const& cbbShare1;
-    TComboBox* const& cbx602;
-    TEdit* const& edt601;
-    TEdit* const& edt602;
-    TEdit* const& edtPrice1;
-    TEdit* const& edtUnit1;
     TPanel* const& pnlINTOPT;
 };
 
@@ -265,6 +214,7 @@ private:
                                     std::uint8_t byte212);
     void ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
                                   const char* text20, records::SymbolRecord* symbol);
+    // The complex panel shown and a prepared strategy put into it.
     void ApplyLinkedComplexOrder(const void* record);
 
     TOrderFormLinksForm form_;

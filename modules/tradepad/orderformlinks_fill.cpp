@@ -1,6 +1,6 @@
 // A symbol put into the panel of its product tab: found by its exchange, sub-exchange and the
-// futures layout in use in one table of routes, each route selecting (or adding) the product,
-// contract, month and strike in its panel's boxes, registering the quote with the order data
+// futures layout in use in one table of routes, each route having its tab select (or add) the
+// product, contract, month and strike in its boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/orderformlinks.h"
 
@@ -39,6 +39,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -55,7 +56,8 @@ struct TFillContext {
     bool fromOrder = false; // FillPanelFromOrderSymbol: silent failures, focus at once
     // The quote symbol the form had when a symbol from another window began to apply.
     records::TQuoteSymbolRecord* previousQuote = nullptr;
-    QWidget* focus = nullptr;
+    // The tab's entry that takes the focus once the symbol is in.
+    std::function<void()> focus;
 };
 
 using TRoute = bool (*)(TOrderFormLinksForm& f, TFillContext& c);
@@ -106,12 +108,6 @@ bool Refuse(TOrderFormLinksForm& f, const TFillContext& c, int text, int caption
     return false;
 }
 
-void SelectIndex(TComboBox* box, int index)
-{
-    if (box->ItemIndex() != index && index < box->ItemCount())
-        box->SetItemIndex(index);
-}
-
 // "code name" of a stock: from the order symbol when there is one, else from the quote.
 std::string StockText(const TFillContext& c)
 {
@@ -123,80 +119,33 @@ std::string StockText(const TFillContext& c)
     return Utf8(orderpanels::SymbolDisplayText(records::FieldText(c.key.sno).bytes, quote.GetText(fields::NAME).bytes));
 }
 
-// The item of a symbol box holding the order symbol; added (registered first) when absent.
-int FindOrAdd(TOrderFormLinksForm& f, TFillContext& c, TComboBox* box, const std::string& text)
+// The futures tab takes the symbol by its route; then the focus and the caption.
+bool FillFutures(TOrderFormLinksForm& f, TFillContext& c, TFuturesTab::TLinkedRoute route)
 {
-    int index = box->IndexOfObject(c.order);
-    if (index < 0 || !c.order) {
-        Activate(f, c.quote);
-        index = box->AddItem(text, c.order);
-    }
-    return index;
-}
-
-// The product of a futures symbol: the order symbol's own, else the one of its code less the
-// month part.
-records::ProductRecord* FuturesProduct(const TFillContext& c, std::size_t monthChars)
-{
-    if (c.order) {
-        if (records::ProductRecord* product = TOrdSym(c.order).GetAdvSymInfoRecord())
-            return product;
-        if (c.fromOrder)
-            return nullptr;
-    }
-    if (!brokerlink::FindRelativeInfo)
-        return nullptr;
-    records::TSymbolKey key{};
-    key.exc = c.key.exc;
-    key.sexc = c.key.sexc;
-    const std::string_view code = records::FieldView(c.key.sno);
-    records::PutField(key.sno,
-                      code.size() > monthChars ? code.substr(0, code.size() - monthChars) : std::string_view());
-    return brokerlink::FindRelativeInfo(&key);
-}
-
-void FocusIf(TFillContext& c, bool shown, QWidget* target)
-{
-    if (shown)
-        c.focus = target;
-}
-
-bool FuturesTail(TOrderFormLinksForm& f, TFillContext& c)
-{
-    if (!c.fromOrder || c.quote)
-        f.CurrentQuoteSymbol = c.quote;
-    f.FutureSymbolApplied() = true;
-    f.FutPriceEdit->SetText(std::string());
-    FocusIf(c, f.FutPanel->Enabled() && f.Window->Visible(), f.FutQtyEdit);
+    TFuturesTab::TLinkedContract contract;
+    contract.Quote = c.quote;
+    contract.Order = c.order;
+    contract.Key = &c.key;
+    contract.OrderKey = &c.orderKey;
+    contract.Quiet = c.fromOrder;
+    contract.Activate = [&f, &c] { Activate(f, c.quote); };
+    contract.Refuse = [&f, &c](int text, int caption) { return Refuse(f, c, text, caption); };
+    contract.FillMonths = [&f](records::ProductRecord* product, TComboBox* months) {
+        f.FillContractMonths(product, months, true);
+    };
+    contract.Taken = [&f, &c] {
+        if (!c.fromOrder || c.quote)
+            f.CurrentQuoteSymbol = c.quote;
+        f.FutureSymbolApplied() = true;
+    };
+    const bool taken = f.FFuturesTab->PutLinkedContract(route, contract);
+    c.order = contract.Order;
+    if (!taken)
+        return false;
+    if (f.FutPanel->Enabled() && f.Window->Visible())
+        c.focus = [&f] { f.FFuturesTab->FocusQuantityEntry(); };
     f.NotifyOwnerCaption(2);
     return true;
-}
-
-// Layout B from the product on: group, product, its contracts, the contract.
-bool FuturesLayoutB(TOrderFormLinksForm& f, TFillContext& c, records::ProductRecord* product, int group)
-{
-    if (group >= 0 && !c.fromOrder) {
-        SelectIndex(f.ComboBox107B, group);
-        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
-    }
-    const int productIndex = f.ComboBox102B->IndexOfObject(product);
-    if (productIndex < 0)
-        return Refuse(f, c, 162, 163);
-    f.ComboBox102B->SetItemIndex(productIndex);
-    f.FillContractMonths(static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject()), f.ComboBox103, true);
-    const int contract = c.order ? f.ComboBox103->IndexOfObject(c.order) : -1;
-    if (contract < 0)
-        return Refuse(f, c, 164, 165);
-    f.ComboBox103->SetItemIndex(contract);
-    Activate(f, c.quote);
-    return true;
-}
-
-void SetTags(TOrderFormLinksForm& f, const TFillContext& c, bool contractBox)
-{
-    f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(c.order));
-    if (contractBox && !c.fromOrder)
-        f.ComboBox103->SetTag(reinterpret_cast<std::intptr_t>(c.order));
 }
 
 // ---- the routes ----
@@ -214,17 +163,14 @@ bool FillRefused(TOrderFormLinksForm&, TFillContext&)
 bool FillEmergingStock(TOrderFormLinksForm& f, TFillContext& c)
 {
     const std::string text = StockText(c);
-    const int index = FindOrAdd(f, c, f.cbbName1, text);
-    f.CurrentQuoteSymbol = c.quote;
-    f.cbbName1->SetTag(reinterpret_cast<std::intptr_t>(c.order));
-    f.cbbName1->SetItemIndex(index);
-    f.cbbName1->SetText(text);
+    f.EmergingPutLinkedSymbol(
+        c.order, text, [&f, &c] { Activate(f, c.quote); }, [&f, &c] { f.CurrentQuoteSymbol = c.quote; });
     if (brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
     f.FTexts->RefreshEmergingHint(false);
     if (f.PanelNtcStk->Enabled() && f.Window->Visible()) {
         f.SkipSymbolExit() = true;
-        c.focus = f.edtUnit1;
+        c.focus = [&f] { f.EmergingFocusQuantityEntry(); };
     }
     f.NotifyOwnerCaption(1);
     return true;
@@ -242,136 +188,84 @@ bool FillStock(TOrderFormLinksForm& f, TFillContext& c)
         }
     }
     const std::string text = StockText(c);
-    const int index = FindOrAdd(f, c, f.ComboBox004, text);
-    if (!c.fromOrder || c.quote)
-        f.CurrentQuoteSymbol = c.quote;
-    f.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(c.order));
-    f.ComboBox004->SetItemIndex(index);
-    f.ComboBox004->SetText(text);
-    f.ComboBox004Change(f.ComboBox004);
+    f.FStockTab->PutLinkedSymbol(
+        c.order, text, [&f, &c] { Activate(f, c.quote); },
+        [&f, &c] {
+            if (!c.fromOrder || c.quote)
+                f.CurrentQuoteSymbol = c.quote;
+        });
+    f.StockSymbolChanged();
+    const auto focusQuantity = [&f] { f.FStockTab->FocusQuantityEntry(); };
     if (c.fromOrder) {
-        f.Edit002->SetText(std::string());
-        FocusIf(c, f.PanelStock->Enabled(), f.Edit001);
+        f.FStockTab->ClearPriceText();
+        if (f.PanelStock->Enabled())
+            c.focus = focusQuantity;
     } else {
         if (brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
         f.FTexts->StockHints.RefreshStockHint(f.FStockTab->StockHintFlag);
-        FocusIf(c, f.PanelStock->Enabled() && f.Window->Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4,
-                f.Edit001);
+        if (f.PanelStock->Enabled() && f.Window->Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4)
+            c.focus = focusQuantity;
     }
     f.SkipSymbolExit() = false;
     f.NotifyOwnerCaption(0);
     return true;
 }
 
-bool FillFutureA(TOrderFormLinksForm& f, TFillContext& c, bool spread)
-{
-    const std::string text = TFuturesTab::ContractDisplayText(c.quote, c.order);
-    const int strategy = spread ? 1 : 0;
-    auto& kept = spread ? f.FFuturesTab->FFutSpreadItems : f.FFuturesTab->FFutSingleItems;
-    if (f.ComboBox105->ItemIndex() == strategy || (!spread && f.ComboBox105->ItemIndex() < 0)) {
-        kept.clear();
-        for (int i = 0; i < f.ComboBox102->ItemCount(); ++i)
-            kept.emplace_back(f.ComboBox102->ItemText(i), f.ComboBox102->ItemObject(i));
-        if (spread)
-            f.FFuturesTab->ComboBox105Change(f.ComboBox105);
-        else
-            f.FFuturesTab->SwitchFuturesProductGroup();
-    } else {
-        SelectIndex(f.ComboBox105, strategy);
-        f.FFuturesTab->ComboBox105Change(f.ComboBox105);
-    }
-    const int index = FindOrAdd(f, c, f.ComboBox102, text);
-    f.ComboBox102->SetItemIndex(index);
-    f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(c.order));
-    if (spread)
-        SelectIndex(f.ComboBox105, 1);
-    return FuturesTail(f, c);
-}
-
 bool FillFutureSingleA(TOrderFormLinksForm& f, TFillContext& c)
 {
-    return FillFutureA(f, c, false);
+    return FillFutures(f, c, TFuturesTab::TLinkedRoute::SingleA);
 }
 
 bool FillFutureSpreadA(TOrderFormLinksForm& f, TFillContext& c)
 {
-    return FillFutureA(f, c, true);
-}
-
-int GroupOfSub(std::uint16_t sub)
-{
-    return sub == 2 || sub == 5 ? 0 : 1;
+    return FillFutures(f, c, TFuturesTab::TLinkedRoute::SpreadA);
 }
 
 bool FillFutureSingleB(TOrderFormLinksForm& f, TFillContext& c)
 {
-    if (f.ComboBox105B->ItemIndex() > 0) {
-        f.ComboBox105B->SetItemIndex(0);
-        f.FFuturesTab->ComboBox105BChangeEx();
-    }
-    records::ProductRecord* product = FuturesProduct(c, 2);
-    if (!product)
-        return false;
-    if (!FuturesLayoutB(f, c, product, GroupOfSub(c.key.sexc)))
-        return false;
-    SetTags(f, c, true);
-    return FuturesTail(f, c);
+    return FillFutures(f, c, TFuturesTab::TLinkedRoute::SingleB);
 }
 
 bool FillFutureSpreadB(TOrderFormLinksForm& f, TFillContext& c)
 {
-    if (f.ComboBox105B->ItemIndex() != 1) {
-        SelectIndex(f.ComboBox105B, 1);
-        f.FFuturesTab->ComboBox105BChangeEx();
-    }
-    records::ProductRecord* product = FuturesProduct(c, 5);
-    if (!product)
-        return false;
-    if (!FuturesLayoutB(f, c, product, GroupOfSub(c.key.sexc)))
-        return false;
-    SelectIndex(f.ComboBox105B, 1);
-    SetTags(f, c, true);
-    return FuturesTail(f, c);
+    return FillFutures(f, c, TFuturesTab::TLinkedRoute::SpreadB);
 }
 
-// The option boxes from the chosen product on: side, month, strike.
+bool FillNightSpread(TOrderFormLinksForm& f, TFillContext& c)
+{
+    return FillFutures(f, c, TFuturesTab::TLinkedRoute::NightSpread);
+}
+
+bool FillNightFuture(TOrderFormLinksForm& f, TFillContext& c)
+{
+    return FillFutures(f, c, TFuturesTab::TLinkedRoute::NightSingle);
+}
+
+// The option tab from the chosen product on: side, month, strike.
 bool OptionFromProduct(TOrderFormLinksForm& f, TFillContext& c, records::SymbolRecord* strikeSymbol)
 {
-    f.FOptionTab->ComboBox200Change(f.ComboBox200);
-    if (!c.fromOrder) {
-        // The month letter tells a call (A to L) from a put (M to X); the panel keeps its buy or
-        // sell half.
-        const std::string_view code = records::FieldView(c.key.sno);
-        const char letter = code.size() >= 2 ? code[code.size() - 2] : 0;
-        const bool put = letter >= 'M' && letter <= 'X';
-        const bool sell = f.FOptionTab->Side == 2 || f.FOptionTab->Side == 3;
-        TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-        f.FOptionTab->SpeedButton17Click(sides[(sell ? 2 : 0) + (put ? 1 : 0)]);
-    }
+    // The month letter tells a call (A to L) from a put (M to X).
+    const std::string_view code = records::FieldView(c.key.sno);
+    const char letter = code.size() >= 2 ? code[code.size() - 2] : 0;
+    const bool put = letter >= 'M' && letter <= 'X';
     std::string month;
     if (c.quote)
         month = Utf8(TSymbol(c.quote).GetText(fields::SETMON).bytes);
     else if (c.order)
         month = Utf8(TOrdSym(c.order).GetContractMonthText().bytes);
-    const int monthIndex = f.ComboBox212->IndexOf(month);
-    if (monthIndex < 0 && !c.fromOrder)
-        return Refuse(f, c, 164, 165);
-    if (monthIndex >= 0)
-        f.ComboBox212->SetItemIndex(monthIndex);
-    f.ComboBox212Change(f.ComboBox212);
     const std::string strike = strikeSymbol ? Utf8(TOrdSym(strikeSymbol).GetStrikeText().bytes) : std::string();
-    const int strikeIndex = f.ComboBox213->IndexOf(strike);
-    if (strikeIndex < 0 && !c.fromOrder)
-        return Refuse(f, c, 166, 167);
-    if (strikeIndex >= 0)
-        f.ComboBox213->SetItemIndex(strikeIndex);
-    if (!c.fromOrder || c.quote)
-        f.CurrentQuoteSymbol = c.quote;
-    f.Edit202->SetText(std::string());
-    FocusIf(c, f.Window->Visible() && f.PanelOption->Enabled(), f.Edit201);
-    f.NotifyOwnerCaption(3);
-    return true;
+    bool focusQuantity = false;
+    const bool taken = f.FOptionTab->PutLinkedContract(
+        c.fromOrder, put, month, strike, [&f, &c](int text, int caption) { return Refuse(f, c, text, caption); },
+        [&f, &c] {
+            if (!c.fromOrder || c.quote)
+                f.CurrentQuoteSymbol = c.quote;
+        },
+        focusQuantity);
+    if (taken && focusQuantity)
+        c.focus = [&f] { f.FOptionTab->FocusQuantityEntry(); };
+    return taken;
 }
 
 bool FillOption(TOrderFormLinksForm& f, TFillContext& c)
@@ -379,67 +273,21 @@ bool FillOption(TOrderFormLinksForm& f, TFillContext& c)
     records::ProductRecord* product = c.order ? TOrdSym(c.order).GetAdvSymInfoRecord() : nullptr;
     if (!product)
         return false;
-    int index = f.ComboBox200->IndexOfObject(product);
-    if (index < 0) {
-        Activate(f, c.quote);
-        index = f.ComboBox200->AddItem(Utf8(TAdvSymInfo(product).GetName().bytes), product);
-    }
-    f.ComboBox200->SetItemIndex(index);
+    f.FOptionTab->PutLinkedProduct(product, Utf8(TAdvSymInfo(product).GetName().bytes),
+                                   [&f, &c] { Activate(f, c.quote); });
     return OptionFromProduct(f, c, c.order);
 }
 
 bool FillNightOption(TOrderFormLinksForm& f, TFillContext& c)
 {
-    SelectIndex(f.ComboBox299, f.CfgCover && f.CfgCover->GetShowNightTrade() ? 2 : 0);
-    f.FOptionTab->FillOptionProductGroups();
-    records::SymbolRecord* day = DayTwin(c);
-    records::ProductRecord* product = day ? TOrdSym(day).GetAdvSymInfoRecord() : nullptr;
-    const int index = product ? f.ComboBox200->IndexOfObject(product) : -1;
-    if (index < 0)
+    const bool chosen =
+        f.FOptionTab->PutNightProduct(f.CfgCover && f.CfgCover->GetShowNightTrade(), [&c]() -> records::ProductRecord* {
+            records::SymbolRecord* day = DayTwin(c);
+            return day ? TOrdSym(day).GetAdvSymInfoRecord() : nullptr;
+        });
+    if (!chosen)
         return Refuse(f, c, 162, 163); // a night product is never added of its own
-    f.ComboBox200->SetItemIndex(index);
     return OptionFromProduct(f, c, c.order);
-}
-
-bool FillNightSpread(TOrderFormLinksForm& f, TFillContext& c)
-{
-    const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
-    if (f.ComboBox105B->ItemIndex() != 1) {
-        SelectIndex(f.ComboBox105B, 1);
-        f.FFuturesTab->ComboBox105BChangeEx();
-    }
-    SelectIndex(f.ComboBox107B, night ? 2 : 0);
-    f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
-    if (!night)
-        c.order = DayTwin(c);
-    records::ProductRecord* product = FuturesProduct(c, 5);
-    if (!product)
-        return false;
-    if (!FuturesLayoutB(f, c, product, -1))
-        return false;
-    SelectIndex(f.ComboBox105B, 1);
-    SetTags(f, c, true);
-    return FuturesTail(f, c);
-}
-
-bool FillNightFuture(TOrderFormLinksForm& f, TFillContext& c)
-{
-    const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
-    const std::uint16_t orderSub = c.order ? c.order->Key.sexc : 0;
-    SelectIndex(f.ComboBox105B, orderSub == 2 || orderSub == 6 ? 0 : 1);
-    f.FFuturesTab->ComboBox105BChangeEx();
-    SelectIndex(f.ComboBox107B, night ? 2 : GroupOfSub(c.key.sexc));
-    f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
-    if (!night)
-        c.order = DayTwin(c);
-    records::ProductRecord* product = FuturesProduct(c, 5);
-    if (!product)
-        return false;
-    // A night single future is shown under the night group, whatever the setting.
-    if (!FuturesLayoutB(f, c, product, 2))
-        return false;
-    SetTags(f, c, true);
-    return FuturesTail(f, c);
 }
 
 bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
@@ -447,17 +295,7 @@ bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
     records::TExchCateData* top = c.order && f.FForeignFuturesTab->ExchangeCategories
         ? f.FindTopCategoryOfSymbol(c.order, *f.FForeignFuturesTab->ExchangeCategories)
         : nullptr;
-    const int exchangeIndex = top ? f.ComboBox300->IndexOfObject(top) : -1;
-    SelectIndex(f.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
-    f.FForeignFuturesTab->ComboBox300Change(f.ComboBox300);
-    const int contract = c.order ? f.ComboBox303->IndexOfObject(c.order) : -1;
-    bool selected = contract >= 0;
-    if (selected)
-        f.ComboBox303->SetItemIndex(contract);
-    else
-        selected =
-            c.order && f.FForeignFuturesTab->SelectForeignContract(c.key.exc, c.order, f.ComboBox303, f.ComboBox302);
-    if (!selected) {
+    if (!f.FForeignFuturesTab->SelectLinkedContract(top, c.order, c.key.exc)) {
         std::string quantity = "1";
         if (!c.fromOrder && f.BookKeepLink) {
             char* end = nullptr;
@@ -466,9 +304,7 @@ bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
             if (!value.empty() && end && *end == 0)
                 quantity = std::to_string(number);
         }
-        f.Edit301->SetText(quantity);
-        f.Edit303->SetText(std::string());
-        f.Edit304->SetText(std::string());
+        f.FForeignFuturesTab->ResetLinkedEntry(quantity);
         if (!c.fromOrder) {
             // The form stays on the symbol it had before this one came.
             f.CurrentQuoteSymbol = c.previousQuote;
@@ -478,18 +314,17 @@ bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
                 key.sexc = kAnySubExchange;
                 previous = FindOrder(key);
             }
-            f.ComboBox300->SetTag(reinterpret_cast<std::intptr_t>(previous));
-            f.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(previous));
+            f.FForeignFuturesTab->KeepLinkedContract(previous);
         }
         return false;
     }
     Activate(f, c.quote);
-    f.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(c.order));
-    f.Edit304->SetText(std::string());
+    f.FForeignFuturesTab->TakeLinkedContract(c.order);
     if (c.fromOrder && c.quote)
         f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
-    FocusIf(c, f.PanelIntFut->Enabled() && f.Window->Visible(), f.Edit303);
+    if (f.PanelIntFut->Enabled() && f.Window->Visible())
+        c.focus = [&f] { f.FForeignFuturesTab->FocusPriceEntry(); };
     f.NotifyOwnerCaption(4);
     return true;
 }
@@ -500,7 +335,8 @@ bool FillForeignOption(TOrderFormLinksForm& f, TFillContext& c)
     f.ForeignOptionPanel().SelectContract(c.order, side == 1 ? 0 : side == 2 ? 1 : -1, f.OrderSetup.BSConvertSwap);
     f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
-    FocusIf(c, f.pnlINTOPT->Enabled() && f.Window->Visible(), f.edt602);
+    if (f.pnlINTOPT->Enabled() && f.Window->Visible())
+        c.focus = [&f] { f.ForeignOptionSettleLinkedPrice(false, true); };
     f.NotifyOwnerCaption(5);
     return true;
 }
@@ -570,7 +406,7 @@ bool TOrderFormLinks::FillPanelFromQuote(records::TQuoteSymbolRecord* record, st
     if (!route(form_, c))
         return false;
     if (c.focus && FocusMovesOn)
-        c.focus->setFocus(Qt::OtherFocusReason);
+        c.focus();
     return true;
 }
 
@@ -610,5 +446,5 @@ void TOrderFormLinks::FillPanelFromOrderSymbol(records::SymbolRecord* record, st
     if (routed == 1 && sub == 4)
         route = FillStock; // no emerging branch from an order symbol
     if (route(form_, c) && c.focus)
-        c.focus->setFocus(Qt::OtherFocusReason);
+        c.focus();
 }

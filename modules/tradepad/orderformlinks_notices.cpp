@@ -108,7 +108,6 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
                 form_.PageControl1->SetActivePage(form_.TabSheet3);
                 form_.PageControl1Change(form_.PageControl1);
             }
-            form_.FOptionTab->RadioButtonSimpleClick(form_.RadioButtonComplex);
             ApplyLinkedComplexOrder(order.get());
             break;
         case 8:
@@ -178,9 +177,9 @@ void TOrderFormLinks::TakeLinkedSymbol()
 {
     const int page = form_.ActivePageNumber();
     if (page == 0 || page == 6)
-        form_.ComboBox004->SetText(std::string());
+        form_.FStockTab->ClearSymbolText();
     else if (page == 1 && form_.CfgCover && form_.CfgCover->GetNTCMode() == 1)
-        form_.cbbName1->SetText(std::string());
+        form_.EmergingClearSymbolText();
     {
         const TSyncDepthGuard guard(form_.FSync->SyncDepth);
         ApplyLinkedRequest(LinkedSymbol);

@@ -8,6 +8,9 @@
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/shared/optiontab.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -41,23 +44,17 @@ constexpr std::uint16_t kPrefixedQuoteMarket = 16;
 constexpr std::uint16_t kEmergingSubExchange = 4;
 constexpr std::uint16_t kAnySubExchange = 0xFFFF;
 
-// The symbol box and the price edit of the panel a symbol of this key goes to (either may be
-// none), as the trace of a linked symbol reports them.
-struct TPanelEntry {
-    TComboBox* symbol = nullptr;
-    TEdit* price = nullptr;
-};
-
-TPanelEntry PanelEntryOf(TOrderFormLinksForm& f, const records::TSymbolKey& key)
+// The tab a symbol of this key goes to, as the trace of a linked symbol reports it.
+orderpanels::TProductTab* TraceTabOf(TOrderFormLinksForm& f, const records::TSymbolKey& key)
 {
     if (key.exc == 1)
-        return key.sexc == kEmergingSubExchange ? TPanelEntry{f.cbbName1, f.edtPrice1}
-                                                : TPanelEntry{f.ComboBox004, f.Edit002};
+        return key.sexc == kEmergingSubExchange ? f.EmergingTab()
+                                                : static_cast<orderpanels::TProductTab*>(f.FStockTab.get());
     if ((key.exc == 2 || key.exc == 12) && key.sexc == 3)
-        return {f.ComboBox200, f.Edit202};
+        return f.FOptionTab.get();
     if (key.exc == 2 || key.exc == 12)
-        return {f.FutLayoutB() ? f.ComboBox103 : f.ComboBox102, f.FutPriceEdit};
-    return {f.ComboBox303, f.Edit303};
+        return f.FFuturesTab.get();
+    return f.FForeignFuturesTab.get();
 }
 
 // The no-account text of a market: stocks, domestic derivatives, foreign markets.
@@ -74,7 +71,14 @@ std::int32_t NoAccountText(std::int32_t exchange)
 
 void TOrderFormLinks::ClearSymbolEntry(records::SymbolRecord* record)
 {
-    orderpanels::ClearSymbolEntry(record, form_.ComboBox004, form_.ComboBox102, form_.FutLayoutB());
+    if (!record)
+        return;
+    const std::uint16_t exchange = record->Key.exc;
+    const std::uint16_t sub = record->Key.sexc;
+    if (exchange == 1)
+        form_.FStockTab->ClearSymbolText();
+    else if ((exchange == 2 || exchange == 12) && (sub == 2 || sub == 5 || sub == 6 || sub == 7) && !form_.FutLayoutB())
+        form_.FFuturesTab->ClearContractText();
 }
 
 bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::AccountPairRecord* candidate, int position,
@@ -84,7 +88,7 @@ bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::Acc
         form_.AccountTabs().FindAccountForExchange(exchange, position);
     if (!suits) {
         if (selectAccount)
-            form_.Edit002->SetText(std::string());
+            form_.FStockTab->ClearPriceText();
         form_.ShowOrderBox(form_.LanguageText(NoAccountText(exchange)), form_.LanguageText(30212),
                            MB_OK | MB_ICONWARNING, true);
         return false;
@@ -92,11 +96,8 @@ bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::Acc
     ClearSymbolEntry(symbol);
     // An option is one contract: it goes to the simple panel, whichever mode the panel was left
     // in, or the tab choice below finds no tab for it.
-    if (symbol && (symbol->Key.exc == 2 || symbol->Key.exc == 12) && symbol->Key.sexc == 3 &&
-        !form_.RadioButtonSimple->Checked()) {
-        form_.RadioButtonSimple->SetChecked(true);
-        form_.FOptionTab->RadioButtonSimpleClick(form_.RadioButtonSimple);
-    }
+    if (symbol && (symbol->Key.exc == 2 || symbol->Key.exc == 12) && symbol->Key.sexc == 3)
+        form_.FOptionTab->ShowSimplePanel();
     if (selectAccount) {
         form_.ComboBox1->SetItemIndex(position);
         form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox1->ItemObject(position)));
@@ -217,11 +218,8 @@ void TOrderFormLinks::ReportLinkedRequest(const records::TSymbolKey& key, record
     std::string taken;
     if (applied) {
         taken = " side " + std::to_string(block.Side);
-        const TPanelEntry entry = PanelEntryOf(form_, quote->Key);
-        if (entry.symbol)
-            taken += " symbol " + entry.symbol->Text();
-        if (entry.price)
-            taken += " price " + entry.price->Text();
+        if (const orderpanels::TProductTab* tab = TraceTabOf(form_, quote->Key))
+            taken += tab->LinkedEntryTrace();
     }
     ::OutputDebugString(("[TTAccountForm] linked symbol " + std::to_string(key.exc) + "/" + std::to_string(key.sexc) +
                          " " + std::string(records::FieldView(key.sno)) +

@@ -5,6 +5,7 @@
 // window hands it its controls and its own steps (TForeignFuturesTabLinks) and names where it
 // differs (TForeignFuturesTabStyle). What the order form's keys ask of the tab is
 // foreignfuturestab_keys.cpp.
+// What the order form's links ask of the tab: foreignfuturestab_links.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/foreignpanel.h"
@@ -26,6 +27,7 @@ class TUpDown;
 struct TOpenCloseRow;
 
 namespace records {
+struct SymbolRecord;
 struct TExchCateData;
 } // namespace records
 
@@ -211,6 +213,28 @@ public:
     // A side key (F1 buy, F7 sell): the side buttons checked, the side taken as its button's
     // click takes it when the tab is the active one, else only kept.
     void TakeSideKey(bool buy, bool active);
+
+    // What the order form's links ask of the tab (foreignfuturestab_links.cpp).
+    // A linked symbol's contract chosen: its exchange (of the top category, else the first) with
+    // its change, then the contract listed or found through its product; false when none lists it.
+    bool SelectLinkedContract(records::TExchCateData* top, records::SymbolRecord* order, std::int32_t market);
+    // The entries a contract that was not found leaves: the quantity, the prices emptied.
+    void ResetLinkedEntry(const std::string& quantity);
+    // The exchange and contract boxes' Tag back to the symbol the window stays on.
+    void KeepLinkedContract(records::SymbolRecord* previous);
+    // The contract found taken: its box's Tag, the stop price emptied.
+    void TakeLinkedContract(records::SymbolRecord* order);
+    // The price edit takes the focus.
+    void FocusPriceEntry();
+    // A linked window's prepared order's contract, listed or found through its product, into the
+    // contract box's Tag; without one the quantity 1 and no prices, and false.
+    bool SelectLinkedOrderContract(records::SymbolRecord* symbol);
+    // A prepared order's side (0 buy, 1 sell, else none), quantity, price and close position.
+    void PutLinkedOrder(std::uint8_t side, const std::string& quantity, const std::string& price);
+    // The price edit emptied when asked, and given the focus when asked.
+    void SettleLinkedPrice(bool empty, bool focus);
+    // The contract and price for the trace.
+    std::string LinkedEntryTrace() const override;
 
 private:
     TForeignFuturesTabLinks form_;

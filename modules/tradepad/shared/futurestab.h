@@ -4,6 +4,7 @@
 // the tab's saved-state lines. Each window hands it its controls, what it asks of the window's
 // other parts as function objects, and where the windows differ, a style. What the order form's
 // keys ask of the tab is futurestab_keys.cpp.
+// What the order form's links ask of the tab: futurestab_links.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -254,6 +255,41 @@ public:
     void MarketWordTyped(const std::string& name);
     // The buy or the sell button of the layout shown pressed.
     void PressSideButton(bool buy);
+
+    // What the order form's links ask of the tab (futurestab_links.cpp).
+    // How a linked symbol goes into the tab: layout A's single contracts or spreads, layout B's,
+    // or the night session's spreads or single contracts (always layout B).
+    enum class TLinkedRoute { SingleA, SpreadA, SingleB, SpreadB, NightSpread, NightSingle };
+    // A linked symbol and the window's steps its take runs: the quote registered and made the
+    // window's, a refusal with the window's texts (answers false), a product's months filled into
+    // a month box, and the window's own steps once the contract is chosen.
+    struct TLinkedContract {
+        records::TQuoteSymbolRecord* Quote = nullptr;
+        records::SymbolRecord* Order = nullptr; // a night symbol's may turn into its day twin
+        const records::TSymbolKey* Key = nullptr; // as it came
+        const records::TSymbolKey* OrderKey = nullptr; // its sub-exchange "any"
+        bool Quiet = false; // from an order symbol: no group chosen, no contract Tag
+        std::function<void()> Activate;
+        std::function<bool(int text, int caption)> Refuse;
+        std::function<void(records::ProductRecord* product, TComboBox* months)> FillMonths;
+        std::function<void()> Taken;
+    };
+    // The linked symbol chosen by its route and the price emptied; false when it is not listed.
+    bool PutLinkedContract(TLinkedRoute route, TLinkedContract& c);
+    // The quantity edit takes the focus.
+    void FocusQuantityEntry();
+    // Layout A's typed contract emptied.
+    void ClearContractText();
+    // A linked window's prepared futures order (night ones through layout B): kind, group,
+    // product, contract, side, quantity, price and close position; symbol may turn into its day
+    // twin. False where the request ends.
+    bool PutLinkedOrder(records::SymbolRecord*& symbol, bool nightSession, std::uint8_t side,
+                        const std::string& quantity, const std::string& price,
+                        const std::function<void(records::TQuoteSymbolRecord* quote)>& activate);
+    // The price edit emptied when asked, and given the focus when asked.
+    void SettleLinkedPrice(bool empty, bool focus);
+    // The layout's contract and price for the trace.
+    std::string LinkedEntryTrace() const override;
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

@@ -3,6 +3,7 @@
 // share them), the strikes' list, both option panels' product groups, their condition boxes, the
 // simple/complex switch and the strategies' legs (optiontab_conditions.cpp). What the order form's
 // keys ask of the tab is optiontab_keys.cpp.
+// What the order form's links ask of the tab: optiontab_links.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -34,6 +35,7 @@ class TUpDown;
 namespace records {
 struct ProductRecord;
 struct SymbolRecord;
+struct TQuoteSymbolRecord;
 struct TSymbolKey;
 } // namespace records
 
@@ -298,6 +300,37 @@ public:
     bool PutMarketWordFor(const std::string& name);
     // Left out of the product: the simple panel's price takes the focus.
     void FocusSimplePrice();
+
+    // What the order form's links ask of the tab (optiontab_links.cpp).
+    // The simple panel shown (its radio button checked and clicked) unless it is already.
+    void ShowSimplePanel();
+    // A linked symbol's product chosen in the simple panel: listed (added, activate running first,
+    // where no item holds it), or of a night symbol in the product groups of the night list (or
+    // the day list) and never added; false when the night list holds none.
+    void PutLinkedProduct(records::ProductRecord* product, const std::string& name,
+                          const std::function<void()>& activate);
+    bool PutNightProduct(bool nightList, const std::function<records::ProductRecord*()>& product);
+    // The rest of a linked symbol from its chosen product on: the product's change, the side
+    // button of its half and its call or put (unless quiet, a fill from an order symbol), the
+    // month and strike (refuse says why one is missing unless quiet), the quote taken, the price
+    // emptied; focusQuantity says the quantity edit may take the focus. False after a refusal.
+    bool PutLinkedContract(bool quiet, bool put, const std::string& month, const std::string& strike,
+                           const std::function<bool(int text, int caption)>& refuse,
+                           const std::function<void()>& takeQuote, bool& focusQuantity);
+    // The quantity edit takes the focus.
+    void FocusQuantityEntry();
+    // A linked window's prepared single option: side, simple panel, product (of the night list or
+    // the day one), month, strike, close position, quantity and price; symbol may turn into its
+    // day twin. False where the request ends.
+    bool PutLinkedOrder(records::SymbolRecord*& symbol, bool nightSession, std::uint8_t side,
+                        const std::string& quantity, const std::string& price,
+                        const std::function<void(records::TQuoteSymbolRecord* quote)>& activate);
+    // The price edit emptied when asked, and given the focus when asked.
+    void SettleLinkedPrice(bool empty, bool focus);
+    // A linked window's prepared strategy (a tagSyncOrderData) into the complex panel, shown first.
+    void PutLinkedComplexOrder(const void* record);
+    // The panel's symbol and price for the trace.
+    std::string LinkedEntryTrace() const override;
 
 private:
     // The clear button's masks of the complex and the simple panel.

@@ -82,6 +82,11 @@ public:
     }
     // From the account box to the tab's side entry (none: the focus stays).
     virtual void FocusSideEntry() { }
+
+    // What the order form's links ask of the tab.
+    // The tab's symbol and price as a linked symbol's trace reports them (" symbol X price Y",
+    // either part left out where the tab has no such entry).
+    virtual std::string LinkedEntryTrace() const { return {}; }
 };
 
 } // namespace orderpanels

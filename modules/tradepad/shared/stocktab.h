@@ -1,6 +1,7 @@
 // The stock tab of both order windows (its odd-lot page too): the stock panel with its sessions and
 // trade methods, the trade-method quick buttons, the sides, the trading unit, the price-type
-// buttons, the symbol box's choice from its list, its order and its clears. Each window names its
+// buttons, the symbol box's choice from its list, its order and its clears, and what a linked
+// window's symbol and prepared orders ask of it (stocktab_links.cpp). Each window names its
 // controls, its style and its own steps (TStockTabLinks); the window's other parts are reached only
 // through those. What the order form's keys ask of the tab is stocktab_keys.cpp.
 #pragma once
@@ -292,6 +293,30 @@ public:
     void ShortCutKey(const QWidget* active, WORD key, bool& handled, const std::function<void()>& focusAccount);
     // The buy or the sell button pressed.
     void PressSideButton(bool buy);
+
+    // What the order form's links ask of the tab (stocktab_links.cpp).
+    // The symbol entry's or the price's text emptied.
+    void ClearSymbolText();
+    void ClearPriceText();
+    // A linked symbol chosen in the symbol box: its item (added, activate running first, where no
+    // item holds it), taken running before the box takes it with its display text.
+    void PutLinkedSymbol(records::SymbolRecord* order, const std::string& text, const std::function<void()>& activate,
+                         const std::function<void()>& taken);
+    // The quantity edit takes the focus.
+    void FocusQuantityEntry();
+    // A linked window's prepared order: its side, the session (the odd-lot one or the first), the
+    // trade method of that row and the side's button, then the session's change.
+    void PresetLinkedOrder(bool sell, bool oddLots, int method);
+    // The order symbol's item moved to the end of the symbol box and chosen, activate running
+    // after it is added.
+    void AppendLinkedSymbol(records::SymbolRecord* symbol, const std::string& text,
+                            const std::function<void()>& activate);
+    // A prepared order's quantity and price.
+    void PutLinkedOrder(const std::string& quantity, const std::string& price);
+    // The price emptied and given the focus.
+    void FocusEmptyPrice();
+    // The symbol and price for the trace.
+    std::string LinkedEntryTrace() const override;
 
 private:
     std::string TextOr(std::int32_t number, const char* fallback) const;

@@ -9,12 +9,15 @@
 #include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderformlinks.h"
+#include "modules/tradepad/emergingtab.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/linkmessages.h"
 #include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -533,6 +536,59 @@ TEST_F(TradePadLinked, AnOrderSymbolFillsTheStockPanelAndTheStockChangeWaitsForT
     brokerlink::OnLine = online;
     Form->FSymbolResolver->StockEntry.ComboBox004Change(Form->ComboBox004);
     EXPECT_EQ("", Form->RiskLabel->Caption());
+}
+
+// An emerging-stock request under lot kinds (NTCMode 1): a buy-kind code (1, 103, 110) takes the
+// second trade kind, a sell-kind code (3, 5, 10) the first; either sets side 1 on the emerging tab,
+// moves the symbol to the end of its list and leaves the record's price focused; another code, or
+// no lot kinds, changes nothing.
+TEST_F(TradePadLinked, AnEmergingRequestPreparesTheEmergingPanel)
+{
+    Store("Property", "NTCMode", "1");
+    ASSERT_NO_FATAL_FAILURE(Download(1, 4, {{{13, "7777"}, {53, plat::Utf8ToCp950("興櫃股")}, {189, "1000"}}}));
+    Form = OpenWith({PairOf('T', "1000001"), PairOf('T', "1000002")});
+    Form->Show();
+    records::TSymbolKey key{1, 4, {}};
+    records::PutField(key.sno, "7777");
+    records::SymbolRecord* stock = brokerlink::FindOrderSymbol(&key);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_GE(Form->cbbShare1->ItemCount(), 2);
+    const auto request = [&](std::int32_t code, const char* quantity, const char* price, void* account) {
+        TOrderBytes bytes;
+        bytes.At(TOrderBytes::Kind, 8).At(TOrderBytes::Symbol, stock).At(TOrderBytes::Code, code);
+        bytes.At(TOrderBytes::Account, account).Text(TOrderBytes::Quantity, quantity).Text(TOrderBytes::Price, price);
+        bytes.Send(Form);
+    };
+
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    request(2, "1", "31", nullptr);
+    EXPECT_EQ(2, Form->ActivePageNumber()) << "code 2 is no emerging request";
+
+    struct TCase {
+        std::int32_t code;
+        int share;
+    };
+    for (const TCase c : {TCase{5, 0}, TCase{103, 1}, TCase{10, 0}, TCase{1, 1}}) {
+        Form->cbbName1->InsertItem(Form->cbbName1->ItemCount(), "1101", nullptr);
+        Form->FEmergingTab->Side = 0;
+        request(c.code, "2", "31", &pairs_[1]);
+        EXPECT_EQ(1, Form->ActivePageNumber()) << c.code;
+        EXPECT_EQ(c.share, Form->cbbShare1->ItemIndex()) << c.code;
+        EXPECT_EQ(1, Form->FEmergingTab->Side) << c.code;
+        EXPECT_EQ(Form->cbbName1->ItemCount() - 1, Form->cbbName1->IndexOfObject(stock)) << c.code;
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(stock), Form->cbbName1->Tag()) << c.code;
+        EXPECT_EQ("2", Form->edtUnit1->Text()) << c.code;
+        EXPECT_EQ("31", Form->edtPrice1->Text()) << c.code;
+        EXPECT_EQ(Form->focusWidget(), Form->edtPrice1) << c.code;
+        EXPECT_EQ(1, Form->ComboBox1->ItemIndex()) << c.code;
+        Form->ComboBox1->SetItemIndex(0);
+    }
+
+    Store("Property", "NTCMode", "0");
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    request(5, "3", "32", nullptr);
+    EXPECT_EQ(2, Form->ActivePageNumber()) << "no lot kinds, no emerging request";
+    EXPECT_EQ("2", Form->edtUnit1->Text());
 }
 
 } // namespace

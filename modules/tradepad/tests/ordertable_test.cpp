@@ -14,6 +14,9 @@
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/contracts/linkmessages.h"
+#include "common/forms/synclist.h"
+#include "modules/tradepad/orderformlinks.h"
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
@@ -28,6 +31,7 @@
 #include <QtTest/QTest>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -632,6 +636,49 @@ TEST_F(TradePadForeignOrderTable, ForeignOptionOrders)
              {}},
             {"11 lots", option(&TTAccountForm::spbtnBC, "11", "20"), {}, {{"T20025 10", "T30185"}}, nullptr, {}},
         });
+}
+
+// A linked window's prepared foreign orders: the futures contract found through its exchange and
+// product, the buy side pressed, the quantity without its separators, the close position and the
+// price kept and focused; the option one on the foreign option tab with its quantity and price.
+TEST_F(TradePadForeignOrderTable, LinkedRequestsPrepareTheForeignTabs)
+{
+    TTAccountForm* form = OpenOrderForm();
+    form->Show();
+    PickTab(form, 2, "1111111");
+    form->FForeignFuturesTab->LoadForeignExchanges();
+    const auto request = [&](records::SymbolRecord* symbol, const char* quantity, const char* price) {
+        tagSyncOrderData record{};
+        record.OrderKind = 1;
+        record.OrderSymbol = symbol;
+        std::memcpy(record.Data148, quantity, std::strlen(quantity));
+        std::memcpy(record.Text196, price, std::strlen(price));
+        record.Byte212 = 0;
+        TSyncItem item{SyncItemId(2, 3), static_cast<std::int32_t>(sizeof record), &record};
+        form->FLinks->ReceiveSyncItem(&item);
+    };
+
+    records::SymbolRecord* future = OrderSymbol(16, "ESM4");
+    ASSERT_NE(future, nullptr);
+    request(future, "1,000", "5000");
+    EXPECT_EQ(4, form->ActivePageNumber());
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(future), form->ComboBox303->Tag());
+    EXPECT_EQ("202406", form->ComboBox303->Text());
+    EXPECT_EQ(0, form->FForeignFuturesTab->Side);
+    EXPECT_TRUE(form->RadioButton9->Checked());
+    EXPECT_EQ("1000", form->Edit301->Text());
+    EXPECT_EQ("5000", form->Edit303->Text());
+    EXPECT_EQ("新倉", form->ComboBox306->Text()) << "the row of code 1";
+    EXPECT_EQ(form->focusWidget(), form->Edit303);
+
+    records::SymbolRecord* call = OrderSymbol(18, "ES5000F4");
+    ASSERT_NE(call, nullptr);
+    request(call, "2", "");
+    EXPECT_EQ(5, form->ActivePageNumber());
+    EXPECT_GE(form->cbx602->ItemIndex(), 0);
+    EXPECT_EQ("2", form->edt601->Text());
+    EXPECT_EQ("", form->edt602->Text());
+    EXPECT_EQ(form->focusWidget(), form->edt602);
 }
 
 // With the order link down the order button refuses before anything else.
