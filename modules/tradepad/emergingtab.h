@@ -1,5 +1,6 @@
 // The emerging-stock tab's handlers of the order form: the side and trade-kind boxes, the symbol
 // box (typed, changed, picked), the price edit and button, and the stock's recommended brokers.
+// What the order form's side buttons ask of it is in emergingtab_sides.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -15,6 +16,7 @@
 
 class CBITBTNCOLORHOOK;
 class COrderCfgTypeCover;
+class QRect;
 class TBookKeepInterface;
 class TComboBox;
 class TComponent;
@@ -80,8 +82,6 @@ struct TEmergingTabLinks {
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
 
-    TComboBox* const& ComboBox002;
-    TComboBox* const& ComboBox004;
     TPageControles* const& PageControl1;
     TPanel* const& PanelNtcStk;
     TTabSheetes* const& TabSheet1;
@@ -126,6 +126,16 @@ public:
     bool SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key);
     // The broker list back to the whole market alone.
     void ResetRecommendedBrokers();
+
+    // What the order form's side buttons ask of the tab.
+    // The place over the side box a cover takes (in the tab's panel), and the side box turned on
+    // or off under it.
+    QRect SideCoverBounds() const;
+    void EnableSideBox(bool enabled);
+    // The side the cover chose (0 buy, 1 sell) taken by the side box, the symbol box focused.
+    void ChooseCoveredSide(std::int32_t side);
+    // The order symbol of the symbol box (null when none resolved).
+    bool EntryOrderSymbol(records::SymbolRecord*& symbol) const;
 
     // The item objects of cbbHolder1, alive as long as their items.
     std::vector<std::unique_ptr<TAG_RECOMMANDINFO>> RecommendInfos;

@@ -1,6 +1,7 @@
 // The order form's foreign option tab as a product tab: it composes its orders through its shared
 // panel and keeps its side. Its lists and handlers are the foreign option panel's; the foreign
-// futures tab is the shared one (orderpanels::TForeignFuturesTab).
+// futures tab is the shared one (orderpanels::TForeignFuturesTab). What the order form's side buttons
+// ask of it is in foreigntabs_sides.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -13,6 +14,8 @@
 #include <string>
 #include <utility>
 
+class CBITBTNCOLORHOOK;
+class TBitBtn;
 class TComboBox;
 class TEdit;
 class TUpDown;
@@ -44,6 +47,12 @@ struct TForeignTabLinks {
     TComboBox* const& cbx613;
     TEdit* const& edt601;
     TEdit* const& edt602;
+
+    // The side buttons (buy call, buy put, sell call, sell put) the side buttons' hooks watch.
+    TBitBtn* const& spbtnBC;
+    TBitBtn* const& spbtnBP;
+    TBitBtn* const& spbtnSC;
+    TBitBtn* const& spbtnSP;
 };
 
 class TForeignOptionTab final : public orderpanels::TProductTab {
@@ -69,6 +78,12 @@ public:
     std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices;
 
     std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
+
+    // What the order form's side buttons ask of the tab.
+    // A text into the price edit.
+    void PutPriceText(const char* text);
+    // The four side buttons watched by their colour hooks.
+    void AttachSideButtonHooks(CBITBTNCOLORHOOK* const* hooks);
 
 private:
     TForeignTabLinks form_;

@@ -3,7 +3,8 @@
 // order link's categories with their handlers, its side buttons, its fraction price edits and
 // contract box, its order, its clear, its saved-state lines and a linked window's side. Each
 // window hands it its controls and its own steps (TForeignFuturesTabLinks) and names where it
-// differs (TForeignFuturesTabStyle).
+// differs (TForeignFuturesTabStyle). What the order form's side buttons and condition bar ask of it
+// is in foreignfuturestab_sides.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/foreignpanel.h"
@@ -25,6 +26,7 @@ class TUpDown;
 struct TOpenCloseRow;
 
 namespace records {
+struct SymbolRecord;
 struct TExchCateData;
 } // namespace records
 
@@ -191,6 +193,22 @@ public:
     TFractionEdits Fractions;
     // The contract box (its change handler), followed by the window's own step.
     TForeignContractBox ContractBox;
+
+    // What the order form's side buttons and condition bar ask of the tab.
+    // The market word of the chosen order type: the range-market word for a market-to-limit type
+    // ("T0"), else marketWord; null while no listed type is chosen.
+    const char* MarketWordOfOrderType(const char* marketWord) const;
+    // A text into the price edit, and the price (or the stop price) edit focused (with
+    // onlyWhenLive only while it shows and takes input).
+    void PutPriceText(const char* text);
+    void FocusPriceEntry(bool onlyWhenLive);
+    void FocusStopPriceEntry();
+    // The exchange's and the contract box's texts, the contract box's text resolved into its Tag,
+    // and the contract there (null when none).
+    std::string ExchangeText() const;
+    std::string ContractText() const;
+    bool ResolveContractText(const std::string& text);
+    records::SymbolRecord* ChosenContract() const;
 
 private:
     TForeignFuturesTabLinks form_;

@@ -2,7 +2,8 @@
 // (kind, a typed or picked contract) and panel B (kind, group, product and contract month), the
 // side buttons, the position box's day-trade item and the price labels, composing, clearing and
 // the tab's saved-state lines. Each window hands it its controls, what it asks of the window's
-// other parts as function objects, and where the windows differ, a style.
+// other parts as function objects, and where the windows differ, a style. What the order form's
+// side buttons and condition bar ask of it is in futurestab_sides.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class CBITBTNCOLORHOOK;
 class COrderCfgTypeCover;
 class TBitBtn;
 class TComboBox;
@@ -219,6 +221,16 @@ public:
 
     // Layout A's contract box: the default quantity first, linked windows told after.
     orderpanels::TFuturesContractBox ContractBox;
+
+    // What the order form's side buttons and condition bar ask of the tab.
+    // A market word into the price edit of the layout shown, its change run as typing it would.
+    void PutMarketWord(const char* word);
+    // The price edit focused (with onlyWhenLive only while it shows and takes input).
+    void FocusPriceEntry(bool onlyWhenLive);
+    // The buy and sell buttons of the layout shown watched by their colour hooks.
+    void AttachSideButtonHooks(CBITBTNCOLORHOOK* buy, CBITBTNCOLORHOOK* sell);
+    // The order symbol of the layout's contract box (layout B's month box); false without one.
+    bool EntryOrderSymbol(records::SymbolRecord*& symbol) const;
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

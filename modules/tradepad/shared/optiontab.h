@@ -1,7 +1,8 @@
 // The option tab of the order windows, the single options with the complex strategies: the
 // product and strike changes, the option price edits (the complex and foreign option price edits
 // share them), the strikes' list, both option panels' product groups, their condition boxes, the
-// simple/complex switch and the strategies' legs (optiontab_conditions.cpp).
+// simple/complex switch and the strategies' legs (optiontab_conditions.cpp). What the order form's
+// side buttons and condition bar ask of it is in optiontab_sides.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -284,6 +285,25 @@ public:
     orderpanels::TComplexOptionLists ComplexLists{&StrategyTypes, &OptionPolicies, &FOptionChain, &FLegSymbol1,
                                                   &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
     std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices;
+
+    // What the order form's side buttons and condition bar ask of the tab.
+    // A market word into the price edit of the panel chosen, its change run as typing it would;
+    // false when that panel has no product.
+    bool PutMarketWord(const char* word);
+    // The price edit of the panel shown focused (with onlyWhenLive only while it shows and takes
+    // input).
+    void FocusPriceEntry(bool onlyWhenLive);
+    // The four side buttons (buy call, buy put, sell call, sell put) watched by their colour hooks.
+    void AttachSideButtonHooks(CBITBTNCOLORHOOK* const* hooks);
+    // The simple panel chosen (else the complex one).
+    bool SimplePanelChosen() const;
+    // The simple panel's contract composed quietly for the tab's side; the contract is then the
+    // month box's order symbol (null when none).
+    bool ComposeChosenOption();
+    records::SymbolRecord* ChosenMonthSymbol() const;
+    // The code row of the complex panel's chosen strategy type (its category box's, else its
+    // strategy box's), null when none is chosen.
+    const void* ComplexTypeRow() const;
 
 private:
     // The clear button's masks of the complex and the simple panel.

@@ -2,7 +2,8 @@
 // trade methods, the trade-method quick buttons, the sides, the trading unit, the price-type
 // buttons, the symbol box's choice from its list, its order and its clears. Each window names its
 // controls, its style and its own steps (TStockTabLinks); the window's other parts are reached only
-// through those.
+// through those. What the order form's side buttons and condition bar ask of it is in
+// stocktab_sides.cpp, what its emerging tab asks in stocktab_emerging.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/producttab.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class CBITBTNCOLORHOOK;
 class QPainter;
 class QRect;
 class TBitBtn;
@@ -254,6 +256,25 @@ public:
     int Edit001Mark = 0;
     // Set once the odd-lot notice of the order button has been shown in this process.
     static bool OddLotNoticeShown;
+
+    // What the order form's side buttons, condition bar and emerging tab ask of the tab.
+    // The place over the buy and sell buttons a cover takes (in their panel), and the buttons
+    // turned on or off under it.
+    QRect SideCoverBounds() const;
+    void EnableSideButtons(bool enabled);
+    // The side the cover chose (0 buy, 1 sell) pressed, the session box focused.
+    void ChooseCoveredSide(std::int32_t side);
+    // A market word into the price edit, and the price edit focused (with onlyWhenLive only
+    // while it shows and takes input).
+    void PutPriceText(const char* text);
+    void FocusPriceEntry(bool onlyWhenLive);
+    // The buy and sell buttons watched by their colour hooks.
+    void AttachSideButtonHooks(CBITBTNCOLORHOOK* buy, CBITBTNCOLORHOOK* sell);
+    // The order symbol of the symbol box (null when none resolved); false without a symbol box.
+    bool EntryOrderSymbol(records::SymbolRecord*& symbol) const;
+    // A listed stock the emerging tab hands over: its display text and order symbol into the
+    // symbol box, the box's exit run, then the session box focused.
+    void TakeOverEntry(const std::string& display, records::SymbolRecord* symbol);
 
 private:
     std::string TextOr(std::int32_t number, const char* fallback) const;
