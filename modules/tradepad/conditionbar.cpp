@@ -4,6 +4,10 @@
 #include "modules/tradepad/conditionbar.h"
 
 #include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/optiontab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "platform/ui/form.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -274,23 +278,19 @@ void TConditionBar::BtnCndOrderClick(TComponent*)
     }
     auto ticket = std::make_unique<TOrderForm>();
     SendConditionOrder(records::ConditionModeOrder, ticket.get());
-    const auto focus = [](QWidget* control) {
-        if (control && control->isVisible() && control->isEnabled())
-            control->setFocus(Qt::OtherFocusReason);
-    };
     switch (f.ActivePageNumber()) {
     case 0:
     case 6:
-        focus(f.Edit002);
+        f.FStockTab->FocusPriceEntry(true);
         break;
     case 2:
-        focus(f.FutPriceEdit);
+        f.FFuturesTab->FocusPriceEntry(true);
         break;
     case 3:
-        focus(f.RadioButtonSimple->Checked() ? f.Edit202 : f.Edit502);
+        f.FOptionTab->FocusPriceEntry(true);
         break;
     case 4:
-        focus(f.Edit303);
+        f.FForeignFuturesTab->FocusPriceEntry(true);
         break;
     default:
         break;

@@ -18,13 +18,20 @@ class TComboBox;
 class TComponent;
 class TEdit;
 class TForm;
+class TFuturesTab;
 class TLabel;
+class TOptionTab;
 class TOrderForm;
 class TPageControles;
 class TPanel;
 class TRadioButton;
 class TSpeedButton;
 class TTabSheetes;
+
+namespace orderpanels {
+class TForeignFuturesTab;
+class TStockTab;
+} // namespace orderpanels
 
 namespace records {
 struct AccountPairRecord;
@@ -49,7 +56,11 @@ struct TConditionBarLinks {
         ComposeOrder;
     bool& PasswordConfirmed;
     const bool& ClearAfterOrderOn; // the order set-up's switch
-    TEdit* const& FutPriceEdit;
+    // The tabs whose price edit takes the focus after a condition went out.
+    const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
+    const std::unique_ptr<TFuturesTab>& FFuturesTab;
+    const std::unique_ptr<TOptionTab>& FOptionTab;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     // The active panel cleared after an order went out (the clears').
     std::function<void()> ClearAfterOrder;
     // The symbol picker of a kind beside an anchor (the symbol resolver's).
@@ -67,15 +78,10 @@ struct TConditionBarLinks {
     TComboBox* const& ComboBox602;
     TComboBox* const& ComboBox603;
     TComboBox* const& ComboBox604;
-    TEdit* const& Edit002;
-    TEdit* const& Edit202;
-    TEdit* const& Edit303;
-    TEdit* const& Edit502;
     TEdit* const& Edit601;
     TLabel* const& Label9;
     TPageControles* const& PageControl1;
     TPanel* const& PanelCndOrder;
-    TRadioButton* const& RadioButtonSimple;
     TSpeedButton* const& SpeedButton601;
 };
 

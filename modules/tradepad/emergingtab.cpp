@@ -240,10 +240,7 @@ void TEmergingTab::cbbName1Exit(TComponent*)
         f.PreviousSheet = dynamic_cast<TTabSheetes*>(f.PageControl1->ActivePage());
         f.PageControl1->SetActivePage(f.TabSheet1);
         f.PageControl1Change(f.PageControl1);
-        f.ComboBox004->SetText(display);
-        f.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        f.FStockTab->ComboBox004Exit(f.ComboBox004);
-        f.ComboBox002->SetFocus();
+        f.FStockTab->TakeOverEntry(display, symbol);
         return;
     }
     if (f.PageControl1->ActivePage() == f.TabSheet5 && RowLetter(f.cbbShare1) == 'D' && IsAuCode(symbol)) {

@@ -2,6 +2,7 @@
 // box (typed, changed, picked), the price edit and button, and the stock's recommended brokers.
 // What the order form's keys ask of the tab is emergingtab_keys.cpp.
 // What the order form's links ask of the tab: emergingtab_links.cpp.
+// What the order form's side buttons and condition bar ask of the tab: emergingtab_sides.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -17,6 +18,7 @@
 
 class CBITBTNCOLORHOOK;
 class COrderCfgTypeCover;
+class QRect;
 class TBookKeepInterface;
 class TComboBox;
 class TComponent;
@@ -82,8 +84,6 @@ struct TEmergingTabLinks {
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
 
-    TComboBox* const& ComboBox002;
-    TComboBox* const& ComboBox004;
     TPageControles* const& PageControl1;
     TPanel* const& PanelNtcStk;
     TTabSheetes* const& TabSheet1;
@@ -128,6 +128,16 @@ public:
     bool SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key);
     // The broker list back to the whole market alone.
     void ResetRecommendedBrokers();
+
+    // What the order form's side buttons ask of the tab.
+    // The place over the side box a cover takes (in the tab's panel), and the side box turned on
+    // or off under it.
+    QRect SideCoverBounds() const;
+    void EnableSideBox(bool enabled);
+    // The side the cover chose (0 buy, 1 sell) taken by the side box, the symbol box focused.
+    void ChooseCoveredSide(std::int32_t side);
+    // The order symbol of the symbol box (null when none resolved).
+    bool EntryOrderSymbol(records::SymbolRecord*& symbol) const;
 
     // The item objects of cbbHolder1, alive as long as their items.
     std::vector<std::unique_ptr<TAG_RECOMMANDINFO>> RecommendInfos;

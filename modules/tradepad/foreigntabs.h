@@ -2,6 +2,7 @@
 // panel and keeps its side. Its lists and handlers are the foreign option panel's; the foreign
 // futures tab is the shared one (orderpanels::TForeignFuturesTab). What a linked window's prepared
 // orders ask of it is in foreigntabs_links.cpp.
+// What the order form's side buttons and condition bar ask of the tab: foreigntabs_sides.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -14,6 +15,8 @@
 #include <string>
 #include <utility>
 
+class CBITBTNCOLORHOOK;
+class TBitBtn;
 class TComboBox;
 class TEdit;
 class TUpDown;
@@ -45,6 +48,12 @@ struct TForeignTabLinks {
     TComboBox* const& cbx613;
     TEdit* const& edt601;
     TEdit* const& edt602;
+
+    // The side buttons (buy call, buy put, sell call, sell put) the side buttons' hooks watch.
+    TBitBtn* const& spbtnBC;
+    TBitBtn* const& spbtnBP;
+    TBitBtn* const& spbtnSC;
+    TBitBtn* const& spbtnSP;
 };
 
 class TForeignOptionTab final : public orderpanels::TProductTab {
@@ -77,6 +86,12 @@ public:
     void PutLinkedOrder(const std::string& quantity, const std::string& price);
     // The price edit emptied when asked, and given the focus when asked.
     void SettleLinkedPrice(bool empty, bool focus);
+
+    // What the order form's side buttons ask of the tab.
+    // A text into the price edit.
+    void PutPriceText(const char* text);
+    // The four side buttons watched by their colour hooks.
+    void AttachSideButtonHooks(CBITBTNCOLORHOOK* const* hooks);
 
 private:
     TForeignTabLinks form_;

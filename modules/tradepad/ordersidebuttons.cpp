@@ -3,6 +3,10 @@
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/optiontab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "platform/ui/form.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -19,6 +23,8 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+
+#include <QtCore/QRect>
 
 #include <string>
 
@@ -65,6 +71,13 @@ void TOrderSideButtons::PlaceSideButtons()
         form_.ColorButtonBuy->move(buyLeft, buyTop);
         form_.ColorButtonSell->move(buyLeft, height / 2 + buyTop);
     };
+    const auto cover = [this, &layOutColourButtons](TPanel* panel, const QRect& bounds) {
+        form_.PanelUnselectBuySell->SetParent(panel);
+        form_.PanelUnselectBuySell->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+        form_.PanelUnselectBuySell->SetVisible(true);
+        form_.PanelUnselectBuySell->raise();
+        layOutColourButtons();
+    };
     const auto uncover = [this] {
         form_.PanelUnselectBuySell->SetParent(form_.Panel4);
         form_.PanelUnselectBuySell->SetVisible(false);
@@ -72,33 +85,18 @@ void TOrderSideButtons::PlaceSideButtons()
     switch (form_.ActivePageNumber()) {
     case 0:
     case 6:
-        if (form_.UnselectBuySellOn) {
-            form_.PanelUnselectBuySell->SetParent(form_.PanelStock);
-            form_.PanelUnselectBuySell->SetBounds(form_.KVSpeedButton3->Left() - 2, form_.KVSpeedButton3->Top() - 2,
-                                                  form_.KVSpeedButton3->Width() + 4,
-                                                  form_.KVSpeedButton4->Top() + form_.KVSpeedButton4->Height() + 2);
-            form_.PanelUnselectBuySell->SetVisible(true);
-            form_.PanelUnselectBuySell->raise();
-            layOutColourButtons();
-        } else {
+        if (form_.UnselectBuySellOn)
+            cover(form_.PanelStock, form_.FStockTab->SideCoverBounds());
+        else
             uncover();
-        }
-        form_.KVSpeedButton3->SetEnabled(!form_.UnselectBuySellOn);
-        form_.KVSpeedButton4->SetEnabled(!form_.UnselectBuySellOn);
+        form_.FStockTab->EnableSideButtons(!form_.UnselectBuySellOn);
         break;
     case 1:
-        if (form_.UnselectBuySellOn) {
-            form_.PanelUnselectBuySell->SetParent(form_.PanelNtcStk);
-            form_.PanelUnselectBuySell->SetBounds(form_.cbbBS1->Left() - 1, form_.cbbBS1->Top() - 1,
-                                                  form_.cbbBS1->Width() + 2,
-                                                  form_.PanelNtcStk->Height() - 2 * form_.cbbBS1->Top());
-            form_.PanelUnselectBuySell->SetVisible(true);
-            form_.PanelUnselectBuySell->raise();
-            layOutColourButtons();
-        } else {
+        if (form_.UnselectBuySellOn)
+            cover(form_.PanelNtcStk, form_.EmergingSideCoverBounds());
+        else
             uncover();
-        }
-        form_.cbbBS1->SetEnabled(!form_.UnselectBuySellOn);
+        form_.EnableEmergingSide(!form_.UnselectBuySellOn);
         break;
     default:
         break;
@@ -143,18 +141,6 @@ void TOrderSideButtons::MarkFuturesSideFaces(bool sellPressed)
     MarkSideFaces(SideButtonHooks[2].get(), SideButtonHooks[3].get(), sellPressed);
 }
 
-void TOrderSideButtons::SetMarketPriceText(TEdit* edit)
-{
-    if (!form_.ForeignOrderTypes() || !edit || form_.ComboBox304->ItemCount() == 0 ||
-        form_.ComboBox304->ItemIndex() < 0)
-        return;
-    const auto index = static_cast<std::size_t>(form_.ComboBox304->ItemIndex());
-    if (index >= form_.ForeignOrderTypes()->size())
-        return;
-    const TTrustType type(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes())[index]));
-    edit->SetText(Trim(type.GetModeText().bytes) == "T0" ? orderpanels::RangeMarketWord : MarketWord);
-}
-
 // The market word into the active tab's price box; false when the tab takes none or the option
 // panel has no product.
 bool TOrderSideButtons::PutMarketWord(int tab, const char* word)
@@ -162,33 +148,21 @@ bool TOrderSideButtons::PutMarketWord(int tab, const char* word)
     switch (tab) {
     case 0:
     case 6:
-        form_.Edit002->SetText(word);
+        form_.FStockTab->PutPriceText(word);
         return true;
     case 2:
-        form_.FutPriceEdit->SetText(word);
-        // As typing it would: a market price trades at once or not at all.
-        if (form_.FutPriceEdit->OnChange)
-            form_.FutPriceEdit->OnChange(form_.FutPriceEdit);
+        form_.FFuturesTab->PutMarketWord(word);
         return true;
     case 3:
-        if (form_.RadioButtonComplex->Checked()) {
-            if (!form_.ComboBox500->SelectedObject())
-                return false;
-            form_.Edit502->SetText(word);
-            form_.Edit202Change(form_.Edit502);
-        } else {
-            if (!form_.ComboBox200->SelectedObject())
-                return false;
-            form_.Edit202->SetText(word);
-            // As typing it would: the panel's condition goes to IOC.
-            form_.Edit202Change(form_.Edit202);
-        }
-        return true;
+        return form_.FOptionTab->PutMarketWord(word);
     case 4:
-        SetMarketPriceText(form_.Edit303);
+        // The foreign tabs take the word of the foreign futures tab's order type.
+        if (const char* typeWord = form_.FForeignFuturesTab->MarketWordOfOrderType(MarketWord))
+            form_.FForeignFuturesTab->PutPriceText(typeWord);
         return true;
     case 5:
-        SetMarketPriceText(form_.edt602);
+        if (const char* typeWord = form_.FForeignFuturesTab->MarketWordOfOrderType(MarketWord))
+            form_.PutForeignOptionPrice(typeWord);
         return true;
     default:
         return false;
@@ -197,17 +171,14 @@ bool TOrderSideButtons::PutMarketWord(int tab, const char* word)
 
 void TOrderSideButtons::FocusPriceBox(int tab)
 {
-    TEdit* edit = nullptr;
     if (tab == 0 || tab == 6)
-        edit = form_.Edit002;
+        form_.FStockTab->FocusPriceEntry(false);
     else if (tab == 2)
-        edit = form_.FutPriceEdit;
+        form_.FFuturesTab->FocusPriceEntry(false);
     else if (tab == 3)
-        edit = form_.RadioButtonSimple->Checked() ? form_.Edit202 : form_.Edit502;
+        form_.FOptionTab->FocusPriceEntry(false);
     else if (tab == 4)
-        edit = form_.Edit304;
-    if (edit)
-        edit->SetFocus();
+        form_.FForeignFuturesTab->FocusStopPriceEntry();
 }
 
 void TOrderSideButtons::BtnOrderFastClick(TComponent*)

@@ -23,7 +23,10 @@
 #include <vector>
 
 class COrderCfgTypeCover;
+class QRect;
 class QWidget;
+class TFuturesTab;
+class TOptionTab;
 class TBitBtn;
 class TBookKeepInterface;
 class TColorButton;
@@ -36,6 +39,11 @@ class TPageControles;
 class TPanel;
 class TRadioButton;
 class TSpeedButton;
+
+namespace orderpanels {
+class TForeignFuturesTab;
+class TStockTab;
+} // namespace orderpanels
 
 namespace records {
 struct ProductRecord;
@@ -62,95 +70,43 @@ struct TOrderSideButtonLinks {
     const std::int32_t& ChildStatus;
     records::TQuoteSymbolRecord*& CurrentQuoteSymbol;
     const bool& UnselectBuySellOn; // the order set-up's side cover
-    TPanel* const& FutPanel;
-    TEdit* const& FutQtyEdit;
-    TEdit* const& FutPriceEdit;
-    TBitBtn* const& FutBuyButton;
-    TBitBtn* const& FutSellButton;
-    TSpeedButton* const& FutRefPriceButton;
-    // The symbol resolver's: the price table of a panel kind (the sender's Tag), the option
-    // contract and the foreign contract of a text composed into code.
+    // The controls the colour loading repaints, in their order (the form's).
+    std::function<ordercolors::TColorControls()> RepaintedControls;
+    // The symbol resolver's: the price table of a panel kind (the sender's Tag).
     std::function<void(std::intptr_t kind, bool show, bool pickUp)> ShowPriceTable;
-    std::function<bool(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
-                       TComboBox* strike)>
-        ComposeOptionSymbol;
-    std::function<bool(TComboBox* combo, const std::string& text, std::string& code)> ResolveComboSymbol;
 
     // What the buttons ask of the account lists and the product tabs.
     std::function<bool()> AccountsReloading;
-    std::function<void(TComponent* sender)> StockSideClick; // the stock tab's KVSpeedButton3Click
+    const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
+    const std::unique_ptr<TFuturesTab>& FFuturesTab;
+    const std::unique_ptr<TOptionTab>& FOptionTab;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
+    // The emerging tab's side, the place of its side box under the cover and the box turned on or
+    // off, the side the cover chose, and the order symbol of its symbol box.
     std::function<std::int32_t&()> EmergingSide;
-    std::function<void(TComponent* sender)> cbbBS1Change;
-    std::function<std::int32_t&()> FuturesSide;
-    // The foreign futures tab's order types, null before they are listed.
-    std::function<TItemList*()> ForeignOrderTypes;
-    std::function<std::int32_t&()> OptionSide;
-    std::function<void(TComponent* sender)> Edit202Change;
+    std::function<QRect()> EmergingSideCoverBounds;
+    std::function<void(bool enabled)> EnableEmergingSide;
+    std::function<void(std::int32_t side)> ChooseEmergingSide;
+    std::function<bool(records::SymbolRecord*& symbol)> EmergingSymbol;
+    // The foreign option tab's price text, and its four side buttons watched by hooks.
+    std::function<void(const char* text)> PutForeignOptionPrice;
+    std::function<void(CBITBTNCOLORHOOK* const* hooks)> AttachForeignOptionHooks;
     std::function<void()> PaintLegColors; // the complex option panel's
 
     TBitBtn* const& BtnOrder;
     TColorButton* const& ColorButtonBuy;
     TColorButton* const& ColorButtonSell;
-    TComboBox* const& ComboBox002;
-    TComboBox* const& ComboBox003;
-    TComboBox* const& ComboBox004;
     TComboBox* const& ComboBox1;
-    TComboBox* const& ComboBox102;
-    TComboBox* const& ComboBox102B;
-    TComboBox* const& ComboBox103;
-    TComboBox* const& ComboBox200;
-    TComboBox* const& ComboBox212;
-    TComboBox* const& ComboBox213;
-    TComboBox* const& ComboBox300;
-    TComboBox* const& ComboBox303;
-    TComboBox* const& ComboBox304;
-    TComboBox* const& ComboBox500;
-    TComboBox* const& ComboBox501;
-    TComboBox* const& ComboBox504;
-    TEdit* const& Edit001;
-    TEdit* const& Edit002;
-    TEdit* const& Edit1;
-    TEdit* const& Edit201;
-    TEdit* const& Edit202;
-    TEdit* const& Edit301;
-    TEdit* const& Edit303;
-    TEdit* const& Edit304;
-    TEdit* const& Edit305;
-    TEdit* const& Edit306;
-    TEdit* const& Edit501;
-    TEdit* const& Edit502;
-    TBitBtn* const& KVSpeedButton3;
-    TBitBtn* const& KVSpeedButton4;
     TPageControles* const& PageControl1;
     TPanel* const& Panel3;
     TPanel* const& Panel4;
     TPanel* const& Panel5;
     TPanel* const& PanelAccount;
     TPanel* const& PanelButton;
-    TPanel* const& PanelCndOrder;
-    TPanel* const& PanelComplex;
-    TPanel* const& PanelIntFut;
     TPanel* const& PanelNtcStk;
-    TPanel* const& PanelOptComplex;
     TPanel* const& PanelOption;
     TPanel* const& PanelStock;
     TPanel* const& PanelUnselectBuySell;
-    TRadioButton* const& RadioButtonComplex;
-    TRadioButton* const& RadioButtonSimple;
-    TSpeedButton* const& SBtnRefPriceO;
-    TBitBtn* const& SpeedButton16;
-    TBitBtn* const& SpeedButton17;
-    TBitBtn* const& SpeedButton18;
-    TBitBtn* const& SpeedButton19;
-    TSpeedButton* const& SpeedButton8;
-    TPanel* const& StopLostBefPanel;
-    TComboBox* const& cbbBS1;
-    TComboBox* const& cbbName1;
-    TEdit* const& edt602;
-    TBitBtn* const& spbtnBC;
-    TBitBtn* const& spbtnBP;
-    TBitBtn* const& spbtnSC;
-    TBitBtn* const& spbtnSP;
 };
 
 // The side colours and the leg-side check are the shared ordercolors::TSideColors, in the order
@@ -203,7 +159,6 @@ public:
 private:
     // Stores the Tag of a side button as the side.
     static void SetSideFromButton(TComponent* button, std::int32_t& side);
-    void SetMarketPriceText(TEdit* edit);
     void FocusPriceBox(int tab);
     void CoverSideChosen(std::int32_t side);
     // The combination's caption: its type, then both legs' names, backslash between.

@@ -68,42 +68,7 @@ TOrderSideButtons::TOrderSideButtons(TOrderSideButtonLinks links)
                                              form_.BtnOrderClick(form_.BtnOrder);
                                              FocusPriceBox(tab);
                                          }}),
-      Colors(links.Window, links.OrderConfig, links.BookKeepLink,
-             [this] {
-                 const TOrderSideButtonLinks& f = form_;
-                 return ordercolors::TColorControls{.FutQtyEdit = f.FutQtyEdit,
-                                                    .FutPriceEdit = f.FutPriceEdit,
-                                                    .Edit303 = f.Edit303,
-                                                    .Edit304 = f.Edit304,
-                                                    .Edit305 = f.Edit305,
-                                                    .Edit306 = f.Edit306,
-                                                    .Edit301 = f.Edit301,
-                                                    .Edit201 = f.Edit201,
-                                                    .Edit202 = f.Edit202,
-                                                    .Edit001 = f.Edit001,
-                                                    .Edit002 = f.Edit002,
-                                                    .Edit501 = f.Edit501,
-                                                    .Edit502 = f.Edit502,
-                                                    .RadioButtonSimple = f.RadioButtonSimple,
-                                                    .RadioButtonComplex = f.RadioButtonComplex,
-                                                    .PanelComplex = f.PanelComplex,
-                                                    .OrderPanel = f.Panel4,
-                                                    .PanelButton = f.PanelButton,
-                                                    .Panel5 = f.Panel5,
-                                                    .StopLostBefPanel = f.StopLostBefPanel,
-                                                    .PanelCndOrder = f.PanelCndOrder,
-                                                    .PanelOptComplex = f.PanelOptComplex,
-                                                    .PanelOption = f.PanelOption,
-                                                    .PanelIntFut = f.PanelIntFut,
-                                                    .PanelStock = f.PanelStock,
-                                                    .PanelNtcStk = f.PanelNtcStk,
-                                                    .FutPanel = f.FutPanel,
-                                                    .Panel3 = f.Panel3,
-                                                    .TopPanel = f.PanelAccount,
-                                                    .PageControl1 = f.PageControl1,
-                                                    .Form = f.Window,
-                                                    .SearchEdit = f.Edit1};
-             }),
+      Colors(links.Window, links.OrderConfig, links.BookKeepLink, [this] { return form_.RepaintedControls(); }),
       form_(std::move(links))
 {
 }

@@ -4,6 +4,10 @@
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/optiontab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "platform/ui/form.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -71,17 +75,10 @@ void TOrderSideButtons::CoverSideChosen(std::int32_t side)
     switch (form_.ActivePageNumber()) {
     case 0:
     case 6:
-        form_.KVSpeedButton3->SetEnabled(true);
-        form_.KVSpeedButton4->SetEnabled(true);
-        form_.StockSideClick(side == 0 ? form_.KVSpeedButton3 : form_.KVSpeedButton4);
-        form_.ComboBox002->SetFocus();
+        form_.FStockTab->ChooseCoveredSide(side);
         break;
     case 1:
-        form_.cbbBS1->SetEnabled(true);
-        if (form_.cbbBS1->ItemCount() > side)
-            form_.cbbBS1->SetItemIndex(side);
-        form_.cbbBS1Change(form_.cbbBS1);
-        form_.cbbName1->SetFocus();
+        form_.ChooseEmergingSide(side);
         break;
     default:
         break;
@@ -91,11 +88,11 @@ void TOrderSideButtons::CoverSideChosen(std::int32_t side)
 void TOrderSideButtons::PaintOptionSide()
 {
     // The combination panel takes the colours of its legs.
-    if (!form_.RadioButtonSimple->Checked()) {
+    if (!form_.FOptionTab->SimplePanelChosen()) {
         form_.PaintLegColors();
         return;
     }
-    const TColor color = GetSideColor(form_.OptionSide(), true);
+    const TColor color = GetSideColor(form_.FOptionTab->Side, true);
     form_.PanelOption->SetColor(color);
     form_.Panel3->SetColor(color);
     form_.Panel4->SetColor(color);
@@ -115,20 +112,7 @@ orderpanels::TOwnerCaptionLinks TOrderSideButtons::OwnerCaptionLinks()
         .ActiveTab = [this] { return form_.ActivePageNumber(); },
         .Reloading = [this] { return form_.AccountsReloading(); },
         .ReportedTab = [this]() -> std::int32_t& { return OwnerCaptionTab; },
-        .SymbolBox = [this](int tab) -> TComboBox* {
-            switch (tab) {
-            case 0:
-            case 6:
-                return form_.ComboBox004;
-            case 1:
-                return form_.cbbName1;
-            case 2:
-                return form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox103
-                                                                                    : form_.ComboBox102;
-            default:
-                return nullptr;
-            }
-        },
+        .SymbolBox = {},
         // The panel's quote becomes the form's registered quote.
         .FollowQuote =
             [this](records::TQuoteSymbolRecord* quote) {
@@ -142,23 +126,33 @@ orderpanels::TOwnerCaptionLinks TOrderSideButtons::OwnerCaptionLinks()
                 if (bookkeep::ActivateSymbol)
                     bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
             },
-        .SimpleOptions = [this] { return form_.RadioButtonSimple->Checked(); },
-        .ComposeOption =
-            [this] {
-                std::string code;
-                return form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code, form_.OptionSide(),
-                                                 form_.ComboBox213);
-            },
-        .OptionMonths = [this] { return form_.ComboBox212; },
+        .SimpleOptions = [this] { return form_.FOptionTab->SimplePanelChosen(); },
+        .ComposeOption = [this] { return form_.FOptionTab->ComposeChosenOption(); },
+        .OptionMonths = {},
         .ComplexText = [this] { return ComplexCaptionText(); },
-        .ForeignExchanges = [this] { return form_.ComboBox300; },
-        .ForeignContracts = [this] { return form_.ComboBox303; },
+        .ForeignExchanges = {},
+        .ForeignContracts = {},
         .ResolveForeign =
-            [this](const std::string& text) {
-                std::string code;
-                return form_.ResolveComboSymbol(form_.ComboBox303, text, code);
-            },
+            [this](const std::string& text) { return form_.FForeignFuturesTab->ResolveContractText(text); },
         .Owner = [this] { return dynamic_cast<TForm*>(form_.Window->Owner()); },
+        .TabSymbol =
+            [this](int tab, records::SymbolRecord*& symbol) {
+                switch (tab) {
+                case 0:
+                case 6:
+                    return form_.FStockTab->EntryOrderSymbol(symbol);
+                case 1:
+                    return form_.EmergingSymbol(symbol);
+                case 2:
+                    return form_.FFuturesTab->EntryOrderSymbol(symbol);
+                default:
+                    return false;
+                }
+            },
+        .OptionSymbol = [this] { return form_.FOptionTab->ChosenMonthSymbol(); },
+        .ForeignContractText = [this] { return form_.FForeignFuturesTab->ContractText(); },
+        .ForeignContractSymbol = [this] { return form_.FForeignFuturesTab->ChosenContract(); },
+        .ForeignExchangeText = [this] { return form_.FForeignFuturesTab->ExchangeText(); },
     };
 }
 
@@ -170,8 +164,7 @@ std::string TOrderSideButtons::ComplexCaptionText()
     std::string code;
     if (!form_.ComposeComplexLegs(leg1, leg2, code) || !leg1)
         return std::string();
-    const TComboBox* typeBox = form_.ComboBox501->SelectedObject() ? form_.ComboBox501 : form_.ComboBox504;
-    const auto* row = static_cast<const TCodeRow*>(typeBox->SelectedObject());
+    const auto* row = static_cast<const TCodeRow*>(form_.FOptionTab->ComplexTypeRow());
     const std::string type = row ? std::string(row->Name) : std::string();
     std::string text = type + "\\" + SymbolName(leg1, QuoteOf(leg1));
     if (leg2)

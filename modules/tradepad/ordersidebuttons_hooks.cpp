@@ -2,6 +2,9 @@
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/optiontab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "platform/ui/form.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -19,9 +22,18 @@
 
 void TOrderSideButtons::AttachSideButtonHooks()
 {
-    TBitBtn* const buttons[12] = {form_.KVSpeedButton3, form_.KVSpeedButton4, form_.FutBuyButton,  form_.FutSellButton,
-                                  form_.SpeedButton16,  form_.SpeedButton17,  form_.SpeedButton18, form_.SpeedButton19,
-                                  form_.spbtnBC,        form_.spbtnBP,        form_.spbtnSC,       form_.spbtnSP};
+    // Each tab hands its side buttons to their hooks: stock, futures, options, foreign options.
+    form_.FStockTab->AttachSideButtonHooks(SideButtonHooks[0].get(), SideButtonHooks[1].get());
+    form_.FFuturesTab->AttachSideButtonHooks(SideButtonHooks[2].get(), SideButtonHooks[3].get());
+    CBITBTNCOLORHOOK* const optionHooks[4] = {SideButtonHooks[4].get(), SideButtonHooks[5].get(),
+                                              SideButtonHooks[6].get(), SideButtonHooks[7].get()};
+    form_.FOptionTab->AttachSideButtonHooks(optionHooks);
+    CBITBTNCOLORHOOK* const foreignHooks[4] = {SideButtonHooks[8].get(), SideButtonHooks[9].get(),
+                                               SideButtonHooks[10].get(), SideButtonHooks[11].get()};
+    form_.AttachForeignOptionHooks(foreignHooks);
     // Stock buy, futures buy, buy call and the foreign option's buy call to begin with.
-    ordercolors::AttachSideButtonHooks(SideButtonHooks.data(), buttons, SideButtonHooks.size(), {0, 2, 4, 8});
+    for (std::size_t i = 0; i < SideButtonHooks.size(); ++i) {
+        const bool pressed = i == 0 || i == 2 || i == 4 || i == 8;
+        SideButtonHooks[i]->SetColor(pressed ? ordercolors::SelectedSideFace : clBtnFace);
+    }
 }

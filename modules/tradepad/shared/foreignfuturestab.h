@@ -6,6 +6,7 @@
 // differs (TForeignFuturesTabStyle). What the order form's keys ask of the tab is
 // foreignfuturestab_keys.cpp.
 // What the order form's links ask of the tab: foreignfuturestab_links.cpp.
+// What the order form's side buttons and condition bar ask of the tab: foreignfuturestab_sides.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/foreignpanel.h"
@@ -235,6 +236,22 @@ public:
     void SettleLinkedPrice(bool empty, bool focus);
     // The contract and price for the trace.
     std::string LinkedEntryTrace() const override;
+
+    // What the order form's side buttons and condition bar ask of the tab.
+    // The market word of the chosen order type: the range-market word for a market-to-limit type
+    // ("T0"), else marketWord; null while no listed type is chosen.
+    const char* MarketWordOfOrderType(const char* marketWord) const;
+    // A text into the price edit, and the price (or the stop price) edit focused (with
+    // onlyWhenLive only while it shows and takes input).
+    void PutPriceText(const char* text);
+    void FocusPriceEntry(bool onlyWhenLive);
+    void FocusStopPriceEntry();
+    // The exchange's and the contract box's texts, the contract box's text resolved into its Tag,
+    // and the contract there (null when none).
+    std::string ExchangeText() const;
+    std::string ContractText() const;
+    bool ResolveContractText(const std::string& text);
+    records::SymbolRecord* ChosenContract() const;
 
 private:
     TForeignFuturesTabLinks form_;

@@ -5,6 +5,7 @@
 // other parts as function objects, and where the windows differ, a style. What the order form's
 // keys ask of the tab is futurestab_keys.cpp.
 // What the order form's links ask of the tab: futurestab_links.cpp.
+// What the order form's side buttons and condition bar ask of the tab: futurestab_sides.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+class CBITBTNCOLORHOOK;
 class COrderCfgTypeCover;
 class TBitBtn;
 class TComboBox;
@@ -290,6 +292,16 @@ public:
     void SettleLinkedPrice(bool empty, bool focus);
     // The layout's contract and price for the trace.
     std::string LinkedEntryTrace() const override;
+
+    // What the order form's side buttons and condition bar ask of the tab.
+    // A market word into the price edit of the layout shown, its change run as typing it would.
+    void PutMarketWord(const char* word);
+    // The price edit focused (with onlyWhenLive only while it shows and takes input).
+    void FocusPriceEntry(bool onlyWhenLive);
+    // The buy and sell buttons of the layout shown watched by their colour hooks.
+    void AttachSideButtonHooks(CBITBTNCOLORHOOK* buy, CBITBTNCOLORHOOK* sell);
+    // The order symbol of the layout's contract box (layout B's month box); false without one.
+    bool EntryOrderSymbol(records::SymbolRecord*& symbol) const;
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

@@ -4,6 +4,7 @@
 // simple/complex switch and the strategies' legs (optiontab_conditions.cpp). What the order form's
 // keys ask of the tab is optiontab_keys.cpp.
 // What the order form's links ask of the tab: optiontab_links.cpp.
+// What the order form's side buttons and condition bar ask of the tab: optiontab_sides.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -331,6 +332,25 @@ public:
     void PutLinkedComplexOrder(const void* record);
     // The panel's symbol and price for the trace.
     std::string LinkedEntryTrace() const override;
+
+    // What the order form's side buttons and condition bar ask of the tab.
+    // A market word into the price edit of the panel chosen, its change run as typing it would;
+    // false when that panel has no product.
+    bool PutMarketWord(const char* word);
+    // The price edit of the panel shown focused (with onlyWhenLive only while it shows and takes
+    // input).
+    void FocusPriceEntry(bool onlyWhenLive);
+    // The four side buttons (buy call, buy put, sell call, sell put) watched by their colour hooks.
+    void AttachSideButtonHooks(CBITBTNCOLORHOOK* const* hooks);
+    // The simple panel chosen (else the complex one).
+    bool SimplePanelChosen() const;
+    // The simple panel's contract composed quietly for the tab's side; the contract is then the
+    // month box's order symbol (null when none).
+    bool ComposeChosenOption();
+    records::SymbolRecord* ChosenMonthSymbol() const;
+    // The code row of the complex panel's chosen strategy type (its category box's, else its
+    // strategy box's), null when none is chosen.
+    const void* ComplexTypeRow() const;
 
 private:
     // The clear button's masks of the complex and the simple panel.

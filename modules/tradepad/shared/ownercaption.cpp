@@ -52,6 +52,23 @@ TOwnerCaptionStyle AlertFormOwnerCaptionStyle()
 TOwnerCaption::TOwnerCaption(TOwnerCaptionLinks links, TOwnerCaptionStyle style)
     : links_(std::move(links)), style_(style)
 {
+    // A window that names its boxes: what they hold is read from them.
+    if (!links_.TabSymbol)
+        links_.TabSymbol = [box = links_.SymbolBox](int tab, records::SymbolRecord*& symbol) {
+            const TComboBox* combo = box ? box(tab) : nullptr;
+            if (!combo)
+                return false;
+            symbol = TagSymbol(combo);
+            return true;
+        };
+    if (!links_.OptionSymbol)
+        links_.OptionSymbol = [months = links_.OptionMonths] { return TagSymbol(months()); };
+    if (!links_.ForeignContractText)
+        links_.ForeignContractText = [contracts = links_.ForeignContracts] { return contracts()->Text(); };
+    if (!links_.ForeignContractSymbol)
+        links_.ForeignContractSymbol = [contracts = links_.ForeignContracts] { return TagSymbol(contracts()); };
+    if (!links_.ForeignExchangeText)
+        links_.ForeignExchangeText = [exchanges = links_.ForeignExchanges] { return exchanges()->Text(); };
 }
 
 void TOwnerCaption::NotifyOwnerCaption(std::int32_t tab)
@@ -81,7 +98,7 @@ std::string TOwnerCaption::CaptionText(int tab)
             return text + (links_.ComplexText ? links_.ComplexText() : std::string());
         if (!links_.ComposeOption())
             return text;
-        records::SymbolRecord* symbol = TagSymbol(links_.OptionMonths());
+        records::SymbolRecord* symbol = links_.OptionSymbol();
         if (!symbol) {
             if (!style_.OptionQuoteOfAnySubExchange)
                 links_.FollowQuote(nullptr);
@@ -96,24 +113,22 @@ std::string TOwnerCaption::CaptionText(int tab)
         return text + SymbolName(symbol, quote);
     }
     case 4: {
-        TComboBox* contracts = links_.ForeignContracts();
-        const std::string contract = contracts->Text();
+        const std::string contract = links_.ForeignContractText();
         if (style_.ForeignWithoutAccount)
             text = contract;
         if (contract.empty() || !links_.ResolveForeign(contract))
             return text;
-        records::SymbolRecord* symbol = TagSymbol(contracts);
+        records::SymbolRecord* symbol = links_.ForeignContractSymbol();
         if (!symbol && style_.ForeignWithoutAccount)
             return text;
         const std::string named =
-            links_.ForeignExchanges()->Text() + "\\" + SymbolName(symbol, symbol ? QuoteOfKey(symbol->Key) : nullptr);
+            links_.ForeignExchangeText() + "\\" + SymbolName(symbol, symbol ? QuoteOfKey(symbol->Key) : nullptr);
         return style_.ForeignWithoutAccount ? named : text + named;
     }
     default: {
-        TComboBox* box = links_.SymbolBox ? links_.SymbolBox(tab) : nullptr;
-        if (!box)
+        records::SymbolRecord* symbol = nullptr;
+        if (!links_.TabSymbol(tab, symbol))
             return text;
-        records::SymbolRecord* symbol = TagSymbol(box);
         if (!symbol) {
             links_.FollowQuote(nullptr);
             return text;

@@ -11,6 +11,7 @@ class TComboBox;
 class TForm;
 
 namespace records {
+struct SymbolRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
 
@@ -43,6 +44,16 @@ struct TOwnerCaptionLinks {
     std::function<bool(const std::string& text)> ResolveForeign;
     // The host told (none: nobody is told).
     std::function<TForm*()> Owner;
+
+    // A window whose tabs answer for themselves names what the boxes above hold instead: the
+    // order symbol of a tab (false: the tab names no symbol), the option's (the month box's), the
+    // foreign contract's text and symbol and its exchange's text. Left empty, they are read from
+    // the boxes.
+    std::function<bool(int tab, records::SymbolRecord*& symbol)> TabSymbol;
+    std::function<records::SymbolRecord*()> OptionSymbol;
+    std::function<std::string()> ForeignContractText;
+    std::function<records::SymbolRecord*()> ForeignContractSymbol;
+    std::function<std::string()> ForeignExchangeText;
 };
 
 // Where the two windows' captions differ.

@@ -4,6 +4,7 @@
 // window's symbol and prepared orders ask of it (stocktab_links.cpp). Each window names its
 // controls, its style and its own steps (TStockTabLinks); the window's other parts are reached only
 // through those. What the order form's keys ask of the tab is stocktab_keys.cpp.
+// What the order form's side buttons and condition bar ask of the tab: stocktab_sides.cpp, stocktab_emerging.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/producttab.h"
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class CBITBTNCOLORHOOK;
 class QPainter;
 class QRect;
 class TBitBtn;
@@ -317,6 +319,25 @@ public:
     void FocusEmptyPrice();
     // The symbol and price for the trace.
     std::string LinkedEntryTrace() const override;
+
+    // What the order form's side buttons, condition bar and emerging tab ask of the tab.
+    // The place over the buy and sell buttons a cover takes (in their panel), and the buttons
+    // turned on or off under it.
+    QRect SideCoverBounds() const;
+    void EnableSideButtons(bool enabled);
+    // The side the cover chose (0 buy, 1 sell) pressed, the session box focused.
+    void ChooseCoveredSide(std::int32_t side);
+    // A market word into the price edit, and the price edit focused (with onlyWhenLive only
+    // while it shows and takes input).
+    void PutPriceText(const char* text);
+    void FocusPriceEntry(bool onlyWhenLive);
+    // The buy and sell buttons watched by their colour hooks.
+    void AttachSideButtonHooks(CBITBTNCOLORHOOK* buy, CBITBTNCOLORHOOK* sell);
+    // The order symbol of the symbol box (null when none resolved); false without a symbol box.
+    bool EntryOrderSymbol(records::SymbolRecord*& symbol) const;
+    // A listed stock the emerging tab hands over: its display text and order symbol into the
+    // symbol box, the box's exit run, then the session box focused.
+    void TakeOverEntry(const std::string& display, records::SymbolRecord* symbol);
 
 private:
     std::string TextOr(std::int32_t number, const char* fallback) const;
