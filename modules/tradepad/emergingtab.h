@@ -1,5 +1,6 @@
 // The emerging-stock tab's handlers of the order form: the side and trade-kind boxes, the symbol
 // box (typed, changed, picked), the price edit and button, and the stock's recommended brokers.
+// What the order form's symbol resolver asks of it: emergingtab_symbols.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -29,6 +30,7 @@ class TPanel;
 class TRcdSymInfo;
 namespace orderpanels {
 class TStockTab;
+struct TPriceTableSource;
 } // namespace orderpanels
 class TTabSheetes;
 class TUpDown;
@@ -136,6 +138,15 @@ public:
 
     // The order link's recommended-broker lines, until the window is released.
     std::unique_ptr<TRcdSymInfo> RecordLines;
+
+    // What the order form's symbol resolver asks of the tab.
+    // The price table's source: the symbol box's stock resolved, the price edit and the tab's
+    // side; false when it does not resolve or does not trade on the emerging market.
+    bool PriceTableSource(orderpanels::TPriceTableSource& source);
+    // An emerging stock typed into the stock tab's entry taken over (the tab shown already): its
+    // display text and item in the symbol box, the box's exit, the recommended brokers and the
+    // focus on the next box to fill.
+    void TakeStockEntry(const records::TSymbolKey& key, const std::string& display);
 
 private:
     void FillRecommendedBrokers(const records::TSymbolKey& key);

@@ -1,6 +1,7 @@
 // The order form's foreign option tab as a product tab: it composes its orders through its shared
 // panel and keeps its side. Its lists and handlers are the foreign option panel's; the foreign
-// futures tab is the shared one (orderpanels::TForeignFuturesTab).
+// futures tab is the shared one (orderpanels::TForeignFuturesTab). What the order form's symbol
+// resolver asks of it: foreigntabs_symbols.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -16,6 +17,14 @@
 class TComboBox;
 class TEdit;
 class TUpDown;
+
+namespace orderpanels {
+struct TPriceTableSource;
+} // namespace orderpanels
+
+namespace records {
+struct SymbolRecord;
+} // namespace records
 
 // What the foreign option tab reaches of its form, under the form's own names. The controls are the
 // form's members, read when used (the form makes its controls after the tabs); the shared panels
@@ -69,6 +78,14 @@ public:
     std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices;
 
     std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
+
+    // What the order form's symbol resolver asks of the tab.
+    // The contract the lists chose (null for an item without one); false while the contract list
+    // chooses no item.
+    bool ChosenContract(records::SymbolRecord*& contract) const;
+    // The price table's source: the contract chosen, the price edit and the market mode of the
+    // order type chosen among the foreign futures tab's (null: none listed).
+    void PriceTableSource(const TItemList* orderTypes, orderpanels::TPriceTableSource& source) const;
 
 private:
     TForeignTabLinks form_;

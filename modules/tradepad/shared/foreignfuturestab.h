@@ -3,7 +3,8 @@
 // order link's categories with their handlers, its side buttons, its fraction price edits and
 // contract box, its order, its clear, its saved-state lines and a linked window's side. Each
 // window hands it its controls and its own steps (TForeignFuturesTabLinks) and names where it
-// differs (TForeignFuturesTabStyle).
+// differs (TForeignFuturesTabStyle). What the order form's symbol resolver asks of it:
+// foreignfuturestab_symbols.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/foreignpanel.h"
@@ -29,6 +30,8 @@ struct TExchCateData;
 } // namespace records
 
 namespace orderpanels {
+
+struct TPriceTableSource;
 
 // Where the two windows' foreign futures tabs differ.
 struct TForeignFuturesTabStyle {
@@ -191,6 +194,15 @@ public:
     TFractionEdits Fractions;
     // The contract box (its change handler), followed by the window's own step.
     TForeignContractBox ContractBox;
+
+    // What the order form's symbol resolver asks of the tab.
+    // The price table's source of the price (kind 3) or the touch price (kind 4): the contract
+    // chosen, resolved by the resolver's resolve over the contract box, the edit with its numerator
+    // edit and the market mode of the first order type; false for no contract or one that does not
+    // resolve.
+    bool PriceTableSource(std::intptr_t kind,
+                          const std::function<bool(TComboBox* contract, std::string& code)>& resolve,
+                          TPriceTableSource& source);
 
 private:
     TForeignFuturesTabLinks form_;

@@ -2,7 +2,8 @@
 // (kind, a typed or picked contract) and panel B (kind, group, product and contract month), the
 // side buttons, the position box's day-trade item and the price labels, composing, clearing and
 // the tab's saved-state lines. Each window hands it its controls, what it asks of the window's
-// other parts as function objects, and where the windows differ, a style.
+// other parts as function objects, and where the windows differ, a style. What the order form's
+// margin trial and symbol resolver ask of it: futurestab_margin.cpp, futurestab_symbols.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -36,6 +37,7 @@ struct TQuoteSymbolRecord;
 
 namespace orderpanels {
 class TFuturesPanel;
+struct TPriceTableSource;
 } // namespace orderpanels
 
 // What the futures tab reaches of its window. The controls are the window's members, read when
@@ -219,6 +221,21 @@ public:
 
     // Layout A's contract box: the default quantity first, linked windows told after.
     orderpanels::TFuturesContractBox ContractBox;
+
+    // What the order form's margin trial asks of the tab.
+    // The quantity text of the layout on screen (layout B's while the window names none).
+    std::string MarginQuantityText() const;
+    // The contract the trial prices: layout B's chosen month's, else layout A's resolved contract
+    // (its box's Tag); null for none.
+    records::SymbolRecord* MarginContract() const;
+
+    // What the order form's symbol resolver asks of the tab.
+    // The price table's source of the layout the set-up shows: the contract resolved (the first
+    // listed one chosen while none is), the price edit and the spread mark; false when the
+    // contract does not resolve.
+    bool PriceTableSource(orderpanels::TPriceTableSource& source);
+    // Whether the kind box of the layout the set-up shows lists a row of that code.
+    bool ListsKindRow(const char* code) const;
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

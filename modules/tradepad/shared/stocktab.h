@@ -2,7 +2,7 @@
 // trade methods, the trade-method quick buttons, the sides, the trading unit, the price-type
 // buttons, the symbol box's choice from its list, its order and its clears. Each window names its
 // controls, its style and its own steps (TStockTabLinks); the window's other parts are reached only
-// through those.
+// through those. What the order form's symbol resolver asks of it: stocktab_symbols.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/producttab.h"
@@ -40,6 +40,7 @@ struct TSymbolKey;
 namespace orderpanels {
 
 class TOrderWindowLinks;
+struct TPriceTableSource;
 
 // A symbol's code and name as the symbol lists show them, in code page 950: "code name", cut to
 // the 63 bytes of its buffer on a character.
@@ -254,6 +255,17 @@ public:
     int Edit001Mark = 0;
     // Set once the odd-lot notice of the order button has been shown in this process.
     static bool OddLotNoticeShown;
+
+    // What the order form's symbol resolver asks of the tab.
+    // The price table's source: the symbol resolved for the session chosen (the regular, odd-lot
+    // and after-hours ones have a table), the price edit and the tab's side; false for another
+    // session, a symbol that does not resolve or one that also trades as an emerging stock.
+    bool PriceTableSource(TPriceTableSource& source);
+    // The symbol entry emptied (its symbol forgotten), and given the focus.
+    void EmptySymbolEntry();
+    void FocusSymbolEntry();
+    // The quantity edit focused with its text selected, the selection's length kept.
+    void FocusQuantitySelected();
 
 private:
     std::string TextOr(std::int32_t number, const char* fallback) const;
