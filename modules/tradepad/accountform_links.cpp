@@ -136,12 +136,8 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .CurrentQuoteSymbol = CurrentQuoteSymbol,
         .PreviousSheet = PreviousSheet,
         .FutPanel = FutPanel,
-        .FutPriceEdit = FutPriceEdit,
-        .RiskLabel = RiskLabel,
         .FTexts = FTexts,
         .FSync = FSync,
-        .KeepQuantityWhileClearing = [this] { FQuantities->KeepQuantityWhileClearing(); },
-        .SetDefaultQuantity = [this](TEdit* edit) { FQuantities->SetDefaultQuantity(edit); },
         .OrderSetupValue = [this](BYTE item, const char* key) { return FQuantities->OrderSetupValue(item, key); },
         .NextControl = [this](bool forward) { FKeys->NextControl(forward); },
         .FindAccountForExchange =
@@ -155,66 +151,39 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .FillPanelFromOrderSymbol = [this](records::SymbolRecord* record,
                                            std::int32_t mode) { FLinks->FillPanelFromOrderSymbol(record, mode); },
         .NotifyOwnerCaption = [this](std::int32_t tab) { FSideButtons->OwnerCaption.NotifyOwnerCaption(tab); },
-        .ComposeFuturesSymbol = [this](std::int32_t report,
-                                       std::string& code) { return FFuturesTab->ComposeFuturesSymbol(report, code); },
-        .StockSide = [this] { return FStockTab->Side; },
-        .StockHintFlag = [this]() -> bool& { return FStockTab->StockHintFlag; },
-        .StockQuantitySelection = [this]() -> std::int32_t& { return FStockTab->QuantitySelectionLength; },
-        .ShowTradeUnit = [this] { FStockTab->ShowTradeUnit(); },
-        .EmergingSide = [this] { return FEmergingTab->Side; },
-        .ResolveStockSymbol = [this](TComboBox* combo, char session,
-                                     std::string& code) { return FStockTab->ResolveStockSymbol(combo, session, code); },
-        .ResolveEmergingSymbol =
-            [this](TComboBox* combo, char letter, std::string& code) {
-                return FEmergingTab->ResolveEmergingSymbol(combo, letter, code);
-            },
-        .cbbName1Exit = [this](TComponent* sender) { FEmergingTab->cbbName1Exit(sender); },
-        .LoadRecommendedBrokers = [this] { FEmergingTab->LoadRecommendedBrokers(); },
-        .OptionSide = [this] { return FOptionTab->Side; },
-        .OptionStrategyCode = [this]() -> std::int32_t& { return FOptionTab->StrategyCode; },
         .CallContracts = [this]() -> TItemList& { return FOptionTab->CallContracts; },
         .PutContracts = [this]() -> TItemList& { return FOptionTab->PutContracts; },
         .ForeignOrderTypes = [this] { return FForeignFuturesTab->ForeignOrderTypes.get(); },
         .PageControl1 = PageControl1,
         .TabSheet5 = TabSheet5,
         .PanelStock = PanelStock,
-        .RadioButtonSimple = RadioButtonSimple,
         .SpeedButton601 = SpeedButton601,
-        .ComboBox002 = ComboBox002,
-        .ComboBox004 = ComboBox004,
-        .ComboBox102 = ComboBox102,
-        .ComboBox102B = ComboBox102B,
-        .ComboBox103 = ComboBox103,
-        .ComboBox105 = ComboBox105,
-        .ComboBox105B = ComboBox105B,
-        .ComboBox200 = ComboBox200,
-        .ComboBox212 = ComboBox212,
-        .ComboBox213 = ComboBox213,
-        .ComboBox303 = ComboBox303,
-        .ComboBox500 = ComboBox500,
-        .ComboBox501 = ComboBox501,
-        .ComboBox504 = ComboBox504,
-        .ComboBox512 = ComboBox512,
-        .ComboBox513 = ComboBox513,
-        .ComboBox514 = ComboBox514,
-        .ComboBox522 = ComboBox522,
-        .ComboBox523 = ComboBox523,
-        .ComboBox524 = ComboBox524,
-        .cbbBS1 = cbbBS1,
-        .cbbName1 = cbbName1,
-        .cbbShare1 = cbbShare1,
-        .cbx603 = cbx603,
-        .cbx613 = cbx613,
-        .Edit001 = Edit001,
-        .Edit002 = Edit002,
-        .Edit202 = Edit202,
-        .Edit303 = Edit303,
-        .Edit304 = Edit304,
         .Edit305 = Edit305,
-        .Edit306 = Edit306,
-        .Edit502 = Edit502,
-        .edt602 = edt602,
-        .edtPrice1 = edtPrice1};
+        .FStockTab = FStockTab,
+        .FFuturesTab = FFuturesTab,
+        .FOptionTab = FOptionTab,
+        .FForeignFuturesTab = FForeignFuturesTab,
+        .EmergingPriceSource =
+            [this](orderpanels::TPriceTableSource& source) { return FEmergingTab->PriceTableSource(source); },
+        .TakeEmergingStock = [this](const records::TSymbolKey& key,
+                                    const std::string& display) { FEmergingTab->TakeStockEntry(key, display); },
+        .ForeignOptionContract =
+            [this](records::SymbolRecord*& contract) {
+                return FForeignOptionTab && FForeignOptionTab->ChosenContract(contract);
+            },
+        .ForeignOptionPriceSource =
+            [this](const TItemList* orderTypes, orderpanels::TPriceTableSource& source) {
+                FForeignOptionTab->PriceTableSource(orderTypes, source);
+            },
+        .StockEntryLinks = {.Symbol = ComboBox004,
+                            .RiskLabel = RiskLabel,
+                            .ClearHints = [this] { return FTexts->StockHints.ClearStockHints(false); },
+                            .WindowStep =
+                                [this] {
+                                    FQuantities->KeepQuantityWhileClearing();
+                                    FQuantities->SetDefaultQuantity(Edit001);
+                                    FStockTab->ShowTradeUnit();
+                                }}};
 }
 
 TOrderFormKeyLinks TTAccountForm::OrderFormKeyLinks()
@@ -603,49 +572,14 @@ TOrderFormBatchLinks TTAccountForm::OrderFormBatchLinks()
 
 TOrderFormMarginLinks TTAccountForm::OrderFormMarginLinks()
 {
-    return TOrderFormMarginLinks{
-        .Window = this,
-        .EnsureBookKeep = [this] { EnsureBookKeep(); },
-        .FutLayoutB = [this] { return FutLayoutB(); },
-        .ActivePageNumber = [this] { return ActivePageNumber(); },
-        .FutQtyEdit = FutQtyEdit,
-        .FOptionTab = FOptionTab,
-        .ComposeOptionSymbol =
-            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
-                   TComboBox* strike) {
-                return FSymbolResolver->ComposeOptionSymbol(product, month, quiet, code, side, strike);
-            },
-        .ComposeOptionLegSymbol =
-            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
-                   TComboBox* strike) {
-                return FSymbolResolver->ComposeOptionLegSymbol(product, month, quiet, code, callPut, strike);
-            },
-        .ComboBox102 = ComboBox102,
-        .ComboBox103 = ComboBox103,
-        .ComboBox200 = ComboBox200,
-        .ComboBox212 = ComboBox212,
-        .ComboBox213 = ComboBox213,
-        .ComboBox500 = ComboBox500,
-        .ComboBox501 = ComboBox501,
-        .ComboBox504 = ComboBox504,
-        .ComboBox511 = ComboBox511,
-        .ComboBox512 = ComboBox512,
-        .ComboBox513 = ComboBox513,
-        .ComboBox514 = ComboBox514,
-        .ComboBox521 = ComboBox521,
-        .ComboBox522 = ComboBox522,
-        .ComboBox523 = ComboBox523,
-        .ComboBox524 = ComboBox524,
-        .Edit101B = Edit101B,
-        .Edit201 = Edit201,
-        .Edit202 = Edit202,
-        .Edit501 = Edit501,
-        .Edit502 = Edit502,
-        .LabelMargin = LabelMargin,
-        .LabelMarginType = LabelMarginType,
-        .NMHttpQuery = NMHttpQuery,
-        .RadioButtonComplex = RadioButtonComplex,
-        .RadioButtonSimple = RadioButtonSimple};
+    return TOrderFormMarginLinks{.Window = this,
+                                 .EnsureBookKeep = [this] { EnsureBookKeep(); },
+                                 .ActivePageNumber = [this] { return ActivePageNumber(); },
+                                 .FFuturesTab = FFuturesTab,
+                                 .FOptionTab = FOptionTab,
+                                 .LabelMargin = LabelMargin,
+                                 .LabelMarginType = LabelMarginType,
+                                 .NMHttpQuery = NMHttpQuery};
 }
 
 TOptionTabLinks TTAccountForm::OptionTabLinks()

@@ -3,6 +3,7 @@
 // What the order form's keys ask of the tab is emergingtab_keys.cpp.
 // What the order form's links ask of the tab: emergingtab_links.cpp.
 // What the order form's side buttons and condition bar ask of the tab: emergingtab_sides.cpp.
+// What the order form's symbol resolver and margin trial ask of the tab: emergingtab_symbols.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -33,6 +34,7 @@ class TPanel;
 class TRcdSymInfo;
 namespace orderpanels {
 class TStockTab;
+struct TPriceTableSource;
 } // namespace orderpanels
 class TTabSheetes;
 class TUpDown;
@@ -179,6 +181,15 @@ public:
     void PutLinkedPrice(const std::string& price);
     // The symbol and price for the trace.
     std::string LinkedEntryTrace() const override;
+
+    // What the order form's symbol resolver asks of the tab.
+    // The price table's source: the symbol box's stock resolved, the price edit and the tab's
+    // side; false when it does not resolve or does not trade on the emerging market.
+    bool PriceTableSource(orderpanels::TPriceTableSource& source);
+    // An emerging stock typed into the stock tab's entry taken over (the tab shown already): its
+    // display text and item in the symbol box, the box's exit, the recommended brokers and the
+    // focus on the next box to fill.
+    void TakeStockEntry(const records::TSymbolKey& key, const std::string& display);
 
 private:
     void FillRecommendedBrokers(const records::TSymbolKey& key);

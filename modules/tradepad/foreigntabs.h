@@ -3,6 +3,7 @@
 // futures tab is the shared one (orderpanels::TForeignFuturesTab). What a linked window's prepared
 // orders ask of it is in foreigntabs_links.cpp.
 // What the order form's side buttons and condition bar ask of the tab: foreigntabs_sides.cpp.
+// What the order form's symbol resolver and margin trial ask of the tab: foreigntabs_symbols.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -20,6 +21,14 @@ class TBitBtn;
 class TComboBox;
 class TEdit;
 class TUpDown;
+
+namespace orderpanels {
+struct TPriceTableSource;
+} // namespace orderpanels
+
+namespace records {
+struct SymbolRecord;
+} // namespace records
 
 // What the foreign option tab reaches of its form, under the form's own names. The controls are the
 // form's members, read when used (the form makes its controls after the tabs); the shared panels
@@ -92,6 +101,14 @@ public:
     void PutPriceText(const char* text);
     // The four side buttons watched by their colour hooks.
     void AttachSideButtonHooks(CBITBTNCOLORHOOK* const* hooks);
+
+    // What the order form's symbol resolver asks of the tab.
+    // The contract the lists chose (null for an item without one); false while the contract list
+    // chooses no item.
+    bool ChosenContract(records::SymbolRecord*& contract) const;
+    // The price table's source: the contract chosen, the price edit and the market mode of the
+    // order type chosen among the foreign futures tab's (null: none listed).
+    void PriceTableSource(const TItemList* orderTypes, orderpanels::TPriceTableSource& source) const;
 
 private:
     TForeignTabLinks form_;

@@ -1,8 +1,8 @@
 // The margin trial: the "試算" button asks the broker's margin gateway what the order composed on
 // the futures or options tab would tie up, and the panel shows the margin or the premium.
 #include "modules/tradepad/orderformmargin.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/shared/optiontab.h"
-#include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -10,11 +10,7 @@
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
-#include "components/controls/pages.h"
 #include "platform/core/textcodec.h"
-#include "platform/ui/checkbox.h"
-#include "platform/ui/combobox.h"
-#include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 
@@ -69,11 +65,11 @@ std::string CutCp950(const std::string& text, std::size_t limit)
     return text.substr(0, end);
 }
 
-TOptionLeg LegOf(records::SymbolRecord* symbol, TComboBox* side)
+TOptionLeg LegOf(records::SymbolRecord* symbol, bool sells)
 {
     const TOrdSym sym(symbol);
     TOptionLeg leg;
-    leg.bs = side->ItemIndex() != 0 ? "S" : "B";
+    leg.bs = sells ? "S" : "B";
     leg.poc = sym.GetSide() == 1 ? "C" : "P";
     leg.eprc = Text(sym.GetStrikeText());
     leg.setm = Text(sym.GetContractMonthText());
@@ -105,23 +101,21 @@ bool TOrderFormMargin::CheckMarginInput()
         return false;
     };
     const int tab = form_.ActivePageNumber();
-    if (tab == 2) {
-        // The quantity of the futures layout on screen, not always the second one's.
-        TEdit* quantity = form_.FutQtyEdit ? form_.FutQtyEdit : form_.Edit101B;
-        return IntegerOf(quantity->Text()) > 0 ? true : say("請輸入正確的委託數量。");
-    }
+    if (tab == 2)
+        return IntegerOf(form_.FFuturesTab->MarginQuantityText()) > 0 ? true : say("請輸入正確的委託數量。");
     if (tab != 3)
         return false;
-    if (form_.RadioButtonSimple->Checked()) {
-        if (IntegerOf(form_.Edit201->Text()) <= 0)
+    const int panel = form_.FOptionTab->MarginPanel();
+    if (panel == 1) {
+        if (IntegerOf(form_.FOptionTab->MarginQuantityText(false)) <= 0)
             return say("請輸入正確的委託數量。");
-        const std::string price = form_.Edit202->Text();
+        const std::string price = form_.FOptionTab->MarginPriceText(false);
         if (price.empty())
             return say("請輸入正確的委託價格。");
         return IsNumber(price) || price == "市價" || price == "範圍市價";
     }
-    if (form_.RadioButtonComplex->Checked())
-        return IntegerOf(form_.Edit501->Text()) > 0 ? true : say("請輸入正確的委託數量。");
+    if (panel == 2)
+        return IntegerOf(form_.FOptionTab->MarginQuantityText(true)) > 0 ? true : say("請輸入正確的委託數量。");
     return false;
 }
 
@@ -131,100 +125,55 @@ void TOrderFormMargin::SendMarginQuery()
         return;
     const int tab = form_.ActivePageNumber();
     if (tab == 2) {
-        TEdit* quantity = form_.FutQtyEdit ? form_.FutQtyEdit : form_.Edit101B;
-        if (IntegerOf(quantity->Text()) < 1)
+        const std::string quantity = form_.FFuturesTab->MarginQuantityText();
+        if (IntegerOf(quantity) < 1)
             return;
-        // Layout A keeps its resolved contract in its contract combo's Tag; layout B lists them.
-        records::SymbolRecord* contract = nullptr;
-        if (form_.FutLayoutB()) {
-            if (form_.ComboBox103->ItemIndex() < 0)
-                return;
-            contract = static_cast<records::SymbolRecord*>(form_.ComboBox103->SelectedObject());
-        } else {
-            contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102->Tag());
-        }
+        records::SymbolRecord* contract = form_.FFuturesTab->MarginContract();
         if (!contract)
             return;
-        MarginQuery->QueryFutures(Text(TOrdSym(contract).GetCommodityCode()), quantity->Text());
+        MarginQuery->QueryFutures(Text(TOrdSym(contract).GetCommodityCode()), quantity);
         return;
     }
     if (tab != 3)
         return;
-    if (form_.RadioButtonSimple->Checked()) {
-        if (IntegerOf(form_.Edit201->Text()) < 1 || form_.Edit202->Text().empty())
+    TOptionTab& option = *form_.FOptionTab;
+    const int panel = option.MarginPanel();
+    if (panel == 1) {
+        const std::string quantity = option.MarginQuantityText(false);
+        std::string price = option.MarginPriceText(false);
+        if (IntegerOf(quantity) < 1 || price.empty())
             return;
-        std::string price = form_.Edit202->Text();
         if (!IsNumber(price)) {
             if (price != "市價" && price != "範圍市價")
                 return;
             price = "0";
         }
-        std::string code;
-        if (!form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.FOptionTab->Side,
-                                       form_.ComboBox213))
-            return;
-        auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag());
+        auto* symbol = option.ComposeMarginContract();
         if (!symbol)
             return;
         static const char* const Sides[4][2] = {{"B", "C"}, {"B", "P"}, {"S", "C"}, {"S", "P"}};
         const TOrdSym sym(symbol);
         TOptionLeg leg;
-        if (form_.FOptionTab->Side >= 0 && form_.FOptionTab->Side < 4) {
-            leg.bs = Sides[form_.FOptionTab->Side][0];
-            leg.poc = Sides[form_.FOptionTab->Side][1];
+        if (option.Side >= 0 && option.Side < 4) {
+            leg.bs = Sides[option.Side][0];
+            leg.poc = Sides[option.Side][1];
         }
         leg.eprc = Text(sym.GetStrikeText());
         leg.setm = Text(sym.GetContractMonthText());
-        MarginQuery->QueryOption(Text(sym.GetCommodityCode()), form_.Edit201->Text(), price, leg);
+        MarginQuery->QueryOption(Text(sym.GetCommodityCode()), quantity, price, leg);
         return;
     }
-    if (!form_.RadioButtonComplex->Checked() || IntegerOf(form_.Edit501->Text()) < 1)
+    if (panel != 2)
         return;
-    const auto* row = static_cast<const TCodeRow*>(form_.ComboBox501->SelectedObject());
-    if (!row)
-        row = static_cast<const TCodeRow*>(form_.ComboBox504->SelectedObject());
-    if (!row)
+    const std::string quantity = option.MarginQuantityText(true);
+    if (IntegerOf(quantity) < 1)
         return;
-    std::string code;
-    if (!form_.ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, true, code, form_.ComboBox514,
-                                      form_.ComboBox513))
+    TOptionTab::TMarginLegs legs;
+    if (!option.ComposeMarginLegs(legs))
         return;
-    auto* first = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox512->Tag());
-    if (!first)
-        return;
-    TComboBox* month = form_.ComboBox512;
-    TComboBox* strike = nullptr;
-    TComboBox* callPut = nullptr;
-    std::int16_t type = 0;
-    switch (row->Code[0]) {
-    case '1':
-        type = 1, strike = form_.ComboBox523, callPut = form_.ComboBox514;
-        break;
-    case '2':
-        type = 2, month = form_.ComboBox522, strike = form_.ComboBox513, callPut = form_.ComboBox514;
-        break;
-    case '3':
-        type = 3, strike = form_.ComboBox513, callPut = form_.ComboBox524;
-        break;
-    case '4':
-        type = 4, strike = form_.ComboBox523, callPut = form_.ComboBox524;
-        break;
-    case '5':
-        type = 5, strike = form_.ComboBox513, callPut = form_.ComboBox524;
-        break;
-    default:
-        return;
-    }
-    if (row->Code[1] != '\0')
-        return;
-    if (!form_.ComposeOptionLegSymbol(form_.ComboBox500, month, true, code, callPut, strike))
-        return;
-    auto* second = reinterpret_cast<records::SymbolRecord*>(month->Tag());
-    if (!second)
-        return;
-    MarginQuery->QueryOptionCombo(type, Text(TOrdSym(first).GetCommodityCode()), form_.Edit501->Text(),
-                                  form_.Edit502->Text(), LegOf(first, form_.ComboBox511),
-                                  LegOf(second, form_.ComboBox521));
+    MarginQuery->QueryOptionCombo(legs.Type, Text(TOrdSym(legs.First).GetCommodityCode()), quantity,
+                                  option.MarginPriceText(true), LegOf(legs.First, legs.FirstSells),
+                                  LegOf(legs.Second, legs.SecondSells));
 }
 
 void TOrderFormMargin::ShowMarginResult(TMarginQuery* query, bool ok)

@@ -57,13 +57,7 @@ TOrderSymbolResolver::TOrderSymbolResolver(TOrderSymbolResolverLinks links)
     : TSymbolComposer(ComposerLinks(*this, links), orderpanels::OrderFormSymbolComposerStyle()),
       TPriceTable(PriceTableLinks(*this, links), orderpanels::OrderFormPriceTableStyle()),
       PriceTables([this](std::intptr_t kind, bool show) { ShowPriceTable(kind, show, false); }),
-      StockEntry({links.ComboBox004, links.RiskLabel,
-                  [this] { return form_.FTexts->StockHints.ClearStockHints(false); },
-                  [this] {
-                      form_.KeepQuantityWhileClearing();
-                      form_.SetDefaultQuantity(form_.Edit001);
-                      form_.ShowTradeUnit();
-                  }}),
+      StockEntry(links.StockEntryLinks),
       form_(std::move(links))
 {
 }
@@ -190,9 +184,9 @@ bool TOrderSymbolResolver::ResolveForeignOptionSymbol(std::string& code, bool sh
 {
     form_.EnsureBookKeep();
     code.clear();
-    if (!form_.cbx613 || form_.cbx613->ItemIndex() < 0)
+    records::SymbolRecord* symbol = nullptr;
+    if (!form_.ForeignOptionContract(symbol))
         return false;
-    auto* symbol = static_cast<records::SymbolRecord*>(form_.cbx613->SelectedObject());
     if (!symbol) {
         if (show)
             form_.ShowOrderBox(form_.LanguageText(30191), form_.LanguageText(160), MB_OK | MB_ICONWARNING, false);

@@ -19,20 +19,25 @@
 
 class COrderCfgTypeCover;
 class TBookKeepInterface;
+class TFuturesTab;
+class TOptionTab;
 class TComboBox;
 class TComponent;
 class TEdit;
 class TForm;
-class TLabel;
 class TOrderFormSync;
 class TOrderFormTexts;
 class TPageControles;
 class TPanel;
-class TRadioButton;
 class TSpeedButton;
 class TTabSheetes;
 class TTicketKitInterface;
 struct TSyncOrderHint;
+
+namespace orderpanels {
+class TForeignFuturesTab;
+class TStockTab;
+} // namespace orderpanels
 
 namespace records {
 struct ExchangeInfoRecord;
@@ -60,14 +65,9 @@ struct TOrderSymbolResolverLinks {
     records::TQuoteSymbolRecord*& CurrentQuoteSymbol;
     TTabSheetes*& PreviousSheet;
     TPanel* const& FutPanel;
-    TEdit* const& FutPriceEdit;
-    TLabel* const& RiskLabel;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
     const std::unique_ptr<TOrderFormSync>& FSync;
-    // The quantity edits': a default quantity written after a change by program spares the next,
-    // the stock entry's default quantity, and a value of the order set-up (empty without BookKeep).
-    std::function<void()> KeepQuantityWhileClearing;
-    std::function<void(TEdit* edit)> SetDefaultQuantity;
+    // A value of the order set-up (empty without BookKeep).
     std::function<std::string(BYTE item, const char* key)> OrderSetupValue;
 
     // The keyboard's walk to the next control.
@@ -79,20 +79,7 @@ struct TOrderSymbolResolverLinks {
     std::function<void(records::SymbolRecord* record, std::int32_t mode)> FillPanelFromOrderSymbol;
     // The caption notice to the host (the side buttons').
     std::function<void(std::int32_t tab)> NotifyOwnerCaption;
-    // The futures tab's layout B contract composed into code (report 1: tell what fails).
-    std::function<bool(std::int32_t report, std::string& code)> ComposeFuturesSymbol;
-    // The product tabs' state and handlers the resolver runs.
-    std::function<std::int32_t()> StockSide;
-    std::function<bool&()> StockHintFlag;
-    std::function<std::int32_t&()> StockQuantitySelection;
-    std::function<void()> ShowTradeUnit;
-    std::function<std::int32_t()> EmergingSide;
-    std::function<bool(TComboBox* combo, char session, std::string& code)> ResolveStockSymbol;
-    std::function<bool(TComboBox* combo, char letter, std::string& code)> ResolveEmergingSymbol;
-    std::function<void(TComponent* sender)> cbbName1Exit;
-    std::function<void()> LoadRecommendedBrokers;
-    std::function<std::int32_t()> OptionSide;
-    std::function<std::int32_t&()> OptionStrategyCode;
+    // The option tab's contract lists the option contracts are looked up in.
     std::function<TItemList&()> CallContracts;
     std::function<TItemList&()> PutContracts;
     // The foreign futures tab's order types, null before they are listed.
@@ -101,43 +88,25 @@ struct TOrderSymbolResolverLinks {
     TPageControles* const& PageControl1;
     TTabSheetes* const& TabSheet5;
     TPanel* const& PanelStock;
-    TRadioButton* const& RadioButtonSimple;
     TSpeedButton* const& SpeedButton601;
-    TComboBox* const& ComboBox002;
-    TComboBox* const& ComboBox004;
-    TComboBox* const& ComboBox102;
-    TComboBox* const& ComboBox102B;
-    TComboBox* const& ComboBox103;
-    TComboBox* const& ComboBox105;
-    TComboBox* const& ComboBox105B;
-    TComboBox* const& ComboBox200;
-    TComboBox* const& ComboBox212;
-    TComboBox* const& ComboBox213;
-    TComboBox* const& ComboBox303;
-    TComboBox* const& ComboBox500;
-    TComboBox* const& ComboBox501;
-    TComboBox* const& ComboBox504;
-    TComboBox* const& ComboBox512;
-    TComboBox* const& ComboBox513;
-    TComboBox* const& ComboBox514;
-    TComboBox* const& ComboBox522;
-    TComboBox* const& ComboBox523;
-    TComboBox* const& ComboBox524;
-    TComboBox* const& cbbBS1;
-    TComboBox* const& cbbName1;
-    TComboBox* const& cbbShare1;
-    TComboBox* const& cbx603;
-    TComboBox* const& cbx613;
-    TEdit* const& Edit001;
-    TEdit* const& Edit002;
-    TEdit* const& Edit202;
-    TEdit* const& Edit303;
-    TEdit* const& Edit304;
     TEdit* const& Edit305;
-    TEdit* const& Edit306;
-    TEdit* const& Edit502;
-    TEdit* const& edt602;
-    TEdit* const& edtPrice1;
+
+    // The product tabs: the shared ones asked directly, the form's own emerging and foreign option
+    // tabs through their steps below.
+    const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
+    const std::unique_ptr<TFuturesTab>& FFuturesTab;
+    const std::unique_ptr<TOptionTab>& FOptionTab;
+    const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
+    // The emerging tab: its price table's source, and an emerging stock typed into the stock
+    // entry taken over.
+    std::function<bool(orderpanels::TPriceTableSource& source)> EmergingPriceSource;
+    std::function<void(const records::TSymbolKey& key, const std::string& display)> TakeEmergingStock;
+    // The foreign option tab: the contract its lists chose (false: no item chosen), and its price
+    // table's source with the foreign futures tab's order types.
+    std::function<bool(records::SymbolRecord*& contract)> ForeignOptionContract;
+    std::function<void(const TItemList* orderTypes, orderpanels::TPriceTableSource& source)> ForeignOptionPriceSource;
+    // The stock entry's change, as the form sets it up over the stock tab's entry.
+    orderpanels::TStockEntryChangeLinks StockEntryLinks;
 };
 
 // The option contracts and the foreign contract are the shared composer's, over the order form's

@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -33,52 +34,22 @@ namespace {
 const char* const EmergingQuestion =
     "欲下興櫃股票請選擇《興櫃類別》\n現在切換到興櫃下單請按『是(Y)』\n回到上市/櫃下單請按『否(N)』 ";
 
-records::TQuoteSymbolRecord* QuoteOf(records::TSymbolKey key)
-{
-    return pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
-}
-
-records::SymbolRecord* OrderSymbolOf(records::TSymbolKey key)
-{
-    return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
-}
-
 } // namespace
 
 void TOrderSymbolResolver::TakeEmergingEntry(const records::TSymbolKey& key, const std::string& display)
 {
     const int answer =
         form_.ShowOrderBox(EmergingQuestion, form_.LanguageText(3078), MB_YESNO | MB_ICONQUESTION, false);
-    form_.ComboBox004->SetText(std::string());
-    form_.ComboBox004->SetTag(0);
+    form_.FStockTab->EmptySymbolEntry();
     form_.FTexts->StockHints.ClearStockHints(true);
     if (answer != IDYES) {
-        form_.ComboBox004->SetFocus();
+        form_.FStockTab->FocusSymbolEntry();
         return;
     }
     form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
     form_.PageControl1->SetActivePage(form_.TabSheet5);
     form_.PageControl1Change(form_.PageControl1);
-    form_.cbbName1->SetText(display);
-    records::TQuoteSymbolRecord* emergingQuote = QuoteOf(key);
-    records::SymbolRecord* emerging = OrderSymbolOf(key);
-    int index = -1;
-    for (int i = 0; i < form_.cbbName1->ItemCount(); ++i)
-        if (form_.cbbName1->ItemObject(i) == emerging)
-            index = i;
-    if (index < 0 && emergingQuote) {
-        form_.cbbName1->InsertItem(0, display, emerging);
-        index = 0;
-    }
-    if (index >= 0)
-        form_.cbbName1->SetItemIndex(index);
-    form_.cbbName1->SetTag(reinterpret_cast<std::intptr_t>(emerging));
-    form_.cbbName1Exit(form_.cbbName1);
-    form_.LoadRecommendedBrokers();
-    if (form_.CfgCover->GetNTCMode() == 1)
-        form_.cbbShare1->SetFocus();
-    else
-        form_.cbbBS1->SetFocus();
+    form_.TakeEmergingStock(key, display);
 }
 
 void TOrderSymbolResolver::SendEnteredSymbol(const records::TSymbolKey& key)

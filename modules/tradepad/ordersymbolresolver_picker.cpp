@@ -1,7 +1,9 @@
 // The symbol picker of the order tickets library: the panels' list buttons open it, its choice
 // comes back as a message, and a price outside the session that trades now is asked about first.
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/optiontab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -43,16 +45,6 @@ int SessionState(std::uint16_t exchange, std::uint16_t subExchange, const std::s
     return info ? info->SessionState : 0;
 }
 
-bool HasStrategyRow(TComboBox* box, const char* code)
-{
-    for (int i = 0; box && i < box->ItemCount(); ++i) {
-        const auto* row = static_cast<const TCodeRow*>(box->ItemObject(i));
-        if (row && std::strcmp(row->Code, code) == 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void TOrderSymbolResolver::ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::intptr_t extra)
@@ -80,8 +72,7 @@ void TOrderSymbolResolver::KVSpeedButton15Click(TComponent* sender)
 void TOrderSymbolResolver::KVSpeedButton20Click(TComponent* sender)
 {
     pickForConditionBar_ = false;
-    orderpanels::OpenOptionSymbolPicker(form_.Window, form_.TicketKitLink, sender, form_.ChildStatus,
-                                        form_.ComboBox200);
+    form_.FOptionTab->OpenProductPicker(form_.Window, form_.TicketKitLink, sender, form_.ChildStatus);
 }
 
 bool TOrderSymbolResolver::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)
@@ -121,9 +112,7 @@ bool TOrderSymbolResolver::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* r
     const char* row = key.sexc == 2 || key.sexc == 6 ? " " : "2";
     int index = -1;
     const bool accountFound = form_.FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
-    TComboBox* strategies =
-        form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox105B : form_.ComboBox105;
-    if (HasStrategyRow(strategies, row))
+    if (form_.FFuturesTab->ListsKindRow(row))
         return true;
     const int product = key.sexc == 2 ? 3063 : key.sexc == 5 ? 3696 : key.sexc == 6 ? 30208 : 30209;
     form_.ShowOrderBox(
@@ -137,7 +126,7 @@ void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
     auto* record = static_cast<records::TQuoteSymbolRecord*>(data);
     if (!record || !ConfirmOffSessionPrice(record))
         return;
-    form_.StockHintFlag() = true;
+    form_.FStockTab->StockHintFlag = true;
     // A refusal tells the user itself; the symbol still goes to the linked windows.
     form_.ApplyQuoteSymbol(record, false, nullptr);
     const records::TSymbolKey key = record->Key;
@@ -149,9 +138,7 @@ void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
     if (key.exc == 1) {
         form_.NotifyOwnerCaption(0);
         form_.PanelStock->SetFocus();
-        form_.Edit001->SetFocus();
-        form_.Edit001->SelectAll();
-        form_.StockQuantitySelection() = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
+        form_.FStockTab->FocusQuantitySelected();
     } else if (key.exc == 2 || key.exc == 12) {
         form_.NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
     } else {

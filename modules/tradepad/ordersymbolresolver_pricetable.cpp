@@ -1,7 +1,10 @@
 // The reference-price table and the price pick-up list of the order tickets library beside each
 // price box ("▼" and the arrow keys): the panel's symbol, exchange record and tick-size entry.
 #include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/optiontab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "modules/tradepad/shared/ordercompose.h"
 #include "platform/ui/form.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -30,183 +33,49 @@ namespace {
 // The order set-up item that holds how many bid and ask levels the table shows.
 constexpr BYTE ItemBestBA = 3;
 
-records::SymbolRecord* TagSymbol(const TComboBox* combo)
-{
-    return combo ? reinterpret_cast<records::SymbolRecord*>(combo->Tag()) : nullptr;
-}
-
-// The same key on another exchange, as the order link knows it.
-records::SymbolRecord* OnExchange(records::SymbolRecord* symbol, std::uint16_t exchange, std::uint16_t subExchange)
-{
-    if (!symbol || !brokerlink::FindOrderSymbol)
-        return nullptr;
-    records::TSymbolKey key = symbol->Key;
-    key.exc = exchange;
-    key.sexc = subExchange;
-    return brokerlink::FindOrderSymbol(&key);
-}
-
 } // namespace
 
 bool TOrderSymbolResolver::PanelPriceSource(std::intptr_t kind, orderpanels::TPriceTableSource& source)
 {
-    char letter = 0;
-    char side = 0;
-    TEdit* priceEdit = nullptr;
-    TEdit* secondEdit = nullptr;
-    records::SymbolRecord* symbol = nullptr;
-    records::SymbolRecord* secondLeg = nullptr;
-    std::uint8_t strategy = 0;
-    std::int32_t priceType = 0;
-    bool complexOption = false;
-    std::string code;
+    // Each tab composes its own symbol; the source is written only once one is.
+    orderpanels::TPriceTableSource panel;
     switch (kind) {
-    case 0: {
-        side = form_.StockSide() == 0 ? 'B' : form_.StockSide() == 1 ? 'S' : 0;
-        const std::string session = orderpanels::SelectedListCode(form_.ComboBox002, false);
-        letter = session.empty() ? 0 : session[0];
-        // The fixed-price session has no table of prices.
-        if (letter != 'C' && letter != 'D' && letter != 'L')
-            return false;
-        priceEdit = form_.Edit002;
-        if (!form_.ResolveStockSymbol(form_.ComboBox004, letter, code))
-            return false;
-        symbol = TagSymbol(form_.ComboBox004);
-        // A code that also trades as an emerging stock is priced on the emerging tab.
-        if (OnExchange(symbol, symbol ? symbol->Key.exc : 0, 4))
+    case 0:
+        if (!form_.FStockTab->PriceTableSource(panel))
             return false;
         if (form_.CfgCover && form_.CfgCover->GetEnableStockFunction20200323())
-            priceType = 2;
+            panel.MarketMode = 2;
         break;
-    }
     case 1:
     case 2:
-    case 5: {
-        if (kind == 1) {
-            letter = 'T';
-            priceEdit = form_.FutPriceEdit;
-            if (form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0) {
-                if (form_.ComboBox102B->ItemIndex() < 0 && form_.ComboBox102B->ItemCount() > 0)
-                    form_.ComboBox102B->SetItemIndex(0);
-                if (!form_.ComposeFuturesSymbol(1, code))
-                    return false;
-                symbol = TagSymbol(form_.ComboBox102B);
-                strategy = form_.ComboBox105B->ItemIndex() > 0 ? 1 : 0;
-            } else {
-                if (form_.ComboBox102->ItemIndex() < 0 && form_.ComboBox102->ItemCount() > 0)
-                    form_.ComboBox102->SetItemIndex(0);
-                if (!ResolveFuturesProduct(form_.ComboBox102, code))
-                    return false;
-                symbol = TagSymbol(form_.ComboBox102);
-                strategy = form_.ComboBox105->ItemIndex() > 0 ? 1 : 0;
-            }
-        } else {
-            letter = 'O';
-            if (form_.RadioButtonSimple->Checked()) {
-                priceEdit = form_.Edit202;
-                if (!ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide(),
-                                         form_.ComboBox213))
-                    return false;
-                symbol = TagSymbol(form_.ComboBox212);
-            } else {
-                complexOption = true;
-                priceEdit = form_.Edit502;
-                if (!ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, false, code, form_.ComboBox514,
-                                            form_.ComboBox513))
-                    return false;
-                symbol = TagSymbol(form_.ComboBox512);
-                strategy = 1;
-                form_.ComboBox522->SetTag(0);
-                std::string strategyCode = orderpanels::SelectedListCode(form_.ComboBox501, false);
-                if (strategyCode.empty())
-                    strategyCode = orderpanels::SelectedListCode(form_.ComboBox504, false);
-                orderpanels::TLegLists legs;
-                if (!orderpanels::SecondLegLists(strategyCode.empty() ? ' ' : strategyCode[0],
-                                                 {form_.ComboBox512, form_.ComboBox514, form_.ComboBox513},
-                                                 {form_.ComboBox522, form_.ComboBox524, form_.ComboBox523}, legs))
-                    return false; // a single leg has no table of its own here
-                std::string secondCode;
-                if (!symbol ||
-                    !ComposeOptionLegSymbol(form_.ComboBox500, legs.Month, false, secondCode, legs.CallPut,
-                                            legs.Strike))
-                    return false;
-                records::TSymbolKey key = symbol->Key;
-                std::memset(key.sno, 0, sizeof key.sno);
-                std::strncpy(key.sno, secondCode.c_str(), sizeof key.sno - 1);
-                secondLeg = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
-                if (!secondLeg)
-                    return false;
-            }
-        }
+    case 5:
+        if (!(kind == 1 ? form_.FFuturesTab->PriceTableSource(panel) : form_.FOptionTab->PriceTableSource(panel)))
+            return false;
         if (form_.CfgCover && form_.CfgCover->GetEnabledMarketToLimit())
-            priceType = 1;
+            panel.MarketMode = 1;
         // Without the night session shown, a day contract priced while the night market trades
         // takes the night contract's prices.
-        if (symbol && !(form_.CfgCover && form_.CfgCover->GetShowNightTrade()))
-            symbol = orderpanels::ContinuousNightTwin(symbol, 7);
+        if (panel.Symbol && !(form_.CfgCover && form_.CfgCover->GetShowNightTrade()))
+            panel.Symbol = orderpanels::ContinuousNightTwin(panel.Symbol, 7);
         break;
-    }
     case 3:
-    case 4: {
-        letter = 'S';
-        auto* chosen = static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject());
-        if (!chosen && form_.ComboBox303->ItemIndex() < 0)
-            chosen = TagSymbol(form_.ComboBox303);
-        if (!chosen)
-            return false;
-        priceEdit = kind == 3 ? form_.Edit303 : form_.Edit304;
-        secondEdit = kind == 3 ? form_.Edit305 : form_.Edit306;
-        if (!ResolveFuturesProduct(form_.ComboBox303, code))
-            return false;
-        symbol = TagSymbol(form_.ComboBox303);
-        if (form_.ForeignOrderTypes() && !form_.ForeignOrderTypes()->empty()) {
-            const std::string mode =
-                Trim(TTrustType(static_cast<records::TTrustTypeData*>(form_.ForeignOrderTypes()->front()))
-                         .GetModeText()
-                         .bytes);
-            priceType = mode == "T0" ? 1 : (mode == "S0" || mode.empty()) ? 2 : 0;
-        }
-        break;
-    }
-    case 7: {
-        side = form_.EmergingSide() == 1 ? 'S' : 'B';
-        letter = 'E';
-        priceEdit = form_.edtPrice1;
-        if (!form_.ResolveEmergingSymbol(form_.cbbName1, letter, code))
-            return false;
-        symbol = TagSymbol(form_.cbbName1);
-        if (!symbol || (symbol->Key.sexc != 4 && !OnExchange(symbol, symbol->Key.exc, 4)))
+    case 4:
+        if (!form_.FForeignFuturesTab->PriceTableSource(
+                kind, [this](TComboBox* contract, std::string& code) { return ResolveFuturesProduct(contract, code); },
+                panel))
             return false;
         break;
-    }
-    case 8: {
-        letter = 'S';
-        priceEdit = form_.edt602;
-        symbol = static_cast<records::SymbolRecord*>(form_.cbx613->SelectedObject());
-        if (form_.cbx603->ItemIndex() >= 0 && form_.ForeignOrderTypes()) {
-            const auto index = static_cast<std::size_t>(form_.cbx603->ItemIndex());
-            if (index < form_.ForeignOrderTypes()->size()) {
-                const std::string mode =
-                    Trim(TTrustType(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes())[index]))
-                             .GetModeText()
-                             .bytes);
-                priceType = mode == "T0" ? 1 : mode == "S0" ? 2 : 0;
-            }
-        }
+    case 7:
+        if (!form_.EmergingPriceSource(panel))
+            return false;
         break;
-    }
+    case 8:
+        form_.ForeignOptionPriceSource(form_.ForeignOrderTypes(), panel);
+        break;
     default:
         return false;
     }
-    source.Letter = letter;
-    source.Side = side;
-    source.PriceEdit = priceEdit;
-    source.SecondEdit = secondEdit;
-    source.Symbol = symbol;
-    source.SecondLeg = secondLeg;
-    source.Compound = strategy;
-    source.MarketMode = priceType;
-    source.ComplexOption = complexOption;
+    source = panel;
     return true;
 }
 
@@ -239,9 +108,7 @@ orderpanels::TPriceTableLinks TOrderSymbolResolver::PriceTableLinks(TOrderSymbol
                 TOrderSymbolResolverLinks& f = self.form_;
                 if (f.ActivePageNumber() != 3)
                     return false;
-                const std::string strategyCode = orderpanels::SelectedListCode(f.ComboBox504, false);
-                f.OptionStrategyCode() = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
-                type = static_cast<std::uint8_t>(f.OptionStrategyCode());
+                type = static_cast<std::uint8_t>(f.FOptionTab->TakeShownStrategy());
                 return true;
             },
         // The typed price, else the last price of the quote (none yet: 0).

@@ -7,6 +7,7 @@
 // foreignfuturestab_keys.cpp.
 // What the order form's links ask of the tab: foreignfuturestab_links.cpp.
 // What the order form's side buttons and condition bar ask of the tab: foreignfuturestab_sides.cpp.
+// What the order form's symbol resolver and margin trial ask of the tab: foreignfuturestab_symbols.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/foreignpanel.h"
@@ -33,6 +34,8 @@ struct TExchCateData;
 } // namespace records
 
 namespace orderpanels {
+
+struct TPriceTableSource;
 
 // Where the two windows' foreign futures tabs differ.
 struct TForeignFuturesTabStyle {
@@ -252,6 +255,15 @@ public:
     std::string ContractText() const;
     bool ResolveContractText(const std::string& text);
     records::SymbolRecord* ChosenContract() const;
+
+    // What the order form's symbol resolver asks of the tab.
+    // The price table's source of the price (kind 3) or the touch price (kind 4): the contract
+    // chosen, resolved by the resolver's resolve over the contract box, the edit with its numerator
+    // edit and the market mode of the first order type; false for no contract or one that does not
+    // resolve.
+    bool PriceTableSource(std::intptr_t kind,
+                          const std::function<bool(TComboBox* contract, std::string& code)>& resolve,
+                          TPriceTableSource& source);
 
 private:
     TForeignFuturesTabLinks form_;

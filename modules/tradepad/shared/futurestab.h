@@ -6,6 +6,7 @@
 // keys ask of the tab is futurestab_keys.cpp.
 // What the order form's links ask of the tab: futurestab_links.cpp.
 // What the order form's side buttons and condition bar ask of the tab: futurestab_sides.cpp.
+// What the order form's symbol resolver and margin trial ask of the tab: futurestab_margin.cpp, futurestab_symbols.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -41,6 +42,7 @@ struct TQuoteSymbolRecord;
 
 namespace orderpanels {
 class TFuturesPanel;
+struct TPriceTableSource;
 } // namespace orderpanels
 
 // A control the window leaves out of the futures tab's links.
@@ -302,6 +304,21 @@ public:
     void AttachSideButtonHooks(CBITBTNCOLORHOOK* buy, CBITBTNCOLORHOOK* sell);
     // The order symbol of the layout's contract box (layout B's month box); false without one.
     bool EntryOrderSymbol(records::SymbolRecord*& symbol) const;
+
+    // What the order form's margin trial asks of the tab.
+    // The quantity text of the layout on screen (layout B's while the window names none).
+    std::string MarginQuantityText() const;
+    // The contract the trial prices: layout B's chosen month's, else layout A's resolved contract
+    // (its box's Tag); null for none.
+    records::SymbolRecord* MarginContract() const;
+
+    // What the order form's symbol resolver asks of the tab.
+    // The price table's source of the layout the set-up shows: the contract resolved (the first
+    // listed one chosen while none is), the price edit and the spread mark; false when the
+    // contract does not resolve.
+    bool PriceTableSource(orderpanels::TPriceTableSource& source);
+    // Whether the kind box of the layout the set-up shows lists a row of that code.
+    bool ListsKindRow(const char* code) const;
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

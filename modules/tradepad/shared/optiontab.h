@@ -5,6 +5,7 @@
 // keys ask of the tab is optiontab_keys.cpp.
 // What the order form's links ask of the tab: optiontab_links.cpp.
 // What the order form's side buttons and condition bar ask of the tab: optiontab_sides.cpp.
+// What the order form's symbol resolver and margin trial ask of the tab: optiontab_margin.cpp, optiontab_symbols.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -31,7 +32,12 @@ struct TOpenCloseRow;
 class TPanel;
 class TRadioButton;
 class TSpeedButton;
+class TTicketKitInterface;
 class TUpDown;
+
+namespace orderpanels {
+struct TPriceTableSource;
+} // namespace orderpanels
 
 namespace records {
 struct ProductRecord;
@@ -351,6 +357,39 @@ public:
     // The code row of the complex panel's chosen strategy type (its category box's, else its
     // strategy box's), null when none is chosen.
     const void* ComplexTypeRow() const;
+
+    // What the order form's margin trial asks of the tab.
+    // The panel an order is entered on: 1 the simple one, 2 the complex one, 0 neither chosen.
+    int MarginPanel() const;
+    // The quantity and price texts of the simple or the complex panel.
+    std::string MarginQuantityText(bool complex) const;
+    std::string MarginPriceText(bool complex) const;
+    // The simple panel's contract of the tab's side composed (the month box's Tag); null when it
+    // does not compose.
+    records::SymbolRecord* ComposeMarginContract();
+    // The complex panel's strategy as the trial prices it: its type (1 to 5), both legs' contracts
+    // and whether each leg sells.
+    struct TMarginLegs {
+        std::int16_t Type = 0;
+        records::SymbolRecord* First = nullptr;
+        records::SymbolRecord* Second = nullptr;
+        bool FirstSells = false;
+        bool SecondSells = false;
+    };
+    // The chosen two-leg strategy's legs composed quietly; false for none, a strategy the trial
+    // does not price or a leg that does not compose.
+    bool ComposeMarginLegs(TMarginLegs& legs);
+
+    // What the order form's symbol resolver asks of the tab.
+    // The price table's source of the panel chosen: the simple panel's contract of the tab's side,
+    // or the complex strategy's first leg with a two-leg strategy's second looked up in the order
+    // link; false when the panel composes none.
+    bool PriceTableSource(orderpanels::TPriceTableSource& source);
+    // The complex strategy box's chosen code kept as StrategyCode, and that code.
+    std::int32_t TakeShownStrategy();
+    // The ticket library's symbol list of the chosen option product beside the anchor.
+    void OpenProductPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
+                           std::int32_t status);
 
 private:
     // The clear button's masks of the complex and the simple panel.

@@ -5,6 +5,7 @@
 // controls, its style and its own steps (TStockTabLinks); the window's other parts are reached only
 // through those. What the order form's keys ask of the tab is stocktab_keys.cpp.
 // What the order form's side buttons and condition bar ask of the tab: stocktab_sides.cpp, stocktab_emerging.cpp.
+// What the order form's symbol resolver and margin trial ask of the tab: stocktab_symbols.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/producttab.h"
@@ -46,6 +47,7 @@ struct TSymbolKey;
 namespace orderpanels {
 
 class TOrderWindowLinks;
+struct TPriceTableSource;
 
 // A symbol's code and name as the symbol lists show them, in code page 950: "code name", cut to
 // the 63 bytes of its buffer on a character.
@@ -338,6 +340,17 @@ public:
     // A listed stock the emerging tab hands over: its display text and order symbol into the
     // symbol box, the box's exit run, then the session box focused.
     void TakeOverEntry(const std::string& display, records::SymbolRecord* symbol);
+
+    // What the order form's symbol resolver asks of the tab.
+    // The price table's source: the symbol resolved for the session chosen (the regular, odd-lot
+    // and after-hours ones have a table), the price edit and the tab's side; false for another
+    // session, a symbol that does not resolve or one that also trades as an emerging stock.
+    bool PriceTableSource(TPriceTableSource& source);
+    // The symbol entry emptied (its symbol forgotten), and given the focus.
+    void EmptySymbolEntry();
+    void FocusSymbolEntry();
+    // The quantity edit focused with its text selected, the selection's length kept.
+    void FocusQuantitySelected();
 
 private:
     std::string TextOr(std::int32_t number, const char* fallback) const;

@@ -839,6 +839,48 @@ TEST_F(TradePadMarginTrial, WithoutAGatewayNothingIsAsked)
     EXPECT_EQ(form->LabelMargin->Caption(), "--");
 }
 
+// Each combination type the trial prices takes the type number of its category and the same two
+// contracts as the order the panel composes.
+TEST_F(TradePadMarginTrial, EachComboTypePricesTheOrdersTwoLegs)
+{
+    TTAccountForm* form = OpenComplex();
+    form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
+    form->FOptionTab->FComplexOptionPanel->ProductChanged(form->ComboBox500);
+    const struct {
+        const char* Name;
+        std::int16_t Type;
+    } cases[] = {{"價格價差", 1}, {"時間價差", 2}, {"跨式組合", 3}, {"勒式組合", 4}, {"逆轉轉換", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ChooseType(form, c.Name);
+        if (form->ComboBox502->ItemCount() > 0 && form->ComboBox502->ItemIndex() < 0)
+            form->ComboBox502->SetItemIndex(0);
+        if (form->ComboBox503->ItemCount() > 0 && form->ComboBox503->ItemIndex() < 0)
+            form->ComboBox503->SetItemIndex(0);
+        if (form->ComboBox513->IndexOf("18000") >= 0) {
+            form->ComboBox513->SetItemIndex(form->ComboBox513->IndexOf("18000"));
+            form->FOptionTab->FComplexOptionPanel->StrikeChanged(form->ComboBox513);
+        }
+        form->Edit501->SetText("2");
+        form->Edit502->SetText("35");
+        MessageBoxRecorder boxes(IDOK);
+        records::TOrderInfoRecord record{};
+        ASSERT_TRUE(form->FillOrderInfo(record, nullptr, nullptr));
+        TOptionTab::TMarginLegs legs;
+        ASSERT_TRUE(form->FOptionTab->ComposeMarginLegs(legs));
+        EXPECT_EQ(boxes.Count(), 0);
+        EXPECT_EQ(legs.Type, c.Type);
+        ASSERT_TRUE(legs.First && legs.Second);
+        EXPECT_EQ(records::FieldString(legs.First->Key.sno), std::string(record.SymbolCode));
+        EXPECT_EQ(records::FieldString(legs.Second->Key.sno), std::string(record.LegSymbol));
+    }
+    // A strategy box without a chosen type prices nothing.
+    form->ComboBox501->SetItemIndex(-1);
+    form->ComboBox504->SetItemIndex(-1);
+    TOptionTab::TMarginLegs none;
+    EXPECT_FALSE(form->FOptionTab->ComposeMarginLegs(none));
+}
+
 using TradePadMarginResult = TradePadComplexFixture;
 
 // The answer: the margin, else the premium, else "0" (texts that are no numbers count as 0); an
