@@ -1,5 +1,7 @@
 // The emerging-stock tab's handlers of the order form: the side and trade-kind boxes, the symbol
 // box (typed, changed, picked), the price edit and button, and the stock's recommended brokers.
+// What the order form's accounts ask of the tab is emergingtab_accounts.cpp; what its batch add
+// asks, emergingtab_batch.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -136,6 +138,14 @@ public:
 
     // The order link's recommended-broker lines, until the window is released.
     std::unique_ptr<TRcdSymInfo> RecordLines;
+
+    // What the order form's accounts ask of the tab.
+    // The order symbol record the symbol box resolved to (its Tag), 0 for none.
+    std::intptr_t ChosenSymbolRecord() const;
+
+    // What the order form's batch add asks of the tab.
+    // The symbol box takes the focus.
+    void FocusSymbolEntry();
 
 private:
     void FillRecommendedBrokers(const records::TSymbolKey& key);

@@ -2,7 +2,9 @@
 // (kind, a typed or picked contract) and panel B (kind, group, product and contract month), the
 // side buttons, the position box's day-trade item and the price labels, composing, clearing and
 // the tab's saved-state lines. Each window hands it its controls, what it asks of the window's
-// other parts as function objects, and where the windows differ, a style.
+// other parts as function objects, and where the windows differ, a style. What the order form's
+// accounts ask of the tab is futurestab_accounts.cpp; what its product lists ask,
+// futurestab_lists.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -219,6 +221,28 @@ public:
 
     // Layout A's contract box: the default quantity first, linked windows told after.
     orderpanels::TFuturesContractBox ContractBox;
+
+    // What the order form's accounts ask of the tab.
+    // The contracts the boxes of both layouts resolved to (their Tags) forgotten with the order
+    // link's records.
+    void ForgetContractRecords();
+
+    // What the order form's product lists ask of the tab.
+    // A rebuild of the product lists starts: the order kind's name and the group of the layout
+    // shown and layout B's product chosen; layout A's box keeps only its contracts, the chosen
+    // one (its Tag) chosen again.
+    struct TProductRebuildStart {
+        std::string OrderKind;
+        int Group = -1;
+        records::ProductRecord* Previous = nullptr;
+    };
+    TProductRebuildStart StartProductRebuild(bool layoutB);
+    // Layout B's products emptied, its month record (the Tag) with them.
+    void ClearRebuiltProducts();
+    // Layout B's products listed, and the one chosen before chosen again, else the first (its
+    // change run).
+    void ListRebuiltProducts(const std::vector<void*>& products, const std::string& separator);
+    void SelectRebuiltProduct(records::ProductRecord* previous);
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

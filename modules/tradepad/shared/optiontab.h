@@ -1,7 +1,8 @@
 // The option tab of the order windows, the single options with the complex strategies: the
 // product and strike changes, the option price edits (the complex and foreign option price edits
 // share them), the strikes' list, both option panels' product groups, their condition boxes, the
-// simple/complex switch and the strategies' legs (optiontab_conditions.cpp).
+// simple/complex switch and the strategies' legs (optiontab_conditions.cpp), and what the order
+// form's accounts (optiontab_accounts.cpp) and its batch add (optiontab_batch.cpp) ask of the tab.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -284,6 +285,23 @@ public:
     orderpanels::TComplexOptionLists ComplexLists{&StrategyTypes, &OptionPolicies, &FOptionChain, &FLegSymbol1,
                                                   &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
     std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices;
+
+    // What the order form's accounts ask of the tab.
+    // The side button of a handed-over side pressed: letter the contract's call/put letter, side
+    // 0 buy, 1 sell (or, with sideIndex, 0 to 3 of the four sides).
+    void PressOptionSideButton(char letter, std::int32_t side, bool sideIndex);
+    // The simple panel shown for a strategy: the stored side's button pressed again and the
+    // product's change run.
+    void RefreshSimplePanelSide();
+    // A linked window's option strategy (a TLinkedOptionStrategy) put into the complex panel's
+    // boxes or the simple panel's one leg; a box without the strategy's item ends with what was set
+    // so far.
+    void ApplyComplexStrategy(void* block);
+    void ApplySimpleStrategy(void* block);
+
+    // What the order form's batch add asks of the tab.
+    // The shown panel's (complex or simple) product box has a product chosen.
+    bool HasChosenProduct() const;
 
 private:
     // The clear button's masks of the complex and the simple panel.

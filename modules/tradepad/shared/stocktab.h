@@ -2,7 +2,8 @@
 // trade methods, the trade-method quick buttons, the sides, the trading unit, the price-type
 // buttons, the symbol box's choice from its list, its order and its clears. Each window names its
 // controls, its style and its own steps (TStockTabLinks); the window's other parts are reached only
-// through those.
+// through those. What the order form's accounts ask of the tab is stocktab_accounts.cpp; what its
+// batch add asks, stocktab_batch.cpp; what its product lists ask, stocktab_lists.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/producttab.h"
@@ -254,6 +255,31 @@ public:
     int Edit001Mark = 0;
     // Set once the odd-lot notice of the order button has been shown in this process.
     static bool OddLotNoticeShown;
+
+    // What the order form's accounts ask of the tab.
+    // The order symbol the symbol box resolved to (its Tag), null for none; forgotten when the
+    // order link's records go.
+    records::SymbolRecord* ChosenStockSymbol() const;
+    void ForgetStockSymbol();
+    // After the order link came back, a typed code whose symbol went with the drop looked up
+    // again as leaving the box does, when the link knows it (so that no question comes up).
+    void LookUpTypedSymbolAgain();
+
+    // What the order form's batch add asks of the tab.
+    // The symbol box's and the price edit's texts as they stand.
+    std::string SymbolEntryText() const;
+    std::string PriceEntryText() const;
+    // The code of the session chosen, as its list row names it (empty for none).
+    std::string SessionRowCode() const;
+    // The symbol box given text and resolved for the session letter; a text that resolves to no
+    // symbol is emptied again (false). The box emptied for the next one.
+    bool ResolveSymbolText(const std::string& text, char session);
+    void EmptySymbolEntry();
+
+    // What the order form's product lists ask of the tab.
+    // The session box given its rows (text and row object), the first chosen, and the trade
+    // methods listed for no account.
+    void ListSessions(const std::vector<std::pair<std::string, void*>>& rows);
 
 private:
     std::string TextOr(std::int32_t number, const char* fallback) const;
