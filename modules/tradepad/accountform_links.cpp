@@ -65,52 +65,25 @@ TOrderProductListLinks TTAccountForm::OrderProductListLinks()
         .FutConditionBox = FutConditionBox,
         .FutOpenCloseBox = FutOpenCloseBox,
         .FCombos = FCombos,
-        .RecommendInfos = [this]() -> std::vector<std::unique_ptr<TAG_RECOMMANDINFO>>& {
-            return FEmergingTab->RecommendInfos;
-        },
+        .ListEmergingChoices =
+            [this](const TListRows* lotKinds, const TListRows& sides, const std::vector<std::string>& brokers) {
+                FEmergingTab->ListChoices(lotKinds, sides, brokers);
+            },
+        .ListForeignOptionOpenClose =
+            [this](bool shown, const TListRows& rows) { FForeignOptionTab->ListOpenCloseRows(shown, rows); },
+        .SelectForeignOptionOpenClose = [this] { FForeignOptionTab->SelectFirstOpenCloseRows(); },
         .FForeignFuturesTab = FForeignFuturesTab,
         .FFuturesTab = FFuturesTab,
         .FOptionTab = FOptionTab,
-        .SetDefaultQuantity = [this](TEdit* edit) { FQuantities->SetDefaultQuantity(edit); },
         .FStockTab = FStockTab,
-        .ComposeOptionSymbol =
-            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
-                   TComboBox* strike) {
-                return FSymbolResolver->ComposeOptionSymbol(product, month, quiet, code, side, strike);
-            },
         .FSync = FSync,
-        .FillForeignProducts =
-            [this](std::int32_t categoryId) {
-                return FForeignFuturesTab->FillForeignProducts(categoryId,
-                                                               FForeignFuturesTab->ExchangeCategories.get());
-            },
-        .ComboBox302Change = [this](TComponent* sender) { FForeignFuturesTab->ComboBox302Change(sender); },
-        .ComboBox002 = ComboBox002,
-        .ComboBox003 = ComboBox003,
         .ComboBox102 = ComboBox102,
         .ComboBox102B = ComboBox102B,
         .ComboBox103 = ComboBox103,
-        .ComboBox105 = ComboBox105,
-        .ComboBox105B = ComboBox105B,
-        .ComboBox107B = ComboBox107B,
         .ComboBox200 = ComboBox200,
-        .ComboBox202 = ComboBox202,
         .ComboBox212 = ComboBox212,
         .ComboBox213 = ComboBox213,
-        .ComboBox299 = ComboBox299,
-        .ComboBox300 = ComboBox300,
-        .ComboBox302 = ComboBox302,
-        .ComboBox500 = ComboBox500,
-        .ComboBox501 = ComboBox501,
-        .ComboBox502 = ComboBox502,
-        .ComboBox599 = ComboBox599,
-        .ComboBoxPacket = ComboBoxPacket,
-        .Edit201 = Edit201,
-        .cbbBS1 = cbbBS1,
-        .cbbHolder1 = cbbHolder1,
-        .cbbShare1 = cbbShare1,
-        .cbx602 = cbx602,
-        .cbx702 = cbx702};
+        .ComboBoxPacket = ComboBoxPacket};
 }
 
 TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
@@ -1274,7 +1247,8 @@ TForeignTabLinks TTAccountForm::ForeignTabLinks()
         .cbx612 = cbx612,
         .cbx613 = cbx613,
         .edt601 = edt601,
-        .edt602 = edt602};
+        .edt602 = edt602,
+        .cbx702 = cbx702};
 }
 
 orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()

@@ -1,7 +1,7 @@
 // The emerging-stock tab's handlers of the order form: the side and trade-kind boxes, the symbol
 // box (typed, changed, picked), the price edit and button, and the stock's recommended brokers.
 // What the order form's accounts ask of the tab is emergingtab_accounts.cpp; what its batch add
-// asks, emergingtab_batch.cpp.
+// asks, emergingtab_batch.cpp; what its product lists ask, emergingtab_lists.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -146,6 +146,12 @@ public:
     // What the order form's batch add asks of the tab.
     // The symbol box takes the focus.
     void FocusSymbolEntry();
+
+    // What the order form's product lists ask of the tab.
+    // The lot kinds (when given), the sides and the recommended brokers (by name, each with an
+    // empty record of its own) listed, the first of each chosen.
+    void ListChoices(const std::vector<std::pair<std::string, void*>>* lotKinds,
+                     const std::vector<std::pair<std::string, void*>>& sides, const std::vector<std::string>& brokers);
 
 private:
     void FillRecommendedBrokers(const records::TSymbolKey& key);

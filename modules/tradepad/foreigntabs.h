@@ -1,6 +1,7 @@
 // The order form's foreign option tab as a product tab: it composes its orders through its shared
 // panel and keeps its side. Its lists and handlers are the foreign option panel's; the foreign
-// futures tab is the shared one (orderpanels::TForeignFuturesTab).
+// futures tab is the shared one (orderpanels::TForeignFuturesTab). What the order form's product
+// lists ask of the tab is foreigntabs_lists.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class TComboBox;
 class TEdit;
@@ -44,6 +46,9 @@ struct TForeignTabLinks {
     TComboBox* const& cbx613;
     TEdit* const& edt601;
     TEdit* const& edt602;
+
+    // The product lists' open/close box of the complex panel.
+    TComboBox* const& cbx702;
 };
 
 class TForeignOptionTab final : public orderpanels::TProductTab {
@@ -69,6 +74,12 @@ public:
     std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices;
 
     std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
+
+    // What the order form's product lists ask of the tab.
+    // Both panels' open/close boxes shown or hidden and given the rows; then their first rows
+    // chosen.
+    void ListOpenCloseRows(bool shown, const std::vector<std::pair<std::string, void*>>& rows);
+    void SelectFirstOpenCloseRows();
 
 private:
     TForeignTabLinks form_;

@@ -3,7 +3,8 @@
 // order link's categories with their handlers, its side buttons, its fraction price edits and
 // contract box, its order, its clear, its saved-state lines and a linked window's side. Each
 // window hands it its controls and its own steps (TForeignFuturesTabLinks) and names where it
-// differs (TForeignFuturesTabStyle).
+// differs (TForeignFuturesTabStyle). What the order form's product lists ask of the tab is
+// foreignfuturestab_lists.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/foreignpanel.h"
@@ -191,6 +192,13 @@ public:
     TFractionEdits Fractions;
     // The contract box (its change handler), followed by the window's own step.
     TForeignContractBox ContractBox;
+
+    // What the order form's product lists ask of the tab.
+    // The product shown kept (LastForeignProductText) before the lists are rebuilt; after, the
+    // chosen (else first) exchange's products listed again and the kept product chosen (else the
+    // first, its change run).
+    void KeepProductText();
+    void RelistProducts();
 
 private:
     TForeignFuturesTabLinks form_;

@@ -2,7 +2,8 @@
 // product and strike changes, the option price edits (the complex and foreign option price edits
 // share them), the strikes' list, both option panels' product groups, their condition boxes, the
 // simple/complex switch and the strategies' legs (optiontab_conditions.cpp), and what the order
-// form's accounts (optiontab_accounts.cpp) and its batch add (optiontab_batch.cpp) ask of the tab.
+// form's accounts (optiontab_accounts.cpp), its batch add (optiontab_batch.cpp) and its product
+// lists (optiontab_lists.cpp) ask of the tab.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -302,6 +303,33 @@ public:
     // What the order form's batch add asks of the tab.
     // The shown panel's (complex or simple) product box has a product chosen.
     bool HasChosenProduct() const;
+
+    // What the order form's product lists ask of the tab.
+    // The complex panel's strategy kinds listed (leading, when given, inserted first without a
+    // row), the first chosen; the kind's change run.
+    void ListStrategyKinds(const std::vector<std::pair<std::string, void*>>& kinds, const std::string* leading);
+    void StrategyKindChanged();
+    // Both panels' open/close boxes shown or hidden and given the rows; then the rows of those
+    // names chosen (else the first).
+    void ListOpenCloseRows(bool shown, const std::vector<std::pair<std::string, void*>>& rows);
+    void SelectOpenCloseRows(const char* simple, const char* complex);
+    // A rebuild of the product lists: the products chosen before (simple, complex) with the boxes
+    // emptied, the panels' product groups (simple, complex), the products listed, and the products
+    // chosen before chosen again (the simple product's change always run, the complex one's for a
+    // new choice).
+    std::pair<void*, void*> StartProductRebuild();
+    std::pair<int, int> ProductGroups() const;
+    void ListRebuiltProducts(const TItemList& complex, const TItemList& simple, const std::string& separator);
+    void SelectRebuiltProducts(void* simple, void* complex);
+    // The strikes of the simple panel's product, and the complex product's change.
+    void RefreshProductStrikes();
+    void ComplexProductChanged();
+    // After the month's change: the contract now shown composed quietly from the new month and
+    // strike, returned when it differs from the one before (the strike's index or the month's
+    // contract), else null; the month and strike texts; the default quantity.
+    records::SymbolRecord* ComposeChangedContract(int rememberedIndex);
+    std::string MonthAndStrikeText() const;
+    void PutDefaultQuantity();
 
 private:
     // The clear button's masks of the complex and the simple panel.
