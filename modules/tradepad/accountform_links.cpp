@@ -68,52 +68,25 @@ TOrderProductListLinks TTAccountForm::OrderProductListLinks()
         .FutConditionBox = FutConditionBox,
         .FutOpenCloseBox = FutOpenCloseBox,
         .FCombos = FCombos,
-        .RecommendInfos = [this]() -> std::vector<std::unique_ptr<TAG_RECOMMANDINFO>>& {
-            return FEmergingTab->RecommendInfos;
-        },
+        .ListEmergingChoices =
+            [this](const TListRows* lotKinds, const TListRows& sides, const std::vector<std::string>& brokers) {
+                FEmergingTab->ListChoices(lotKinds, sides, brokers);
+            },
+        .ListForeignOptionOpenClose =
+            [this](bool shown, const TListRows& rows) { FForeignOptionTab->ListOpenCloseRows(shown, rows); },
+        .SelectForeignOptionOpenClose = [this] { FForeignOptionTab->SelectFirstOpenCloseRows(); },
         .FForeignFuturesTab = FForeignFuturesTab,
         .FFuturesTab = FFuturesTab,
         .FOptionTab = FOptionTab,
-        .SetDefaultQuantity = [this](TEdit* edit) { FQuantities->SetDefaultQuantity(edit); },
         .FStockTab = FStockTab,
-        .ComposeOptionSymbol =
-            [this](TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
-                   TComboBox* strike) {
-                return FSymbolResolver->ComposeOptionSymbol(product, month, quiet, code, side, strike);
-            },
         .FSync = FSync,
-        .FillForeignProducts =
-            [this](std::int32_t categoryId) {
-                return FForeignFuturesTab->FillForeignProducts(categoryId,
-                                                               FForeignFuturesTab->ExchangeCategories.get());
-            },
-        .ComboBox302Change = [this](TComponent* sender) { FForeignFuturesTab->ComboBox302Change(sender); },
-        .ComboBox002 = ComboBox002,
-        .ComboBox003 = ComboBox003,
         .ComboBox102 = ComboBox102,
         .ComboBox102B = ComboBox102B,
         .ComboBox103 = ComboBox103,
-        .ComboBox105 = ComboBox105,
-        .ComboBox105B = ComboBox105B,
-        .ComboBox107B = ComboBox107B,
         .ComboBox200 = ComboBox200,
-        .ComboBox202 = ComboBox202,
         .ComboBox212 = ComboBox212,
         .ComboBox213 = ComboBox213,
-        .ComboBox299 = ComboBox299,
-        .ComboBox300 = ComboBox300,
-        .ComboBox302 = ComboBox302,
-        .ComboBox500 = ComboBox500,
-        .ComboBox501 = ComboBox501,
-        .ComboBox502 = ComboBox502,
-        .ComboBox599 = ComboBox599,
-        .ComboBoxPacket = ComboBoxPacket,
-        .Edit201 = Edit201,
-        .cbbBS1 = cbbBS1,
-        .cbbHolder1 = cbbHolder1,
-        .cbbShare1 = cbbShare1,
-        .cbx602 = cbx602,
-        .cbx702 = cbx702};
+        .ComboBoxPacket = ComboBoxPacket};
 }
 
 TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
@@ -259,6 +232,7 @@ TOrderFormMessageLinks TTAccountForm::OrderFormMessageLinks()
         .FStockTab = FStockTab,
         .FSync = FSync,
         .FTexts = FTexts,
+        .EmergingSymbolRecord = [this] { return FEmergingTab->ChosenSymbolRecord(); },
         .AccountLeaders = [this]() -> const std::vector<void*>& { return FAccounts->AccountLeaders; },
         .OnAccountNotice = [this](WPARAM wParam, LPARAM lParam) { FAccounts->Notices.OnAccountNotice(wParam, lParam); },
         .OnExchangeNotice = [this](WPARAM wParam,
@@ -288,13 +262,10 @@ TOrderFormMessageLinks TTAccountForm::OrderFormMessageLinks()
         .BtnOrderFast = BtnOrderFast,
         .BtnRefresh = BtnRefresh,
         .CheckBoxCond = CheckBoxCond,
-        .ComboBox002 = ComboBox002,
-        .ComboBox004 = ComboBox004,
         .ComboBox1 = ComboBox1,
         .ComboBox2 = ComboBox2,
         .ComboBoxPacket = ComboBoxPacket,
-        .PageControl1 = PageControl1,
-        .cbbName1 = cbbName1};
+        .PageControl1 = PageControl1};
 }
 
 TOrderSideButtonLinks TTAccountForm::OrderSideButtonLinks()
@@ -455,10 +426,9 @@ TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()
         .AppendToListCallback = &TTAccountForm::AppendToListCallback,
         .BringSetupWindowToFront = &TTAccountForm::BringSetupWindowToFront,
         .FutPanel = FutPanel,
-        .FutPriceEdit = FutPriceEdit,
         .FForeignFuturesTab = FForeignFuturesTab,
         .FOptionTab = FOptionTab,
-        .ComboBox212Change = [this](TComponent* sender) { FProductLists->ComboBox212Change(sender); },
+        .FFuturesTab = FFuturesTab,
         .FScaleOrderBar = FScaleOrderBar,
         .PlaceSideButtons = [this] { FSideButtons->PlaceSideButtons(); },
         .LoadColors = [this] { FSideButtons->Colors.Load(); },
@@ -469,40 +439,17 @@ TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()
         .FStockTab = FStockTab,
         .FSync = FSync,
         .FTexts = FTexts,
+        .EmergingSymbolRecord = [this] { return FEmergingTab->ChosenSymbolRecord(); },
         .PageControl1Enter = [this](TComponent* sender) { FKeys->TabEnter.PageControl1Enter(sender); },
         .FocusMovesOn = [this]() -> bool& { return FLinks->FocusMovesOn; },
         .ActivePanel = ActivePanel,
         .BtnOrderFast = BtnOrderFast,
         .Button99 = Button99,
-        .ComboBox004 = ComboBox004,
         .ComboBox1 = ComboBox1,
-        .ComboBox102 = ComboBox102,
-        .ComboBox102B = ComboBox102B,
         .ComboBox2 = ComboBox2,
-        .ComboBox200 = ComboBox200,
-        .ComboBox212 = ComboBox212,
-        .ComboBox213 = ComboBox213,
         .ComboBox3 = ComboBox3,
-        .ComboBox500 = ComboBox500,
-        .ComboBox501 = ComboBox501,
-        .ComboBox504 = ComboBox504,
-        .ComboBox511 = ComboBox511,
-        .ComboBox512 = ComboBox512,
-        .ComboBox513 = ComboBox513,
-        .ComboBox514 = ComboBox514,
-        .ComboBox521 = ComboBox521,
-        .ComboBox522 = ComboBox522,
-        .ComboBox523 = ComboBox523,
-        .ComboBox524 = ComboBox524,
         .CurrentExchange = CurrentExchange,
-        .Edit002 = Edit002,
         .Edit1 = Edit1,
-        .Edit202 = Edit202,
-        .Edit303 = Edit303,
-        .Edit304 = Edit304,
-        .Edit305 = Edit305,
-        .Edit306 = Edit306,
-        .Edit502 = Edit502,
         .PageControl1 = PageControl1,
         .Panel3 = Panel3,
         .Panel4 = Panel4,
@@ -520,10 +467,6 @@ TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()
         .RadioButtonComplex = RadioButtonComplex,
         .RadioButtonSimple = RadioButtonSimple,
         .RiskLabel = RiskLabel,
-        .SpeedButton16 = SpeedButton16,
-        .SpeedButton17 = SpeedButton17,
-        .SpeedButton18 = SpeedButton18,
-        .SpeedButton19 = SpeedButton19,
         .TabSheet1 = TabSheet1,
         .TabSheet2 = TabSheet2,
         .TabSheet3 = TabSheet3,
@@ -531,7 +474,6 @@ TOrderFormAccountLinks TTAccountForm::OrderFormAccountLinks()
         .TabSheet5 = TabSheet5,
         .TabSheet6 = TabSheet6,
         .TabSheet7 = TabSheet7,
-        .cbbName1 = cbbName1,
         .pnlINTOPT = pnlINTOPT,
         .pnlINTOPTComplex = pnlINTOPTComplex};
 }
@@ -553,21 +495,15 @@ TOrderFormBatchLinks TTAccountForm::OrderFormBatchLinks()
         .SetupDialogLibrary = SetupDialogLibrary,
         .PasswordConfirmed = PasswordConfirmed,
         .OrderAccounts = [this]() -> const std::vector<void*>& { return FAccounts->OrderAccounts; },
-        .ResolveStockSymbol = [this](TComboBox* combo, char session,
-                                     std::string& code) { return FStockTab->ResolveStockSymbol(combo, session, code); },
+        .FStockTab = FStockTab,
+        .FOptionTab = FOptionTab,
+        .FocusEmergingSymbol = [this] { FEmergingTab->FocusSymbolEntry(); },
         .BtnOrder = BtnOrder,
-        .ComboBox002 = ComboBox002,
-        .ComboBox004 = ComboBox004,
         .ComboBox1 = ComboBox1,
         .ComboBox2 = ComboBox2,
-        .ComboBox200 = ComboBox200,
         .ComboBox3 = ComboBox3,
-        .ComboBox500 = ComboBox500,
         .ComboBoxPacket = ComboBoxPacket,
-        .Edit002 = Edit002,
-        .PageControl1 = PageControl1,
-        .RadioButtonComplex = RadioButtonComplex,
-        .cbbName1 = cbbName1};
+        .PageControl1 = PageControl1};
 }
 
 TOrderFormMarginLinks TTAccountForm::OrderFormMarginLinks()
@@ -1140,6 +1076,8 @@ TForeignTabLinks TTAccountForm::ForeignTabLinks()
         .spbtnBP = spbtnBP,
         .spbtnSC = spbtnSC,
         .spbtnSP = spbtnSP};
+
+        .cbx702 = cbx702};
 }
 
 orderpanels::TForeignFuturesTabLinks TTAccountForm::ForeignFuturesTabLinks()

@@ -4,6 +4,7 @@
 // What the order form's links ask of the tab: emergingtab_links.cpp.
 // What the order form's side buttons and condition bar ask of the tab: emergingtab_sides.cpp.
 // What the order form's symbol resolver and margin trial ask of the tab: emergingtab_symbols.cpp.
+// What the order form's accounts and product lists ask of the tab: emergingtab_accounts.cpp, emergingtab_batch.cpp, emergingtab_lists.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/emergingpanel.h"
@@ -190,6 +191,20 @@ public:
     // display text and item in the symbol box, the box's exit, the recommended brokers and the
     // focus on the next box to fill.
     void TakeStockEntry(const records::TSymbolKey& key, const std::string& display);
+
+    // What the order form's accounts ask of the tab.
+    // The order symbol record the symbol box resolved to (its Tag), 0 for none.
+    std::intptr_t ChosenSymbolRecord() const;
+
+    // What the order form's batch add asks of the tab.
+    // The symbol box takes the focus.
+    void FocusSymbolEntry();
+
+    // What the order form's product lists ask of the tab.
+    // The lot kinds (when given), the sides and the recommended brokers (by name, each with an
+    // empty record of its own) listed, the first of each chosen.
+    void ListChoices(const std::vector<std::pair<std::string, void*>>* lotKinds,
+                     const std::vector<std::pair<std::string, void*>>& sides, const std::vector<std::string>& brokers);
 
 private:
     void FillRecommendedBrokers(const records::TSymbolKey& key);

@@ -4,6 +4,7 @@
 // orders ask of it is in foreigntabs_links.cpp.
 // What the order form's side buttons and condition bar ask of the tab: foreigntabs_sides.cpp.
 // What the order form's symbol resolver and margin trial ask of the tab: foreigntabs_symbols.cpp.
+// What the order form's accounts and product lists ask of the tab: foreigntabs_lists.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CBITBTNCOLORHOOK;
 class TBitBtn;
@@ -63,6 +65,9 @@ struct TForeignTabLinks {
     TBitBtn* const& spbtnBP;
     TBitBtn* const& spbtnSC;
     TBitBtn* const& spbtnSP;
+
+    // The product lists' open/close box of the complex panel.
+    TComboBox* const& cbx702;
 };
 
 class TForeignOptionTab final : public orderpanels::TProductTab {
@@ -109,6 +114,12 @@ public:
     // The price table's source: the contract chosen, the price edit and the market mode of the
     // order type chosen among the foreign futures tab's (null: none listed).
     void PriceTableSource(const TItemList* orderTypes, orderpanels::TPriceTableSource& source) const;
+
+    // What the order form's product lists ask of the tab.
+    // Both panels' open/close boxes shown or hidden and given the rows; then their first rows
+    // chosen.
+    void ListOpenCloseRows(bool shown, const std::vector<std::pair<std::string, void*>>& rows);
+    void SelectFirstOpenCloseRows();
 
 private:
     TForeignTabLinks form_;

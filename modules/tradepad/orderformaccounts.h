@@ -10,7 +10,6 @@
 #include "modules/tradepad/shared/accountsearchedit.h"
 #include "modules/tradepad/shared/accounttabs.h"
 #include "modules/tradepad/shared/orderaccounts.h"
-#include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/shared/tabwalk.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/colors.h"
@@ -25,6 +24,7 @@
 class TComponent;
 class TFavorAccountList;
 class TFormSingleAcct;
+class TFuturesTab;
 class COrderCfgTypeCover;
 class TBitBtn;
 class TBookKeepInterface;
@@ -54,7 +54,6 @@ struct AccountRecord;
 struct ExchangeInfoRecord;
 struct SymbolRecord;
 struct TOrderLoginRecord;
-struct TQuoteSymbolRecord;
 } // namespace records
 
 // What the account lists reach of their form, under the form's own names. The controls and the
@@ -81,11 +80,9 @@ struct TOrderFormAccountLinks {
     void (*AppendToListCallback)(void* record, void* list) = nullptr;
     std::function<bool()> BringSetupWindowToFront;
     TPanel* const& FutPanel;
-    TEdit* const& FutPriceEdit;
     const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    // The product lists' option month change.
-    std::function<void(TComponent* sender)> ComboBox212Change;
+    const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TScaleOrderBar>& FScaleOrderBar;
     // The side buttons: placed again, the form's colours loaded, the tab the owner window's
     // caption last named, the caption told which tab's symbol changed, a side's colour and the
@@ -99,6 +96,8 @@ struct TOrderFormAccountLinks {
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
+    // The emerging tab's order symbol record (0 for none).
+    std::function<std::intptr_t()> EmergingSymbolRecord;
     // The keyboard's tab-control entry and the links' focus walk, which hold account lists above them.
     std::function<void(TComponent* sender)> PageControl1Enter;
     std::function<bool&()> FocusMovesOn;
@@ -106,35 +105,11 @@ struct TOrderFormAccountLinks {
     TPanel*& ActivePanel;
     TBitBtn* const& BtnOrderFast;
     TBitBtn* const& Button99;
-    TComboBox* const& ComboBox004;
     TComboBox* const& ComboBox1;
-    TComboBox* const& ComboBox102;
-    TComboBox* const& ComboBox102B;
     TComboBox* const& ComboBox2;
-    TComboBox* const& ComboBox200;
-    TComboBox* const& ComboBox212;
-    TComboBox* const& ComboBox213;
     TComboBox* const& ComboBox3;
-    TComboBox* const& ComboBox500;
-    TComboBox* const& ComboBox501;
-    TComboBox* const& ComboBox504;
-    TComboBox* const& ComboBox511;
-    TComboBox* const& ComboBox512;
-    TComboBox* const& ComboBox513;
-    TComboBox* const& ComboBox514;
-    TComboBox* const& ComboBox521;
-    TComboBox* const& ComboBox522;
-    TComboBox* const& ComboBox523;
-    TComboBox* const& ComboBox524;
     records::ExchangeInfoRecord* const& CurrentExchange;
-    TEdit* const& Edit002;
     TEdit* const& Edit1;
-    TEdit* const& Edit202;
-    TEdit* const& Edit303;
-    TEdit* const& Edit304;
-    TEdit* const& Edit305;
-    TEdit* const& Edit306;
-    TEdit* const& Edit502;
     TPageControles* const& PageControl1;
     TPanel* const& Panel3;
     TPanel* const& Panel4;
@@ -152,10 +127,6 @@ struct TOrderFormAccountLinks {
     TRadioButton* const& RadioButtonComplex;
     TRadioButton* const& RadioButtonSimple;
     TLabel* const& RiskLabel;
-    TBitBtn* const& SpeedButton16;
-    TBitBtn* const& SpeedButton17;
-    TBitBtn* const& SpeedButton18;
-    TBitBtn* const& SpeedButton19;
     TTabSheetes* const& TabSheet1;
     TTabSheetes* const& TabSheet2;
     TTabSheetes* const& TabSheet3;
@@ -163,7 +134,6 @@ struct TOrderFormAccountLinks {
     TTabSheetes* const& TabSheet5;
     TTabSheetes* const& TabSheet6;
     TTabSheetes* const& TabSheet7;
-    TComboBox* const& cbbName1;
     TPanel* const& pnlINTOPT;
     TPanel* const& pnlINTOPTComplex;
 };
@@ -196,8 +166,6 @@ public:
     orderaccounts::TAccountSearchEdit SearchEdit;
     // The next visible tab by page index, and the tab left behind by a tab change.
     orderpanels::TTabWalk TabWalk;
-    // The option side buttons pressed for a handed-over side; the side buttons' click presses them.
-    orderpanels::TOptionSideButtons OptionSides;
     // The account box and the tabs it drives: the tabs an account shows, the tab chosen for an
     // account or a symbol (its tab table in orderformaccounts.cpp), the account for a tab or a
     // market, the refresh after a reload and the account and tab the hosting window chose
@@ -220,13 +188,9 @@ public:
     void RefreshAccountItemTexts(records::AccountRecord* record);
 
     // ---- the tabs an account shows and the requests that choose one (orderformaccounts_tabs.cpp) ----
-    // Makes the next visible product tab active.
-    // The side button of an applied option, the price edits emptied for a symbol and a strategy's
-    // legs.
-    void ClearPriceForSymbol(records::TQuoteSymbolRecord* quote);
+    // A linked window's option strategy applied on the option tab with an account that trades
+    // options.
     void ApplyOptionStrategy(void* strategy);
-    void ApplyComplexStrategyLegs(void* block);
-    void ApplySimpleStrategyLeg(void* block);
     // The first account-combo item that may trade futures and options (kind F or M), else -1.
     int FuturesAccountIndex() const;
     // A strategy's account: one for futures and options chosen, else its message; false stops.

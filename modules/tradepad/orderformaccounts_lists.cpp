@@ -2,6 +2,7 @@
 // combos, and the account, exchange and link notices.
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/futurestab.h"
 #include "modules/tradepad/coderow.h"
 #include "modules/tradepad/syncdepthguard.h"
 #include "platform/ui/form.h"
@@ -59,9 +60,6 @@ TOrderFormAccounts::TOrderFormAccounts(TOrderFormAccountLinks links)
                   }},
                  {}),
       TabWalk({links.PageControl1, links.PreviousSheet, [this] { form_.PageControl1Change(form_.PageControl1); }}, {}),
-      OptionSides({links.SpeedButton16, links.SpeedButton17, links.SpeedButton18, links.SpeedButton19,
-                   [this](std::int32_t side) { form_.FOptionTab->Side = side; },
-                   [this](TBitBtn* button) { form_.FOptionTab->SpeedButton16Click(button); }}),
       Tabs(OrderFormTabLinks(links),
            {.RememberShownTab = false, .RememberTabOfChoice = true, .ListKeepsTab = &links.TabSheet7}),
       Notices(OrderFormNoticeSteps(links)),
@@ -225,23 +223,8 @@ void TOrderFormAccounts::PutBackKeptEntries()
     }
     if (kept->Waiting)
         return; // the user may have typed since the list end: only the account and its tab
-    // The link's symbol records went with the drop: the stock symbol is looked up again by its
-    // text, as leaving the box does, when the link knows it (so that no question comes up).
-    const std::string typed = Trim(form_.ComboBox004->Text());
-    if (!typed.empty() && form_.ComboBox004->Tag() == 0 && bookkeep::GetExchangeByTran && brokerlink::FindOrderSymbol) {
-        const std::string code = plat::Utf8ToCp950(typed.substr(0, typed.find(' ')));
-        std::int16_t exchange = 1, subExchange = -1;
-        bookkeep::GetExchangeByTran('C', &exchange, &subExchange, 0);
-        records::TSymbolKey key{};
-        key.exc = static_cast<std::uint16_t>(exchange);
-        key.sexc = static_cast<std::uint16_t>(subExchange);
-        if (code.size() < sizeof key.sno) {
-            std::memcpy(key.sno, code.data(), code.size());
-            std::string resolved;
-            if (brokerlink::FindOrderSymbol(&key))
-                form_.FStockTab->ResolveStockSymbol(form_.ComboBox004, 'C', resolved);
-        }
-    }
+    // The link's symbol records went with the drop: the stock symbol is looked up again.
+    form_.FStockTab->LookUpTypedSymbolAgain();
     for (const auto& [edit, text] : kept->Texts)
         if (edit && edit->text() != text)
             edit->setText(text);
@@ -299,8 +282,8 @@ void TOrderFormAccounts::ClearAccountState()
         combo->Clear();
         combo->SetTag(0);
     }
-    for (TComboBox* combo : {form_.ComboBox004, form_.ComboBox102, form_.ComboBox102B})
-        combo->SetTag(0);
+    form_.FStockTab->ForgetStockSymbol();
+    form_.FFuturesTab->ForgetContractRecords();
     form_.EnsureBookKeep();
     form_.BookKeepLink->OrderListClear();
     form_.BookKeepLink->MatchListClear();

@@ -1,7 +1,6 @@
 // The product tabs an account, or the accounts of the list, may trade; the step to the next
-// visible tab; an option strategy from a linked window, applied on the option tab with an account
-// that trades options; and the small services an applied symbol runs (the option side button and
-// the price edits emptied for a symbol).
+// visible tab; and an option strategy from a linked window, applied on the option tab with an
+// account that trades options.
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/coderow.h"
 #include "platform/ui/form.h"
@@ -9,7 +8,7 @@
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/accounttabs.h"
-#include "modules/tradepad/shared/optionlegs.h"
+#include "modules/tradepad/shared/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/contracts/linkmessages.h"
@@ -84,17 +83,6 @@ bool ShowTabsOfKind(TOrderFormAccountLinks& f, char kind, bool oddLot)
     }
 }
 
-using optionlegs::LegText;
-using optionlegs::ReadLeg;
-
-bool SelectText(TComboBox* box, const std::string& text)
-{
-    const int index = text.empty() ? -1 : box->IndexOf(text);
-    if (index >= 0)
-        box->SetItemIndex(index);
-    return index >= 0;
-}
-
 } // namespace
 
 orderaccounts::TAccountTabLinks TOrderFormAccounts::OrderFormTabLinks(TOrderFormAccountLinks& links)
@@ -165,33 +153,14 @@ void TOrderFormAccounts::ShowStockHintsOfSetup()
             form_.FTexts->StockHints.ShowRiskControlDetail();
         [[fallthrough]];
     case 2:
-        form_.FTexts->StockHints.ShowReferencePriceLine(
-            reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()));
-        form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
+        form_.FTexts->StockHints.ShowReferencePriceLine(form_.FStockTab->ChosenStockSymbol());
+        form_.FTexts->ShowEmergingQuoteLine(form_.EmergingSymbolRecord());
         break;
     case 4:
         form_.FTexts->StockHints.ShowStockRiskNotes();
         break;
     default:
         break;
-    }
-}
-
-void TOrderFormAccounts::ClearPriceForSymbol(records::TQuoteSymbolRecord* quote)
-{
-    if (!quote)
-        return;
-    const records::TSymbolKey& key = quote->Key;
-    if (key.exc == 1) {
-        form_.Edit002->Clear();
-    } else if (key.exc == 2 || key.exc == 12) {
-        if (key.sexc == 3)
-            (form_.RadioButtonSimple->Checked() ? form_.Edit202 : form_.Edit502)->Clear();
-        else if (form_.FutPriceEdit)
-            form_.FutPriceEdit->Clear();
-    } else {
-        for (TEdit* edit : {form_.Edit303, form_.Edit304, form_.Edit305, form_.Edit306})
-            edit->Clear();
     }
 }
 
@@ -275,10 +244,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         form_.PanelButton->SetColor(color);
         form_.PanelOption->Repaint();
         form_.PageControl1->repaint();
-        TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
-        if (form_.FOptionTab->Side >= 0 && form_.FOptionTab->Side < 4)
-            form_.FOptionTab->SpeedButton16Click(sides[form_.FOptionTab->Side]);
-        form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
+        form_.FOptionTab->RefreshSimplePanelSide();
         form_.RadioButtonSimple->SetChecked(true);
         form_.UpdateCurrentExchange();
     }
@@ -294,113 +260,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         form_.ShowPagePanel();
     }
     if (count >= 2)
-        ApplyComplexStrategyLegs(block);
+        form_.FOptionTab->ApplyComplexStrategy(block);
     else
-        ApplySimpleStrategyLeg(block);
-}
-
-void TOrderFormAccounts::ApplyComplexStrategyLegs(void* block)
-{
-    auto* request = static_cast<TLinkedOptionStrategy*>(block);
-    TOptStrategy* strategy = request ? request->Strategy : nullptr;
-    const TStrategyTemplate* legs = strategy ? strategy->GetTemplate() : nullptr;
-    // Another module's values: a type or sub-type out of range, or a leg without its record, ends
-    // the step with what was set so far.
-    if (!legs || !legs->Leg1Record || !legs->Leg2Record)
-        return;
-    const int type = strategy->StrategyType();
-    const int family = strategy->Family();
-    if (type < 0 || type > 16 || family < 0 || family > 6)
-        return;
-    const LegText first = ReadLeg(legs->Leg1Record);
-    const LegText second = ReadLeg(legs->Leg2Record);
-    TOptStrategy names(0);
-    names.LoadNames();
-    const int subType = family == 3 || family == 4 ? (first.strike == second.strike ? 3 : 4) : family;
-    if (!SelectText(form_.ComboBox501, names.GetSubName(subType)))
-        return;
-    form_.FOptionTab->FComplexOptionPanel->KindChanged(form_.ComboBox501);
-    if (!SelectText(form_.ComboBox504, names.GetName(type)))
-        return;
-    form_.FOptionTab->FComplexOptionPanel->StrategyChanged(form_.ComboBox504);
-    int product = -1;
-    for (int i = 0; i < form_.ComboBox500->ItemCount() && product < 0; ++i) {
-        const auto* record = static_cast<const records::ProductRecord*>(form_.ComboBox500->ItemObject(i));
-        if (!record)
-            continue;
-        const std::string code = records::FieldText(record->Key.sno).bytes;
-        const bool sameStart = code.size() >= 3 && first.code.compare(0, 3, code, 0, 3) == 0;
-        const bool weekly = code == "TXO" && first.code.size() >= 3 && first.code.compare(0, 2, "TX") == 0 &&
-            first.code[2] >= '1' && first.code[2] <= '8';
-        if (sameStart || weekly)
-            product = i;
-    }
-    if (product < 0)
-        return;
-    form_.ComboBox500->SetItemIndex(product);
-    form_.FOptionTab->FComplexOptionPanel->StrategyListsChanged(form_.ComboBox500);
-    if (!SelectText(form_.ComboBox511, legs->Leg1Side == kLegBuy ? "買" : "賣") ||
-        !SelectText(form_.ComboBox521, legs->Leg2Side == kLegBuy ? "買" : "賣"))
-        return;
-    if (!SelectText(form_.ComboBox512, first.month))
-        return;
-    form_.ComboBox512->SetTag(0);
-    form_.FOptionTab->FComplexOptionPanel->MonthChanged(form_.ComboBox512);
-    if (form_.ComboBox522->Visible() && !SelectText(form_.ComboBox522, second.month))
-        return;
-    if (family == 1 && (type == 7 || type == 8)) {
-        if (!SelectText(form_.ComboBox513, first.strike))
-            return;
-        form_.FOptionTab->FComplexOptionPanel->StrikeChanged(form_.ComboBox513);
-        if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
-            return;
-    } else {
-        if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
-            return;
-        form_.FOptionTab->FComplexOptionPanel->StrikeChanged(form_.ComboBox523);
-        if (!SelectText(form_.ComboBox513, first.strike))
-            return;
-    }
-    if (form_.ComboBox514->ItemCount() > 1)
-        form_.ComboBox514->SetItemIndex(legs->Leg1CallPut == kLegCall ? 0 : 1);
-    if (form_.ComboBox524->ItemCount() > 1)
-        form_.ComboBox524->SetItemIndex(legs->Leg2CallPut == kLegCall ? 0 : 1);
-    form_.Edit502->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));
-}
-
-void TOrderFormAccounts::ApplySimpleStrategyLeg(void* block)
-{
-    auto* request = static_cast<TLinkedOptionStrategy*>(block);
-    TOptStrategy* strategy = request ? request->Strategy : nullptr;
-    const TStrategyTemplate* legs = strategy ? strategy->GetTemplate() : nullptr;
-    if (!legs || !legs->Leg1Record)
-        return;
-    const bool buy = legs->Leg1Side == kLegBuy;
-    const bool call = legs->Leg1CallPut == kLegCall;
-    TBitBtn* button =
-        buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
-    form_.FOptionTab->Side = static_cast<std::int32_t>(button->Tag());
-    form_.PaintOptionSide();
-    const LegText leg = ReadLeg(legs->Leg1Record);
-    const std::string commodity =
-        TOptSym(static_cast<records::TQuoteSymbolRecord*>(legs->Leg1Record)).GetCommodityCode().bytes;
-    int product = -1;
-    for (int i = 0; i < form_.ComboBox200->ItemCount() && product < 0; ++i) {
-        const auto* record = static_cast<const records::ProductRecord*>(form_.ComboBox200->ItemObject(i));
-        if (!record)
-            continue;
-        const std::string code = records::FieldText(record->Key.sno).bytes;
-        if ((code.size() >= 3 && leg.code.compare(0, 3, code, 0, 3) == 0) || (!commodity.empty() && code == commodity))
-            product = i;
-    }
-    if (product < 0)
-        return;
-    form_.ComboBox200->SetItemIndex(product);
-    form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
-    if (!SelectText(form_.ComboBox212, leg.month))
-        return;
-    form_.ComboBox212Change(form_.ComboBox212);
-    if (!SelectText(form_.ComboBox213, leg.strike))
-        return;
-    form_.Edit202->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));
+        form_.FOptionTab->ApplySimpleStrategy(block);
 }

@@ -2,7 +2,8 @@
 // goes to BookKeep's message window, which hands it at once to the batch-order windows; and the
 // batch option's set-up.
 #include "modules/tradepad/orderformbatch.h"
-#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/optiontab.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "platform/ui/form.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -40,14 +41,14 @@ bool TOrderFormBatch::BatchOptionAllowed() const
 
 void TOrderFormBatch::BtnBulkTicketClick(TComponent*)
 {
-    const std::string stockSymbol = form_.ComboBox004->Text();
-    const std::string stockPrice = Trim(form_.Edit002->Text());
+    const std::string stockSymbol = form_.FStockTab->SymbolEntryText();
+    const std::string stockPrice = Trim(form_.FStockTab->PriceEntryText());
     if (!form_.BtnOrder->Visible() || !brokerlink::OnLine || !brokerlink::OnLine())
         return;
     const int page = form_.ActivePageNumber();
     if (page == 1) {
         form_.ShowOrderBox(form_.LanguageText(30715), form_.LanguageText(30716), MB_OK, false);
-        form_.cbbName1->SetFocus();
+        form_.FocusEmergingSymbol();
         return;
     }
     if (form_.ComboBox1->Tag() == 0 || form_.ComboBox1->ItemCount() == 0 || form_.ComboBox1->ItemIndex() < 0) {
@@ -64,29 +65,22 @@ void TOrderFormBatch::BtnBulkTicketClick(TComponent*)
     if (!CheckBatchPrice(stockPrice))
         return;
     if (page == 3) {
-        TComboBox* products = form_.RadioButtonComplex->Checked() ? form_.ComboBox500 : form_.ComboBox200;
-        if (products->ItemIndex() < 0 || !products->SelectedObject())
+        if (!form_.FOptionTab->HasChosenProduct())
             return;
     }
     auto ticket = std::make_unique<TOrderForm>();
     if (!form_.OrderExecute(ticket.get(), true))
         return;
     if (form_.CfgCover->GetShowVKNBatchMode()) {
-        const auto* session = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject());
-        if (session && session->Code[0] != '\0') {
-            // The batch list keeps the symbol as typed; the box is emptied for the next one.
-            form_.ComboBox004->SetText(stockSymbol);
-            std::string code;
-            if (!form_.ResolveStockSymbol(form_.ComboBox004, session->Code[0], code)) {
-                form_.ComboBox004->SetText(std::string());
-                return;
-            }
-        }
+        const std::string session = form_.FStockTab->SessionRowCode();
+        // The batch list keeps the symbol as typed; the box is emptied for the next one.
+        if (!session.empty() && !form_.FStockTab->ResolveSymbolText(stockSymbol, session[0]))
+            return;
         std::string price;
-        ResolvePriceKeyword(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()), stockPrice, price);
+        ResolvePriceKeyword(form_.FStockTab->ChosenStockSymbol(), stockPrice, price);
         if (!price.empty())
             ticket->Price = records::CodePageText(plat::Utf8ToCp950(price));
-        form_.ComboBox004->SetText(std::string());
+        form_.FStockTab->EmptySymbolEntry();
     }
     form_.EnsureBookKeep();
     form_.BookKeepLink->ShiftPointRecoveryA(ticket.get());

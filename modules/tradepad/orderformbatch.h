@@ -19,11 +19,14 @@ class COrderCfgTypeCover;
 class TBitBtn;
 class TBookKeepInterface;
 class TComboBox;
-class TEdit;
 class TForm;
+class TOptionTab;
 class TOrderForm;
 class TPageControles;
-class TRadioButton;
+
+namespace orderpanels {
+class TStockTab;
+} // namespace orderpanels
 
 namespace records {
 struct SymbolRecord;
@@ -47,22 +50,17 @@ struct TOrderFormBatchLinks {
     bool& PasswordConfirmed;
     // The accounts of the log-in an order goes to (the account component's list).
     std::function<const std::vector<void*>&()> OrderAccounts;
-    // The stock tab's resolving of its typed symbol for a session letter.
-    std::function<bool(TComboBox* combo, char session, std::string& code)> ResolveStockSymbol;
+    // The stock and option tabs, and the emerging tab's symbol box given the focus.
+    const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
+    const std::unique_ptr<TOptionTab>& FOptionTab;
+    std::function<void()> FocusEmergingSymbol;
 
     TBitBtn* const& BtnOrder;
-    TComboBox* const& ComboBox002;
-    TComboBox* const& ComboBox004;
     TComboBox* const& ComboBox1;
     TComboBox* const& ComboBox2;
-    TComboBox* const& ComboBox200;
     TComboBox* const& ComboBox3;
-    TComboBox* const& ComboBox500;
     TComboBox* const& ComboBoxPacket;
-    TEdit* const& Edit002;
     TPageControles* const& PageControl1;
-    TRadioButton* const& RadioButtonComplex;
-    TComboBox* const& cbbName1;
 };
 
 class TOrderFormBatch {

@@ -1,6 +1,6 @@
 // The price words of the batch-add function ("漲停", "平盤", "跌停") on the stock tabs.
 #include "modules/tradepad/orderformbatch.h"
-#include "modules/tradepad/coderow.h"
+#include "modules/tradepad/shared/stocktab.h"
 #include "platform/ui/form.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -27,12 +27,11 @@ constexpr const char* LimitDownWord = "跌停";
 
 // The trading mode of the stock panel when it is one whose exchange information answers for
 // the batch words ('C', 'D', 'F' or 'L'); 0 otherwise.
-char StockModeLetter(const TComboBox* modes)
+char StockModeLetter(const std::string& code)
 {
-    const auto* row = static_cast<const TCodeRow*>(modes->SelectedObject());
-    if (!row || row->Code[0] == '\0' || row->Code[1] != '\0')
+    if (code.size() != 1)
         return 0;
-    return std::strchr("CDFL", row->Code[0]) ? row->Code[0] : 0;
+    return std::strchr("CDFL", code[0]) ? code[0] : 0;
 }
 
 bool IsNumber(const std::string& text)
@@ -53,7 +52,7 @@ bool TOrderFormBatch::CheckBatchPrice(const std::string& price)
         ShowBatchPriceMessage(30712);
         return false;
     }
-    const char letter = StockModeLetter(form_.ComboBox002);
+    const char letter = StockModeLetter(form_.FStockTab->SessionRowCode());
     records::ExchangeInfoRecord* exchange =
         letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
     if (!exchange)
@@ -73,7 +72,7 @@ void TOrderFormBatch::ResolvePriceKeyword(records::SymbolRecord* symbol, const s
     out.clear();
     if (!form_.CfgCover->GetShowVKNBatchMode() || !symbol)
         return;
-    const char letter = StockModeLetter(form_.ComboBox002);
+    const char letter = StockModeLetter(form_.FStockTab->SessionRowCode());
     records::ExchangeInfoRecord* exchange =
         letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
     if (!exchange || exchange->SessionState != 1 || !pricelink::FindSymbol)

@@ -172,8 +172,8 @@ void TOrderFormMessages::HandleQuoteNotice(WPARAM, LPARAM)
         return;
     if (hint == 3 && form_.ChildStatus == 4)
         form_.FTexts->StockHints.ShowRiskControlDetail();
-    form_.FTexts->StockHints.ShowReferencePriceLine(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()));
-    form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
+    form_.FTexts->StockHints.ShowReferencePriceLine(form_.FStockTab->ChosenStockSymbol());
+    form_.FTexts->ShowEmergingQuoteLine(form_.EmergingSymbolRecord());
 }
 
 void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
@@ -189,7 +189,7 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
     case 1: {
         form_.ReadOrderSetup();
         form_.SetQuantityLimits();
-        form_.FStockTab->ComboBox002ChangeEx(form_.ComboBox002);
+        form_.FStockTab->ComboBox002ChangeEx(nullptr);
         form_.PageControl1->SetTag(0);
         form_.ApplyPanelDefaults(false);
         const bool packets = form_.ChildStatus == 4 && form_.BatchChipOn() && form_.CfgCover &&

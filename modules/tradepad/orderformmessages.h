@@ -52,6 +52,8 @@ struct TOrderFormMessageLinks {
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
     const std::unique_ptr<TOrderFormSync>& FSync;
     const std::unique_ptr<TOrderFormTexts>& FTexts;
+    // The emerging tab's order symbol record (0 for none).
+    std::function<std::intptr_t()> EmergingSymbolRecord;
 
     // The account component's: the group leaders listed, the notices of accounts, exchanges and
     // the order link, an account's item texts, a linked window's account choice, the combos.
@@ -84,13 +86,10 @@ struct TOrderFormMessageLinks {
     TBitBtn* const& BtnOrderFast;
     TBitBtn* const& BtnRefresh;
     TCheckBox* const& CheckBoxCond;
-    TComboBox* const& ComboBox002;
-    TComboBox* const& ComboBox004;
     TComboBox* const& ComboBox1;
     TComboBox* const& ComboBox2;
     TComboBox* const& ComboBoxPacket;
     TPageControles* const& PageControl1;
-    TComboBox* const& cbbName1;
 };
 
 class TOrderFormMessages {

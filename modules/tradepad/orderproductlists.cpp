@@ -143,52 +143,28 @@ orderpanels::TProductListLinks TOrderProductLists::ProductListLinks(TOrderProduc
                 return contracts;
             },
         .StrikeSymbols = [](records::ProductRecord* product) { return ListOrderSymbols(product->Key.exc); },
-        .RefreshStrikes =
-            [&self] {
-                self.form_.FOptionTab->RefreshOptionStrikes(
-                    static_cast<records::ProductRecord*>(self.form_.ComboBox200->SelectedObject()), false);
-            },
+        .RefreshStrikes = [&self] { self.form_.FOptionTab->RefreshProductStrikes(); },
         .OptionMonthChanged = [&self](int rememberedIndex) { self.AnnounceOptionContract(rememberedIndex); },
-        .ComplexProductChanged =
-            [&self] { self.form_.FOptionTab->FComplexOptionPanel->ProductChanged(self.form_.ComboBox500); }};
+        .ComplexProductChanged = [&self] { self.form_.FOptionTab->ComplexProductChanged(); }};
 }
 
 void TOrderProductLists::RebuildProductLists()
 {
-    if (!form_.ComboBox302->Text().empty())
-        form_.FForeignFuturesTab->LastForeignProductText = form_.ComboBox302->Text();
+    form_.FForeignFuturesTab->KeepProductText();
     // Order kind and previous futures product.
     const bool layoutB = form_.FutLayoutB();
-    const TCodeRow* orderKind = nullptr;
-    records::ProductRecord* previousFutures = nullptr;
-    if (layoutB) {
-        orderKind = static_cast<const TCodeRow*>(form_.ComboBox105B->SelectedObject());
-        previousFutures = static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject());
-    } else {
-        orderKind = static_cast<const TCodeRow*>(form_.ComboBox105->SelectedObject());
-        if (form_.ComboBox102->ItemCount() > 0) {
-            for (int i = form_.ComboBox102->ItemCount() - 1; i >= 0; --i)
-                if (!form_.ComboBox102->ItemObject(i))
-                    form_.ComboBox102->DeleteItem(i);
-            form_.ComboBox102->SetItemIndex(
-                form_.ComboBox102->IndexOfObject(reinterpret_cast<void*>(form_.ComboBox102->Tag())));
-        }
-    }
+    const TFuturesTab::TProductRebuildStart futures = form_.FFuturesTab->StartProductRebuild(layoutB);
     // Futures product kind.
-    const int group = form_.ComboBox107B->ItemIndex();
+    const int group = futures.Group;
     std::uint16_t futuresKind = 2;
-    if (orderKind && std::strcmp(orderKind->Name, "一般單式") == 0)
+    if (futures.OrderKind == "一般單式")
         futuresKind = group == 1 ? 6 : 2;
-    else if (orderKind && std::strcmp(orderKind->Name, "時間價差") == 0)
+    else if (futures.OrderKind == "時間價差")
         futuresKind = group == 0 ? 5 : group == 1 ? 7 : 2;
-    void* previousOption = form_.ComboBox200->SelectedObject();
-    void* previousComplex = form_.ComboBox500->SelectedObject();
-    form_.ComboBox500->Clear();
-    form_.ComboBox200->Clear();
+    const auto [previousOption, previousComplex] = form_.FOptionTab->StartProductRebuild();
     if (layoutB) {
         // The month record kept in the Tag goes with the list it came from.
-        form_.ComboBox102B->Clear();
-        form_.ComboBox102B->SetTag(0);
+        form_.FFuturesTab->ClearRebuiltProducts();
     }
     form_.FFuturesTab->AdvSymbols.clear();
     if (brokerlink::ListAdvSym)
@@ -196,8 +172,7 @@ void TOrderProductLists::RebuildProductLists()
     TItemList complexProducts;
     TItemList simpleProducts;
     TItemList futuresProducts;
-    const int simpleGroup = form_.ComboBox299->ItemIndex();
-    const int complexGroup = form_.ComboBox599->ItemIndex();
+    const auto [simpleGroup, complexGroup] = form_.FOptionTab->ProductGroups();
     for (void* item : form_.FFuturesTab->AdvSymbols) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
@@ -224,60 +199,24 @@ void TOrderProductLists::RebuildProductLists()
                 futuresProducts.push_back(product);
         }
     }
-    if (!complexProducts.empty())
-        orderpanels::FillOptionProducts(complexProducts, form_.ComboBox500, form_.LanguageText(30230));
-    if (!simpleProducts.empty())
-        orderpanels::FillOptionProducts(simpleProducts, form_.ComboBox200, form_.LanguageText(30230));
+    const bool optionProducts = !complexProducts.empty() || !simpleProducts.empty();
+    form_.FOptionTab->ListRebuiltProducts(complexProducts, simpleProducts,
+                                          optionProducts ? form_.LanguageText(30230) : std::string());
     if (layoutB && !futuresProducts.empty())
-        orderpanels::FillFuturesProducts(futuresProducts, form_.ComboBox102B, form_.LanguageText(30229));
-    if (layoutB && form_.ComboBox102B->ItemCount() > 0) {
-        const int index = previousFutures ? form_.ComboBox102B->IndexOfObject(previousFutures) : -1;
-        if (index >= 0) {
-            form_.ComboBox102B->SetItemIndex(index);
-        } else {
-            form_.ComboBox102B->SetItemIndex(0);
-            form_.FFuturesTab->ComboBox102BChange(form_.ComboBox102B);
-        }
-    }
-    // The simple option product's handler runs in every case.
-    if (form_.ComboBox200->ItemCount() > 0) {
-        const int index = previousOption ? form_.ComboBox200->IndexOfObject(previousOption) : -1;
-        form_.ComboBox200->SetItemIndex(index >= 0 ? index : 0);
-        form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
-    }
-    // The complex product's handler runs only for a new choice.
-    if (form_.ComboBox500->ItemCount() > 0) {
-        const int index = previousComplex ? form_.ComboBox500->IndexOfObject(previousComplex) : -1;
-        if (index >= 0) {
-            form_.ComboBox500->SetItemIndex(index);
-        } else {
-            form_.ComboBox500->SetItemIndex(0);
-            form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
-        }
-    }
+        form_.FFuturesTab->ListRebuiltProducts(futuresProducts, form_.LanguageText(30229));
+    if (layoutB)
+        form_.FFuturesTab->SelectRebuiltProduct(futures.Previous);
+    // The simple option product's handler runs in every case; the complex product's only for a
+    // new choice.
+    form_.FOptionTab->SelectRebuiltProducts(previousOption, previousComplex);
     // Foreign futures.
-    if (form_.ComboBox300->ItemCount() > 0 && form_.ComboBox302->ItemCount() > 0) {
-        if (form_.ComboBox300->ItemIndex() < 0)
-            form_.ComboBox300->SetItemIndex(0);
-        if (form_.ComboBox302->ItemIndex() < 0)
-            form_.ComboBox302->SetItemIndex(0);
-        form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
-        const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
-        form_.FillForeignProducts(exchange.GetId());
-        const int index = form_.ComboBox302->IndexOf(form_.FForeignFuturesTab->LastForeignProductText);
-        if (index >= 0) {
-            form_.ComboBox302->SetItemIndex(index);
-        } else {
-            form_.ComboBox302->SetItemIndex(0);
-            form_.ComboBox302Change(form_.ComboBox302);
-        }
-    }
+    form_.FForeignFuturesTab->RelistProducts();
 }
 
 void TOrderProductLists::FillInitialMonthLists()
 {
     FillDerivativeMonths(false);
-    form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
+    form_.FOptionTab->ComplexProductChanged();
 }
 
 void TOrderProductLists::ListContractMonths(const std::vector<records::SymbolRecord*>& contracts, TComboBox* months,
@@ -385,24 +324,19 @@ void TOrderProductLists::AnnounceOptionContract(int rememberedIndex)
     // Linked windows hear of the contract now shown: it is composed from the new month and
     // strike first, since the month's Tag still holds the contract composed before.
     if (form_.CfgCover->GetSync() && form_.FSync->SyncDepth == 0) {
-        const std::intptr_t before = form_.ComboBox212->Tag();
-        std::string code;
-        const bool composed = form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code,
-                                                        form_.FOptionTab->Side, form_.ComboBox213);
-        auto* symbol = composed ? reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag()) : nullptr;
-        const bool changed = form_.ComboBox213->ItemIndex() != rememberedIndex || form_.ComboBox212->Tag() != before;
-        if (symbol && changed && form_.FSync->SyncOut) {
+        records::SymbolRecord* symbol = form_.FOptionTab->ComposeChangedContract(rememberedIndex);
+        if (symbol && form_.FSync->SyncOut) {
             form_.FSync->SyncOut->ClearData();
             form_.FSync->SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
             form_.FSync->SyncOut->Broadcast();
             // For those who follow the trace: the contract the linked windows were told.
-            ::OutputDebugString(("[TTAccountForm] linked contract " + form_.ComboBox212->Text() + " " +
-                                 form_.ComboBox213->Text() + " " + std::string(records::FieldView(symbol->Key.sno)))
+            ::OutputDebugString(("[TTAccountForm] linked contract " + form_.FOptionTab->MonthAndStrikeText() + " " +
+                                 std::string(records::FieldView(symbol->Key.sno)))
                                     .c_str());
         }
     }
     if (form_.FOptionTab->ClearedFlag)
         form_.FOptionTab->ContractChosenFlag = true;
-    form_.SetDefaultQuantity(form_.Edit201);
+    form_.FOptionTab->PutDefaultQuantity();
     form_.FSync->SymbolChanged();
 }

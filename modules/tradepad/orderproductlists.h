@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class COrderCfgTypeCover;
@@ -26,7 +27,6 @@ class TOrderFormSync;
 namespace orderpanels {
 class TStockTab;
 } // namespace orderpanels
-struct TAG_RECOMMANDINFO;
 struct TCodeRow;
 
 namespace orderpanels {
@@ -39,6 +39,9 @@ struct ProductRecord;
 struct SymbolRecord;
 struct TExchCateData;
 } // namespace records
+
+// A list's items: each one's text and object.
+using TListRows = std::vector<std::pair<std::string, void*>>;
 
 // What the item lists reach of their form, under the form's own names. The controls and the data
 // are the form's members, read when used (the form makes its controls after the lists); the
@@ -53,50 +56,26 @@ struct TOrderProductListLinks {
     TComboBox* const& FutConditionBox;
     TComboBox* const& FutOpenCloseBox;
     const std::unique_ptr<TOrderFormCombos>& FCombos;
-    // The emerging tab's recommended brokers, the items of the holder box.
-    std::function<std::vector<std::unique_ptr<TAG_RECOMMANDINFO>>&()> RecommendInfos;
+    // The emerging tab's lot kinds (when given), sides and recommended brokers listed.
+    std::function<void(const TListRows* lotKinds, const TListRows& sides, const std::vector<std::string>& brokers)>
+        ListEmergingChoices;
+    // The foreign option tab's open/close boxes shown or hidden and given the rows; their first
+    // rows chosen.
+    std::function<void(bool shown, const TListRows& rows)> ListForeignOptionOpenClose;
+    std::function<void()> SelectForeignOptionOpenClose;
     const std::unique_ptr<orderpanels::TForeignFuturesTab>& FForeignFuturesTab;
     const std::unique_ptr<TFuturesTab>& FFuturesTab;
     const std::unique_ptr<TOptionTab>& FOptionTab;
-    // The quantity edits' default quantity of an edit.
-    std::function<void(TEdit* edit)> SetDefaultQuantity;
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
-    // The symbol resolver's option contract composed into code.
-    std::function<bool(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
-                       TComboBox* strike)>
-        ComposeOptionSymbol;
     const std::unique_ptr<TOrderFormSync>& FSync;
-    // The foreign lists' products of an exchange category (from the exchange categories) and their
-    // product change.
-    std::function<bool(std::int32_t categoryId)> FillForeignProducts;
-    std::function<void(TComponent* sender)> ComboBox302Change;
 
-    TComboBox* const& ComboBox002;
-    TComboBox* const& ComboBox003;
     TComboBox* const& ComboBox102;
     TComboBox* const& ComboBox102B;
     TComboBox* const& ComboBox103;
-    TComboBox* const& ComboBox105;
-    TComboBox* const& ComboBox105B;
-    TComboBox* const& ComboBox107B;
     TComboBox* const& ComboBox200;
-    TComboBox* const& ComboBox202;
     TComboBox* const& ComboBox212;
     TComboBox* const& ComboBox213;
-    TComboBox* const& ComboBox299;
-    TComboBox* const& ComboBox300;
-    TComboBox* const& ComboBox302;
-    TComboBox* const& ComboBox500;
-    TComboBox* const& ComboBox501;
-    TComboBox* const& ComboBox502;
-    TComboBox* const& ComboBox599;
     TComboBox* const& ComboBoxPacket;
-    TEdit* const& Edit201;
-    TComboBox* const& cbbBS1;
-    TComboBox* const& cbbHolder1;
-    TComboBox* const& cbbShare1;
-    TComboBox* const& cbx602;
-    TComboBox* const& cbx702;
 };
 
 // The month and strike lists are the shared ones over the order form's contract sources.

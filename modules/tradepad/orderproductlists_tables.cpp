@@ -41,6 +41,16 @@ void* RowObject(const TCodeRow* row)
     return const_cast<TCodeRow*>(row);
 }
 
+// The rows of a table that pass the filter, each with its row as item object.
+TListRows ProductListTableRows(const TCodeRow* table, const std::function<bool(int row)>& filter)
+{
+    TListRows rows;
+    for (int i = 0; table[i].Code[0] != '\0'; ++i)
+        if (!filter || filter(i))
+            rows.emplace_back(table[i].Name, RowObject(&table[i]));
+    return rows;
+}
+
 } // namespace
 
 void TOrderProductLists::ApplyTableNames()
@@ -112,9 +122,7 @@ void TOrderProductLists::SelectConfiguredRow(TComboBox* combo, const TCodeRow* r
 
 void TOrderProductLists::FillStockTradingModes()
 {
-    FillFromTable(form_.ComboBox002, StockTradingModeTable, nullptr);
-    form_.ComboBox002->SetItemIndex(0);
-    form_.FStockTab->FillStockTradeTypes(nullptr);
+    form_.FStockTab->ListSessions(ProductListTableRows(StockTradingModeTable, nullptr));
 }
 
 void TOrderProductLists::FillEmergingLists()
@@ -122,49 +130,43 @@ void TOrderProductLists::FillEmergingLists()
     const std::int32_t mode = form_.CfgCover->GetNTCMode();
     if (mode == 0)
         return;
-    if (mode == 1) {
-        FillFromTable(form_.cbbShare1, EmergingLotKindTable, nullptr);
-        form_.cbbShare1->SetItemIndex(0);
-    }
-    FillFromTable(form_.cbbBS1, EmergingSideTable, nullptr);
-    form_.cbbBS1->SetItemIndex(0);
-    form_.cbbHolder1->Clear();
-    form_.RecommendInfos().clear();
-    for (int i = 0; RecommendedBrokerTable[i].Code[0] != '\0'; ++i) {
-        form_.RecommendInfos().push_back(std::make_unique<TAG_RECOMMANDINFO>());
-        form_.cbbHolder1->AddItem(RecommendedBrokerTable[i].Name, form_.RecommendInfos().back().get());
-    }
-    form_.cbbHolder1->SetItemIndex(0);
+    const TListRows lotKinds = ProductListTableRows(EmergingLotKindTable, nullptr);
+    std::vector<std::string> brokers;
+    for (int i = 0; RecommendedBrokerTable[i].Code[0] != '\0'; ++i)
+        brokers.emplace_back(RecommendedBrokerTable[i].Name);
+    form_.ListEmergingChoices(mode == 1 ? &lotKinds : nullptr, ProductListTableRows(EmergingSideTable, nullptr),
+                              brokers);
 }
 
 void TOrderProductLists::FillOptionStrategies()
 {
-    form_.ComboBox501->Clear();
     TOptStrategy strategy(0);
     strategy.LoadNames();
+    // The sixth group's name leads the list, without a row.
+    TListRows kinds;
+    std::string leading;
     for (int group = 1; group <= 6; ++group) {
         const std::string name = strategy.GetSubName(group);
         if (group == 6) {
-            form_.ComboBox501->InsertItem(0, name);
+            leading = name;
             continue;
         }
         for (int i = 0; OptionStrategyTable[i].Code[0] != '\0'; ++i)
             if (name == OptionStrategyTable[i].Name) {
-                form_.ComboBox501->AddItem(name, RowObject(&OptionStrategyTable[i]));
+                kinds.emplace_back(name, RowObject(&OptionStrategyTable[i]));
                 break;
             }
     }
-    if (form_.ComboBox501->ItemCount() > 0)
-        form_.ComboBox501->SetItemIndex(0);
-    for (int i = 0; i < form_.ComboBox501->ItemCount(); ++i) {
-        const auto* row = static_cast<const TCodeRow*>(form_.ComboBox501->ItemObject(i));
+    form_.FOptionTab->ListStrategyKinds(kinds, &leading);
+    for (const auto& [name, object] : kinds) {
+        const auto* row = static_cast<const TCodeRow*>(object);
         if (!row)
             continue;
         const auto types = StrategyTypeTable.find(std::atoi(row->Code));
         if (types != StrategyTypeTable.end())
             form_.FOptionTab->StrategyTypes[types->first] = types->second;
     }
-    form_.FOptionTab->FComplexOptionPanel->KindChanged(form_.ComboBox501);
+    form_.FOptionTab->StrategyKindChanged();
 }
 
 const TCodeRow* TOrderProductLists::OptionStrategyRows()
@@ -192,17 +194,15 @@ void TOrderProductLists::FillOpenCloseAndConditionLists()
         form_.FutConditionBox->SetItemIndex(0);
 
     const bool showOpenClose = form_.CfgCover->GetShowOCTPO();
-    for (TComboBox* combo : {form_.ComboBox202, form_.ComboBox502, form_.cbx602, form_.cbx702}) {
-        combo->SetVisible(showOpenClose);
-        FillFromTable(combo, OptionOpenCloseCodes, [this](int row) { return form_.CfgCover->TestOptStoreType(row); });
-    }
+    const TListRows optionRows =
+        ProductListTableRows(OptionOpenCloseCodes, [this](int row) { return form_.CfgCover->TestOptStoreType(row); });
+    form_.FOptionTab->ListOpenCloseRows(showOpenClose, optionRows);
+    form_.ListForeignOptionOpenClose(showOpenClose, optionRows);
     const TOpenCloseRow* optDefault = form_.CfgCover->GetDefaultOptStoreType();
-    SelectConfiguredRow(form_.ComboBox202, optDefault ? optDefault->Name : nullptr);
     const TOpenCloseRow* cxDefault = form_.CfgCover->GetDefaultOptCxStoreType();
-    SelectConfiguredRow(form_.ComboBox502, cxDefault ? cxDefault->Name : nullptr);
-    for (TComboBox* combo : {form_.cbx602, form_.cbx702})
-        if (combo->ItemCount() > 0)
-            combo->SetItemIndex(0);
+    form_.FOptionTab->SelectOpenCloseRows(optDefault ? optDefault->Name : nullptr,
+                                          cxDefault ? cxDefault->Name : nullptr);
+    form_.SelectForeignOptionOpenClose();
 }
 
 void TOrderProductLists::FillPacketLetters()

@@ -8,6 +8,7 @@
 // What the order form's links ask of the tab: foreignfuturestab_links.cpp.
 // What the order form's side buttons and condition bar ask of the tab: foreignfuturestab_sides.cpp.
 // What the order form's symbol resolver and margin trial ask of the tab: foreignfuturestab_symbols.cpp.
+// What the order form's accounts and product lists ask of the tab: foreignfuturestab_lists.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/foreignpanel.h"
@@ -264,6 +265,13 @@ public:
     bool PriceTableSource(std::intptr_t kind,
                           const std::function<bool(TComboBox* contract, std::string& code)>& resolve,
                           TPriceTableSource& source);
+
+    // What the order form's product lists ask of the tab.
+    // The product shown kept (LastForeignProductText) before the lists are rebuilt; after, the
+    // chosen (else first) exchange's products listed again and the kept product chosen (else the
+    // first, its change run).
+    void KeepProductText();
+    void RelistProducts();
 
 private:
     TForeignFuturesTabLinks form_;

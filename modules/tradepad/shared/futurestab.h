@@ -7,6 +7,7 @@
 // What the order form's links ask of the tab: futurestab_links.cpp.
 // What the order form's side buttons and condition bar ask of the tab: futurestab_sides.cpp.
 // What the order form's symbol resolver and margin trial ask of the tab: futurestab_margin.cpp, futurestab_symbols.cpp.
+// What the order form's accounts and product lists ask of the tab: futurestab_accounts.cpp, futurestab_lists.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -319,6 +320,28 @@ public:
     bool PriceTableSource(orderpanels::TPriceTableSource& source);
     // Whether the kind box of the layout the set-up shows lists a row of that code.
     bool ListsKindRow(const char* code) const;
+
+    // What the order form's accounts ask of the tab.
+    // The contracts the boxes of both layouts resolved to (their Tags) forgotten with the order
+    // link's records.
+    void ForgetContractRecords();
+
+    // What the order form's product lists ask of the tab.
+    // A rebuild of the product lists starts: the order kind's name and the group of the layout
+    // shown and layout B's product chosen; layout A's box keeps only its contracts, the chosen
+    // one (its Tag) chosen again.
+    struct TProductRebuildStart {
+        std::string OrderKind;
+        int Group = -1;
+        records::ProductRecord* Previous = nullptr;
+    };
+    TProductRebuildStart StartProductRebuild(bool layoutB);
+    // Layout B's products emptied, its month record (the Tag) with them.
+    void ClearRebuiltProducts();
+    // Layout B's products listed, and the one chosen before chosen again, else the first (its
+    // change run).
+    void ListRebuiltProducts(const std::vector<void*>& products, const std::string& separator);
+    void SelectRebuiltProduct(records::ProductRecord* previous);
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

@@ -6,6 +6,7 @@
 // What the order form's links ask of the tab: optiontab_links.cpp.
 // What the order form's side buttons and condition bar ask of the tab: optiontab_sides.cpp.
 // What the order form's symbol resolver and margin trial ask of the tab: optiontab_margin.cpp, optiontab_symbols.cpp.
+// What the order form's accounts and product lists ask of the tab: optiontab_accounts.cpp, optiontab_batch.cpp, optiontab_lists.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -390,6 +391,50 @@ public:
     // The ticket library's symbol list of the chosen option product beside the anchor.
     void OpenProductPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
                            std::int32_t status);
+
+    // What the order form's accounts ask of the tab.
+    // The side button of a handed-over side pressed: letter the contract's call/put letter, side
+    // 0 buy, 1 sell (or, with sideIndex, 0 to 3 of the four sides).
+    void PressOptionSideButton(char letter, std::int32_t side, bool sideIndex);
+    // The simple panel shown for a strategy: the stored side's button pressed again and the
+    // product's change run.
+    void RefreshSimplePanelSide();
+    // A linked window's option strategy (a TLinkedOptionStrategy) put into the complex panel's
+    // boxes or the simple panel's one leg; a box without the strategy's item ends with what was set
+    // so far.
+    void ApplyComplexStrategy(void* block);
+    void ApplySimpleStrategy(void* block);
+
+    // What the order form's batch add asks of the tab.
+    // The shown panel's (complex or simple) product box has a product chosen.
+    bool HasChosenProduct() const;
+
+    // What the order form's product lists ask of the tab.
+    // The complex panel's strategy kinds listed (leading, when given, inserted first without a
+    // row), the first chosen; the kind's change run.
+    void ListStrategyKinds(const std::vector<std::pair<std::string, void*>>& kinds, const std::string* leading);
+    void StrategyKindChanged();
+    // Both panels' open/close boxes shown or hidden and given the rows; then the rows of those
+    // names chosen (else the first).
+    void ListOpenCloseRows(bool shown, const std::vector<std::pair<std::string, void*>>& rows);
+    void SelectOpenCloseRows(const char* simple, const char* complex);
+    // A rebuild of the product lists: the products chosen before (simple, complex) with the boxes
+    // emptied, the panels' product groups (simple, complex), the products listed, and the products
+    // chosen before chosen again (the simple product's change always run, the complex one's for a
+    // new choice).
+    std::pair<void*, void*> StartProductRebuild();
+    std::pair<int, int> ProductGroups() const;
+    void ListRebuiltProducts(const TItemList& complex, const TItemList& simple, const std::string& separator);
+    void SelectRebuiltProducts(void* simple, void* complex);
+    // The strikes of the simple panel's product, and the complex product's change.
+    void RefreshProductStrikes();
+    void ComplexProductChanged();
+    // After the month's change: the contract now shown composed quietly from the new month and
+    // strike, returned when it differs from the one before (the strike's index or the month's
+    // contract), else null; the month and strike texts; the default quantity.
+    records::SymbolRecord* ComposeChangedContract(int rememberedIndex);
+    std::string MonthAndStrikeText() const;
+    void PutDefaultQuantity();
 
 private:
     // The clear button's masks of the complex and the simple panel.

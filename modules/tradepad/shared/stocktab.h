@@ -6,6 +6,7 @@
 // through those. What the order form's keys ask of the tab is stocktab_keys.cpp.
 // What the order form's side buttons and condition bar ask of the tab: stocktab_sides.cpp, stocktab_emerging.cpp.
 // What the order form's symbol resolver and margin trial ask of the tab: stocktab_symbols.cpp.
+// What the order form's accounts and product lists ask of the tab: stocktab_accounts.cpp, stocktab_batch.cpp, stocktab_lists.cpp.
 #pragma once
 
 #include "modules/tradepad/shared/producttab.h"
@@ -351,6 +352,31 @@ public:
     void FocusSymbolEntry();
     // The quantity edit focused with its text selected, the selection's length kept.
     void FocusQuantitySelected();
+
+    // What the order form's accounts ask of the tab.
+    // The order symbol the symbol box resolved to (its Tag), null for none; forgotten when the
+    // order link's records go.
+    records::SymbolRecord* ChosenStockSymbol() const;
+    void ForgetStockSymbol();
+    // After the order link came back, a typed code whose symbol went with the drop looked up
+    // again as leaving the box does, when the link knows it (so that no question comes up).
+    void LookUpTypedSymbolAgain();
+
+    // What the order form's batch add asks of the tab.
+    // The symbol box's and the price edit's texts as they stand.
+    std::string SymbolEntryText() const;
+    std::string PriceEntryText() const;
+    // The code of the session chosen, as its list row names it (empty for none).
+    std::string SessionRowCode() const;
+    // The symbol box given text and resolved for the session letter; a text that resolves to no
+    // symbol is emptied again (false). The box emptied for the next one.
+    bool ResolveSymbolText(const std::string& text, char session);
+    void EmptySymbolEntry();
+
+    // What the order form's product lists ask of the tab.
+    // The session box given its rows (text and row object), the first chosen, and the trade
+    // methods listed for no account.
+    void ListSessions(const std::vector<std::pair<std::string, void*>>& rows);
 
 private:
     std::string TextOr(std::int32_t number, const char* fallback) const;

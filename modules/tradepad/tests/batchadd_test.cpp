@@ -3,6 +3,8 @@
 // accounts it is meant for; and the combo services of the same Part: the product and condition
 // rows as their open lists paint them, the market-price rule and the selection reset.
 #include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/tabpages.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/productlists.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -210,6 +213,49 @@ TEST_F(TradePadBatchAdd, AFuturesOrderReachesTheBatchWindowWithItsAccounts)
     // The panel is not cleared and nothing went to the order server.
     EXPECT_EQ(form->FutPriceEdit->Text(), "17000");
     EXPECT_TRUE(server_.NewOrders("TXFH4").empty());
+}
+
+// A securities account beside the futures one, for the stock tab's batch orders.
+class TradePadStockBatchAdd : public TradePadBatchAddFixture {
+protected:
+    void LogIn() override { LogInAccount('F', "1111111", {AccountOf('T', "2222222"), AccountOf('F', "1111111")}); }
+};
+
+// With the batch words the stock symbol goes to the batch window as typed, resolved for the
+// session chosen, and the symbol box is emptied for the next one.
+TEST_F(TradePadStockBatchAdd, WithTheBatchWordsTheSymbolGoesAsTypedAndItsBoxIsEmptied)
+{
+    Store("VenderProperty", "ShowVKNBatchMode", "1");
+    TTAccountForm* form = Open(true);
+    padtest::EnablePanels(form);
+    form->FAccounts->ReloadAccountLists();
+    for (int i = 0; i < form->ComboBox1->ItemCount(); ++i) {
+        const auto* pair = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(i));
+        if (pair && records::FieldString(pair->AccountNo) == "2222222")
+            form->ComboBox1->SetItemIndex(i);
+    }
+    form->FAccounts->ComboBox1Change(form->ComboBox1);
+    form->PageControl1->SetActivePage(form->TabSheet1);
+    ASSERT_EQ(form->ActivePageNumber(), 0);
+    form->FTabPages->PageControl1Change(form->PageControl1);
+    form->Panel4->SetEnabled(true);
+    form->PanelStock->SetEnabled(true);
+    SelectRow(form->ComboBox002, "C");
+    form->ComboBox003->SetItemIndex(0);
+    form->ComboBox005->SetItemIndex(0);
+    form->FStockTab->Side = 0;
+    form->ComboBox004->SetText("2330");
+    form->Edit001->SetText("2");
+    form->Edit002->SetText("600");
+    form->BtnOrder->SetVisible(true);
+    MessageBoxRecorder boxes(IDOK);
+    form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    ASSERT_EQ(window_->Taken.size(), 1u);
+    EXPECT_EQ(window_->Taken[0].symbol, "2330");
+    EXPECT_EQ(window_->Taken[0].price, " 600");
+    EXPECT_EQ(form->ComboBox004->Text(), "");
+    EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
 }
 
 TEST_F(TradePadBatchAdd, RefusalsAddNothing)

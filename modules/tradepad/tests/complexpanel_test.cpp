@@ -553,7 +553,7 @@ TEST_F(TradePadComplexStrategies, TheSymbolsLetterAndSidePressTheOptionButton)
     TBitBtn* const buttons[] = {form->SpeedButton16, form->SpeedButton17, form->SpeedButton18, form->SpeedButton19};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.Letter) + " " + std::to_string(c.Side));
-        form->FAccounts->OptionSides.PressOptionSideButton(c.Letter, c.Side, c.SideIndex);
+        form->FOptionTab->PressOptionSideButton(c.Letter, c.Side, c.SideIndex);
         EXPECT_EQ(form->FOptionTab->Side, buttons[c.Button]->Tag());
     }
 }
