@@ -1075,8 +1075,7 @@ TForeignTabLinks TTAccountForm::ForeignTabLinks()
         .spbtnBC = spbtnBC,
         .spbtnBP = spbtnBP,
         .spbtnSC = spbtnSC,
-        .spbtnSP = spbtnSP};
-
+        .spbtnSP = spbtnSP,
         .cbx702 = cbx702};
 }
 

@@ -80,7 +80,7 @@ void TOrderFormBatch::BtnBulkTicketClick(TComponent*)
         ResolvePriceKeyword(form_.FStockTab->ChosenStockSymbol(), stockPrice, price);
         if (!price.empty())
             ticket->Price = records::CodePageText(plat::Utf8ToCp950(price));
-        form_.FStockTab->EmptySymbolEntry();
+        form_.FStockTab->EmptySymbolText();
     }
     form_.EnsureBookKeep();
     form_.BookKeepLink->ShiftPointRecoveryA(ticket.get());

@@ -201,7 +201,7 @@ const TKeyTable& LeftTable()
              f.FOptionTab->FocusSimplePrice();
              f.FKeys->NextControl(true);
          }},
-        {"ComboBox300", [](F& f, TComponent*) { f.FKeys->NextControl(f.FForeignFuturesTab->FocusPriceEntry()); }},
+        {"ComboBox300", [](F& f, TComponent*) { f.FKeys->NextControl(f.FForeignFuturesTab->FocusFractionOrPrice()); }},
     };
     return table;
 }

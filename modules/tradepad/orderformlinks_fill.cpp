@@ -324,7 +324,7 @@ bool FillForeignFuture(TOrderFormLinksForm& f, TFillContext& c)
         f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     if (f.PanelIntFut->Enabled() && f.Window->Visible())
-        c.focus = [&f] { f.FForeignFuturesTab->FocusPriceEntry(); };
+        c.focus = [&f] { f.FForeignFuturesTab->FocusPriceEdit(); };
     f.NotifyOwnerCaption(4);
     return true;
 }

@@ -212,7 +212,7 @@ public:
     bool PriceHasFraction() const;
     // Left out of the exchange: the price's fraction, else the price, takes the focus; false when
     // neither shows.
-    bool FocusPriceEntry();
+    bool FocusFractionOrPrice();
     // The range-market word into the price, and into the stop price when it shows.
     void PutRangeMarketWord();
     // A side key (F1 buy, F7 sell): the side buttons checked, the side taken as its button's
@@ -230,7 +230,7 @@ public:
     // The contract found taken: its box's Tag, the stop price emptied.
     void TakeLinkedContract(records::SymbolRecord* order);
     // The price edit takes the focus.
-    void FocusPriceEntry();
+    void FocusPriceEdit();
     // A linked window's prepared order's contract, listed or found through its product, into the
     // contract box's Tag; without one the quantity 1 and no prices, and false.
     bool SelectLinkedOrderContract(records::SymbolRecord* symbol);

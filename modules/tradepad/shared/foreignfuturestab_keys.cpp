@@ -51,7 +51,7 @@ bool TForeignFuturesTab::PriceHasFraction() const
     return !form_.Edit305->isHidden();
 }
 
-bool TForeignFuturesTab::FocusPriceEntry()
+bool TForeignFuturesTab::FocusFractionOrPrice()
 {
     if (!form_.Edit305->isHidden())
         form_.Edit305->SetFocus();

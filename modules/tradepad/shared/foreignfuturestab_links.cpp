@@ -65,7 +65,7 @@ void TForeignFuturesTab::TakeLinkedContract(records::SymbolRecord* order)
     form_.Edit304->SetText(std::string());
 }
 
-void TForeignFuturesTab::FocusPriceEntry()
+void TForeignFuturesTab::FocusPriceEdit()
 {
     form_.Edit303->setFocus(Qt::OtherFocusReason);
 }

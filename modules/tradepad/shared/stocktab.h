@@ -371,7 +371,7 @@ public:
     // The symbol box given text and resolved for the session letter; a text that resolves to no
     // symbol is emptied again (false). The box emptied for the next one.
     bool ResolveSymbolText(const std::string& text, char session);
-    void EmptySymbolEntry();
+    void EmptySymbolText();
 
     // What the order form's product lists ask of the tab.
     // The session box given its rows (text and row object), the first chosen, and the trade

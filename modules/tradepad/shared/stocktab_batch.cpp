@@ -36,7 +36,7 @@ bool TStockTab::ResolveSymbolText(const std::string& text, char session)
     return false;
 }
 
-void TStockTab::EmptySymbolEntry()
+void TStockTab::EmptySymbolText()
 {
     Controls().Symbol->SetText(std::string());
 }

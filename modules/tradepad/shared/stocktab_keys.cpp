@@ -102,8 +102,8 @@ void TStockTab::StepOutOfQuantity(std::unique_ptr<TOrderConfigInterface>& config
                                   std::function<bool(std::string& text)> check, std::function<void(bool forward)> next)
 {
     // The session box stands as the trade type: its row 0 is the regular session.
-    TStockQuantityStep step({tab_.Panel.Symbol, tab_.Panel.Quantity, tab_.Panel.Session, config, std::move(check),
-                             std::move(next)});
+    TStockQuantityStep step(
+        {tab_.Panel.Symbol, tab_.Panel.Quantity, tab_.Panel.Session, config, std::move(check), std::move(next)});
     step.StockQuantityStep();
 }
 
