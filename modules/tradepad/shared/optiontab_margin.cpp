@@ -34,6 +34,18 @@ records::SymbolRecord* TOptionTab::ComposeMarginContract()
     return reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag());
 }
 
+namespace {
+
+// A leg's side as its order sends it: the chosen row's code. The lists do not all start with the
+// buy row (the time spread's first leg lists "賣" first), so the row's place does not tell it.
+bool MarginLegSells(const TComboBox* sides)
+{
+    const auto* row = static_cast<const TOpenCloseRow*>(sides->SelectedObject());
+    return row ? row->Code[0] == 'S' : sides->ItemIndex() != 0;
+}
+
+} // namespace
+
 bool TOptionTab::ComposeMarginLegs(TMarginLegs& legs)
 {
     const auto* row = static_cast<const TOpenCloseRow*>(form_.ComboBox501->SelectedObject());
@@ -81,7 +93,7 @@ bool TOptionTab::ComposeMarginLegs(TMarginLegs& legs)
     legs.Type = type;
     legs.First = first;
     legs.Second = second;
-    legs.FirstSells = form_.ComboBox511->ItemIndex() != 0;
-    legs.SecondSells = form_.ComboBox521->ItemIndex() != 0;
+    legs.FirstSells = MarginLegSells(form_.ComboBox511);
+    legs.SecondSells = MarginLegSells(form_.ComboBox521);
     return true;
 }

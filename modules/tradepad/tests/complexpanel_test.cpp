@@ -873,6 +873,9 @@ TEST_F(TradePadMarginTrial, EachComboTypePricesTheOrdersTwoLegs)
         ASSERT_TRUE(legs.First && legs.Second);
         EXPECT_EQ(records::FieldString(legs.First->Key.sno), std::string(record.SymbolCode));
         EXPECT_EQ(records::FieldString(legs.Second->Key.sno), std::string(record.LegSymbol));
+        // Each leg priced on the side its order sends.
+        EXPECT_EQ(legs.FirstSells, record.Side[0] == 'S') << record.Side;
+        EXPECT_EQ(legs.SecondSells, record.LegSide[0] == 'S') << record.LegSide;
     }
     // A strategy box without a chosen type prices nothing.
     form->ComboBox501->SetItemIndex(-1);
