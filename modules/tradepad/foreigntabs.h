@@ -1,6 +1,7 @@
 // The order form's foreign option tab as a product tab: it composes its orders through its shared
 // panel and keeps its side. Its lists and handlers are the foreign option panel's; the foreign
-// futures tab is the shared one (orderpanels::TForeignFuturesTab).
+// futures tab is the shared one (orderpanels::TForeignFuturesTab). What the order form's keys ask
+// of the tab is foreigntabs_keys.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -14,6 +15,7 @@
 #include <utility>
 
 class TComboBox;
+class TComponent;
 class TEdit;
 class TUpDown;
 
@@ -69,6 +71,11 @@ public:
     std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices;
 
     std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
+
+    // What the order form's keys ask of the tab.
+    // Enter in the price sends the order.
+    bool PanelKey(TComponent* sender, const orderpanels::TPanelKey& key) override;
+    bool IsPriceEntry(const TComponent* control) const;
 
 private:
     TForeignTabLinks form_;

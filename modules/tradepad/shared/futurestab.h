@@ -254,6 +254,9 @@ public:
     void MarketWordTyped(const std::string& name);
     // The buy or the sell button of the layout shown pressed.
     void PressSideButton(bool buy);
+    // The panels' own keys: Enter or Right in a price sends the order, Enter in a quantity steps
+    // out of it.
+    bool PanelKey(TComponent* sender, const orderpanels::TPanelKey& key) override;
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

@@ -298,6 +298,9 @@ public:
     bool PutMarketWordFor(const std::string& name);
     // Left out of the product: the simple panel's price takes the focus.
     void FocusSimplePrice();
+    // The panels' own keys: Enter or Right in a price sends the order, Enter in a quantity steps
+    // out of it and on the simple/complex switch takes it, Left out of the product.
+    bool PanelKey(TComponent* sender, const orderpanels::TPanelKey& key) override;
 
 private:
     // The clear button's masks of the complex and the simple panel.

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QWidget;
+class TComponent;
 class TEdit;
 
 namespace records {
@@ -21,6 +22,7 @@ struct TSymbolKey;
 namespace orderpanels {
 
 struct TKeyWalk;
+struct TPanelKey;
 
 class TProductTab {
 public:
@@ -82,6 +84,14 @@ public:
     }
     // From the account box to the tab's side entry (none: the focus stays).
     virtual void FocusSideEntry() { }
+    // The panels' own Enter, Right or Left in sender: when it is one of the tab's entries, its
+    // step run and true; false leaves the key to the window's next control.
+    virtual bool PanelKey(TComponent* sender, const TPanelKey& key)
+    {
+        (void)sender;
+        (void)key;
+        return false;
+    }
 };
 
 } // namespace orderpanels

@@ -102,8 +102,8 @@ void TStockTab::StepOutOfQuantity(std::unique_ptr<TOrderConfigInterface>& config
                                   std::function<bool(std::string& text)> check, std::function<void(bool forward)> next)
 {
     // The session box stands as the trade type: its row 0 is the regular session.
-    TStockQuantityStep step({tab_.Panel.Symbol, tab_.Panel.Quantity, tab_.Panel.Session, config, std::move(check),
-                             std::move(next)});
+    TStockQuantityStep step(
+        {tab_.Panel.Symbol, tab_.Panel.Quantity, tab_.Panel.Session, config, std::move(check), std::move(next)});
     step.StockQuantityStep();
 }
 
@@ -193,6 +193,45 @@ void TStockTab::ShortCutKey(const QWidget* active, WORD key, bool& handled, cons
 void TStockTab::PressSideButton(bool buy)
 {
     (buy ? tab_.KVSpeedButton3 : tab_.KVSpeedButton4)->Click();
+}
+
+} // namespace orderpanels
+
+namespace orderpanels {
+
+bool TStockTab::PanelKey(TComponent* sender, const TPanelKey& key)
+{
+    const TStockControls& c = tab_.Panel;
+    if (key.Left())
+        return false;
+    if (sender == c.Price) {
+        // On to the condition when it is asked last, else the order.
+        if (ConditionUsable() && key.ConditionLast) {
+            if (key.ConditionMouseOnly)
+                key.Order(sender);
+            else
+                key.NextControl(true);
+        } else {
+            key.Order(sender);
+        }
+        return true;
+    }
+    if (sender == c.Condition) {
+        key.ConditionLast ? key.Order(sender) : key.NextControl(true);
+        return true;
+    }
+    if (sender == c.Quantity) {
+        if (key.Enter() || HasEnteredSymbol())
+            key.StockQuantityStep();
+        else
+            key.NextControl(true);
+        return true;
+    }
+    if (key.Enter() && (sender == tab_.KVSpeedButton3 || sender == tab_.KVSpeedButton4)) {
+        KVSpeedButton3Click(sender);
+        return true;
+    }
+    return false;
 }
 
 } // namespace orderpanels
