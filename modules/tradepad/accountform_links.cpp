@@ -190,6 +190,16 @@ TOrderFormKeyLinks TTAccountForm::OrderFormKeyLinks()
                     FEmergingTab->FocusSideEntry();
             },
         .EmergingChooseSide = [this](bool buy) { FEmergingTab->ChooseSide(buy); },
+        .EmergingPanelKey =
+            [this](TComponent* sender, const orderpanels::TPanelKey& key) {
+                return FEmergingTab && FEmergingTab->PanelKey(sender, key);
+            },
+        .ForeignOptionPanelKey =
+            [this](TComponent* sender, const orderpanels::TPanelKey& key) {
+                return FForeignOptionTab && FForeignOptionTab->PanelKey(sender, key);
+            },
+        .ForeignOptionPriceEntry =
+            [this](const TComponent* control) { return FForeignOptionTab && FForeignOptionTab->IsPriceEntry(control); },
         .ShowPriceTable = [this](std::intptr_t kind, bool show,
                                  bool pickUp) { FSymbolResolver->ShowPriceTable(kind, show, pickUp); },
         .SpeedButton2Click = [this](TComponent* sender) { FSideButtons->SpeedButton2Click(sender); },
@@ -210,9 +220,7 @@ TOrderFormKeyLinks TTAccountForm::OrderFormKeyLinks()
         .PanelNtcStk = PanelNtcStk,
         .PanelOptComplex = PanelOptComplex,
         .PanelOption = PanelOption,
-        .PanelStock = PanelStock,
-        .RadioButtonComplex = RadioButtonComplex,
-        .RadioButtonSimple = RadioButtonSimple};
+        .PanelStock = PanelStock};
 }
 
 TOrderFormMessageLinks TTAccountForm::OrderFormMessageLinks()

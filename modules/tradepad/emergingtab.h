@@ -157,6 +157,8 @@ public:
     // box by the order set-up's mode.
     bool WalkKey(QWidget* focused, const orderpanels::TKeyWalk& walk) override;
     void FocusSideEntry() override;
+    // Enter or Right in the price or the broker box sends the order.
+    bool PanelKey(TComponent* sender, const orderpanels::TPanelKey& key) override;
     // A side key: the side box on buy or sell, with its change, when it lists that side.
     void ChooseSide(bool buy);
 

@@ -114,3 +114,11 @@ void TEmergingTab::ChooseSide(bool buy)
         cbbBS1Change(form_.cbbBS1);
     }
 }
+
+bool TEmergingTab::PanelKey(TComponent* sender, const orderpanels::TPanelKey& key)
+{
+    if (key.Left() || (sender != form_.edtPrice1 && sender != form_.cbbHolder1))
+        return false;
+    key.Order(sender);
+    return true;
+}

@@ -5,6 +5,7 @@
 // What the order form's side buttons and condition bar ask of the tab: foreigntabs_sides.cpp.
 // What the order form's symbol resolver and margin trial ask of the tab: foreigntabs_symbols.cpp.
 // What the order form's accounts and product lists ask of the tab: foreigntabs_lists.cpp.
+// What the order form's keys ask of the tab: foreigntabs_keys.cpp.
 #pragma once
 
 #include "common/forms/moduleroutines.h"
@@ -21,6 +22,7 @@
 class CBITBTNCOLORHOOK;
 class TBitBtn;
 class TComboBox;
+class TComponent;
 class TEdit;
 class TUpDown;
 
@@ -120,6 +122,11 @@ public:
     // chosen.
     void ListOpenCloseRows(bool shown, const std::vector<std::pair<std::string, void*>>& rows);
     void SelectFirstOpenCloseRows();
+
+    // What the order form's keys ask of the tab.
+    // Enter in the price sends the order.
+    bool PanelKey(TComponent* sender, const orderpanels::TPanelKey& key) override;
+    bool IsPriceEntry(const TComponent* control) const;
 
 private:
     TForeignTabLinks form_;

@@ -30,7 +30,6 @@ class TOrderConfigInterface;
 struct TOrderSetupFlags;
 class TPageControles;
 class TPanel;
-class TRadioButton;
 class TSpeedButton;
 namespace orderpanels {
 class TStockTab;
@@ -42,6 +41,7 @@ namespace orderpanels {
 class TComposeWindow;
 class TForeignFuturesTab;
 struct TKeyWalk;
+struct TPanelKey;
 } // namespace orderpanels
 
 // What the keyboard reaches of its form, under the form's own names. The controls and the data are
@@ -73,6 +73,11 @@ struct TOrderFormKeyLinks {
     std::function<bool(QWidget* focused, const orderpanels::TKeyWalk& walk)> EmergingWalkKey;
     std::function<void()> EmergingFocusSideEntry;
     std::function<void(bool buy)> EmergingChooseSide;
+    // The panels' own keys in the emerging and the foreign option tabs' entries, and the foreign
+    // option price (Down there opens the reference price).
+    std::function<bool(TComponent* sender, const orderpanels::TPanelKey& key)> EmergingPanelKey;
+    std::function<bool(TComponent* sender, const orderpanels::TPanelKey& key)> ForeignOptionPanelKey;
+    std::function<bool(const TComponent* control)> ForeignOptionPriceEntry;
     // The resolver's price table (Up in a price box).
     std::function<void(std::intptr_t kind, bool show, bool pickUp)> ShowPriceTable;
     // The side buttons': the reference-price button (Down in a price box) and a side's colour.
@@ -96,8 +101,6 @@ struct TOrderFormKeyLinks {
     TPanel* const& PanelOptComplex;
     TPanel* const& PanelOption;
     TPanel* const& PanelStock;
-    TRadioButton* const& RadioButtonComplex;
-    TRadioButton* const& RadioButtonSimple;
 };
 
 class TOrderFormKeys {
@@ -130,8 +133,6 @@ public:
     void DerivativeQuantityStep(TEdit* edit, char market);
     // The step out of the stock quantity, checked by the stock panel's rule.
     void StockQuantityStep();
-    // Enter or Right in the stock price: on to the condition when it is asked last, else the order.
-    void StockPriceEnter(TComponent* sender);
 
     // The place the tabs' entering worked out.
     std::int32_t TabPosition = -1;
@@ -149,6 +150,8 @@ private:
     void PressSideButton(std::int32_t side);
     // A price edit of a tab the price table opens from.
     bool IsPriceBox(const TComponent* control) const;
+    // Enter, Right or Left in a tab's entry, run by its tab; false when sender is none of them.
+    bool TabPanelKey(TComponent* sender, WORD key);
     // M: the market word (or the stock limit by the panel's side colour), then the order.
     void HotKeyMarketOrder(TComponent* sender, WORD& key);
 

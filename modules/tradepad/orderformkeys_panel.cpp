@@ -1,8 +1,9 @@
 // The panels' own keys: Enter and the arrows walk the fields and send the order from the last
 // one, Up and Down open the price tables, Backspace empties a fully selected product, M sends a
-// market order and the numeric-pad digits pick rows of the small choice boxes. Each key is a
-// table of actions keyed by the control's name; the stock side buttons' and the stock price's
-// own short cuts come first, from the form's short-cut event.
+// market order and the numeric-pad digits pick rows of the small choice boxes. Enter and the
+// arrows in a tab's entry are its tab's (each tab's PanelKey); the form's own boxes have a table of
+// actions keyed by the control's name; the stock side buttons' and the stock price's own short
+// cuts come first, from the form's short-cut event.
 #include "modules/tradepad/orderformkeys.h"
 
 #include "modules/tradepad/coderow.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/form.h"
 #include "modules/tradepad/shared/foreignfuturestab.h"
 #include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/keywalk.h"
 #include "modules/tradepad/shared/optiontab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -88,104 +90,25 @@ void TOrderFormKeys::StockQuantityStep()
         [this](bool forward) { NextControl(forward); });
 }
 
-void TOrderFormKeys::StockPriceEnter(TComponent* sender)
-{
-    if (form_.FStockTab->ConditionUsable() && form_.OrderSetup.CondMode2On) {
-        if (form_.OrderSetup.CondMode2MouseOnly)
-            form_.BtnOrderClick(sender);
-        else
-            NextControl(true);
-        return;
-    }
-    form_.BtnOrderClick(sender);
-}
-
 namespace {
 
-// The rows Enter and Right share: a price box sends the order (the stock price and the foreign
-// futures price by their own step), the condition box sends it in the conditional mode.
-TKeyTable PriceRows()
-{
-    using F = TOrderFormKeyLinks;
-    const TKeyAction order = [](F& f, TComponent* s) { f.BtnOrderClick(s); };
-    return {
-        {"Edit002", [](F& f, TComponent* s) { f.FKeys->StockPriceEnter(s); }},
-        {"Edit102A", order},
-        {"Edit102B", order},
-        {"Edit202", order},
-        {"Edit305", order},
-        {"Edit502", order},
-        {"edtPrice1", order},
-        {"cbbHolder1", order},
-        {"Edit303",
-         [](F& f, TComponent* s) {
-             if (!f.FForeignFuturesTab->PriceHasFraction())
-                 f.BtnOrderClick(s);
-             else
-                 f.FKeys->NextControl(true);
-         }},
-        {"ComboBox005",
-         [](F& f, TComponent* s) {
-             if (f.OrderSetup.CondMode2On)
-                 f.BtnOrderClick(s);
-             else
-                 f.FKeys->NextControl(true);
-         }},
-    };
-}
-
+// The form's own boxes in the panels' keys; a tab's entries are its tab's.
 const TKeyTable& EnterTable()
 {
     using F = TOrderFormKeyLinks;
-    static const TKeyTable table = [] {
-        TKeyTable rows = PriceRows();
-        rows.insert({
-            {"KVSpeedButton3", [](F& f, TComponent* s) { f.FStockTab->KVSpeedButton3Click(s); }},
-            {"KVSpeedButton4", [](F& f, TComponent* s) { f.FStockTab->KVSpeedButton3Click(s); }},
-            {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
-            {"RadioButton9", [](F& f, TComponent*) { f.FForeignFuturesTab->FocusExchange(); }},
-            {"RadioButton10", [](F& f, TComponent*) { f.FForeignFuturesTab->FocusExchange(); }},
-            {"Edit001", [](F& f, TComponent*) { f.FKeys->StockQuantityStep(); }},
-            // The futures and option quantities: the sender is the edit of that name.
-            {"Edit101A", [](F& f, TComponent* s) { f.FKeys->DerivativeQuantityStep(dynamic_cast<TEdit*>(s), 'T'); }},
-            {"Edit101B", [](F& f, TComponent* s) { f.FKeys->DerivativeQuantityStep(dynamic_cast<TEdit*>(s), 'T'); }},
-            {"Edit201", [](F& f, TComponent* s) { f.FKeys->DerivativeQuantityStep(dynamic_cast<TEdit*>(s), 'O'); }},
-            {"Edit501", [](F& f, TComponent* s) { f.FKeys->DerivativeQuantityStep(dynamic_cast<TEdit*>(s), 'O'); }},
-            {"edt602", [](F& f, TComponent* s) { f.BtnOrderClick(s); }},
-            {"RadioButtonSimple",
-             [](F& f, TComponent*) {
-                 f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
-                 f.FKeys->NextControl(true);
-             }},
-            {"RadioButtonComplex",
-             [](F& f, TComponent*) {
-                 f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonComplex);
-                 f.FKeys->NextControl(true);
-             }},
-        });
-        return rows;
-    }();
+    static const TKeyTable table = {
+        {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
+    };
     return table;
 }
 
 const TKeyTable& RightTable()
 {
     using F = TOrderFormKeyLinks;
-    static const TKeyTable table = [] {
-        TKeyTable rows = PriceRows();
-        rows.insert({
-            {"ComboBox2", [](F& f, TComponent*) { f.ComboBox3->SetFocus(); }},
-            {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
-            {"Edit001",
-             [](F& f, TComponent*) {
-                 if (f.FStockTab->HasEnteredSymbol())
-                     f.FKeys->StockQuantityStep();
-                 else
-                     f.FKeys->NextControl(true);
-             }},
-        });
-        return rows;
-    }();
+    static const TKeyTable table = {
+        {"ComboBox2", [](F& f, TComponent*) { f.ComboBox3->SetFocus(); }},
+        {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
+    };
     return table;
 }
 
@@ -196,17 +119,27 @@ const TKeyTable& LeftTable()
         {"ComboBox2", [](F&, TComponent*) {}},
         {"ComboBox1", [](F& f, TComponent*) { f.PageControl1->setFocus(Qt::OtherFocusReason); }},
         {"ComboBox3", [](F& f, TComponent*) { f.ComboBox2->SetFocus(); }},
-        {"ComboBox200",
-         [](F& f, TComponent*) {
-             f.FOptionTab->FocusSimplePrice();
-             f.FKeys->NextControl(true);
-         }},
-        {"ComboBox300", [](F& f, TComponent*) { f.FKeys->NextControl(f.FForeignFuturesTab->FocusFractionOrPrice()); }},
     };
     return table;
 }
 
 } // namespace
+
+bool TOrderFormKeys::TabPanelKey(TComponent* sender, WORD key)
+{
+    orderpanels::TPanelKey panelKey;
+    using TMove = orderpanels::TKeyWalk::TMove;
+    panelKey.Move = key == VK_RETURN ? TMove::Enter : key == VK_RIGHT ? TMove::Right : TMove::Left;
+    panelKey.ConditionLast = form_.OrderSetup.CondMode2On;
+    panelKey.ConditionMouseOnly = form_.OrderSetup.CondMode2MouseOnly;
+    panelKey.Order = form_.BtnOrderClick;
+    panelKey.NextControl = [this](bool forward) { NextControl(forward); };
+    panelKey.DerivativeQuantityStep = [this](TEdit* edit, char market) { DerivativeQuantityStep(edit, market); };
+    panelKey.StockQuantityStep = [this] { StockQuantityStep(); };
+    return form_.FStockTab->PanelKey(sender, panelKey) || form_.FFuturesTab->PanelKey(sender, panelKey) ||
+        form_.FOptionTab->PanelKey(sender, panelKey) || form_.FForeignFuturesTab->PanelKey(sender, panelKey) ||
+        form_.EmergingPanelKey(sender, panelKey) || form_.ForeignOptionPanelKey(sender, panelKey);
+}
 
 bool TOrderFormKeys::IsPriceBox(const TComponent* control) const
 {
@@ -220,11 +153,12 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
         return;
     const std::string name = sender->Name();
     const auto runTable = [&](const TKeyTable& table, const std::function<void()>& otherwise) {
+        const WORD pressed = key;
         key = 0;
         const auto found = table.find(name);
         if (found != table.end())
             found->second(form_, sender);
-        else
+        else if (!TabPanelKey(sender, pressed))
             otherwise();
     };
     auto* combo = dynamic_cast<TComboBox*>(sender);
@@ -257,7 +191,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
         }
         return;
     case VK_DOWN:
-        if (IsPriceBox(sender) || name == "edt602") {
+        if (IsPriceBox(sender) || form_.ForeignOptionPriceEntry(sender)) {
             key = 0;
             form_.SpeedButton2Click(sender);
         } else if (form_.FStockTab->IsConditionBox(sender) && form_.OrderSetup.CondMode2MouseOnly) {

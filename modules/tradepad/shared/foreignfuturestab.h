@@ -218,6 +218,9 @@ public:
     // A side key (F1 buy, F7 sell): the side buttons checked, the side taken as its button's
     // click takes it when the tab is the active one, else only kept.
     void TakeSideKey(bool buy, bool active);
+    // The panels' own keys: Enter or Right in the price (on to its fraction first) and its
+    // fraction, Enter on a side button, Left out of the exchange.
+    bool PanelKey(TComponent* sender, const TPanelKey& key) override;
 
     // What the order form's links ask of the tab (foreignfuturestab_links.cpp).
     // A linked symbol's contract chosen: its exchange (of the top category, else the first) with

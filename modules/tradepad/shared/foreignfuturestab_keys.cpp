@@ -80,3 +80,32 @@ void TForeignFuturesTab::TakeSideKey(bool buy, bool active)
 }
 
 } // namespace orderpanels
+
+namespace orderpanels {
+
+bool TForeignFuturesTab::PanelKey(TComponent* sender, const TPanelKey& key)
+{
+    const TForeignFuturesTabLinks& f = form_;
+    if (key.Left()) {
+        if (sender != f.ComboBox300)
+            return false;
+        key.NextControl(FocusFractionOrPrice());
+        return true;
+    }
+    if (sender == f.Edit305) {
+        key.Order(sender);
+        return true;
+    }
+    if (sender == f.Edit303) {
+        // A fraction-priced contract goes on to the fraction first.
+        PriceHasFraction() ? key.NextControl(true) : key.Order(sender);
+        return true;
+    }
+    if (key.Enter() && (sender == f.RadioButton9 || sender == f.RadioButton10)) {
+        FocusExchange();
+        return true;
+    }
+    return false;
+}
+
+} // namespace orderpanels

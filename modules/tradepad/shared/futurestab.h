@@ -260,6 +260,9 @@ public:
     void MarketWordTyped(const std::string& name);
     // The buy or the sell button of the layout shown pressed.
     void PressSideButton(bool buy);
+    // The panels' own keys: Enter or Right in a price sends the order, Enter in a quantity steps
+    // out of it.
+    bool PanelKey(TComponent* sender, const orderpanels::TPanelKey& key) override;
 
     // What the order form's links ask of the tab (futurestab_links.cpp).
     // How a linked symbol goes into the tab: layout A's single contracts or spreads, layout B's,

@@ -109,3 +109,19 @@ void TFuturesTab::PressSideButton(bool buy)
     if (f.PanelFutureB->Visible())
         (buy ? f.KVSpeedButton7B : f.KVSpeedButton8B)->Click();
 }
+
+bool TFuturesTab::PanelKey(TComponent* sender, const orderpanels::TPanelKey& key)
+{
+    const TFuturesTabLinks& f = form_;
+    if (key.Left())
+        return false;
+    if (sender == f.Edit102A || sender == f.Edit102B) {
+        key.Order(sender);
+        return true;
+    }
+    if (key.Enter() && (sender == f.Edit101A || sender == f.Edit101B)) {
+        key.DerivativeQuantityStep(sender == f.Edit101A ? f.Edit101A : f.Edit101B, 'T');
+        return true;
+    }
+    return false;
+}

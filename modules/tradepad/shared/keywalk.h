@@ -1,6 +1,7 @@
 // The order window's walk over a product tab's entries by Enter and the arrows: the key as a move,
 // whether the window sits in the host's container, and the window's own steps a tab's walk ends
-// in (the account box, the focus chain, the key record's result).
+// in (the account box, the focus chain, the key record's result); and the panels' own keys in a
+// tab's entry with the window's steps they lead to.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <initializer_list>
 
 class QWidget;
+class TComponent;
+class TEdit;
 
 namespace orderpanels {
 
@@ -36,6 +39,23 @@ struct TKeyWalk {
     static void Focus(QWidget* control);
     // The first usable control of a list, else the fallback.
     static QWidget* FirstUsable(std::initializer_list<QWidget*> controls, QWidget* fallback);
+};
+
+// Enter, Right or Left in a tab's entry (the panels' own key handler): what the entry does is the
+// tab's; the order, the focus chain and the quantity steps are the window's.
+struct TPanelKey {
+    TKeyWalk::TMove Move = TKeyWalk::TMove::Other;
+    // The order set-up's condition mode 2 (the condition asked for last) and its mouse-only form.
+    bool ConditionLast = false;
+    bool ConditionMouseOnly = false;
+    std::function<void(TComponent* sender)> Order;
+    std::function<void(bool forward)> NextControl;
+    std::function<void(TEdit* edit, char market)> DerivativeQuantityStep;
+    std::function<void()> StockQuantityStep;
+
+    bool Enter() const { return Move == TKeyWalk::TMove::Enter; }
+    bool Right() const { return Move == TKeyWalk::TMove::Right; }
+    bool Left() const { return Move == TKeyWalk::TMove::Left; }
 };
 
 } // namespace orderpanels

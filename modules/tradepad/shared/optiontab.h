@@ -308,6 +308,9 @@ public:
     bool PutMarketWordFor(const std::string& name);
     // Left out of the product: the simple panel's price takes the focus.
     void FocusSimplePrice();
+    // The panels' own keys: Enter or Right in a price sends the order, Enter in a quantity steps
+    // out of it and on the simple/complex switch takes it, Left out of the product.
+    bool PanelKey(TComponent* sender, const orderpanels::TPanelKey& key) override;
 
     // What the order form's links ask of the tab (optiontab_links.cpp).
     // The simple panel shown (its radio button checked and clicked) unless it is already.

@@ -136,3 +136,31 @@ void TOptionTab::FocusSimplePrice()
 {
     form_.Edit202->SetFocus();
 }
+
+bool TOptionTab::PanelKey(TComponent* sender, const orderpanels::TPanelKey& key)
+{
+    const TOptionTabLinks& f = form_;
+    if (key.Left()) {
+        if (sender != f.ComboBox200)
+            return false;
+        FocusSimplePrice();
+        key.NextControl(true);
+        return true;
+    }
+    if (sender == f.Edit202 || sender == f.Edit502) {
+        key.Order(sender);
+        return true;
+    }
+    if (!key.Enter())
+        return false;
+    if (sender == f.Edit201 || sender == f.Edit501) {
+        key.DerivativeQuantityStep(sender == f.Edit201 ? f.Edit201 : f.Edit501, 'O');
+        return true;
+    }
+    if (sender == f.RadioButtonSimple || sender == f.RadioButtonComplex) {
+        RadioButtonSimpleClick(sender == f.RadioButtonSimple ? f.RadioButtonSimple : f.RadioButtonComplex);
+        key.NextControl(true);
+        return true;
+    }
+    return false;
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QWidget;
+class TComponent;
 class TEdit;
 
 namespace records {
@@ -21,6 +22,7 @@ struct TSymbolKey;
 namespace orderpanels {
 
 struct TKeyWalk;
+struct TPanelKey;
 
 class TProductTab {
 public:
@@ -87,6 +89,16 @@ public:
     // The tab's symbol and price as a linked symbol's trace reports them (" symbol X price Y",
     // either part left out where the tab has no such entry).
     virtual std::string LinkedEntryTrace() const { return {}; }
+
+    // What the order form's keys ask of the tab, too.
+    // The panels' own Enter, Right or Left in sender: when it is one of the tab's entries, its
+    // step run and true; false leaves the key to the window's next control.
+    virtual bool PanelKey(TComponent* sender, const TPanelKey& key)
+    {
+        (void)sender;
+        (void)key;
+        return false;
+    }
 };
 
 } // namespace orderpanels

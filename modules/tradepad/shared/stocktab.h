@@ -298,6 +298,9 @@ public:
     void ShortCutKey(const QWidget* active, WORD key, bool& handled, const std::function<void()>& focusAccount);
     // The buy or the sell button pressed.
     void PressSideButton(bool buy);
+    // The panels' own keys: Enter or Right in the price (the order, or on to a condition asked
+    // last), the condition and the quantity (its step), Enter on a side button.
+    bool PanelKey(TComponent* sender, const TPanelKey& key) override;
 
     // What the order form's links ask of the tab (stocktab_links.cpp).
     // The symbol entry's or the price's text emptied.

@@ -196,3 +196,42 @@ void TStockTab::PressSideButton(bool buy)
 }
 
 } // namespace orderpanels
+
+namespace orderpanels {
+
+bool TStockTab::PanelKey(TComponent* sender, const TPanelKey& key)
+{
+    const TStockControls& c = tab_.Panel;
+    if (key.Left())
+        return false;
+    if (sender == c.Price) {
+        // On to the condition when it is asked last, else the order.
+        if (ConditionUsable() && key.ConditionLast) {
+            if (key.ConditionMouseOnly)
+                key.Order(sender);
+            else
+                key.NextControl(true);
+        } else {
+            key.Order(sender);
+        }
+        return true;
+    }
+    if (sender == c.Condition) {
+        key.ConditionLast ? key.Order(sender) : key.NextControl(true);
+        return true;
+    }
+    if (sender == c.Quantity) {
+        if (key.Enter() || HasEnteredSymbol())
+            key.StockQuantityStep();
+        else
+            key.NextControl(true);
+        return true;
+    }
+    if (key.Enter() && (sender == tab_.KVSpeedButton3 || sender == tab_.KVSpeedButton4)) {
+        KVSpeedButton3Click(sender);
+        return true;
+    }
+    return false;
+}
+
+} // namespace orderpanels

@@ -6,6 +6,7 @@
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
@@ -82,6 +83,19 @@ TEST_F(TradePadPanelKeys, EnterAndTheArrowsMoveByTheControlAndTheCondition)
     Press(form->Edit001, Qt::Key_Left);
     EXPECT_NE(FocusedControl(), form->Edit001);
     EXPECT_EQ(form->Edit001->cursorPosition(), 2);
+}
+
+TEST_F(TradePadPanelKeys, EnterOnAForeignFuturesSideGoesOnToTheExchange)
+{
+    TTAccountForm* form = OpenShown();
+    form->PageControl1->Pages(4)->SetTabVisible(true);
+    form->PageControl1->SetActivePageIndex(4);
+    form->FTabPages->PageControl1Change(form->PageControl1);
+    for (QWidget* side : {static_cast<QWidget*>(form->RadioButton9), static_cast<QWidget*>(form->RadioButton10)}) {
+        Focus(side);
+        Press(side, Qt::Key_Return);
+        EXPECT_EQ(FocusedControl(), form->ComboBox300);
+    }
 }
 
 TEST_F(TradePadPanelKeys, NumericPadDigitsPickRowsOfTheChoiceBoxes)
