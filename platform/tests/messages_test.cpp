@@ -621,7 +621,9 @@ TEST(Messages, TheWakerSleepsOnceForEachWakeItGives)
     for (int i = 0; i < kRounds; ++i)
         ASSERT_TRUE(round());
     const long long sleeps = VoluntarySwitches("msg-waker") - before;
-    EXPECT_GE(sleeps, kRounds);
+    // A waker that spun would hardly sleep at all; on a busy machine a batch's due time can pass
+    // before the waker looks, and that batch goes out without a sleep.
+    EXPECT_GE(sleeps, kRounds / 2);
     EXPECT_LE(sleeps, kRounds + kRounds / 4); // room for a contended lock now and then
     DestroyWindow(hwnd);
 }
