@@ -1,6 +1,7 @@
 // What the order form's symbol resolver asks of the emerging tab: the price table's source, and
 // an emerging stock typed into the stock tab's entry taken over.
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/pricetable.h"
 
 #include "common/bindings/orderinterface.h"
@@ -19,16 +20,6 @@ records::SymbolRecord* EmergingTagSymbol(const TComboBox* combo)
     return combo ? reinterpret_cast<records::SymbolRecord*>(combo->Tag()) : nullptr;
 }
 
-// The same key on the emerging market (sub-exchange 4), as the order link knows it.
-records::SymbolRecord* EmergingTwinOf(records::SymbolRecord* symbol)
-{
-    if (!symbol || !brokerlink::FindOrderSymbol)
-        return nullptr;
-    records::TSymbolKey key = symbol->Key;
-    key.sexc = 4;
-    return brokerlink::FindOrderSymbol(&key);
-}
-
 } // namespace
 
 bool TEmergingTab::PriceTableSource(orderpanels::TPriceTableSource& source)
@@ -41,7 +32,7 @@ bool TEmergingTab::PriceTableSource(orderpanels::TPriceTableSource& source)
         return false;
     records::SymbolRecord* symbol = EmergingTagSymbol(form_.cbbName1);
     source.Symbol = symbol;
-    return symbol && (symbol->Key.sexc == 4 || EmergingTwinOf(symbol));
+    return symbol && (symbol->Key.sexc == 4 || orderpanels::EmergingTwin(symbol));
 }
 
 void TEmergingTab::TakeStockEntry(const records::TSymbolKey& key, const std::string& display)

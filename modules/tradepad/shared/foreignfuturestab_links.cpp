@@ -2,6 +2,7 @@
 // chosen through its exchange and product, the entries a contract not found leaves, and a
 // prepared order's side, quantity, price and close position.
 #include "modules/tradepad/shared/foreignfuturestab.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
@@ -13,22 +14,6 @@
 #include <string>
 
 namespace orderpanels {
-
-namespace {
-
-// The first row whose table code is the close position, else the automatic one; -1 for neither.
-int ForeignLinkClosePositionRow(TComboBox* box)
-{
-    for (const char* wanted : {"1", "9"})
-        for (int i = 0; i < box->ItemCount(); ++i) {
-            const auto* row = static_cast<const TOpenCloseRow*>(box->ItemObject(i));
-            if (row && std::strncmp(row->Code, wanted, sizeof row->Code) == 0)
-                return i;
-        }
-    return -1;
-}
-
-} // namespace
 
 bool TForeignFuturesTab::SelectLinkedContract(records::TExchCateData* top, records::SymbolRecord* order,
                                               std::int32_t market)
@@ -93,7 +78,7 @@ void TForeignFuturesTab::PutLinkedOrder(std::uint8_t side, const std::string& qu
     }
     form_.Edit301->SetText(quantity);
     form_.Edit303->SetText(price);
-    const int close = ForeignLinkClosePositionRow(form_.ComboBox306);
+    const int close = ClosePositionRow(form_.ComboBox306);
     const int row = close < 0 ? 0 : close;
     if (row < form_.ComboBox306->ItemCount())
         form_.ComboBox306->SetItemIndex(row);

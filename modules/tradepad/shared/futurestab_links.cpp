@@ -3,6 +3,7 @@
 // twin without a night list), and a prepared order's contract, side, quantity, price and close
 // position.
 #include "modules/tradepad/shared/futurestab.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
@@ -45,18 +46,6 @@ void FuturesLinkSelectRow(TComboBox* box, int row)
 {
     if (row >= 0 && row < box->ItemCount())
         box->SetItemIndex(row);
-}
-
-// The first row whose table code is the close position, else the automatic one; -1 for neither.
-int FuturesLinkClosePositionRow(TComboBox* box)
-{
-    for (const char* wanted : {"1", "9"})
-        for (int i = 0; i < box->ItemCount(); ++i) {
-            const auto* row = static_cast<const TOpenCloseRow*>(box->ItemObject(i));
-            if (row && std::strncmp(row->Code, wanted, sizeof row->Code) == 0)
-                return i;
-        }
-    return -1;
 }
 
 // The day-session twin of a night-session symbol.
@@ -323,7 +312,7 @@ bool TFuturesTab::PutLinkedOrder(records::SymbolRecord*& symbol, bool nightSessi
     }
     f.FutQtyEdit->SetText(quantity);
     f.FutPriceEdit->SetText(price);
-    const int close = FuturesLinkClosePositionRow(f.FutOpenCloseBox);
+    const int close = orderpanels::ClosePositionRow(f.FutOpenCloseBox);
     if (close < 0)
         return false;
     f.FutOpenCloseBox->SetItemIndex(close);

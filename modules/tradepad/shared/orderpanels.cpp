@@ -26,6 +26,7 @@
 #include <QtGui/QPixmap>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -399,6 +400,26 @@ void TPriceTableOpeners::Edit202Enter(TComponent* sender)
 {
     if (sender)
         show_(sender->Tag(), false);
+}
+
+int ClosePositionRow(TComboBox* box)
+{
+    for (const char* wanted : {"1", "9"})
+        for (int i = 0; i < box->ItemCount(); ++i) {
+            const auto* row = static_cast<const TOpenCloseRow*>(box->ItemObject(i));
+            if (row && std::strncmp(row->Code, wanted, sizeof row->Code) == 0)
+                return i;
+        }
+    return -1;
+}
+
+records::SymbolRecord* EmergingTwin(records::SymbolRecord* symbol)
+{
+    if (!symbol || !brokerlink::FindOrderSymbol)
+        return nullptr;
+    records::TSymbolKey key = symbol->Key;
+    key.sexc = 4;
+    return brokerlink::FindOrderSymbol(&key);
 }
 
 } // namespace orderpanels

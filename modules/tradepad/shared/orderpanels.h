@@ -172,4 +172,11 @@ void ClearSymbolEntry(const records::SymbolRecord* symbol, TComboBox* stock, TCo
 // of its commodity (market kind 7 futures, 8 options) trades continuously; else symbol.
 records::SymbolRecord* ContinuousNightTwin(records::SymbolRecord* symbol, std::uint8_t marketKind);
 
+// The row of a close-position box whose table code is the close position, else the automatic one;
+// -1 for neither.
+int ClosePositionRow(TComboBox* box);
+
+// The same key on the emerging market (sub-exchange 4), as the order link knows it; null for none.
+records::SymbolRecord* EmergingTwin(records::SymbolRecord* symbol);
+
 } // namespace orderpanels

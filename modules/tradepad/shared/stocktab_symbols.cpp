@@ -13,20 +13,6 @@
 
 namespace orderpanels {
 
-namespace {
-
-// The same key on the emerging market (sub-exchange 4), as the order link knows it.
-records::SymbolRecord* StockTwinOnEmerging(records::SymbolRecord* symbol)
-{
-    if (!symbol || !brokerlink::FindOrderSymbol)
-        return nullptr;
-    records::TSymbolKey key = symbol->Key;
-    key.sexc = 4;
-    return brokerlink::FindOrderSymbol(&key);
-}
-
-} // namespace
-
 bool TStockTab::PriceTableSource(TPriceTableSource& source)
 {
     const TStockControls& c = Controls();
@@ -43,7 +29,7 @@ bool TStockTab::PriceTableSource(TPriceTableSource& source)
         return false;
     source.Symbol = c.Symbol ? reinterpret_cast<records::SymbolRecord*>(c.Symbol->Tag()) : nullptr;
     // A code that also trades as an emerging stock is priced on the emerging tab.
-    return !StockTwinOnEmerging(source.Symbol);
+    return !EmergingTwin(source.Symbol);
 }
 
 void TStockTab::EmptySymbolEntry()
