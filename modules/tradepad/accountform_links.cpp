@@ -80,13 +80,13 @@ TOrderProductListLinks TTAccountForm::OrderProductListLinks()
         .FOptionTab = FOptionTab,
         .FStockTab = FStockTab,
         .FSync = FSync,
-        .ComboBox102 = ComboBox102,
-        .ComboBox102B = ComboBox102B,
-        .ComboBox103 = ComboBox103,
-        .ComboBox200 = ComboBox200,
-        .ComboBox212 = ComboBox212,
-        .ComboBox213 = ComboBox213,
-        .ComboBoxPacket = ComboBoxPacket};
+        .ComboBoxPacket = ComboBoxPacket,
+        .Lists = orderpanels::TProductListLinks{.ComboBox102 = ComboBox102,
+                                                .ComboBox102B = ComboBox102B,
+                                                .ComboBox103 = ComboBox103,
+                                                .ComboBox200 = ComboBox200,
+                                                .ComboBox212 = ComboBox212,
+                                                .ComboBox213 = ComboBox213}};
 }
 
 TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
@@ -131,7 +131,7 @@ TOrderSymbolResolverLinks TTAccountForm::OrderSymbolResolverLinks()
         .TabSheet5 = TabSheet5,
         .PanelStock = PanelStock,
         .SpeedButton601 = SpeedButton601,
-        .Edit305 = Edit305,
+        .PriceTable = orderpanels::TPriceTableLinks{.Edit305 = Edit305},
         .FStockTab = FStockTab,
         .FFuturesTab = FFuturesTab,
         .FOptionTab = FOptionTab,

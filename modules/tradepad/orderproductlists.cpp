@@ -103,49 +103,44 @@ TOrderProductLists::TOrderProductLists(TOrderProductListLinks links)
 orderpanels::TProductListLinks TOrderProductLists::ProductListLinks(TOrderProductLists& self,
                                                                     const TOrderProductListLinks& links)
 {
-    return {
-        .Window = links.Window,
-        .FutLayoutB = links.FutLayoutB,
-        .ComboBox102 = links.ComboBox102,
-        .ComboBox102B = links.ComboBox102B,
-        .ComboBox103 = links.ComboBox103,
-        .ComboBox200 = links.ComboBox200,
-        .ComboBox212 = links.ComboBox212,
-        .ComboBox213 = links.ComboBox213,
-        .LastFuturesProduct = [&self]() -> records::ProductRecord*& {
-            return self.form_.FFuturesTab->LastFuturesProduct;
-        },
-        .LastOptionProduct = [&self]() -> records::ProductRecord*& { return self.form_.FOptionTab->LastOptionProduct; },
-        .CallContracts = [&self]() -> TItemList& { return self.form_.FOptionTab->CallContracts; },
-        .PutContracts = [&self]() -> TItemList& { return self.form_.FOptionTab->PutContracts; },
-        .FuturesContracts = [&self](records::ProductRecord* product) { return self.ProductContracts(product); },
-        .ContractMonthText =
-            [&self](records::SymbolRecord* symbol) {
-                char text[64] = {};
-                if (!self.form_.BookKeepLink || !bookkeep::TransMonth_F)
-                    return std::string();
-                self.form_.BookKeepLink->TransMonth_F(symbol, text);
-                text[sizeof text - 1] = '\0';
-                return Utf8(text);
-            },
-        .OptionContracts =
-            [](records::ProductRecord* product) {
-                const std::uint16_t market = product->Key.exc;
-                const std::string code = ProductCode(product);
-                const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, 8, code));
-                const std::uint32_t tradeDate = exchange.GetTradeDate();
-                std::vector<records::SymbolRecord*> contracts;
-                for (void* item : ListOrderSymbols(market)) {
-                    auto* symbol = static_cast<records::SymbolRecord*>(item);
-                    if (records::FieldText(symbol->CommodityCode).bytes == code && Tradable(symbol, tradeDate, true))
-                        contracts.push_back(symbol);
-                }
-                return contracts;
-            },
-        .StrikeSymbols = [](records::ProductRecord* product) { return ListOrderSymbols(product->Key.exc); },
-        .RefreshStrikes = [&self] { self.form_.FOptionTab->RefreshProductStrikes(); },
-        .OptionMonthChanged = [&self](int rememberedIndex) { self.AnnounceOptionContract(rememberedIndex); },
-        .ComplexProductChanged = [&self] { self.form_.FOptionTab->ComplexProductChanged(); }};
+    orderpanels::TProductListLinks lists = links.Lists;
+    lists.Window = links.Window;
+    lists.FutLayoutB = links.FutLayoutB;
+    lists.LastFuturesProduct = [&self]() -> records::ProductRecord*& {
+        return self.form_.FFuturesTab->LastFuturesProduct;
+    };
+    lists.LastOptionProduct = [&self]() -> records::ProductRecord*& {
+        return self.form_.FOptionTab->LastOptionProduct;
+    };
+    lists.CallContracts = [&self]() -> TItemList& { return self.form_.FOptionTab->CallContracts; };
+    lists.PutContracts = [&self]() -> TItemList& { return self.form_.FOptionTab->PutContracts; };
+    lists.FuturesContracts = [&self](records::ProductRecord* product) { return self.ProductContracts(product); };
+    lists.ContractMonthText = [&self](records::SymbolRecord* symbol) {
+        char text[64] = {};
+        if (!self.form_.BookKeepLink || !bookkeep::TransMonth_F)
+            return std::string();
+        self.form_.BookKeepLink->TransMonth_F(symbol, text);
+        text[sizeof text - 1] = '\0';
+        return Utf8(text);
+    };
+    lists.OptionContracts = [](records::ProductRecord* product) {
+        const std::uint16_t market = product->Key.exc;
+        const std::string code = ProductCode(product);
+        const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, 8, code));
+        const std::uint32_t tradeDate = exchange.GetTradeDate();
+        std::vector<records::SymbolRecord*> contracts;
+        for (void* item : ListOrderSymbols(market)) {
+            auto* symbol = static_cast<records::SymbolRecord*>(item);
+            if (records::FieldText(symbol->CommodityCode).bytes == code && Tradable(symbol, tradeDate, true))
+                contracts.push_back(symbol);
+        }
+        return contracts;
+    };
+    lists.StrikeSymbols = [](records::ProductRecord* product) { return ListOrderSymbols(product->Key.exc); };
+    lists.RefreshStrikes = [&self] { self.form_.FOptionTab->RefreshProductStrikes(); };
+    lists.OptionMonthChanged = [&self](int rememberedIndex) { self.AnnounceOptionContract(rememberedIndex); };
+    lists.ComplexProductChanged = [&self] { self.form_.FOptionTab->ComplexProductChanged(); };
+    return lists;
 }
 
 void TOrderProductLists::RebuildProductLists()

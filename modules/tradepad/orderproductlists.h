@@ -69,13 +69,10 @@ struct TOrderProductListLinks {
     const std::unique_ptr<orderpanels::TStockTab>& FStockTab;
     const std::unique_ptr<TOrderFormSync>& FSync;
 
-    TComboBox* const& ComboBox102;
-    TComboBox* const& ComboBox102B;
-    TComboBox* const& ComboBox103;
-    TComboBox* const& ComboBox200;
-    TComboBox* const& ComboBox212;
-    TComboBox* const& ComboBox213;
     TComboBox* const& ComboBoxPacket;
+    // The shared month and strike lists over the form's boxes, as the form hands them their
+    // controls; the lists' steps are this component's to fill in.
+    orderpanels::TProductListLinks Lists;
 };
 
 // The month and strike lists are the shared ones over the order form's contract sources.

@@ -89,7 +89,9 @@ struct TOrderSymbolResolverLinks {
     TTabSheetes* const& TabSheet5;
     TPanel* const& PanelStock;
     TSpeedButton* const& SpeedButton601;
-    TEdit* const& Edit305;
+    // The shared price table as the form hands it its controls; the table's steps are the
+    // resolver's to fill in.
+    orderpanels::TPriceTableLinks PriceTable;
 
     // The product tabs: the shared ones asked directly, the form's own emerging and foreign option
     // tabs through their steps below.

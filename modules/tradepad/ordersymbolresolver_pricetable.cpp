@@ -82,59 +82,56 @@ bool TOrderSymbolResolver::PanelPriceSource(std::intptr_t kind, orderpanels::TPr
 orderpanels::TPriceTableLinks TOrderSymbolResolver::PriceTableLinks(TOrderSymbolResolver& self,
                                                                     const TOrderSymbolResolverLinks& links)
 {
-    return {
-        .PanelSource = [&self](std::intptr_t kind,
-                               orderpanels::TPriceTableSource& source) { return self.PanelPriceSource(kind, source); },
-        // After-hours odd lots price against the intraday odd-lot session while that one trades.
-        .ExchangeFor =
-            [&self](char letter, records::SymbolRecord* symbol) {
-                TOrderSymbolResolverLinks& f = self.form_;
-                records::ExchangeInfoRecord* exchange = f.ExchangeForLetter(letter, symbol);
-                if (letter == 'D' && !(f.CfgCover && f.CfgCover->GetStkTradeMode() == 1) &&
-                    (!exchange || exchange->SessionState != 1)) {
-                    records::ExchangeInfoRecord* intraday = f.ExchangeForLetter('L', symbol);
-                    if (intraday && intraday->SessionState == 1)
-                        exchange = intraday;
-                }
-                return exchange;
-            },
-        .EnsureTicketKit = links.EnsureTicketKit,
-        .Owner = [&self]() -> TComponent* { return self.form_.Window; },
-        .RequestOwner = [&self] { return self.form_.Window; },
-        .ReturnDigital = [&self] { return self.form_.CfgCover && self.form_.CfgCover->GetReturnDigital(); },
-        .PriceLevels = [&self] { return StrToIntDef(Trim(self.form_.OrderSetupValue(ItemBestBA, "0")), 0); },
-        .ShownStrategy =
-            [&self](std::uint8_t& type) {
-                TOrderSymbolResolverLinks& f = self.form_;
-                if (f.ActivePageNumber() != 3)
-                    return false;
-                type = static_cast<std::uint8_t>(f.FOptionTab->TakeShownStrategy());
-                return true;
-            },
-        // The typed price, else the last price of the quote (none yet: 0).
-        .ReferenceCentre =
-            [](TEdit* priceEdit, records::SymbolRecord* symbol) {
-                double price = 0;
-                if (TryStrToFloat(Trim(priceEdit->Text()), price))
-                    return price;
-                price = 0;
-                records::TSymbolKey key = symbol->Key;
-                // The quote library keys these exchange-16 codes with a leading "2".
-                bool found = true;
-                if (key.exc == 16 && key.sno[0] != '2') {
-                    const std::string prefixed = "2" + records::FieldString(key.sno);
-                    found = prefixed.size() < sizeof key.sno;
-                    if (found)
-                        std::strncpy(key.sno, prefixed.c_str(), sizeof key.sno - 1);
-                }
-                records::TQuoteSymbolRecord* quote =
-                    found && pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
-                if (quote) {
-                    TSymbol fields(quote);
-                    const double last = fields.GetValue(4);
-                    price = last == last ? last : 0; // no last price yet
-                }
-                return price;
-            },
-        .Edit305 = links.Edit305};
+    orderpanels::TPriceTableLinks table = links.PriceTable;
+    table.PanelSource = [&self](std::intptr_t kind, orderpanels::TPriceTableSource& source) {
+        return self.PanelPriceSource(kind, source);
+    };
+    // After-hours odd lots price against the intraday odd-lot session while that one trades.
+    table.ExchangeFor = [&self](char letter, records::SymbolRecord* symbol) {
+        TOrderSymbolResolverLinks& f = self.form_;
+        records::ExchangeInfoRecord* exchange = f.ExchangeForLetter(letter, symbol);
+        if (letter == 'D' && !(f.CfgCover && f.CfgCover->GetStkTradeMode() == 1) &&
+            (!exchange || exchange->SessionState != 1)) {
+            records::ExchangeInfoRecord* intraday = f.ExchangeForLetter('L', symbol);
+            if (intraday && intraday->SessionState == 1)
+                exchange = intraday;
+        }
+        return exchange;
+    };
+    table.EnsureTicketKit = links.EnsureTicketKit;
+    table.Owner = [&self]() -> TComponent* { return self.form_.Window; };
+    table.RequestOwner = [&self] { return self.form_.Window; };
+    table.ReturnDigital = [&self] { return self.form_.CfgCover && self.form_.CfgCover->GetReturnDigital(); };
+    table.PriceLevels = [&self] { return StrToIntDef(Trim(self.form_.OrderSetupValue(ItemBestBA, "0")), 0); };
+    table.ShownStrategy = [&self](std::uint8_t& type) {
+        TOrderSymbolResolverLinks& f = self.form_;
+        if (f.ActivePageNumber() != 3)
+            return false;
+        type = static_cast<std::uint8_t>(f.FOptionTab->TakeShownStrategy());
+        return true;
+    };
+    // The typed price, else the last price of the quote (none yet: 0).
+    table.ReferenceCentre = [](TEdit* priceEdit, records::SymbolRecord* symbol) {
+        double price = 0;
+        if (TryStrToFloat(Trim(priceEdit->Text()), price))
+            return price;
+        price = 0;
+        records::TSymbolKey key = symbol->Key;
+        // The quote library keys these exchange-16 codes with a leading "2".
+        bool found = true;
+        if (key.exc == 16 && key.sno[0] != '2') {
+            const std::string prefixed = "2" + records::FieldString(key.sno);
+            found = prefixed.size() < sizeof key.sno;
+            if (found)
+                std::strncpy(key.sno, prefixed.c_str(), sizeof key.sno - 1);
+        }
+        records::TQuoteSymbolRecord* quote = found && pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+        if (quote) {
+            TSymbol fields(quote);
+            const double last = fields.GetValue(4);
+            price = last == last ? last : 0; // no last price yet
+        }
+        return price;
+    };
+    return table;
 }
