@@ -1,22 +1,12 @@
 // What a linked window's symbol and prepared orders ask of the emerging-stock tab: the symbol
 // box's item and text, a prepared order's trade kind, side, quantity and price, and the focus.
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 
 #include <string>
-
-namespace {
-
-// The row chosen when the box has it.
-void EmergingLinkSelectRow(TComboBox* box, int row)
-{
-    if (row >= 0 && row < box->ItemCount())
-        box->SetItemIndex(row);
-}
-
-} // namespace
 
 void TEmergingTab::ClearSymbolText()
 {
@@ -47,12 +37,12 @@ void TEmergingTab::PresetLinkedShare(bool second)
     if (second)
         form_.cbbShare1->SetItemIndex(form_.cbbShare1->ItemCount() >= 2 ? 1 : -1);
     else
-        EmergingLinkSelectRow(form_.cbbShare1, 0);
+        orderpanels::SelectListedRow(form_.cbbShare1, 0);
 }
 
 void TEmergingTab::PresetLinkedSide()
 {
-    EmergingLinkSelectRow(form_.cbbBS1, Side);
+    orderpanels::SelectListedRow(form_.cbbBS1, Side);
     cbbBS1Change(form_.cbbBS1);
 }
 

@@ -77,29 +77,6 @@ const char* TPanelClear::RowName(const TOpenCloseRow* row)
     return row ? row->Name : nullptr;
 }
 
-const char* TPanelClear::SessionLotKey(const TComboBox* session)
-{
-    switch (RowLetter(session)) {
-    case 'C':
-        return "C";
-    case 'D':
-    case 'L':
-        return "D";
-    case 'F':
-        return "F";
-    default:
-        return nullptr;
-    }
-}
-
-char TPanelClear::RowLetter(const TComboBox* combo)
-{
-    if (!combo || combo->ItemIndex() < 0)
-        return 0;
-    const auto* row = static_cast<const TCodeRow*>(combo->SelectedObject());
-    return row ? row->Code[0] : 0;
-}
-
 void TPanelClear::PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey)
 {
     const int quantity = lotKey ? StrToIntDef(Trim(links_.OrderSetupValue(ItemDefLot, lotKey)), 0) : 0;

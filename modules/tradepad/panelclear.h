@@ -50,10 +50,6 @@ public:
     void ResetComboToFirst(TComboBox* combo, bool keep);
     void ReselectCombo(TComboBox* combo);
     static void SelectMiddleEntry(TComboBox* combo);
-    // The selected code row's first letter, 0 without one.
-    static char RowLetter(const TComboBox* combo);
-    // The stock default-quantity class of the selected session: "L" trades with the "D" lot.
-    static const char* SessionLotKey(const TComboBox* session);
     static const char* RowName(const TOpenCloseRow* row);
 
     // The keep-once rule of a clear: set while a clear runs, and then by a handler that writes the

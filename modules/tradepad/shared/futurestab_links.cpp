@@ -41,13 +41,6 @@ void FuturesLinkSelectIndex(TComboBox* box, int index)
         box->SetItemIndex(index);
 }
 
-// The row chosen when the box has it.
-void FuturesLinkSelectRow(TComboBox* box, int row)
-{
-    if (row >= 0 && row < box->ItemCount())
-        box->SetItemIndex(row);
-}
-
 // The day-session twin of a night-session symbol.
 records::SymbolRecord* FuturesLinkDayTwin(const TFuturesTab::TLinkedContract& c)
 {
@@ -225,12 +218,12 @@ bool TFuturesTab::PutLinkedOrder(records::SymbolRecord*& symbol, bool nightSessi
     if (!nightSession) {
         const bool single = sub == 2 || sub == 6;
         if (f.FutLayoutB()) {
-            FuturesLinkSelectRow(f.ComboBox105B, single ? 0 : 1);
+            orderpanels::SelectListedRow(f.ComboBox105B, single ? 0 : 1);
             ComboBox105BChange(f.ComboBox105B);
             records::ProductRecord* product = TOrdSym(symbol).GetAdvSymInfoRecord();
             if (!product)
                 return false;
-            FuturesLinkSelectRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
+            orderpanels::SelectListedRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
             ComboBox107BChange(f.ComboBox107B);
             const int productIndex = f.ComboBox102B->IndexOfObject(product);
             if (productIndex < 0)
@@ -245,7 +238,7 @@ bool TFuturesTab::PutLinkedOrder(records::SymbolRecord*& symbol, bool nightSessi
             f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(symbol));
             ComboBox103Change(f.ComboBox103);
         } else {
-            FuturesLinkSelectRow(f.ComboBox105, single ? 0 : 1);
+            orderpanels::SelectListedRow(f.ComboBox105, single ? 0 : 1);
             ComboBox105Change(f.ComboBox105);
             records::TQuoteSymbolRecord* quote = FuturesLinkQuoteOf(symbol->Key);
             int index = f.ComboBox102->IndexOfObject(symbol);
@@ -259,20 +252,20 @@ bool TFuturesTab::PutLinkedOrder(records::SymbolRecord*& symbol, bool nightSessi
     } else {
         // Night futures always go through the second layout's boxes.
         const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
-        FuturesLinkSelectRow(f.ComboBox105B, sub == 2 || sub == 6 ? 0 : 1);
+        orderpanels::SelectListedRow(f.ComboBox105B, sub == 2 || sub == 6 ? 0 : 1);
         ComboBox105BChange(f.ComboBox105B);
         records::ProductRecord* product = TOrdSym(symbol).GetAdvSymInfoRecord();
         if (!product)
             return false;
         if (night) {
-            FuturesLinkSelectRow(f.ComboBox107B, 2);
+            orderpanels::SelectListedRow(f.ComboBox107B, 2);
             ComboBox107BChange(f.ComboBox107B);
             const int index = f.ComboBox102B->IndexOfObject(product);
             if (index < 0)
                 return false;
             f.ComboBox102B->SetItemIndex(index);
         } else {
-            FuturesLinkSelectRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
+            orderpanels::SelectListedRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
             ComboBox107BChange(f.ComboBox107B);
             int index = f.ComboBox102B->IndexOfObject(product);
             if (index < 0 && brokerlink::FindRelativeInfo) {
@@ -317,7 +310,7 @@ bool TFuturesTab::PutLinkedOrder(records::SymbolRecord*& symbol, bool nightSessi
         return false;
     f.FutOpenCloseBox->SetItemIndex(close);
     if (symbol->Key.sexc == 5)
-        FuturesLinkSelectRow(f.FutConditionBox, 0);
+        orderpanels::SelectListedRow(f.FutConditionBox, 0);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // product, side, month and strike of a symbol, a prepared single option with its quantity and
 // price, and a prepared strategy in the complex panel.
 #include "modules/tradepad/shared/optiontab.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
@@ -29,13 +30,6 @@ namespace {
 std::string OptionLinkUtf8(const std::string& cp950)
 {
     return plat::Cp950ToUtf8(cp950);
-}
-
-// The row chosen when the box has it.
-void OptionLinkSelectRow(TComboBox* box, int row)
-{
-    if (row >= 0 && row < box->ItemCount())
-        box->SetItemIndex(row);
 }
 
 // The row chosen when it is another one the box has.
@@ -141,7 +135,10 @@ bool TOptionTab::PutLinkedOrder(records::SymbolRecord*& symbol, bool nightSessio
     records::ProductRecord* product = TOrdSym(symbol).GetAdvSymInfoRecord();
     if (!product)
         return false;
-    OptionLinkSelectRow(form_.ComboBox299, nightSession && night ? 2 : TAdvSymInfo(product).GetVariant() != 1 ? 1 : 0);
+    orderpanels::SelectListedRow(form_.ComboBox299,
+                                 nightSession && night                        ? 2
+                                     : TAdvSymInfo(product).GetVariant() != 1 ? 1
+                                                                              : 0);
     FillOptionProductGroups();
     int index = form_.ComboBox200->IndexOfObject(product);
     if (index < 0 && nightSession && !night && brokerlink::FindRelativeInfo) {
@@ -190,7 +187,7 @@ bool TOptionTab::PutLinkedOrder(records::SymbolRecord*& symbol, bool nightSessio
     int position = form_.ComboBox202->IndexOf("平倉");
     if (position < 0)
         position = form_.ComboBox202->IndexOf("自動");
-    OptionLinkSelectRow(form_.ComboBox202, position < 0 ? 0 : position);
+    orderpanels::SelectListedRow(form_.ComboBox202, position < 0 ? 0 : position);
 
     RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), true);
     form_.Edit201->SetText(quantity);
@@ -223,16 +220,16 @@ void TOptionTab::PutLinkedComplexOrder(const void* data)
     if (product >= 0)
         form_.ComboBox500->SetItemIndex(product);
     FComplexOptionPanel->ProductChanged(form_.ComboBox500);
-    OptionLinkSelectRow(form_.ComboBox501, 0);
+    orderpanels::SelectListedRow(form_.ComboBox501, 0);
     FComplexOptionPanel->KindChanged(form_.ComboBox501);
-    OptionLinkSelectRow(form_.ComboBox504, strategy - 1);
+    orderpanels::SelectListedRow(form_.ComboBox504, strategy - 1);
 
-    OptionLinkSelectRow(form_.ComboBox502, form_.ComboBox502->ItemCount() > 1 ? 1 : 0);
+    orderpanels::SelectListedRow(form_.ComboBox502, form_.ComboBox502->ItemCount() > 1 ? 1 : 0);
     form_.Edit501->SetText(
         OptionLinkUtf8(records::FieldString(reinterpret_cast<const char*>(record->Data148), sizeof record->Data148)));
 
     const int side = record->Byte212;
-    OptionLinkSelectRow(form_.ComboBox511, strategy == 2 ? 1 - side : side);
+    orderpanels::SelectListedRow(form_.ComboBox511, strategy == 2 ? 1 - side : side);
     FComplexOptionPanel->LegChanged(form_.ComboBox511);
     if (record->FirstLeg)
         OptionLinkSelectText(form_.ComboBox512, OptionLinkUtf8(first.GetContractMonthText().bytes));
@@ -243,7 +240,7 @@ void TOptionTab::PutLinkedComplexOrder(const void* data)
             OptionLinkSelectText(form_.ComboBox523, OptionLinkUtf8(second.GetStrikeText().bytes));
     };
     const auto secondCallPut = [&] {
-        OptionLinkSelectRow(form_.ComboBox524, record->SecondLeg && second.GetSide() == 2 ? 1 : 0);
+        orderpanels::SelectListedRow(form_.ComboBox524, record->SecondLeg && second.GetSide() == 2 ? 1 : 0);
     };
     switch (strategy) {
     case 1:
@@ -267,7 +264,7 @@ void TOptionTab::PutLinkedComplexOrder(const void* data)
     }
     if (record->FirstLeg)
         OptionLinkSelectText(form_.ComboBox513, OptionLinkUtf8(first.GetStrikeText().bytes));
-    OptionLinkSelectRow(form_.ComboBox514, record->FirstLeg && first.GetSide() == 2 ? 1 : 0);
+    orderpanels::SelectListedRow(form_.ComboBox514, record->FirstLeg && first.GetSide() == 2 ? 1 : 0);
     form_.Edit502->SetText(std::string());
     form_.Edit502->SetFocus();
 }

@@ -402,6 +402,12 @@ void TPriceTableOpeners::Edit202Enter(TComponent* sender)
         show_(sender->Tag(), false);
 }
 
+void SelectListedRow(TComboBox* box, int row)
+{
+    if (row >= 0 && row < box->ItemCount())
+        box->SetItemIndex(row);
+}
+
 int ClosePositionRow(TComboBox* box)
 {
     for (const char* wanted : {"1", "9"})

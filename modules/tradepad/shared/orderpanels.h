@@ -172,6 +172,9 @@ void ClearSymbolEntry(const records::SymbolRecord* symbol, TComboBox* stock, TCo
 // of its commodity (market kind 7 futures, 8 options) trades continuously; else symbol.
 records::SymbolRecord* ContinuousNightTwin(records::SymbolRecord* symbol, std::uint8_t marketKind);
 
+// The row chosen when the box lists it; a row it does not list leaves the box as it is.
+void SelectListedRow(TComboBox* box, int row);
+
 // The row of a close-position box whose table code is the close position, else the automatic one;
 // -1 for neither.
 int ClosePositionRow(TComboBox* box);

@@ -1,6 +1,7 @@
 // What a linked window's symbol and prepared orders ask of the stock tab: the symbol box's item
 // and text, a prepared order's side, session, trade method, quantity and price, and the focus.
 #include "modules/tradepad/shared/stocktab.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
@@ -9,17 +10,6 @@
 #include <string>
 
 namespace orderpanels {
-
-namespace {
-
-// The row chosen when the box has it.
-void StockLinkSelectRow(TComboBox* box, int row)
-{
-    if (row >= 0 && row < box->ItemCount())
-        box->SetItemIndex(row);
-}
-
-} // namespace
 
 void TStockTab::ClearSymbolText()
 {
@@ -57,8 +47,8 @@ void TStockTab::PresetLinkedOrder(bool sell, bool oddLots, int method)
     if (oddLots)
         SelectDefaultStockSession();
     else
-        StockLinkSelectRow(tab_.Panel.Session, 0);
-    StockLinkSelectRow(tab_.Panel.TradeType, method);
+        SelectListedRow(tab_.Panel.Session, 0);
+    SelectListedRow(tab_.Panel.TradeType, method);
     KVSpeedButton3Click(sell ? tab_.KVSpeedButton4 : tab_.KVSpeedButton3);
     ComboBox002ChangeEx(tab_.Panel.Session);
 }
